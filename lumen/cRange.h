@@ -1,0 +1,2 @@
+// Ranged values, the millisecond stopwatch and small value types.
+#pragma once

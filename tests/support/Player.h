@@ -1,0 +1,34 @@
+// Stand-in for the player: finds a message box or dialog of a process and answers it by pressing
+// one of its buttons, as a person would. No test-only branch in the engine is needed for this.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <thread>
+#include <atomic>
+
+namespace halvotest {
+
+struct BoxSeen {
+  bool found = false;
+  std::string caption;   // Shift-JIS, as the window holds it
+  std::string text;      // the static text of the box (message boxes: the message)
+};
+
+// Waits up to timeoutMs for a visible dialog-class window (#32770) of the process, whose caption
+// equals `caption` when it is not null, then presses the button with the id (IDOK, IDYES, ...).
+BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* caption = nullptr);
+
+// Answers one box on a background thread while the test calls something that shows it.
+class BoxAnswerer {
+public:
+  BoxAnswerer(DWORD processId, int buttonId, DWORD timeoutMs = 10000, const char* caption = nullptr);
+  ~BoxAnswerer();
+  BoxSeen Wait();  // joins and returns what was seen
+
+private:
+  std::thread thread_;
+  BoxSeen seen_;
+  bool joined_ = false;
+};
+
+}  // namespace halvotest

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Halvo and runs every test under Wine. Usage: tools/test.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+bash "$root/tools/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)"
+harness="$build/harness"
+bash "$root/tests/support/wine-harness.sh" "$harness" up
+trap 'bash "$root/tests/support/wine-harness.sh" "$harness" down' EXIT
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
