@@ -27,25 +27,23 @@ pcm.null { type null }
 ALSA
 }
 
-free_display() {
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
-  done
-  echo "wine-harness: no free X display" >&2; exit 1
-}
-
 start_xvfb() {
-  local n; n=$(free_display)
-  setsid Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 &
-  local pid=$!
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 $pid 2>/dev/null || { echo "wine-harness: Xvfb failed; see $dir/xvfb.log" >&2; exit 1; }
-    sleep 0.05
+  # Several harnesses may start at once: a display another one took makes Xvfb exit, so try the next.
+  local n pid
+  for n in $(seq $((91 + RANDOM % 40)) 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    setsid Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        echo "DISPLAY=:$n" >>"$state"; echo "XVFB_PID=$pid" >>"$state"; return
+      fi
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    kill $pid 2>/dev/null || true
   done
-  echo "DISPLAY=:$n" >>"$state"
-  echo "XVFB_PID=$pid" >>"$state"
+  echo "wine-harness: could not start Xvfb; see $dir/xvfb.log" >&2; exit 1
 }
 
 init_prefix() {
