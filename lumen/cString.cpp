@@ -982,52 +982,38 @@ bool CSTRING::CreateDirectory() const
   return m_Text && ::CreateDirectoryA(m_Text, nullptr) != 0;
 }
 
-const char* CSTRING::LoadCurrentDirectory()
+const char* CSTRING::TakeSystemText(const char* buffer, size_t n, size_t bufferSize)
 {
-  char buffer[TEXTUTIL_FORMAT_SIZE];
-  const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-  if (n == 0 || n >= sizeof buffer) {
+  if (n == 0 || n >= bufferSize) {  // failed, or the text did not fit
     Clear();
     return nullptr;
   }
   AssignRaw(buffer, n);
   return m_Text;
+}
+
+const char* CSTRING::LoadCurrentDirectory()
+{
+  char buffer[TEXTUTIL_FORMAT_SIZE];
+  return TakeSystemText(buffer, GetCurrentDirectoryA(sizeof buffer, buffer), sizeof buffer);
 }
 
 const char* CSTRING::LoadWindowsDirectory()
 {
   char buffer[TEXTUTIL_FORMAT_SIZE];
-  const UINT n = GetWindowsDirectoryA(buffer, sizeof buffer);
-  if (n == 0 || n >= sizeof buffer) {
-    Clear();
-    return nullptr;
-  }
-  AssignRaw(buffer, n);
-  return m_Text;
+  return TakeSystemText(buffer, GetWindowsDirectoryA(buffer, sizeof buffer), sizeof buffer);
 }
 
 const char* CSTRING::LoadTempPath()
 {
   char buffer[TEXTUTIL_FORMAT_SIZE];
-  const DWORD n = GetTempPathA(sizeof buffer, buffer);
-  if (n == 0 || n >= sizeof buffer) {
-    Clear();
-    return nullptr;
-  }
-  AssignRaw(buffer, n);
-  return m_Text;
+  return TakeSystemText(buffer, GetTempPathA(sizeof buffer, buffer), sizeof buffer);
 }
 
 const char* CSTRING::LoadModuleFileName(HMODULE module)
 {
   char buffer[TEXTUTIL_FORMAT_SIZE];
-  const DWORD n = GetModuleFileNameA(module, buffer, sizeof buffer);
-  if (n == 0 || n >= sizeof buffer) {  // sizeof buffer: the path was cut
-    Clear();
-    return nullptr;
-  }
-  AssignRaw(buffer, n);
-  return m_Text;
+  return TakeSystemText(buffer, GetModuleFileNameA(module, buffer, sizeof buffer), sizeof buffer);
 }
 
 const char* CSTRING::LoadShellFolder(HKEY root, const char* value)

@@ -187,6 +187,7 @@ public:
 
 private:
   const char* LoadShellFolder(HKEY root, const char* value);
+  const char* TakeSystemText(const char* buffer, size_t n, size_t bufferSize);
 };
 
 class CWSTRING : public CSTRINGBASE<wchar_t> {
