@@ -542,7 +542,7 @@ const CH* CSTRINGBASE<CH>::SetExtension(const CH* ext)
   return m_Text;
 }
 
-// ---- derived pieces ----------------------------------------------------------------------------
+// ---- derived texts ----------------------------------------------------------------------------
 
 template <typename CH>
 const CH* CSTRINGBASE<CH>::operator+(const CH* s) const

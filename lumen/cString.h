@@ -8,7 +8,7 @@
 // an ASCII letter is never taken for one.
 //
 // Pointers returned into the text stay valid until the text changes; pointers into the scratch
-// (derived pieces: Mid, GetLine, operator+, ...) until the next operation that fills the scratch.
+// (derived texts: Mid, GetLine, operator+, ...) until the next operation that fills the scratch.
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -57,7 +57,7 @@ public:
   const CH* Reverse();
   const CH* SetExtension(const CH* ext);
 
-  // Derived pieces in the scratch; the text is not changed.
+  // Derived texts in the scratch; the text is not changed.
   const CH* operator+(const CH* s) const;
   const CH* operator+(const CSTRINGBASE& s) const { return *this + s.m_Text; }
   const CH* operator-(const CH* s) const;

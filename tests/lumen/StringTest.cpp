@@ -319,7 +319,7 @@ TEST(String, OperandsMayPointIntoTheStringItself)
   EXPECT_STREQ(s.GetString(), "ab-ab");
 }
 
-TEST(String, DerivedPiecesLeaveTheTextAlone)
+TEST(String, DerivedTextsLeaveTheTextAlone)
 {
   CSTRING s("abcdef");
   EXPECT_STREQ(s + "gh", "abcdefgh");
