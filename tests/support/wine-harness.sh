@@ -32,7 +32,7 @@ start_xvfb() {
   local n pid
   for n in $(seq $((91 + RANDOM % 40)) 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    setsid Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 &
+    setsid Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 9>&- &
     pid=$!
     for _ in $(seq 200); do
       if [ -e "/tmp/.X11-unix/X$n" ]; then
@@ -60,19 +60,21 @@ init_prefix() {
     # Without a window manager, managed windows wait seconds for one whenever they hide.
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
   } | iconv -f UTF-8 -t CP932 >"$reg"
-  wine regedit /S "$reg" </dev/null >/dev/null 2>&1
+  wine regedit /S "$reg" </dev/null >/dev/null 2>&1 9>&-
   wineserver -w
   touch "$dir/prefix/.halvo-ready"
 }
 
 up() {
+  # The lock serialises concurrent starts; nothing started here may inherit it, or it would be
+  # held for as long as the wineserver or Xvfb lives and the next start would wait forever.
   exec 9>"$dir/lock"; flock 9
   if [ -f "$state" ]; then
     # shellcheck disable=SC1090
     . "$state"
     if [ -z "${XVFB_PID:-}" ] || kill -0 "$XVFB_PID" 2>/dev/null; then
       base_env; export DISPLAY
-      setsid wineserver -p </dev/null >/dev/null 2>&1 &
+      setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- &
       return
     fi
   fi
@@ -81,8 +83,8 @@ up() {
   if [ -n "${DISPLAY:-}" ]; then echo "DISPLAY=$DISPLAY" >>"$state"; else start_xvfb; fi
   . "$state"; export DISPLAY
   # Wine services must not inherit the callers' pipes, or ctest waits for them forever.
-  setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
+  setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- &
+  wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 9>&- || true
   init_prefix
 }
 
@@ -92,6 +94,7 @@ case "$cmd" in
     [ -f "$state" ] || up
     # shellcheck disable=SC1090
     . "$state"; base_env; export DISPLAY
+    exec 9>&-
     exec wine "$@" ;;
   down)
     if [ -f "$state" ]; then
