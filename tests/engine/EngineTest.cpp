@@ -33,6 +33,7 @@ TEST(EngineRecords, StorageKinds)
   EXPECT_EQ(CARRAY<CINI_INPUT_ONE>::kStorage, CARRAYSTORAGE::PLAIN);
   EXPECT_EQ(CARRAY<BUTTON_OBJ>::kStorage, CARRAYSTORAGE::CONSTRUCTED);
   EXPECT_EQ(CARRAY<SKIPMAP>::kStorage, CARRAYSTORAGE::COUNTED);
+  EXPECT_EQ(CARRAY<CINI_VOICE_CHAR>::kStorage, CARRAYSTORAGE::COUNTED);
   EXPECT_EQ(sizeof(SKIPMAPDATA), 8u);  // also the size of an entry in skip.map
   EXPECT_EQ(sizeof(CINI_INPUT_ONE), 8u);
   EXPECT_EQ(sizeof(CINI_VOLUME_ONE), 8u);
@@ -89,6 +90,24 @@ TEST(EngineRecords, SkipMapsOwnTheirArraysThroughCopyAndResize)
   EXPECT_EQ(tables.GetAt(2)->entries.GetCount(), 0u);
   tables.Free();
   EXPECT_STREQ(copy.GetAt(1)->scriptName.GetCurrent(), "end.spt");
+}
+
+TEST(EngineRecords, VoiceCharactersKeepTheirTextsThroughCopyAndResize)
+{
+  CPOINTER<CINI_VOICE_CHAR> voices;
+  voices.Allocate(2, __FILE__, __LINE__);
+  EXPECT_TRUE(voices.GetAt(0)->folder.IsNull());
+  EXPECT_TRUE(voices.GetAt(1)->overrideFolder.IsNull());
+  voices.GetAt(1)->folder = "voice\\hero";
+  voices.GetAt(1)->archiveName = "hero.pak";
+
+  CPOINTER<CINI_VOICE_CHAR> copy(voices);
+  copy.GetAt(1)->folder = "other";
+  EXPECT_STREQ(voices.GetAt(1)->folder.GetString(), "voice\\hero");
+
+  voices.Resize(5, __FILE__, __LINE__);
+  EXPECT_STREQ(voices.GetAt(1)->archiveName.GetString(), "hero.pak");
+  EXPECT_TRUE(voices.GetAt(4)->folder.IsNull());
 }
 
 }  // namespace
