@@ -1,0 +1,174 @@
+#include "GameWriter.h"
+#include <windows.h>
+#include <cstring>
+#include <zlib.h>
+#include "cDirectory.h"
+#include "cScramble.h"
+
+namespace halvotest {
+
+ByteWriter& ByteWriter::U8(uint8_t v)
+{
+  bytes_.push_back(static_cast<char>(v));
+  return *this;
+}
+
+ByteWriter& ByteWriter::U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
+
+ByteWriter& ByteWriter::I32(int32_t v)
+{
+  uint32_t u = static_cast<uint32_t>(v);
+  return U8(u & 0xFF).U8((u >> 8) & 0xFF).U8((u >> 16) & 0xFF).U8(u >> 24);
+}
+
+ByteWriter& ByteWriter::F32(float v)
+{
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  return I32(static_cast<int32_t>(u));
+}
+
+ByteWriter& ByteWriter::Raw(const Bytes& b)
+{
+  bytes_ += b;
+  return *this;
+}
+
+ByteWriter& ByteWriter::Raw(const void* p, size_t n)
+{
+  bytes_.append(static_cast<const char*>(p), n);
+  return *this;
+}
+
+ByteWriter& ByteWriter::Fixed(const std::string& text, size_t width)
+{
+  if (!width) return *this;
+  std::string field = text.substr(0, width - 1);
+  field.resize(width, '\0');
+  return Raw(field);
+}
+
+ByteWriter& ByteWriter::FixedNoNul(const std::string& text, size_t width)
+{
+  std::string field = text.substr(0, width);
+  field.resize(width, 'x');
+  return Raw(field);
+}
+
+ByteWriter& ByteWriter::PatchI32(size_t at, int32_t v)
+{
+  halvotest::PatchI32(bytes_, at, v);
+  return *this;
+}
+
+void PatchI32(Bytes& bytes, size_t at, int32_t v)
+{
+  uint32_t u = static_cast<uint32_t>(v);
+  for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) bytes[at + i] = static_cast<char>(u >> (8 * i));
+}
+
+int32_t ReadI32(const Bytes& bytes, size_t at)
+{
+  uint32_t u = 0;
+  for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+    u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+Bytes Zlc3(const Bytes& plain, int level, int64_t statedSize)
+{
+  uLongf room = compressBound(static_cast<uLong>(plain.size()));
+  Bytes stream(room, '\0');
+  compress2(reinterpret_cast<Bytef*>(&stream[0]), &room, reinterpret_cast<const Bytef*>(plain.data()),
+            static_cast<uLong>(plain.size()), level);
+  stream.resize(room);
+  ByteWriter w;
+  w.Raw("ZLC3", 4).I32(static_cast<int32_t>(statedSize < 0 ? static_cast<int64_t>(plain.size()) : statedSize));
+  return w.Raw(stream).Get();
+}
+
+Bytes ScrambledImage(const Bytes& body, int row, int groupType)
+{
+  Bytes image(4, '\0');
+  image += body;
+  CSCRAMBLER::ScrambleImage(&image[0], static_cast<int>(image.size()), row, groupType);
+  return image;
+}
+
+PackWriter& PackWriter::Add(const std::string& name, const Bytes& stored)
+{
+  members_.push_back(Member{name, stored});
+  return *this;
+}
+
+PackWriter& PackWriter::AddCompressed(const std::string& name, const Bytes& plain, int level)
+{
+  return Add(name, Zlc3(plain, level));
+}
+
+Bytes PackWriter::Build() const
+{
+  ByteWriter w;
+  w.I32(static_cast<int32_t>(members_.size()));
+  size_t at = DirectoryEnd(members_.size());
+  for (const Member& m : members_) {
+    w.I32(static_cast<int32_t>(at)).I32(static_cast<int32_t>(m.stored.size())).Fixed(m.name, 56);
+    at += m.stored.size();
+  }
+  for (const Member& m : members_) w.Raw(m.stored);
+  return w.Get();
+}
+
+bool PackWriter::Save(const std::string& path) const { return WriteFileBytes(path, Build()); }
+
+bool WriteFileBytes(const std::string& path, const Bytes& bytes)
+{
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  BOOL ok = bytes.empty() || WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  CloseHandle(h);
+  return ok && put == bytes.size();
+}
+
+Bytes ReadFileBytes(const std::string& path)
+{
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Bytes();
+  Bytes out(GetFileSize(h, nullptr), '\0');
+  DWORD got = 0;
+  if (!out.empty() && !ReadFile(h, &out[0], static_cast<DWORD>(out.size()), &got, nullptr)) got = 0;
+  CloseHandle(h);
+  out.resize(got);
+  return out;
+}
+
+Bytes PictureLikeBytes(size_t size, uint32_t seed)
+{
+  Bytes out(size, '\0');
+  uint32_t noise = seed * 2654435761u + 1;
+  const size_t width = 1024 * 4;  // 1024 BGRA pixels a row
+  for (size_t i = 0; i < size; ++i) {
+    size_t x = (i % width) / 4, y = i / width, c = i % 4;
+    noise = noise * 1103515245u + 12345u;
+    int v = c == 3 ? 255 : static_cast<int>((x * (c + 1) + y * (3 - c)) / 5 + ((noise >> 16) & 7));
+    out[i] = static_cast<char>(v & 0xFF);
+  }
+  return out;
+}
+
+TempFolder::TempFolder(const char* tag)
+{
+  char base[MAX_PATH];
+  GetTempPathA(sizeof base, base);
+  static int serial = 0;
+  path_ = std::string(base) + "halvo_" + std::to_string(GetCurrentProcessId()) + "_" + tag + "_" +
+          std::to_string(++serial) + "\\";
+  CDIRECTORY().DeleteTree(path_.c_str(), true);
+  CDIRECTORY().Create(path_.c_str());
+}
+
+TempFolder::~TempFolder() { CDIRECTORY().DeleteTree(path_.c_str(), true); }
+
+}  // namespace halvotest
