@@ -1,4 +1,5 @@
 #include "cPack.h"
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -64,34 +65,59 @@ void* LZCOMPRESS::Compress(const void* source, int sourceLength, int level)
   return out;
 }
 
-int LZCOMPRESS::InflateInto(const unsigned char* source, int sourceLength, unsigned char* out, int length)
+int LZCOMPRESS::Inflate(SOURCE& source, unsigned char* out, int length)
 {
   m_InflatedSize = 0;
-  if (!source || sourceLength < 0 || !out || length < 0) return CFILE_NULL_POINTER;
+  if (!out || length < 0) return CFILE_NULL_POINTER;
   z_stream z{};
-  z.next_in = const_cast<Bytef*>(source);
-  z.avail_in = static_cast<uInt>(sourceLength);
   z.next_out = out;
   z.avail_out = static_cast<uInt>(length);
   if (inflateInit(&z) != Z_OK) return CFILE_NO_MEMORY;
-  int r = inflate(&z, Z_FINISH);
-  m_InflatedSize = length - static_cast<int>(z.avail_out);
+  unsigned char spill;  // one byte past the stated size: proof that the stream holds more
+  bool spilling = false, ended = false;
   int code = CFILE_OK;
-  if (r == Z_STREAM_END) {
-    if (m_InflatedSize != length) code = CFILE_SIZE_MISMATCH;
-  } else if (r == Z_BUF_ERROR && z.avail_out == 0) {
-    // The buffer is full but the stream has not ended: see whether it holds more bytes.
-    unsigned char spill;
-    z.next_out = &spill;
-    z.avail_out = 1;
-    r = inflate(&z, Z_FINISH);
-    if (z.avail_out == 0) code = CFILE_SIZE_MISMATCH;
-    else if (r != Z_STREAM_END) code = CFILE_BAD_STREAM;
-  } else {
-    code = CFILE_BAD_STREAM;  // damaged, or the stream ends before its end marker
+  for (;;) {
+    if (z.avail_in == 0 && !ended) {
+      const unsigned char* piece = nullptr;
+      int count = 0;
+      if (!source.Next(piece, count)) { code = CFILE_LOAD_FAILED; break; }
+      ended = count <= 0;
+      z.next_in = const_cast<Bytef*>(piece);
+      z.avail_in = ended ? 0 : static_cast<uInt>(count);
+    }
+    int r = inflate(&z, Z_NO_FLUSH);
+    if (r == Z_STREAM_END) {
+      if (spilling ? z.avail_out == 0 : z.avail_out != 0) code = CFILE_SIZE_MISMATCH;
+      break;
+    }
+    if (r != Z_OK && r != Z_BUF_ERROR) { code = CFILE_BAD_STREAM; break; }
+    if (z.avail_out == 0) {
+      if (spilling) { code = CFILE_SIZE_MISMATCH; break; }
+      spilling = true;
+      z.next_out = &spill;
+      z.avail_out = 1;
+    } else if (z.avail_in == 0 && ended) {
+      code = CFILE_BAD_STREAM;  // the stream stops before its end marker
+      break;
+    }
   }
+  m_InflatedSize = spilling ? length : length - static_cast<int>(z.avail_out);
   inflateEnd(&z);
   return code;
+}
+
+bool LZCOMPRESS::WHOLESOURCE::Next(const unsigned char*& piece, int& count)
+{
+  piece = m_Piece;
+  count = m_Count;
+  m_Count = 0;
+  return m_Piece != nullptr;
+}
+
+int LZCOMPRESS::InflateInto(const unsigned char* source, int sourceLength, unsigned char* out, int length)
+{
+  WHOLESOURCE whole(source, sourceLength);
+  return Inflate(whole, out, length);
 }
 
 void* LZCOMPRESS::Uncompress(const void* source, int sourceLength, int uncompressedLength)
@@ -268,33 +294,37 @@ bool CFILE::LoadCurrentEntry(bool expand)
   int fileSize = GetSize();
   if (!bounds::MemberFits(m_Entry.offset, m_Entry.size, fileSize)) return Fail(CFILE_BAD_ENTRY);
   if (!bounds::RoomFor(m_Entry.size, m_TrailingZeros)) return Fail(CFILE_BAD_ENTRY);
+  if (SetPosition(m_Entry.offset) != m_Entry.offset) return Fail(CFILE_LOAD_FAILED);
+  unsigned char header[ZLC3_HEADER_BYTES];
+  int headerBytes = 0;
+  if (expand && m_Entry.size >= ZLC3_HEADER_BYTES) {
+    // A compressed member inflates straight from the file into its final buffer.
+    if (Read(header, ZLC3_HEADER_BYTES) != ZLC3_HEADER_BYTES) return Fail(CFILE_LOAD_FAILED);
+    if (!std::memcmp(header, "ZLC3", 4)) return InflateMember(header);
+    headerBytes = ZLC3_HEADER_BYTES;
+  }
   unsigned char* buffer = Allocate(m_Entry.size + m_TrailingZeros);
   if (!buffer) return Fail(CFILE_NO_MEMORY);
-  if (SetPosition(m_Entry.offset) != m_Entry.offset ||
-      (m_Entry.size > 0 && Read(buffer, m_Entry.size) != m_Entry.size)) {
+  std::memcpy(buffer, header, headerBytes);
+  int rest = m_Entry.size - headerBytes;
+  if (rest > 0 && Read(buffer + headerBytes, rest) != rest) {
     std::free(buffer);
     return Fail(CFILE_LOAD_FAILED);
   }
   m_Owned = m_Data = buffer;
   m_Size = m_Entry.size;
-  if (expand && !Decompress()) return false;
   if (m_TrailingZeros) std::memset(m_Data + m_Size, 0, m_TrailingZeros);
   return true;
 }
 
-bool CFILE::Decompress()
+bool CFILE::InflateToOwned(SOURCE& source, int stated, int streamLength)
 {
-  m_Data = m_Owned;
-  if (!m_Owned || m_Size < ZLC3_HEADER_BYTES || std::memcmp(m_Owned, "ZLC3", 4)) return true;
-  int stated = ReadInt32LE(m_Owned + 4);
-  int streamLength = m_Size - ZLC3_HEADER_BYTES;
-  m_Data = nullptr;
   if (!bounds::InflationPlausible(stated, streamLength) || !bounds::RoomFor(stated, m_TrailingZeros))
     return Fail(CFILE_BAD_STREAM);
   // Inflated straight into the final buffer: no second copy of a large picture.
   unsigned char* out = Allocate(stated + m_TrailingZeros);
   if (!out) return Fail(CFILE_NO_MEMORY);
-  int code = InflateInto(m_Owned + ZLC3_HEADER_BYTES, streamLength, out, stated);
+  int code = Inflate(source, out, stated);
   if (code != CFILE_OK) {
     std::free(out);
     return Fail(code);
@@ -302,7 +332,43 @@ bool CFILE::Decompress()
   std::free(m_Owned);
   m_Owned = m_Data = out;
   m_Size = stated;
+  if (m_TrailingZeros) std::memset(m_Data + m_Size, 0, m_TrailingZeros);
   return true;
+}
+
+bool CFILE::InflateMember(const unsigned char* header)
+{
+  // Pieces small enough to stay in the cache while they inflate.
+  class PIECES : public SOURCE {
+  public:
+    PIECES(CEASYFILE& file, int length)
+        : file_(file), left_(length), buffer_(std::max(1, std::min(length, 1 << 18))) {}
+    bool Next(const unsigned char*& piece, int& count) override
+    {
+      count = std::min(left_, static_cast<int>(buffer_.size()));
+      piece = buffer_.data();
+      if (count > 0 && file_.Read(buffer_.data(), count) != count) return false;
+      left_ -= count;
+      return true;
+    }
+
+  private:
+    CEASYFILE& file_;
+    int left_;
+    std::vector<unsigned char> buffer_;
+  };
+  int streamLength = m_Entry.size - ZLC3_HEADER_BYTES;
+  PIECES pieces(*this, streamLength);
+  return InflateToOwned(pieces, ReadInt32LE(header + 4), streamLength);
+}
+
+bool CFILE::Decompress()
+{
+  m_Data = m_Owned;
+  if (!m_Owned || m_Size < ZLC3_HEADER_BYTES || std::memcmp(m_Owned, "ZLC3", 4)) return true;
+  m_Data = nullptr;  // until the inflation succeeds; the stored bytes stay owned
+  WHOLESOURCE whole(m_Owned + ZLC3_HEADER_BYTES, m_Size - ZLC3_HEADER_BYTES);
+  return InflateToOwned(whole, ReadInt32LE(m_Owned + 4), m_Size - ZLC3_HEADER_BYTES);
 }
 
 bool CFILE::LoadEntry(const char* pack, const PACK_ENTRY& entry, bool expand)

@@ -48,7 +48,23 @@ public:
   int GetInflatedSize() const { return m_InflatedSize; }
 
 protected:
-  // Inflates into out (room for `length` bytes); the result is a CFILEERRORCODE.
+  // Hands the inflater the stream piece by piece: false when the source fails, count 0 at its end.
+  class SOURCE {
+  public:
+    virtual ~SOURCE() {}
+    virtual bool Next(const unsigned char*& piece, int& count) = 0;
+  };
+  class WHOLESOURCE : public SOURCE {
+  public:
+    WHOLESOURCE(const unsigned char* p, int n) : m_Piece(p), m_Count(n) {}
+    bool Next(const unsigned char*& piece, int& count) override;
+
+  private:
+    const unsigned char* m_Piece;
+    int m_Count;
+  };
+  // Inflates into out, which must come out exactly `length` bytes; a CFILEERRORCODE.
+  int Inflate(SOURCE& source, unsigned char* out, int length);
   int InflateInto(const unsigned char* source, int sourceLength, unsigned char* out, int length);
 
   int m_Size;
@@ -101,6 +117,9 @@ private:
   // read; the archive is closed again.
   bool ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries);
   bool LoadCurrentEntry(bool expand);
+  bool InflateMember(const unsigned char* header);
+  // Inflates the stream into a new owned buffer that replaces the old one.
+  bool InflateToOwned(SOURCE& source, int stated, int streamLength);
   void ReleaseOwned();
 
   unsigned char* m_Owned;

@@ -208,6 +208,13 @@ TEST(PackDamage, EveryDamagedArchiveFailsCleanly)
     EXPECT_FALSE(f.LoadByName(path.c_str(), "m", true)) << d.what;
     EXPECT_EQ(f.GetError(), d.error) << d.what;
     EXPECT_EQ(f.GetData(), nullptr) << d.what;
+    if (d.error != CFILE_BAD_COUNT && d.error != CFILE_BAD_ENTRY) {
+      // Stored bytes expanded later fail the same way.
+      ASSERT_TRUE(f.LoadByName(path.c_str(), "m", false)) << d.what;
+      EXPECT_FALSE(f.Decompress()) << d.what;
+      EXPECT_EQ(f.GetError(), d.error) << d.what;
+      EXPECT_EQ(f.GetData(), nullptr) << d.what;
+    }
     // The same object loads a sound archive afterwards.
     ASSERT_TRUE(WriteFileBytes(path, archive(packed))) << d.what;
     ASSERT_TRUE(f.LoadByName(path.c_str(), "m", true)) << d.what;

@@ -152,7 +152,9 @@ Bytes PictureLikeBytes(size_t size, uint32_t seed)
   for (size_t i = 0; i < size; ++i) {
     size_t x = (i % width) / 4, y = i / width, c = i % 4;
     noise = noise * 1103515245u + 12345u;
-    int v = c == 3 ? 255 : static_cast<int>((x * (c + 1) + y * (3 - c)) / 5 + ((noise >> 16) & 7));
+    // Flat areas, gradients and a pixel of grain now and then, as in drawn pictures.
+    int v = c == 3 ? 255 : static_cast<int>(((x / 8) * (c + 1) + (y / 8) * (3 - c)) * 4);
+    if ((noise >> 24) < 24) v += (noise >> 16) & 3;
     out[i] = static_cast<char>(v & 0xFF);
   }
   return out;
