@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "cTextUtil.h"
 
 // ---- time values ----
 
@@ -70,7 +71,7 @@ long LastCharOffset(const char* p)
   long last = -1;
   for (long i = 0; p[i];) {
     last = i;
-    i += (IsDBCSLeadByte(static_cast<BYTE>(p[i])) && p[i + 1]) ? 2 : 1;
+    i += CharBytes(p + i);
   }
   return last;
 }
@@ -86,29 +87,15 @@ bool Copy(char* out, size_t size, const char* s)
 bool IsDotEntry(const char* name) { return !std::strcmp(name, ".") || !std::strcmp(name, ".."); }
 bool IsFolder(const WIN32_FIND_DATAA& d) { return (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-int FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
-
-int CompareFolded(const char* a, const char* b, size_t n)
-{
-  for (size_t i = 0; i < n; ++i) {
-    int d = FoldAscii(static_cast<unsigned char>(a[i])) - FoldAscii(static_cast<unsigned char>(b[i]));
-    if (d || !a[i]) return d;
-  }
-  return 0;
-}
-
 // File filter of the walks: null or "*.*" takes every file, "*.ext" and "ext" compare the text
 // after the first dot of the name, a pattern with a dot compares the whole name.
 bool MatchesFilter(const char* name, const char* pattern)
 {
   if (!pattern || !std::strcmp(pattern, "*.*")) return true;
   if (std::strstr(pattern, "*.")) pattern += 2;
-  if (std::strchr(pattern, '.')) return CompareFolded(name, pattern, SIZE_MAX) == 0;
-  for (const char* p = name; *p;) {
-    if (*p == '.') return CompareFolded(p + 1, pattern, SIZE_MAX) == 0;
-    p += (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) ? 2 : 1;
-  }
-  return false;
+  if (std::strchr(pattern, '.')) return CompareNoCase(name, pattern) == 0;
+  const char* extension = GetExtensionPart(name);
+  return extension && CompareNoCase(extension, pattern) == 0;
 }
 
 // One listing of folder + pattern; calls f(data) for every entry but "." and "..".
@@ -155,7 +142,7 @@ size_t FileNameOffset(const char* path)
   size_t after = 0;
   for (size_t i = 0; path && path[i];) {
     if (IsSeparator(path[i])) after = i + 1;
-    i += (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1]) ? 2 : 1;
+    i += CharBytes(path + i);
   }
   return after;
 }
@@ -163,8 +150,8 @@ size_t FileNameOffset(const char* path)
 int CompareItemNames(const char* a, const char* b)
 {
   size_t shorter = std::min(std::strlen(a), std::strlen(b));
-  int d = CompareFolded(a, b, shorter);
-  return d ? d : CompareFolded(a, b, SIZE_MAX);
+  int d = CompareNoCaseN(a, b, shorter);
+  return d ? d : CompareNoCase(a, b);
 }
 
 // ---- CDIRECTORY ----
@@ -206,7 +193,7 @@ bool CDIRECTORY::CreateLevels(const char* path, int level)
       }
       ++i;
     } else {
-      i += (IsDBCSLeadByte(static_cast<BYTE>(copy[i])) && copy[i + 1]) ? 2 : 1;
+      i += CharBytes(copy + i);
     }
   }
   return CreateDirectoryA(path, nullptr) != 0;

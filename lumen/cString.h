@@ -14,6 +14,10 @@
 #include <cstddef>
 #include "cTextUtil.h"
 
+class CLINELIST;
+class CWLINELIST;
+struct PACK_ENTRY;
+
 template <typename CH>
 class CSTRINGBASE {
 public:
@@ -185,6 +189,18 @@ public:
   double ToDouble() const;
   float ToFloat() const { return static_cast<float>(ToDouble()); }
 
+  // Files and word lists (cStringFile.cpp). LoadFromFile takes a plain file, a pack member by
+  // name or by entry, compressed members expanded; false, and no text, when nothing was read.
+  bool LoadFromFile(const char* file, const char* pack = nullptr, const PACK_ENTRY* entry = nullptr);
+  bool SaveToFile(const char* file) const;  // false without text or when the save fails
+  // Index of the first list line (from the top, or from the bottom) whose whole text stands at
+  // pos; -1 when none.
+  int MatchWordList(const CLINELIST& list, int pos, bool fromBack) const;
+  // From offset start: the first offset where a list line stands (wantMatch; its index in
+  // matched), or where none does (stepping over each word found). -1 / null when none.
+  int FindWordList(const CLINELIST& list, bool wantMatch, bool fromBack, int start, int* matched) const;
+  const char* FindWordListPointer(const CLINELIST& list, bool wantMatch, bool fromBack, int start, int* matched) const;
+
 private:
   const char* LoadShellFolder(HKEY root, const char* value);
   const char* TakeSystemText(const char* buffer, size_t n, size_t bufferSize);
@@ -226,6 +242,14 @@ public:
   const wchar_t* GetDirectory() const;  // scratch: up to and with the last "\\"
   const wchar_t* GetLastFolderName() const;
   const wchar_t* GetRoot() const;  // scratch: before the first "\\"
+
+  // As for CSTRING; the file holds ANSI text, converted as a whole (cStringFile.cpp).
+  bool LoadFromFile(const char* file, const char* pack = nullptr, const PACK_ENTRY* entry = nullptr);
+  bool SaveToFile(const char* file) const;
+  int MatchWordList(const CWLINELIST& list, int pos, bool fromBack) const;
+  int FindWordList(const CWLINELIST& list, bool wantMatch, bool fromBack, int start, int* matched) const;
+  const wchar_t* FindWordListPointer(const CWLINELIST& list, bool wantMatch, bool fromBack, int start,
+                                     int* matched) const;
 
 private:
   const wchar_t* AppendNarrow(const char* text);
