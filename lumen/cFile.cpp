@@ -1,5 +1,6 @@
 #include "cFile.h"
 #include <cstring>
+#include "cDebugLog.h"
 
 // ---- records ----
 
@@ -188,10 +189,10 @@ void CEASYFILE::CloseForOpen()
 {
   if (m_Reader.IsOpen()) {
     m_Reader.Close();
-    OutputDebugStringA("CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました");
+    DebugPrintf("%s", "CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました");
   } else if (m_Writer.IsOpen()) {
     m_Writer.Close();
-    OutputDebugStringA("CEASYFILE: (WARN)オープンしていた書き込みファイルが強制的に閉じられました");
+    DebugPrintf("%s", "CEASYFILE: (WARN)オープンしていた書き込みファイルが強制的に閉じられました");
   }
 }
 

@@ -68,36 +68,36 @@ void* LZCOMPRESS::Compress(const void* source, int sourceLength, int level)
 int LZCOMPRESS::Inflate(SOURCE& source, unsigned char* out, int length)
 {
   m_InflatedSize = 0;
-  if (!out || length < 0) return CFILE_NULL_POINTER;
+  if (!out || length < 0) return CFILEERROR::ERR_POINTER_NULL;
   z_stream z{};
   z.next_out = out;
   z.avail_out = static_cast<uInt>(length);
-  if (inflateInit(&z) != Z_OK) return CFILE_NO_MEMORY;
+  if (inflateInit(&z) != Z_OK) return CFILEERROR::ERR_MEMORY_ALLOCATION;
   unsigned char spill;  // one byte past the stated size: proof that the stream holds more
   bool spilling = false, ended = false;
-  int code = CFILE_OK;
+  int code = CFILEERROR::ERR_NONE;
   for (;;) {
     if (z.avail_in == 0 && !ended) {
       const unsigned char* piece = nullptr;
       int count = 0;
-      if (!source.Next(piece, count)) { code = CFILE_LOAD_FAILED; break; }
+      if (!source.Next(piece, count)) { code = CFILEERROR::ERR_LOAD; break; }
       ended = count <= 0;
       z.next_in = const_cast<Bytef*>(piece);
       z.avail_in = ended ? 0 : static_cast<uInt>(count);
     }
     int r = inflate(&z, Z_NO_FLUSH);
     if (r == Z_STREAM_END) {
-      if (spilling ? z.avail_out == 0 : z.avail_out != 0) code = CFILE_SIZE_MISMATCH;
+      if (spilling ? z.avail_out == 0 : z.avail_out != 0) code = CFILEERROR::ERR_SIZE_MISMATCH;
       break;
     }
-    if (r != Z_OK && r != Z_BUF_ERROR) { code = CFILE_BAD_STREAM; break; }
+    if (r != Z_OK && r != Z_BUF_ERROR) { code = CFILEERROR::ERR_BAD_STREAM; break; }
     if (z.avail_out == 0) {
-      if (spilling) { code = CFILE_SIZE_MISMATCH; break; }
+      if (spilling) { code = CFILEERROR::ERR_SIZE_MISMATCH; break; }
       spilling = true;
       z.next_out = &spill;
       z.avail_out = 1;
     } else if (z.avail_in == 0 && ended) {
-      code = CFILE_BAD_STREAM;  // the stream stops before its end marker
+      code = CFILEERROR::ERR_BAD_STREAM;  // the stream stops before its end marker
       break;
     }
   }
@@ -126,7 +126,7 @@ void* LZCOMPRESS::Uncompress(const void* source, int sourceLength, int uncompres
   unsigned char* out = Allocate(uncompressedLength);
   if (!out) return nullptr;
   m_Size = uncompressedLength;
-  if (InflateInto(static_cast<const unsigned char*>(source), sourceLength, out, uncompressedLength) != CFILE_OK) {
+  if (InflateInto(static_cast<const unsigned char*>(source), sourceLength, out, uncompressedLength) != CFILEERROR::ERR_NONE) {
     std::free(out);
     return nullptr;
   }
@@ -164,7 +164,17 @@ bool LZCOMPRESS::DecompressFile(const char* source, const char* destination)
 
 // ---- CFILE ----
 
-CFILE::CFILE() : m_Owned(nullptr), m_EntryCount(0), m_Entry{}, m_Data(nullptr), m_TrailingZeros(0), m_Error(0) {}
+void CFILEERROR::SetMessage(int code)
+{
+  static const char* const texts[] = {"Entry count error", "Entry not found", "Entry range error",
+                                      "Compressed data error", "Decompressed size error"};
+  if (!SetOwnMessage(code, texts, static_cast<int>(sizeof texts / sizeof texts[0]))) CERROR::SetMessage(code);
+}
+
+CFILE::CFILE() : m_Owned(nullptr), m_EntryCount(0), m_Entry{}, m_Data(nullptr), m_TrailingZeros(0)
+{
+  m_Error.SetClassName("CFILE");
+}
 
 void CFILE::ReleaseOwned()
 {
@@ -192,8 +202,8 @@ bool CFILE::OpenPack(const char* pack, bool readCount)
 {
   m_EntryCount = 0;
   Close();
-  if (!pack) return Fail(CFILE_NULL_POINTER);
-  if (!OpenRead(pack)) return Fail(CFILE_OPEN_FAILED);
+  if (!pack) return Fail(CFILEERROR::ERR_POINTER_NULL);
+  if (!OpenRead(pack)) return Fail(CFILEERROR::ERR_OPEN);
   if (readCount) ReadEntryCount();
   return true;
 }
@@ -229,14 +239,14 @@ bool CFILE::ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>&
   if (!ok || !bounds::CountFits(m_EntryCount, fileSize)) {
     m_EntryCount = 0;
     Close();
-    return Fail(CFILE_BAD_COUNT);
+    return Fail(CFILEERROR::ERR_BAD_COUNT);
   }
   int want = (wanted < 0 || wanted > m_EntryCount) ? m_EntryCount : wanted;
   std::vector<unsigned char> raw(static_cast<size_t>(want) * PACK_ENTRY_BYTES);
   int bytes = static_cast<int>(raw.size());
   ok = bytes == 0 || Read(raw.data(), bytes) == bytes;
   Close();
-  if (!ok) return Fail(CFILE_BAD_COUNT);
+  if (!ok) return Fail(CFILEERROR::ERR_BAD_COUNT);
   entries.resize(want);
   for (int i = 0; i < want; ++i) entries[i] = ParseEntry(raw.data() + static_cast<size_t>(i) * PACK_ENTRY_BYTES);
   return true;
@@ -244,7 +254,7 @@ bool CFILE::ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>&
 
 int CFILE::GetEntryCount(const char* pack)
 {
-  m_Error = CFILE_OK;
+  m_Error.SetError(CFILEERROR::ERR_NONE);
   std::vector<PACK_ENTRY> none;
   return ReadDirectory(pack, 0, none) ? m_EntryCount : 0;
 }
@@ -265,18 +275,18 @@ bool CFILE::NameMatches(const PACK_ENTRY& entry, const char* name)
 
 bool CFILE::FindByIndex(const char* pack, int index)
 {
-  m_Error = CFILE_OK;
+  m_Error.SetError(CFILEERROR::ERR_NONE);
   std::vector<PACK_ENTRY> entries;
   if (!ReadDirectory(pack, index < 0 || index == INT_MAX ? 0 : index + 1, entries)) return false;
-  if (index < 0 || index >= m_EntryCount) return Fail(CFILE_NOT_FOUND);
+  if (index < 0 || index >= m_EntryCount) return Fail(CFILEERROR::ERR_NOT_FOUND);
   m_Entry = entries[index];
   return true;
 }
 
 bool CFILE::FindByName(const char* pack, const char* name)
 {
-  m_Error = CFILE_OK;
-  if (!name) return Fail(CFILE_NULL_POINTER);
+  m_Error.SetError(CFILEERROR::ERR_NONE);
+  if (!name) return Fail(CFILEERROR::ERR_POINTER_NULL);
   std::vector<PACK_ENTRY> entries;
   if (!ReadDirectory(pack, -1, entries)) return false;
   for (const PACK_ENTRY& e : entries) {
@@ -285,31 +295,31 @@ bool CFILE::FindByName(const char* pack, const char* name)
       return true;
     }
   }
-  return Fail(CFILE_NOT_FOUND);
+  return Fail(CFILEERROR::ERR_NOT_FOUND);
 }
 
 bool CFILE::LoadCurrentEntry(bool expand)
 {
   ReleaseOwned();
   int fileSize = GetSize();
-  if (!bounds::MemberFits(m_Entry.offset, m_Entry.size, fileSize)) return Fail(CFILE_BAD_ENTRY);
-  if (!bounds::RoomFor(m_Entry.size, m_TrailingZeros)) return Fail(CFILE_BAD_ENTRY);
-  if (SetPosition(m_Entry.offset) != m_Entry.offset) return Fail(CFILE_LOAD_FAILED);
+  if (!bounds::MemberFits(m_Entry.offset, m_Entry.size, fileSize)) return Fail(CFILEERROR::ERR_BAD_ENTRY);
+  if (!bounds::RoomFor(m_Entry.size, m_TrailingZeros)) return Fail(CFILEERROR::ERR_BAD_ENTRY);
+  if (SetPosition(m_Entry.offset) != m_Entry.offset) return Fail(CFILEERROR::ERR_LOAD);
   unsigned char header[ZLC3_HEADER_BYTES];
   int headerBytes = 0;
   if (expand && m_Entry.size >= ZLC3_HEADER_BYTES) {
     // A compressed member inflates straight from the file into its final buffer.
-    if (Read(header, ZLC3_HEADER_BYTES) != ZLC3_HEADER_BYTES) return Fail(CFILE_LOAD_FAILED);
+    if (Read(header, ZLC3_HEADER_BYTES) != ZLC3_HEADER_BYTES) return Fail(CFILEERROR::ERR_LOAD);
     if (!std::memcmp(header, "ZLC3", 4)) return InflateMember(header);
     headerBytes = ZLC3_HEADER_BYTES;
   }
   unsigned char* buffer = Allocate(m_Entry.size + m_TrailingZeros);
-  if (!buffer) return Fail(CFILE_NO_MEMORY);
+  if (!buffer) return Fail(CFILEERROR::ERR_MEMORY_ALLOCATION);
   std::memcpy(buffer, header, headerBytes);
   int rest = m_Entry.size - headerBytes;
   if (rest > 0 && Read(buffer + headerBytes, rest) != rest) {
     std::free(buffer);
-    return Fail(CFILE_LOAD_FAILED);
+    return Fail(CFILEERROR::ERR_LOAD);
   }
   m_Owned = m_Data = buffer;
   m_Size = m_Entry.size;
@@ -320,12 +330,12 @@ bool CFILE::LoadCurrentEntry(bool expand)
 bool CFILE::InflateToOwned(SOURCE& source, int stated, int streamLength)
 {
   if (!bounds::InflationPlausible(stated, streamLength) || !bounds::RoomFor(stated, m_TrailingZeros))
-    return Fail(CFILE_BAD_STREAM);
+    return Fail(CFILEERROR::ERR_BAD_STREAM);
   // Inflated straight into the final buffer: no second copy of a large picture.
   unsigned char* out = Allocate(stated + m_TrailingZeros);
-  if (!out) return Fail(CFILE_NO_MEMORY);
+  if (!out) return Fail(CFILEERROR::ERR_MEMORY_ALLOCATION);
   int code = Inflate(source, out, stated);
-  if (code != CFILE_OK) {
+  if (code != CFILEERROR::ERR_NONE) {
     std::free(out);
     return Fail(code);
   }
@@ -373,7 +383,7 @@ bool CFILE::Decompress()
 
 bool CFILE::LoadEntry(const char* pack, const PACK_ENTRY& entry, bool expand)
 {
-  m_Error = CFILE_OK;
+  m_Error.SetError(CFILEERROR::ERR_NONE);
   ReleaseOwned();
   PACK_ENTRY copy = entry;  // the caller may pass our own current entry
   if (!OpenPack(pack, true)) return false;
@@ -398,12 +408,12 @@ bool CFILE::LoadByName(const char* pack, const char* name, bool expand)
 
 bool CFILE::LoadFile(const char* name, bool expand)
 {
-  m_Error = CFILE_OK;
+  m_Error.SetError(CFILEERROR::ERR_NONE);
   m_EntryCount = 0;
   Close();
   ReleaseOwned();
-  if (!name) return Fail(CFILE_NULL_POINTER);
-  if (!OpenRead(name)) return Fail(CFILE_OPEN_FAILED);
+  if (!name) return Fail(CFILEERROR::ERR_POINTER_NULL);
+  if (!OpenRead(name)) return Fail(CFILEERROR::ERR_OPEN);
   m_Entry = PACK_ENTRY{};
   m_Entry.size = GetSize();
   bool ok = LoadCurrentEntry(expand);
@@ -417,5 +427,5 @@ bool CFILE::Load(const char* name, const char* pack, int index, const PACK_ENTRY
   if (pack) return name ? LoadByName(pack, name, expand) : LoadByIndex(pack, index, expand);
   if (index == -1) return LoadFile(name, expand);
   ReleaseOwned();
-  return Fail(CFILE_NOT_FOUND);
+  return Fail(CFILEERROR::ERR_NOT_FOUND);
 }

@@ -6,6 +6,7 @@
 // Every count, size and offset taken from an archive or a header is checked against the file in
 // one place (cPack.cpp) before it is used.
 #pragma once
+#include "cError.h"
 #include "cFile.h"
 
 enum { PACK_ENTRY_BYTES = 64, PACK_NAME_BYTES = 56, ZLC3_HEADER_BYTES = 8 };
@@ -16,18 +17,19 @@ struct PACK_ENTRY {
   char name[PACK_NAME_BYTES];  // NUL-terminated inside the field
 };
 
-// Error codes of the loader (0 = none; 1-22 are the library's shared codes).
-enum CFILEERRORCODE {
-  CFILE_OK = 0,
-  CFILE_NULL_POINTER = 1,
-  CFILE_LOAD_FAILED = 4,      // the file ended before the member did
-  CFILE_OPEN_FAILED = 6,
-  CFILE_NO_MEMORY = 19,
-  CFILE_BAD_COUNT = 23,       // entry count negative or the directory runs past the end
-  CFILE_NOT_FOUND = 24,       // no entry of that name, or index out of range
-  CFILE_BAD_ENTRY = 25,       // negative offset or size, or the member runs past the end
-  CFILE_BAD_STREAM = 26,      // damaged compressed stream or header
-  CFILE_SIZE_MISMATCH = 27,   // the stream inflates to fewer or more bytes than its header says
+// Error record of the loader: the shared codes it uses (null name, open, load, memory) and its own.
+struct CFILEERRORCODE {
+  enum {
+    ERR_BAD_COUNT = 23,  // entry count negative or the directory runs past the end
+    ERR_NOT_FOUND,       // no entry of that name, or index out of range
+    ERR_BAD_ENTRY,       // negative offset or size, or the member runs past the end
+    ERR_BAD_STREAM,      // damaged compressed stream or header
+    ERR_SIZE_MISMATCH,   // the stream inflates to fewer or more bytes than its header says
+  };
+};
+class CFILEERROR : public CERROR, public CFILEERRORCODE {
+public:
+  void SetMessage(int code) override;
 };
 
 // Whole-buffer compression and inflation. Buffers handed out are released with free().
@@ -63,7 +65,7 @@ protected:
     const unsigned char* m_Piece;
     int m_Count;
   };
-  // Inflates into out, which must come out exactly `length` bytes; a CFILEERRORCODE.
+  // Inflates into out, which must come out exactly `length` bytes; a CFILEERROR code.
   int Inflate(SOURCE& source, unsigned char* out, int length);
   int InflateInto(const unsigned char* source, int sourceLength, unsigned char* out, int length);
 
@@ -106,13 +108,14 @@ public:
   int GetEntryCountRead() const { return m_EntryCount; }
   // Zero bytes appended after the data at each load (text loaders ask for one); reset by Free.
   void SetTrailingZeros(int count) { m_TrailingZeros = count > 0 ? count : 0; }
-  int GetError() const { return m_Error; }
+  int GetError() const { return m_Error.GetError(); }
+  const CFILEERROR& GetErrorRecord() const { return m_Error; }
 
   // Name match of the directory: ASCII letters folded, otherwise exact, never past the field.
   static bool NameMatches(const PACK_ENTRY& entry, const char* name);
 
 private:
-  bool Fail(int code) { m_Error = code; return false; }
+  bool Fail(int code) { m_Error.SetError(code); return false; }
   // Opens the archive, checks its count and reads the first `wanted` entries (all when -1) in one
   // read; the archive is closed again.
   bool ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries);
@@ -127,5 +130,5 @@ private:
   PACK_ENTRY m_Entry;
   unsigned char* m_Data;
   int m_TrailingZeros;
-  int m_Error;
+  CFILEERROR m_Error;
 };

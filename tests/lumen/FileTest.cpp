@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+#include "DebugCapture.h"
 #include "GameWriter.h"
 #include "cFile.h"
 
@@ -35,8 +37,13 @@ TEST_F(File, OneSideOpenAtATime)
   EXPECT_EQ(f.GetPosition(), 3) << "the write file's position";
   EXPECT_EQ(f.GetMode(), 2);
 
+  DebugCapture debug;
   ASSERT_TRUE(f.OpenRead(path_.c_str())) << "closes the write file first";
   EXPECT_EQ(f.GetMode(), 1);
+  ASSERT_TRUE(f.OpenRead(path_.c_str()));
+  EXPECT_EQ(debug.Lines(), (std::vector<std::string>{
+                               "CEASYFILE: (WARN)オープンしていた書き込みファイルが強制的に閉じられました",
+                               "CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました"}));
   EXPECT_EQ(f.Write("x", 1), -1);
   EXPECT_EQ(ReadFileBytes(dir_ / "out.bin"), "abc");
   EXPECT_TRUE(f.Close());

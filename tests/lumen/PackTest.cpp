@@ -52,8 +52,17 @@ TEST_F(Pack, MembersLoadByNameAndIndexByteExactly)
   EXPECT_EQ(Loaded(f), plain_);
   EXPECT_FALSE(f.LoadByIndex(pack_.c_str(), -1, true));
   EXPECT_FALSE(f.LoadByIndex(pack_.c_str(), 7, true));
-  EXPECT_EQ(f.GetError(), CFILE_NOT_FOUND);
+  EXPECT_EQ(f.GetError(), CFILEERROR::ERR_NOT_FOUND);
   EXPECT_EQ(f.GetData(), nullptr) << "a failed load hands out no bytes";
+}
+
+TEST(PackError, OwnCodesHaveTextsAndSharedOnesFallBack)
+{
+  CFILEERROR e;
+  e.SetMessage(CFILEERROR::ERR_SIZE_MISMATCH);
+  EXPECT_EQ(e.GetMessageText(), "Decompressed size error");
+  e.SetMessage(CFILEERROR::ERR_OPEN);
+  EXPECT_EQ(e.GetMessageText(), "Open failed");
 }
 
 TEST_F(Pack, NamesMustMatchWholly)
@@ -61,7 +70,7 @@ TEST_F(Pack, NamesMustMatchWholly)
   CFILE f;
   EXPECT_FALSE(f.FindByName(pack_.c_str(), "PIC.PN"));
   EXPECT_FALSE(f.FindByName(pack_.c_str(), "PIC.PNGX"));
-  EXPECT_EQ(f.GetError(), CFILE_NOT_FOUND);
+  EXPECT_EQ(f.GetError(), CFILEERROR::ERR_NOT_FOUND);
   ASSERT_TRUE(f.LoadByName(pack_.c_str(), "twin", true));
   EXPECT_EQ(Loaded(f), "one") << "the first of two like names wins";
 
@@ -120,7 +129,7 @@ TEST_F(Pack, HeldEntryLoadsAgainAndPlainFilesLoadWhole)
   ASSERT_TRUE(g.LoadFile((dir_ / "loose.z").c_str(), true));
   EXPECT_EQ(Loaded(g), plain_);
   EXPECT_FALSE(g.LoadFile((dir_ / "missing").c_str(), true));
-  EXPECT_EQ(g.GetError(), CFILE_OPEN_FAILED);
+  EXPECT_EQ(g.GetError(), CFILEERROR::ERR_OPEN);
   EXPECT_FALSE(g.LoadByName((dir_ / "missing.pak").c_str(), "last", true));
 }
 
@@ -174,30 +183,30 @@ TEST(PackDamage, EveryDamagedArchiveFailsCleanly)
   const size_t memberAt = PackWriter::DirectoryEnd(3) + 1;
 
   const Damage cases[] = {
-      {"file shorter than its count", [](Bytes& b) { b.resize(2); }, CFILE_BAD_COUNT},
-      {"directory cut inside entry 2", [](Bytes& b) { b.resize(PackWriter::DirectoryEnd(2) + 10); }, CFILE_BAD_COUNT},
-      {"negative count", [](Bytes& b) { PatchI32(b, 0, -1); }, CFILE_BAD_COUNT},
-      {"count past the file", [](Bytes& b) { PatchI32(b, 0, 0x7FFFFFFF); }, CFILE_BAD_COUNT},
-      {"negative offset", [](Bytes& b) { PatchI32(b, PackWriter::EntryOffsetField(1), -8); }, CFILE_BAD_ENTRY},
-      {"negative size", [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), -1); }, CFILE_BAD_ENTRY},
+      {"file shorter than its count", [](Bytes& b) { b.resize(2); }, CFILEERROR::ERR_BAD_COUNT},
+      {"directory cut inside entry 2", [](Bytes& b) { b.resize(PackWriter::DirectoryEnd(2) + 10); }, CFILEERROR::ERR_BAD_COUNT},
+      {"negative count", [](Bytes& b) { PatchI32(b, 0, -1); }, CFILEERROR::ERR_BAD_COUNT},
+      {"count past the file", [](Bytes& b) { PatchI32(b, 0, 0x7FFFFFFF); }, CFILEERROR::ERR_BAD_COUNT},
+      {"negative offset", [](Bytes& b) { PatchI32(b, PackWriter::EntryOffsetField(1), -8); }, CFILEERROR::ERR_BAD_ENTRY},
+      {"negative size", [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), -1); }, CFILEERROR::ERR_BAD_ENTRY},
       {"offset past the end",
        [](Bytes& b) { PatchI32(b, PackWriter::EntryOffsetField(1), static_cast<int32_t>(b.size() + 1)); },
-       CFILE_BAD_ENTRY},
+       CFILEERROR::ERR_BAD_ENTRY},
       {"member runs past the end",
-       [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), static_cast<int32_t>(b.size())); }, CFILE_BAD_ENTRY},
+       [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), static_cast<int32_t>(b.size())); }, CFILEERROR::ERR_BAD_ENTRY},
       {"size overflows with the offset", [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), 0x7FFFFFF0); },
-       CFILE_BAD_ENTRY},
+       CFILEERROR::ERR_BAD_ENTRY},
       {"stated size too small (inflates to more)", [&](Bytes& b) { PatchI32(b, memberAt + 4, 4999); },
-       CFILE_SIZE_MISMATCH},
+       CFILEERROR::ERR_SIZE_MISMATCH},
       {"stated size too large (inflates to fewer)", [&](Bytes& b) { PatchI32(b, memberAt + 4, 5001); },
-       CFILE_SIZE_MISMATCH},
-      {"stated size zero", [&](Bytes& b) { PatchI32(b, memberAt + 4, 0); }, CFILE_SIZE_MISMATCH},
-      {"negative stated size", [&](Bytes& b) { PatchI32(b, memberAt + 4, -5); }, CFILE_BAD_STREAM},
+       CFILEERROR::ERR_SIZE_MISMATCH},
+      {"stated size zero", [&](Bytes& b) { PatchI32(b, memberAt + 4, 0); }, CFILEERROR::ERR_SIZE_MISMATCH},
+      {"negative stated size", [&](Bytes& b) { PatchI32(b, memberAt + 4, -5); }, CFILEERROR::ERR_BAD_STREAM},
       {"stated size no stream can reach", [&](Bytes& b) { PatchI32(b, memberAt + 4, 0x7FFFFFFF); },
-       CFILE_BAD_STREAM},
+       CFILEERROR::ERR_BAD_STREAM},
       {"damaged stream", [&](Bytes& b) { for (size_t i = 20; i < 60; ++i) b[memberAt + i] ^= 0x5A; },
-       CFILE_BAD_STREAM},
-      {"damaged zlib header", [&](Bytes& b) { b[memberAt + 8] = 0; }, CFILE_BAD_STREAM},
+       CFILEERROR::ERR_BAD_STREAM},
+      {"damaged zlib header", [&](Bytes& b) { b[memberAt + 8] = 0; }, CFILEERROR::ERR_BAD_STREAM},
   };
   for (const Damage& d : cases) {
     Bytes b = archive(packed);
@@ -208,7 +217,7 @@ TEST(PackDamage, EveryDamagedArchiveFailsCleanly)
     EXPECT_FALSE(f.LoadByName(path.c_str(), "m", true)) << d.what;
     EXPECT_EQ(f.GetError(), d.error) << d.what;
     EXPECT_EQ(f.GetData(), nullptr) << d.what;
-    if (d.error != CFILE_BAD_COUNT && d.error != CFILE_BAD_ENTRY) {
+    if (d.error != CFILEERROR::ERR_BAD_COUNT && d.error != CFILEERROR::ERR_BAD_ENTRY) {
       // Stored bytes expanded later fail the same way.
       ASSERT_TRUE(f.LoadByName(path.c_str(), "m", false)) << d.what;
       EXPECT_FALSE(f.Decompress()) << d.what;
@@ -232,7 +241,7 @@ TEST(PackDamage, TruncatedStreamAndTruncatedMemberFail)
   ASSERT_TRUE(PackWriter().Add("m", cut).Save(path));
   CFILE f;
   EXPECT_FALSE(f.LoadByName(path.c_str(), "m", true));
-  EXPECT_EQ(f.GetError(), CFILE_BAD_STREAM);
+  EXPECT_EQ(f.GetError(), CFILEERROR::ERR_BAD_STREAM);
 
   // A held entry that the file no longer covers.
   ASSERT_TRUE(PackWriter().Add("m", member).Save(path));
@@ -242,7 +251,7 @@ TEST(PackDamage, TruncatedStreamAndTruncatedMemberFail)
   b.resize(b.size() - 1);
   ASSERT_TRUE(WriteFileBytes(path, b));
   EXPECT_FALSE(f.LoadEntry(path.c_str(), held, true));
-  EXPECT_EQ(f.GetError(), CFILE_BAD_ENTRY);
+  EXPECT_EQ(f.GetError(), CFILEERROR::ERR_BAD_ENTRY);
 }
 
 TEST(Compression, BuffersAndFilesRoundTrip)
