@@ -1,6 +1,7 @@
 // Button groups: the on-screen buttons of the game's choice screens and menus.
 #pragma once
 #include <cstdint>
+#include "cArray.h"
 
 struct SPRITE_OBJ;
 struct SOUND;
@@ -21,4 +22,38 @@ struct BUTTON_OBJ {
   SOUND* decideSound;
 
   BUTTON_OBJ();
+};
+
+struct BUTTONPOINT {
+  int32_t x, y;
+};
+
+struct BUTTON_GROUP : public CARRAY<BUTTON_OBJ> {
+  int32_t count = 0;      // buttons in use
+  int32_t capacity = 0;   // buttons allocated
+  int32_t nextKeys[4];
+  int32_t previousKeys[4];
+  int32_t decideKeys[4];
+  BUTTONPOINT mouse = {0, 0};
+  BUTTONPOINT previousMouse = {0, 0};
+  int32_t focus = 0;
+  int32_t previousFocus = 0;
+  int32_t releaseFlag = 0;
+  int32_t nextHit = 0;
+  int32_t previousHit = 0;
+  int32_t decideHit = 0;
+  int32_t keyboardMode = 0;
+  int32_t mouseInput = 0;
+
+  // An empty group: every key slot -255, then Clear.
+  BUTTON_GROUP();
+  ~BUTTON_GROUP();
+  BUTTON_GROUP(const BUTTON_GROUP&) = delete;
+  BUTTON_GROUP& operator=(const BUTTON_GROUP&) = delete;
+
+  // Releases the buttons: count and capacity 0, previous focus -1, previous mouse position
+  // (-1, -1), mouse input on. Key sets, focus, mode and flags stay.
+  void Clear();
+  // Deep copy: the copy gets its own button array.
+  void CopyFrom(const BUTTON_GROUP& other);
 };

@@ -3,38 +3,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "Player.h"
+#include "ChildProcess.h"
 
 namespace {
 
-struct ChildRun {
-  halvotest::BoxSeen box;
-  DWORD exitCode = 0;
-  bool ended = false;
-};
+using halvotest::ChildRun;
 
 ChildRun RunChild(const char* mode)
 {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string path = self;
-  path = path.substr(0, path.rfind('\\') + 1) + "fatal_child.exe";
-  std::string command = "\"" + path + "\" " + mode;
-
-  ChildRun run;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    ADD_FAILURE() << "cannot start " << path << ": " << GetLastError();
-    return run;
-  }
-  run.box = halvotest::AnswerBox(pi.dwProcessId, IDOK, 15000);
-  run.ended = WaitForSingleObject(pi.hProcess, 15000) == WAIT_OBJECT_0;
-  if (!run.ended) TerminateProcess(pi.hProcess, 99);
-  GetExitCodeProcess(pi.hProcess, &run.exitCode);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  ChildRun run = halvotest::RunChild(halvotest::ProgramBeside("fatal_child.exe"), mode, nullptr, IDOK, 15000);
+  if (!run.started) ADD_FAILURE() << "cannot start fatal_child.exe: " << GetLastError();
   return run;
 }
 

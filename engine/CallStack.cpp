@@ -1,0 +1,3 @@
+#include "CallStack.h"
+
+CALLSTACK g_CallStack;

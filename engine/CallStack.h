@@ -1,0 +1,15 @@
+// The call stack of running scripts: entry 0 is the outermost, entry depth the innermost.
+#pragma once
+
+class CSCRIPT;
+
+struct CALLSTACK {
+  static constexpr int kEntries = 256;
+  CSCRIPT* entries[kEntries] = {};
+  int depth = -1;   // -1 = empty
+
+  // The innermost running script, null when the stack is empty.
+  CSCRIPT* Innermost() const { return depth >= 0 && depth < kEntries ? entries[depth] : nullptr; }
+};
+
+extern CALLSTACK g_CallStack;

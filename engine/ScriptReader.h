@@ -1,0 +1,43 @@
+// The one bounded cursor over a restored compiled image (a compiled script or global.dat). Every
+// reader of those formats takes its bytes through it: a read that would pass the end of the image
+// fails and leaves the cursor failed, so a truncated or inconsistent file ends the load cleanly.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class CSTRING;
+
+class SCRIPTREADER {
+public:
+  SCRIPTREADER(const void* data, size_t size);
+
+  bool ReadInt(int32_t& value);
+  bool ReadUInt(uint32_t& value);
+  bool ReadByte(unsigned char& value);
+  bool ReadFloat(float& value);
+  bool ReadBytes(void* destination, size_t count);
+  // A stored text of length bytes followed by its terminating zero (length + 1 bytes in all).
+  // The text is the bytes before the first zero; a text without a zero in those bytes fails.
+  bool ReadText(uint32_t length, CSTRING& text);
+  // length bytes copied into a zero-filled field of fieldSize bytes; the field must keep its
+  // terminating zero, so length must be below fieldSize.
+  bool ReadField(uint32_t length, char* field, size_t fieldSize);
+
+  // True when count records of at least recordSize bytes each can still follow: counts read from
+  // the image are checked this way before anything is allocated for them.
+  bool CanHold(uint32_t count, size_t recordSize);
+
+  // Marks the image as bad; every later read fails.
+  bool Fail();
+  bool Failed() const { return m_failed; }
+  size_t Remaining() const { return static_cast<size_t>(m_end - m_cursor); }
+  size_t Offset() const { return static_cast<size_t>(m_cursor - m_begin); }
+
+private:
+  bool Take(size_t count, const unsigned char*& bytes);
+
+  const unsigned char* m_begin;
+  const unsigned char* m_cursor;
+  const unsigned char* m_end;
+  bool m_failed;
+};

@@ -1,0 +1,21 @@
+// The element of a sprite variable. The sprite commands fill it out with the software sprite, the
+// Direct3D sprite, its texture, surface and effect; the variable layer needs its life, its reset
+// and its copy.
+#pragma once
+#include <cstdint>
+
+class CGDISPRITE;
+struct FONT;
+
+struct SPRITE_OBJ {
+  int32_t header[8];          // copied with the record; no sprite operation reads them
+  bool animated;              // the loaded picture carries animation frames
+  CGDISPRITE* savedTarget;    // GDI back end: the drawing target remembered by the sprite commands
+  FONT* font;                 // font variable element set for the sprite; not owned
+
+  SPRITE_OBJ() { Reset(); }
+  // The empty state: header 0, 0, 0, -1, -1, 0, 0, 0, not animated, no font, no saved target.
+  void Reset();
+  // Deep copy: the members the sprite owns are copied, not shared.
+  void CopyFrom(const SPRITE_OBJ& other);
+};
