@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class CSTRING;
 
@@ -11,10 +12,36 @@ class SCRIPTREADER {
 public:
   SCRIPTREADER(const void* data, size_t size);
 
-  bool ReadInt(int32_t& value);
-  bool ReadUInt(uint32_t& value);
-  bool ReadByte(unsigned char& value);
-  bool ReadFloat(float& value);
+  // The reads of every field are inline: a large script makes millions of them.
+  bool ReadUInt(uint32_t& value)
+  {
+    const unsigned char* p = nullptr;
+    if (!Take(4, p)) return false;
+    value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return true;
+  }
+  bool ReadInt(int32_t& value)
+  {
+    uint32_t u;
+    if (!ReadUInt(u)) return false;
+    value = static_cast<int32_t>(u);
+    return true;
+  }
+  bool ReadByte(unsigned char& value)
+  {
+    const unsigned char* p = nullptr;
+    if (!Take(1, p)) return false;
+    value = *p;
+    return true;
+  }
+  bool ReadFloat(float& value)
+  {
+    uint32_t u;
+    if (!ReadUInt(u)) return false;
+    std::memcpy(&value, &u, sizeof value);
+    return true;
+  }
   bool ReadBytes(void* destination, size_t count);
   // A stored text of length bytes followed by its terminating zero (length + 1 bytes in all).
   // The text is the bytes before the first zero; a text without a zero in those bytes fails.
@@ -34,7 +61,13 @@ public:
   size_t Offset() const { return static_cast<size_t>(m_cursor - m_begin); }
 
 private:
-  bool Take(size_t count, const unsigned char*& bytes);
+  bool Take(size_t count, const unsigned char*& bytes)
+  {
+    if (m_failed || count > Remaining()) return Fail();
+    bytes = m_cursor;
+    m_cursor += count;
+    return true;
+  }
 
   const unsigned char* m_begin;
   const unsigned char* m_cursor;

@@ -289,6 +289,38 @@ TEST(FatalChild, DISABLED_UnboundReference)
   e.Dereference();
 }
 
+TEST(FatalChild, DISABLED_ReferenceToATemporary)
+{
+  Arrays a;
+  OPERAND temporary = Arrays::Int(4);
+  OPERATORRESULT arg;
+  temporary.CopyToResult(&arg);
+  StoreParameter(KIND_INT, *a.frame.GetDecl(KIND_INT, 2), arg);
+  OPERAND e = a.Variable(KIND_INT, 2);
+  e.Dereference();
+}
+
+TEST(FatalChild, DISABLED_VariableIndexOutsideTheTable)
+{
+  Arrays a;
+  a.Variable(KIND_INT, 3);
+}
+
+TEST(FatalChild, DISABLED_DimensionOutsideTheStrides)
+{
+  Arrays a;
+  OPERAND e = a.Variable(KIND_INT, 0, 32);
+  OPERAND one = Arrays::Int(1);
+  e.Subscript(&one);
+}
+
+TEST(FatalChild, DISABLED_SubscriptOfATemporary)
+{
+  OPERAND e = Arrays::Int(3);
+  OPERAND one = Arrays::Int(1);
+  e.Subscript(&one);
+}
+
 TEST(FatalChild, DISABLED_SubscriptWithoutRightOperand)
 {
   Arrays a;
@@ -362,6 +394,10 @@ TEST(Fatal, ReferenceAndOperandFaultsStop)
 {
   ExpectFatal("UnboundReference", "参照先が決定されていないリファレンス変数にアクセスしました");
   ExpectFatal("SubscriptWithoutRightOperand", "この演算には右辺値が必要(内部ｴﾗｰ)");
+  ExpectFatal("ReferenceToATemporary", "変数以外を参照しているリファレンス変数にアクセスしました");
+  ExpectFatal("VariableIndexOutsideTheTable", "存在しない変数が参照されました(内部ｴﾗｰ)");
+  ExpectFatal("DimensionOutsideTheStrides", "配列の次元の指定が不正です(内部ｴﾗｰ)");
+  ExpectFatal("SubscriptOfATemporary", "変数ではない値に添字が付けられました(内部ｴﾗｰ)");
 }
 
 TEST(Fatal, QueueOverflowAndUnderflowStop)

@@ -442,6 +442,29 @@ TEST_F(ScriptFolderTest, ReleaseKeepsOnlyThePendingScript)
   EXPECT_EQ(g_ScriptList.Find("a.spt"), nullptr);
 }
 
+TEST_F(ScriptFolderTest, NamesFoldWithoutTouchingDoubleByteCharacters)
+{
+  // The trail byte of "ア" is 'A': folding it byte by byte would make the name "ャ".
+  ScriptWriter w;
+  w.Add(stmt::Code(0x001a));
+  Save("アb.spt", w);
+  Save("ャ.spt", w);
+  CSCRIPT* a = LoadScript(nullptr, "アB.SPT");
+  EXPECT_STREQ(a->GetName(), "アb.spt");
+  CSCRIPT* small = LoadScript(nullptr, "ャ.spt");
+  EXPECT_NE(a, small);
+
+  CSCRIPT other;
+  other.name = "ア.spt";   // differs from "ャ.spt" only in the trail byte's letter case
+  CSCRIPT* pending = &other;
+  g_ScriptList.SetPendingScriptPointer(&pending);
+  g_ScriptList.Release(small);
+  EXPECT_EQ(g_ScriptList.Find("ャ.spt"), nullptr);
+  other.name = "アB.spt";
+  g_ScriptList.Release(a);
+  EXPECT_EQ(g_ScriptList.Find("アb.spt"), a);
+}
+
 TEST_F(ScriptFolderTest, DeleteAllEmptiesTheList)
 {
   ScriptWriter w;
