@@ -1,0 +1,93 @@
+// Test windows that record what reaches their procedure, and injected input.
+#include "TestWindow.h"
+
+namespace lumentest {
+
+std::vector<SeenMessage>& Seen()
+{
+  static thread_local std::vector<SeenMessage> seen;
+  return seen;
+}
+
+int CountSeen(UINT message, WPARAM wParam)
+{
+  int n = 0;
+  for (const SeenMessage& m : Seen()) n += m.message == message && m.wParam == wParam;
+  return n;
+}
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message == WM_COMMAND || message == WM_KEYDOWN || message == WM_TIMER || message >= WM_USER)
+    Seen().push_back(SeenMessage{window, message, wParam, lParam});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeWindow(int width, int height, DWORD style, const char* caption)
+{
+  static const char kClass[] = "HalvoLumenTest";
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    registered = RegisterClassExA(&wc) != 0;
+  }
+  RECT r{0, 0, width, height};
+  AdjustWindowRect(&r, style, FALSE);
+  HWND h = CreateWindowExA(0, kClass, caption, style, 50, 40, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  if (h) {
+    ShowWindow(h, SW_SHOW);
+    SetForegroundWindow(h);
+    Pump();
+  }
+  return h;
+}
+
+void Pump(DWORD milliseconds)
+{
+  const DWORD start = GetTickCount();
+  do {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (milliseconds) Sleep(5);
+  } while (GetTickCount() - start < milliseconds);
+}
+
+namespace {
+
+bool SendKey(WORD key, DWORD flags)
+{
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = flags;
+  const bool sent = SendInput(1, &in, sizeof in) == 1;
+  Pump(20);
+  return sent;
+}
+
+}  // namespace
+
+bool KeyDown(WORD key) { return SendKey(key, 0); }
+bool KeyUp(WORD key) { return SendKey(key, KEYEVENTF_KEYUP); }
+
+bool MouseButton(DWORD flag)
+{
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flag;
+  const bool sent = SendInput(1, &in, sizeof in) == 1;
+  Pump(20);
+  return sent;
+}
+
+}  // namespace lumentest

@@ -1,0 +1,30 @@
+// Test windows that record what reaches their procedure, and injected input.
+#pragma once
+#include <windows.h>
+#include <vector>
+
+namespace lumentest {
+
+struct SeenMessage {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Messages the recording procedure has seen on this thread (WM_COMMAND, WM_KEYDOWN, WM_TIMER,
+// WM_USER and above), oldest first.
+std::vector<SeenMessage>& Seen();
+int CountSeen(UINT message, WPARAM wParam);
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A visible top-level window of the recording class with the given client size and style.
+HWND MakeWindow(int width, int height, DWORD style = WS_OVERLAPPEDWINDOW, const char* caption = "lumen test");
+void Pump(DWORD milliseconds = 0);
+
+// Injected through SendInput, as a player's keyboard and mouse would.
+bool KeyDown(WORD key);
+bool KeyUp(WORD key);
+bool MouseButton(DWORD flag);
+
+}  // namespace lumentest
