@@ -43,9 +43,9 @@ CDGRAPHICS::CDGRAPHICS()
       m_ClearColor(kOpaqueBlack),
       m_SpriteCursor(nullptr),
       m_Result(0),
-      m_ErrorCode(0),
       m_StatePort(CDSTATEPORT::Device())
 {
+  m_Error.SetClassName("CDGRAPHICS");
   std::memset(&m_Present, 0, sizeof m_Present);
   std::memset(&m_Caps, 0, sizeof m_Caps);
   std::memset(&m_BackBuffer, 0, sizeof m_BackBuffer);
@@ -56,12 +56,12 @@ CDGRAPHICS::~CDGRAPHICS() { Release(); }
 void CDGRAPHICS::Begin()
 {
   m_Result = 0;
-  m_ErrorCode = 0;
+  m_Error.SetError(0);
 }
 
 bool CDGRAPHICS::Fail(int code)
 {
-  m_ErrorCode = code;
+  m_Error.SetError(code);
   return false;
 }
 
@@ -150,7 +150,7 @@ bool CDGRAPHICS::Create(HWND focus, int width, int height, int bitsPerPixel, DWO
     Check(back->GetDesc(&m_BackBuffer), DGERROR_GETDESC);
     back->Release();
   }
-  if (m_ErrorCode) return false;
+  if (m_Error.GetError()) return false;
 
   if ((flags & DGFLAG_FULLSCREEN) && (flags & DGFLAG_DIALOGBOXMODE) && !(flags & DGFLAG_MODECHANGE))
     SetDialogBoxMode(true);

@@ -3,6 +3,7 @@
 #include <d3d9.h>
 #include "cDgDisplay.h"
 #include "cDisplayMode.h"
+#include "cError.h"
 #include "cRenderState.h"
 
 class CSPRITECURSOR;
@@ -96,7 +97,8 @@ public:
   const D3DCAPS9& GetCaps() const { return m_Caps; }
   const D3DSURFACE_DESC& GetBackBufferDesc() const { return m_BackBuffer; }
   HRESULT GetResult() const { return m_Result; }
-  int GetError() const { return m_ErrorCode; }
+  int GetError() const { return m_Error.GetError(); }
+  CDGRAPHICSERROR& GetErrorRecord() { return m_Error; }
   CDISPLAYMODE& GetDisplayMode() { return m_DisplayMode; }
   CDGDISPLAY& GetDisplay() { return m_Display; }
   CRENDERSTATE& RenderStates() { return m_RenderStates; }
@@ -129,7 +131,7 @@ private:
   D3DCAPS9 m_Caps;
   D3DSURFACE_DESC m_BackBuffer;
   HRESULT m_Result;
-  int m_ErrorCode;
+  CDGRAPHICSERROR m_Error;
   CRENDERSTATE m_RenderStates;
   CSAMPLESTATE m_SamplerStates;
   CTEXTURESTAGESTATE m_StageStates;

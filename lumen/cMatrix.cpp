@@ -48,6 +48,12 @@ void CMATRIX::SetPerspective(float fieldOfView, float aspect, float nearZ, float
   D3DXMatrixPerspectiveFovLH(&m_Matrix, fieldOfView, aspect, nearZ, farZ);
 }
 
+void CCAMERA::UpdateView()
+{
+  const D3DXVECTOR3 eye(m_Eye.x, m_Eye.y, m_Eye.z), at(m_LookAt.x, m_LookAt.y, m_LookAt.z), up(m_Up.x, m_Up.y, m_Up.z);
+  D3DXMatrixLookAtLH(&m_Matrix, &eye, &at, &up);
+}
+
 namespace {
 
 D3DCOLORVALUE ColorValue(float alpha, float red, float green, float blue)

@@ -2,6 +2,7 @@
 #pragma once
 #include <d3dx9math.h>
 #include <d3d9types.h>
+#include "cRange.h"
 
 float DegreesToRadians(float degrees);
 
@@ -24,6 +25,15 @@ public:
   float m_AngleX, m_AngleY, m_AngleZ;
   float m_TranslationX, m_TranslationY, m_TranslationZ;
   int m_Order;
+};
+
+// A view matrix from eye, look-at and up; the caller fills the three vectors.
+class CCAMERA : public CMATRIX {
+public:
+  void UpdateView();
+  CVECTOR3 m_Eye;
+  CVECTOR3 m_LookAt;
+  CVECTOR3 m_Up;
 };
 
 void SetMaterialDiffuse(D3DMATERIAL9& material, float alpha, float red, float green, float blue);

@@ -134,7 +134,7 @@ CDSTATEPORT* CDSTATEPORT::Device()
 
 void CRS_INOUT::Bind(CDGRAPHICS* device, D3DRENDERSTATETYPE type)
 {
-  m_ClassName = "CRS_INOUT";
+  m_Error.SetClassName("CRS_INOUT");
   m_Device = device;
   m_Type = type;
   Invalidate();
@@ -155,9 +155,9 @@ bool CRS_INOUT::Set(DWORD value)
 IDirect3DDevice9* CRS_INOUT::Begin()
 {
   m_Result = 0;
-  m_ErrorCode = 0;
+  m_Error.SetError(0);
   IDirect3DDevice9* device = m_Device ? m_Device->GetDevice() : nullptr;
-  if (!device) m_ErrorCode = STATEERROR_NULL;
+  if (!device) m_Error.SetError(STATEERROR_NULL);
   return device;
 }
 
@@ -168,7 +168,7 @@ bool CRS_INOUT::Apply(bool asFloat)
   if (m_Valid && SameBits(m_Applied, m_Wanted, asFloat)) return true;
   m_Result = m_Device->GetStatePort()->SetRenderState(device, m_Type, m_Wanted);
   if (FAILED(m_Result)) {
-    m_ErrorCode = STATEERROR_SET;
+    m_Error.SetError(STATEERROR_SET);
     return false;
   }
   m_Valid = 1;
@@ -183,7 +183,7 @@ bool CRS_INOUT::ReadBack(bool asFloat)
   if (m_Valid && SameBits(m_Applied, m_Wanted, asFloat)) return true;
   m_Result = m_Device->GetStatePort()->GetRenderState(device, m_Type, &m_Wanted);
   if (FAILED(m_Result)) {
-    m_ErrorCode = STATEERROR_GET;
+    m_Error.SetError(STATEERROR_GET);
     return false;
   }
   m_Valid = 1;
@@ -193,9 +193,8 @@ bool CRS_INOUT::ReadBack(bool asFloat)
 
 // ---- sampler and stage entries
 
-void CINDEXEDSTATE_INOUT::Bind(CDGRAPHICS* device, DWORD type, const char* className)
+void CINDEXEDSTATE_INOUT::Bind(CDGRAPHICS* device, DWORD type)
 {
-  m_ClassName = className;
   m_Device = device;
   m_Type = type;
   m_DefaultIndex = 0;
@@ -215,21 +214,21 @@ HRESULT CINDEXEDSTATE_INOUT::Set(DWORD value, int index)
   m_Wanted = value;
   if (Apply(index)) return m_Result;
   // A refusal before any call must not read as success to the grouped setters.
-  return FAILED(m_Result) ? m_Result : (m_ErrorCode == STATEERROR_AREA ? E_INVALIDARG : E_POINTER);
+  return FAILED(m_Result) ? m_Result : (GetError() == STATEERROR_AREA ? E_INVALIDARG : E_POINTER);
 }
 
 IDirect3DDevice9* CINDEXEDSTATE_INOUT::Begin(int& index)
 {
   m_Result = 0;
-  m_ErrorCode = 0;
+  Error().SetError(0);
   IDirect3DDevice9* device = m_Device ? m_Device->GetDevice() : nullptr;
   if (!device) {
-    m_ErrorCode = STATEERROR_NULL;
+    Error().SetError(STATEERROR_NULL);
     return nullptr;
   }
   if (index == -1) index = m_DefaultIndex;
   if (index < 0 || index >= kIndices) {
-    m_ErrorCode = STATEERROR_AREA;
+    Error().SetError(STATEERROR_AREA);
     return nullptr;
   }
   return device;
@@ -242,7 +241,7 @@ bool CINDEXEDSTATE_INOUT::Apply(int index, bool asFloat)
   if (m_Valid[index] && SameBits(m_Applied[index], m_Wanted, asFloat)) return true;
   m_Result = Send(m_Device->GetStatePort(), device, static_cast<DWORD>(index), m_Wanted);
   if (FAILED(m_Result)) {
-    m_ErrorCode = STATEERROR_SET;
+    Error().SetError(STATEERROR_SET);
     return false;
   }
   m_Valid[index] = 1;
@@ -257,7 +256,7 @@ bool CINDEXEDSTATE_INOUT::ReadBack(int index, bool asFloat)
   if (m_Valid[index] && SameBits(m_Applied[index], m_Wanted, asFloat)) return true;
   m_Result = Read(m_Device->GetStatePort(), device, static_cast<DWORD>(index), &m_Wanted);
   if (FAILED(m_Result)) {
-    m_ErrorCode = STATEERROR_GET;
+    Error().SetError(STATEERROR_GET);
     return false;
   }
   m_Valid[index] = 1;

@@ -2,6 +2,7 @@
 #pragma once
 #include <d3d9.h>
 #include <cstdio>
+#include "cError.h"
 
 class CDGRAPHICS;
 
@@ -44,8 +45,8 @@ public:
   bool IsValid() const { return m_Valid != 0; }
   D3DRENDERSTATETYPE GetType() const { return m_Type; }
   HRESULT GetResult() const { return m_Result; }
-  int GetError() const { return m_ErrorCode; }
-  const char* GetClassName() const { return m_ClassName; }
+  int GetError() const { return m_Error.GetError(); }
+  const char* GetClassName() const { return m_Error.GetOwnerClass().c_str(); }
 
 private:
   bool Apply(bool asFloat);
@@ -58,8 +59,7 @@ private:
   CDGRAPHICS* m_Device = nullptr;
   D3DRENDERSTATETYPE m_Type = static_cast<D3DRENDERSTATETYPE>(0);
   HRESULT m_Result = 0;
-  int m_ErrorCode = 0;
-  const char* m_ClassName = "";
+  CRENDERSTATEERROR m_Error;
 };
 
 // One sampler-state or texture-stage-state type for all eight samplers or stages.
@@ -77,11 +77,12 @@ public:
   DWORD GetType() const { return m_Type; }
   void SetDefaultIndex(int index) { m_DefaultIndex = index; }
   HRESULT GetResult() const { return m_Result; }
-  int GetError() const { return m_ErrorCode; }
-  const char* GetClassName() const { return m_ClassName; }
+  virtual int GetError() const = 0;
+  virtual const char* GetClassName() const = 0;
 
 protected:
-  void Bind(CDGRAPHICS* device, DWORD type, const char* className);
+  void Bind(CDGRAPHICS* device, DWORD type);
+  virtual CERROR& Error() = 0;
   bool Apply(int index, bool asFloat);
   bool ReadBack(int index, bool asFloat);
   virtual HRESULT Send(CDSTATEPORT* port, IDirect3DDevice9* device, DWORD index, DWORD value) = 0;
@@ -97,34 +98,49 @@ private:
   DWORD m_Type = 0;
   int m_DefaultIndex = 0;
   HRESULT m_Result = 0;
-  int m_ErrorCode = 0;
-  const char* m_ClassName = "";
 };
 
 class CSS_INOUT : public CINDEXEDSTATE_INOUT {
 public:
-  void Bind(CDGRAPHICS* device, D3DSAMPLERSTATETYPE type) { CINDEXEDSTATE_INOUT::Bind(device, type, "CSS_INOUT"); }
+  void Bind(CDGRAPHICS* device, D3DSAMPLERSTATETYPE type)
+  {
+    m_Error.SetClassName("CSS_INOUT");
+    CINDEXEDSTATE_INOUT::Bind(device, type);
+  }
+  int GetError() const override { return m_Error.GetError(); }
+  const char* GetClassName() const override { return m_Error.GetOwnerClass().c_str(); }
 
 protected:
+  CERROR& Error() override { return m_Error; }
   HRESULT Send(CDSTATEPORT* port, IDirect3DDevice9* device, DWORD index, DWORD value) override;
   HRESULT Read(CDSTATEPORT* port, IDirect3DDevice9* device, DWORD index, DWORD* value) override;
+
+private:
+  CSAMPLESTATEERROR m_Error;
 };
 
 class CTSS_INOUT : public CINDEXEDSTATE_INOUT {
 public:
   void Bind(CDGRAPHICS* device, D3DTEXTURESTAGESTATETYPE type)
   {
-    CINDEXEDSTATE_INOUT::Bind(device, type, "CTSS_INOUT");
+    m_Error.SetClassName("CTSS_INOUT");
+    CINDEXEDSTATE_INOUT::Bind(device, type);
   }
+  int GetError() const override { return m_Error.GetError(); }
+  const char* GetClassName() const override { return m_Error.GetOwnerClass().c_str(); }
   bool ApplyFloat(int index) { return CINDEXEDSTATE_INOUT::Apply(index, true); }
   bool ReadBackFloat(int index) { return CINDEXEDSTATE_INOUT::ReadBack(index, true); }
 
 protected:
+  CERROR& Error() override { return m_Error; }
   HRESULT Send(CDSTATEPORT* port, IDirect3DDevice9* device, DWORD index, DWORD value) override;
   HRESULT Read(CDSTATEPORT* port, IDirect3DDevice9* device, DWORD index, DWORD* value) override;
+
+private:
+  CTEXTURESTAGETATEERROR m_Error;
 };
 
-class CRENDERSTATE {
+class CRENDERSTATE : public CERROR {
 public:
   static const int kCount = 103;
   void Bind(CDGRAPHICS* device);
@@ -148,7 +164,7 @@ private:
   CRS_INOUT m_States[kCount];
 };
 
-class CSAMPLESTATE {
+class CSAMPLESTATE : public CERROR {
 public:
   static const int kCount = 13;
   void Bind(CDGRAPHICS* device);
@@ -163,7 +179,7 @@ private:
   CSS_INOUT m_States[kCount];
 };
 
-class CTEXTURESTAGESTATE {
+class CTEXTURESTAGESTATE : public CERROR {
 public:
   static const int kCount = 18;
   void Bind(CDGRAPHICS* device);

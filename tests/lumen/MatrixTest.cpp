@@ -63,6 +63,18 @@ TEST(Matrix, BuildersOverwriteTheWholeMatrix)
   EXPECT_NEAR(p.m_Matrix(2, 3), 1.0f, 1e-6f);
 }
 
+TEST(Camera, LooksFromTheEyeAtTheTarget)
+{
+  CCAMERA camera;
+  EXPECT_EQ(camera.m_Matrix(0, 0), 1.0f);  // identity until the view is built
+  camera.m_Eye = CVECTOR3(0, 0, -10);
+  camera.m_LookAt = CVECTOR3(0, 0, 0);
+  camera.m_Up = CVECTOR3(0, 1, 0);
+  camera.UpdateView();
+  ExpectPoint(camera, 0, 0, 0, 0, 0, 10);  // the target lies ahead of the eye
+  ExpectPoint(camera, 1, 2, 0, 1, 2, 10);
+}
+
 TEST(Matrix, DegreesAndColourBytes)
 {
   EXPECT_FLOAT_EQ(DegreesToRadians(180), 3.1415927f);
