@@ -143,14 +143,22 @@ bool CWINRECTPROPERTY::SetClientSize(int cx, int cy)
   return SetWindowPos(m_Handle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOMOVE) != 0;
 }
 
-void CWINRECT::Attach(CWINDOWCONTROL* owner)
+// The eight coordinate members of a rectangle property, in the order left, top, right,
+// bottom, x, y, width, height.
+template <class RECTANGLE>
+void AttachCoordinates(RECTANGLE& r, CWINDOWCONTROL* owner, int selector)
 {
-  m_Owner = owner;
-  CWINRECTPROPERTY* members[] = {&m_Left, &m_Top, &m_Right, &m_Bottom, &m_X, &m_Y, &m_Width, &m_Height};
+  CWINRECTPROPERTY* members[] = {&r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_X, &r.m_Y, &r.m_Width, &r.m_Height};
   const int kinds[] = {CWINRECTPROPERTY::LEFT, CWINRECTPROPERTY::TOP, CWINRECTPROPERTY::RIGHT,
                        CWINRECTPROPERTY::BOTTOM, CWINRECTPROPERTY::X, CWINRECTPROPERTY::Y,
                        CWINRECTPROPERTY::WIDTH, CWINRECTPROPERTY::HEIGHT};
-  for (int i = 0; i < 8; ++i) members[i]->Attach(owner, kinds[i], CWINRECTPROPERTY::WINDOW);
+  for (int i = 0; i < 8; ++i) members[i]->Attach(owner, kinds[i], selector);
+}
+
+void CWINRECT::Attach(CWINDOWCONTROL* owner)
+{
+  m_Owner = owner;
+  AttachCoordinates(*this, owner, CWINRECTPROPERTY::WINDOW);
 }
 
 RECT CWINRECT::Get() { return m_X.GetWindowRect(); }
@@ -179,11 +187,7 @@ bool CWINRECT::Center(HWND around)
 void CWINCLIENT::Attach(CWINDOWCONTROL* owner)
 {
   m_Owner = owner;
-  CWINRECTPROPERTY* members[] = {&m_Left, &m_Top, &m_Right, &m_Bottom, &m_X, &m_Y, &m_Width, &m_Height};
-  const int kinds[] = {CWINRECTPROPERTY::LEFT, CWINRECTPROPERTY::TOP, CWINRECTPROPERTY::RIGHT,
-                       CWINRECTPROPERTY::BOTTOM, CWINRECTPROPERTY::X, CWINRECTPROPERTY::Y,
-                       CWINRECTPROPERTY::WIDTH, CWINRECTPROPERTY::HEIGHT};
-  for (int i = 0; i < 8; ++i) members[i]->Attach(owner, kinds[i], CWINRECTPROPERTY::CLIENT);
+  AttachCoordinates(*this, owner, CWINRECTPROPERTY::CLIENT);
 }
 
 RECT CWINCLIENT::Get() { return m_X.GetClientRect(); }
