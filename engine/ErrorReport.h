@@ -1,8 +1,33 @@
-// The engine's one error report for a running game, and the fatal stop.
+// The engine's one error report for a running game, the argument range check, and the fatal stop.
 #pragma once
+#include <windows.h>
+#include <cstdarg>
+#include <cstddef>
+
+// Size of the message buffer; a longer message is cut at the last whole character.
+constexpr size_t kRuntimeMessageSize = 2048;
 
 // Shows the formatted message with the running script's name and line in a box captioned
-// "ランタイムエラー". True only when the player chose to continue.
-bool ReportRuntimeError(const char* format, ...);
-// Runs the shutdown and ends the process with exit code -1.
+// "ランタイムエラー"; once start-up has completed it also writes the message and the call stack
+// to Debug\err.txt. True only when the player chose to go on (offered once start-up has completed,
+// when feature flag 1 of the settings is on). Text from outside belongs in the values, never in
+// the format.
+bool ReportRuntimeError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+bool ReportRuntimeErrorV(const char* format, va_list values);
+
+// printf-style formatting into a buffer of kRuntimeMessageSize bytes, cut at the last whole
+// character. Returns the length written.
+size_t FormatMessageText(char* buffer, const char* format, va_list values);
+
+// Runs the shutdown sequence and ends the process with exit code -1.
 [[noreturn]] void StopOnFatalError();
+
+// min <= value < max.
+bool IsInRange(int min, int max, int value);
+// True when min <= value < max. Otherwise the range message for the argument (counted from 1):
+// false when the player chose to go on, else the fatal stop.
+bool CheckArgumentRange(int min, int max, int value, int argumentNumber);
+
+// The window that owns the report box (the game window, once the host has made it).
+void SetGameWindow(HWND window);
+HWND GetGameWindow();

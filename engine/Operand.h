@@ -64,6 +64,39 @@ struct OPERAND : OPERATORFIELDS {
 
   // The first kind, in kind order, whose value slot is set; -1 when none.
   int FirstKind() const;
+
+  // Operators over pairs of value kinds (Operator.cpp). The pairs are tried in a fixed order
+  // and the first whose slots are set on both sides is carried out; when none applies nothing
+  // happens. Each answers 1, or -1 when a division met a zero divisor (the left value then stays
+  // as it was). The ones taking a right entry stop the program when it is missing.
+  int AddAssign(const OPERAND* right);
+  int SubtractAssign(const OPERAND* right);
+  int MultiplyAssign(const OPERAND* right);
+  int DivideAssign(const OPERAND* right);
+  int AndAssign(const OPERAND* right);
+  int OrAssign(const OPERAND* right);
+  int XorAssign(const OPERAND* right);
+  int Assign(const OPERAND* right);
+  int LessEqual(const OPERAND* right);
+  int GreaterEqual(const OPERAND* right);
+  int Less(const OPERAND* right);
+  int Greater(const OPERAND* right);
+  int Equal(const OPERAND* right);
+  int NotEqual(const OPERAND* right);
+  int LogicalAnd(const OPERAND* right);
+  int LogicalOr(const OPERAND* right);
+  int Add(const OPERAND* right);
+  int Subtract(const OPERAND* right);
+  int Multiply(const OPERAND* right);
+  int Divide(const OPERAND* right);
+  int And(const OPERAND* right);
+  int Or(const OPERAND* right);
+  int Xor(const OPERAND* right);
+  int LogicalNot();
+  // Binds this entry's reference cells to the right entry's element (or to its target, when the
+  // right is a reference too); moves them by n elements forward (direction 1) or back (-1).
+  int BindReference(const OPERAND* right);
+  int StepReference(int32_t n, int direction);
 };
 
 // Conversions between value kinds.

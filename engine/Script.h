@@ -58,6 +58,10 @@ public:
   // Frees the statements, labels, local variables and evaluated arguments.
   void Unload();
 
+  // Evaluates every argument of the statement at the position into the evaluated arguments
+  // (Evaluate.cpp). False, and the evaluated arguments as they were, when it has none.
+  bool EvaluateArguments();
+
   // Statement i, null outside 0 .. statementCount - 1.
   SCRIPT* GetStatement(int i) const;
   const char* GetName() const { return name.GetString(); }

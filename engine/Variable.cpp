@@ -247,9 +247,6 @@ void ResolveVariable(void*& valueSlot, VARIABLE_DECL*& declSlot, const VARIABLE_
   valueSlot = decl.storage;
 }
 
-namespace {
-
-// The cell that designates the element an argument's pointers of one kind name.
 REFERENCE_CELL CellFor(int kind, void* value, VARIABLE_DECL* decl)
 {
   REFERENCE_CELL cell{nullptr, 0, REFERENCE_CELL::UNBOUND};
@@ -266,8 +263,6 @@ REFERENCE_CELL CellFor(int kind, void* value, VARIABLE_DECL* decl)
   cell.state = REFERENCE_CELL::BOUND;
   return cell;
 }
-
-}  // namespace
 
 void StoreParameter(int kind, VARIABLE_DECL& parameter, const OPERATORRESULT& argument)
 {

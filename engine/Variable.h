@@ -95,6 +95,11 @@ struct VARIABLE_TABLE {
 // value slot is already set. An index outside the table is reported and stops the program.
 void ResolveVariable(void*& valueSlot, VARIABLE_DECL*& declSlot, const VARIABLE_TABLE& table, int index);
 
+// The reference cell that designates what a value pointer and declaration pointer of one kind
+// name: unbound for no element, the same target for a reference, refused on reading for an
+// immediate or a temporary.
+REFERENCE_CELL CellFor(int kind, void* value, VARIABLE_DECL* decl);
+
 // Stores one call argument into element 0 of a parameter of the called script: a reference
 // parameter is bound to the argument's element, any other one receives a copy of its value.
 void StoreParameter(int kind, VARIABLE_DECL& parameter, const OPERATORRESULT& argument);
