@@ -1,4 +1,8 @@
 #include "Format.h"
+#include "ErrorReport.h"
+#include "GlobalCommand.h"
+#include "Operand.h"
+#include "Script.h"
 #include "cTextUtil.h"
 #include <cmath>
 #include <cstdio>
@@ -191,4 +195,38 @@ bool FormatText(CSTRING& out, const char* text, const FORMATVALUE* values, int v
   }
   if (*pieceStart) out.Append(pieceStart);
   return true;
+}
+
+const char kFormatValuesMessage[] = "可変長文字列の引数の個数が足りません";
+
+const char* CSCRIPT::FormatArgument(int i)
+{
+  formatBuffer.Clear();
+  const SCRIPT* statement = GetStatement(position);
+  const int count = statement ? static_cast<int>(arguments.GetCount()) : 0;
+  const OPERATORRESULT* argument = i >= 0 && i < count ? arguments.GetAt(i) : nullptr;
+  const char* text = argument ? argument->stringValue.GetString() : nullptr;
+  if (!text) return nullptr;
+  if (i == count - 1 || !std::strchr(text, '%')) {
+    formatBuffer = text;
+    return formatBuffer.GetString();
+  }
+  // The values after the text, each as the kind its argument designates.
+  FORMATVALUE values[64];
+  int n = 0;
+  for (int k = i + 1; k < count && n < 64; ++k, ++n) {
+    const OPERATORRESULT* a = arguments.GetAt(k);
+    if (a->value[KIND_INT]) values[n] = FORMATVALUE::Int(a->intValue);
+    else if (a->value[KIND_BOOL]) values[n] = FORMATVALUE::Int(a->boolValue ? 1 : 0);
+    else if (a->value[KIND_FLOAT]) values[n] = FORMATVALUE::Float(a->floatValue);
+    else if (a->value[KIND_TIMER]) values[n] = FORMATVALUE::Int(TimerToInt(*static_cast<const TIMERVALUE*>(a->value[KIND_TIMER])));
+    else if (a->value[KIND_STRING]) values[n] = FORMATVALUE::Text(static_cast<const CSTRING*>(a->value[KIND_STRING])->GetString());
+    else values[n] = FORMATVALUE();
+  }
+  CSTRING out;
+  if (!FormatText(out, text, values, n)) {
+    if (!ReportRuntimeError("%s", kFormatValuesMessage)) StopOnFatalError();
+  }
+  formatBuffer = out;
+  return formatBuffer.GetString() ? formatBuffer.GetString() : "";
 }

@@ -2,6 +2,7 @@
 // load-by-name entry point and the list of loaded scripts.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "Argument.h"
 #include "Operand.h"
 #include "TextOperator.h"
@@ -61,6 +62,13 @@ public:
   // Evaluates every argument of the statement at the position into the evaluated arguments
   // (Evaluate.cpp). False, and the evaluated arguments as they were, when it has none.
   bool EvaluateArguments();
+  // The text of evaluated argument i with its conversions filled from the arguments after it
+  // (Format.cpp); null when the argument has no text. Lives in the format buffer until the next
+  // call.
+  const char* FormatArgument(int i);
+  // Stores a call's arguments into the parameters the callee's statement 0 lists (ControlFlow.cpp);
+  // with start false the first argument is the start position and is skipped.
+  static void BindCallArguments(CSCRIPT* callee, const CPOINTER<OPERATORRESULT>& arguments, int count, bool start);
 
   // Statement i, null outside 0 .. statementCount - 1.
   SCRIPT* GetStatement(int i) const;
@@ -83,6 +91,8 @@ public:
   CSTRING name;
   CPOINTER<OPERATORRESULT> arguments;
   CSTRING formatBuffer;
+  // What the run loop keeps about the statements (FastStatement.cpp), built on the first run.
+  std::shared_ptr<void> runCache;
 
 private:
   bool ParseBody(SCRIPTREADER& reader);

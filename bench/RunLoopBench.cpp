@@ -1,0 +1,86 @@
+// A compiled loop of simple int statements (compare and conditional jump, add and assign, add in
+// place, jump back) run through the real run loop and dispatch on the script thread. Prints the
+// time per iteration and per statement; bench/run.sh sets it against Lua 5.4 running the same loop.
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include "CallStack.h"
+#include "Environment.h"
+#include "GameWriter.h"
+#include "RunLoop.h"
+#include "Script.h"
+#include "ScriptReader.h"
+#include "ScriptWriter.h"
+#include "cClock.h"
+
+using namespace halvotest;
+
+namespace {
+
+// i = 0; s = 0; while (i < n) { s = s + i; i += 1; }   (4 statements per iteration)
+ScriptWriter Loop(int32_t n)
+{
+  ScriptWriter w;
+  const int i = w.Local(KIND_INT, Decl::Var("i"));
+  const int s = w.Local(KIND_INT, Decl::Var("s"));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(0), item::Op(12)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, s), item::Int(0), item::Op(12)}));
+  w.Add(stmt::If({item::Local(KIND_INT, i), item::Int(n), item::Op(15)}, 4));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, s), item::Local(KIND_INT, s), item::Local(KIND_INT, i), item::Op(25),
+                        item::Op(12)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(1), item::Op(4)}));
+  w.Add(stmt::Jump(-3));
+  // The sum leaves through a global, read after the run.
+  w.Add(stmt::Evaluate({item::Global(KIND_INT, 0), item::Local(KIND_INT, s), item::Op(12)}));
+  return w;
+}
+
+struct RUN {
+  CSCRIPT* script;
+  double ms;
+};
+
+unsigned __stdcall Body(void* argument)
+{
+  RUN* run = static_cast<RUN*>(argument);
+  run->script->position = 0;
+  const double start = GetPerformanceMilliseconds();
+  RunScript(run->script);
+  run->ms = GetPerformanceMilliseconds() - start;
+  g_ScriptThread.exitFlag = 1;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const int32_t n = argc > 1 ? std::atoi(argv[1]) : 10000000;
+  TempFolder folder("bench");
+  g_Environment.folders.script = folder.Path().c_str();
+  DeclTables globals;
+  globals.Add(KIND_INT, Decl::Var("sum"));
+  const Bytes bytes = globals.Build();
+  SCRIPTREADER reader(bytes.data(), bytes.size());
+  if (!g_Environment.globals.Read(reader)) return 1;
+  if (!Loop(n).Save(folder / "loop.spt", false)) return 1;
+  CSCRIPT* script = LoadScript(nullptr, "loop.spt");
+
+  double best = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    RUN run{script, 0.0};
+    g_CallStack.depth = -1;
+    if (!g_ScriptThread.Start(Body, &run)) return 1;
+    WaitForSingleObject(g_ScriptThread.GetHandle(), INFINITE);
+    g_ScriptThread.waitFlag = 1;
+    g_ScriptThread.Stop();
+    if (run.ms < best) best = run.ms;
+  }
+  const int32_t sum = *static_cast<int32_t*>(g_Environment.globals.GetDecl(KIND_INT, 0)->ElementAt(0));
+  const double perIteration = best * 1e6 / n;
+  std::printf("run loop: %d iterations in %.1f ms: %.2f ns per iteration, %.2f ns per statement (sum %d)\n", n,
+              best, perIteration, perIteration / 4.0, sum);
+  std::printf("halvo_ns_per_iteration %.3f\n", perIteration);
+  g_Environment.globals.Release();
+  return 0;
+}
