@@ -105,6 +105,7 @@ TEST(RunLoopFatal, ReportsAndStops)
     {"GotoOutsideTheLabels", "1 番目の引数は設定範囲を超えています。"},
     {"NegativePosition", "実行位置が不正です"},
     {"MissingFormatValue", "可変長文字列の引数の個数が足りません"},
+    {"RandomMaxBelowMin", "引数の値が不正です Max = 1 Min = 5"},
   };
   for (const FatalCase& c : cases) {
     const ChildRun run = RunTestInChild(std::string("RunLoopTest.DISABLED_") + c.test, "ランタイムエラー");
@@ -181,6 +182,14 @@ TEST_F(RunLoopTest, DISABLED_MissingFormatValue)
 {
   ScriptWriter w;
   w.Add(Code(0x0021, {I(1), S("f%d%d.spt"), I(1)}));
+  Save("f.spt", w);
+  Run("f.spt");
+}
+
+TEST_F(RunLoopTest, DISABLED_RandomMaxBelowMin)
+{
+  ScriptWriter w;
+  w.Add(Code(0x0026, {I(1), I(5)}));
   Save("f.spt", w);
   Run("f.spt");
 }
