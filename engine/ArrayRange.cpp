@@ -88,6 +88,14 @@ bool Matches(int32_t v, const ARRAYQUERY& q, ARRAYFAULT& f)
   return ArrayOp(v, q.op, q.opOperand, &f) == q.match;
 }
 
+// An element that passes the test takes the operation's value.
+bool UpdateIfPasses(int32_t& v, const ARRAYQUERY& q, ARRAYFAULT& f)
+{
+  if (!ArrayTest(v, q.test, q.operand)) return false;
+  v = ArrayOp(v, q.op, q.opOperand, &f);
+  return true;
+}
+
 // Calls visit(index) for each element of the range in scan order until it returns false.
 template <class VISIT>
 void Scan(int32_t start, int32_t n, bool backward, VISIT visit)
@@ -104,11 +112,8 @@ int32_t ArrayUpdateWhere(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY&
 {
   const int32_t n = ArrayRangeLength(start, count, a.count);
   int32_t changed = 0;
-  for (int32_t i = start; i < start + n; ++i) {
-    if (!ArrayTest(a.data[i], q.test, q.operand)) continue;
-    a.data[i] = ArrayOp(a.data[i], q.op, q.opOperand, &f);
-    ++changed;
-  }
+  for (int32_t i = start; i < start + n; ++i)
+    if (UpdateIfPasses(a.data[i], q, f)) ++changed;
   return changed;
 }
 
@@ -121,9 +126,7 @@ int32_t ArrayUpdateWhereIndexed(const INTARRAYVIEW& data, int32_t start, const I
   for (int32_t k = indexStart; k < indexStart + n; ++k) {
     const int64_t i = static_cast<int64_t>(start) + index.data[k];
     if (!f.Check(data, i)) return changed;
-    if (!ArrayTest(data.data[i], q.test, q.operand)) continue;
-    data.data[i] = ArrayOp(data.data[i], q.op, q.opOperand, &f);
-    ++changed;
+    if (UpdateIfPasses(data.data[i], q, f)) ++changed;
   }
   return changed;
 }

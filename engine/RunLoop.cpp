@@ -9,6 +9,7 @@
 #include "GlobalCommand.h"
 #include "Script.h"
 #include "cClock.h"
+#include "cDgraphics.h"
 #include "cWindow.h"
 
 CTHREAD g_ScriptThread;
@@ -28,6 +29,8 @@ CSTRING g_EndCallFunction;
 ITEMSCRIPTLOOKUP g_MenuItemScript = nullptr;
 ITEMSCRIPTLOOKUP g_PopupItemScript = nullptr;
 void (*g_ClearWheelFlags)() = nullptr;
+bool (*g_MoviePlaying)() = nullptr;
+void (*g_RepaintEditBoxes)() = nullptr;
 
 const char kCallStackOverflowMessage[] = "スタックオーバーフロー(CallStack)";
 const char kEndCallLoadMessage[] = "終了呼び出し関数のﾛｰﾄﾞに失敗しました。";
@@ -211,6 +214,14 @@ void ProfilerLeave(CSCRIPT* script, int result)
   const char* callerName = caller && caller->GetName() ? caller->GetName() : "";
   g_Debugger.AddProfileSample(script->GetName() ? script->GetName() : "", callerName,
                               script->endTime - script->startTime);
+}
+
+void RepaintScreenAfterErase()
+{
+  if (!g_EraseRepaint.load() || (g_MoviePlaying && g_MoviePlaying()) || !g_DGraphics.GetDevice()) return;
+  PresentCurrentFrame();
+  g_EraseRepaint = 0;
+  if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }
 
 CSCRIPT* GetItemScriptRunning()

@@ -51,6 +51,12 @@ void DebuggerStatementHook(CSCRIPT* script);
 void ProfilerEnter(CSCRIPT* script);
 void ProfilerLeave(CSCRIPT* script, int result);
 
+// UI thread, from the procedures of the modal dialogs: after the screen was erased, shows the
+// current frame again (unless a movie plays) and lets the text-input boxes repaint themselves.
+void RepaintScreenAfterErase();
+extern bool (*g_MoviePlaying)();          // set by the movie player; null: none plays
+extern void (*g_RepaintEditBoxes)();      // set by the text-input boxes; null: none exist
+
 // The script running nested inside a statement that waits (menu and popup scripts, the end-call
 // function), or null.
 CSCRIPT* GetItemScriptRunning();
