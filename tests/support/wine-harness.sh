@@ -84,7 +84,11 @@ up() {
   . "$state"; export DISPLAY
   # Wine services must not inherit the callers' pipes, or ctest waits for them forever.
   setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- &
-  wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 9>&- || true
+  # A new prefix is initialised; an existing one is only "rebooted": initialising it again starts
+  # a second services.exe, and every later process then waits seconds for its services.
+  local boot=-i
+  [ -f "$dir/prefix/system.reg" ] && boot=-r
+  wineboot $boot </dev/null >"$dir/wineboot.log" 2>&1 9>&- || true
   init_prefix
 }
 
