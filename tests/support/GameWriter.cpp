@@ -174,3 +174,124 @@ TempFolder::TempFolder(const char* tag)
 TempFolder::~TempFolder() { CDIRECTORY().DeleteTree(path_.c_str(), true); }
 
 }  // namespace halvotest
+
+namespace halvotest {
+
+const std::string HviWriter::kNoEntry("\x01no entry\x01", 10);
+
+HviWriter& HviWriter::Line(int list, int index, const std::string& text)
+{
+  std::vector<std::string>& lines = lists[list];
+  if (lines.size() <= static_cast<size_t>(index)) lines.resize(static_cast<size_t>(index) + 1);
+  lines[static_cast<size_t>(index)] = text;
+  return *this;
+}
+
+namespace {
+
+void HviString(ByteWriter& w, const std::string& text)
+{
+  if (text == HviWriter::kNoEntry) {
+    w.I32(-1);
+    return;
+  }
+  w.I32(static_cast<int32_t>(text.size())).Raw(text);
+}
+
+void HviBytes(ByteWriter& w, const std::vector<uint8_t>& bytes)
+{
+  w.I32(static_cast<int32_t>(bytes.size()));
+  for (uint8_t b : bytes) w.U8(b);
+}
+
+}  // namespace
+
+Bytes HviWriter::Build() const
+{
+  ByteWriter w;
+  w.I32(static_cast<int32_t>(version)).I32(displayMode).I32(displayFrequency);
+  w.Raw(Bytes(4088, '\0'));
+  w.U8(soundByte0).U8(soundByte1).Raw(Bytes(4094, '\0'));
+  w.U8(cdAudio).Raw(Bytes(4095, '\0'));
+  // a
+  for (const std::vector<std::string>& list : lists) {
+    w.I32(static_cast<int32_t>(list.size()));
+    for (const std::string& line : list) HviString(w, line);
+  }
+  HviBytes(w, featureFlags);
+  // b
+  w.I32(static_cast<int32_t>(textSpeeds.size() * 4));
+  for (int32_t v : textSpeeds) w.I32(v);
+  w.I32(columnCount);
+  HviBytes(w, textFlags);
+  if (version >= 1) w.I32(pixelWidth);
+  // c
+  HviBytes(w, menuFlags);
+  // d
+  w.I32(static_cast<int32_t>(volumes.size()));
+  for (const auto& v : volumes) w.I32(v.first).U8(v.second & 0xFF).U8(v.second >> 8);
+  // e
+  w.I32(voiceDigits).I32(static_cast<int32_t>(voiceChars.size()));
+  for (const auto& c : voiceChars)
+    for (const std::string& text : c) HviString(w, text);
+  // f
+  w.I32(static_cast<int32_t>(inputs.size()));
+  for (const auto& in : inputs) w.I32(in.first).I32(in.second);
+  // g
+  HviBytes(w, options);
+  if (version >= 2) HviString(w, userSubFolder);
+  return w.Get();
+}
+
+bool HviWriter::Save(const std::string& path) const { return WriteFileBytes(path, Build()); }
+
+SkipMapWriter& SkipMapWriter::Add(const std::string& scriptName, const std::string& sourceName,
+                                  std::vector<std::pair<int32_t, int32_t>> entries)
+{
+  tables.push_back(Table{scriptName, sourceName, std::move(entries)});
+  return *this;
+}
+
+Bytes SkipMapWriter::Build() const
+{
+  ByteWriter w;
+  w.I32(version).I32(static_cast<int32_t>(tables.size()));
+  for (const Table& t : tables) {
+    w.I32(static_cast<int32_t>(t.scriptName.size())).I32(static_cast<int32_t>(t.sourceName.size()));
+    w.I32(static_cast<int32_t>(t.entries.size())).Raw(t.scriptName).Raw(t.sourceName);
+    for (const auto& e : t.entries) w.I32(e.first).I32(e.second);
+  }
+  return w.Get();
+}
+
+bool SkipMapWriter::Save(const std::string& path) const { return WriteFileBytes(path, Build()); }
+
+bool SkipMapWriter::Parse(const Bytes& bytes, SkipMapWriter& out)
+{
+  out = SkipMapWriter();
+  size_t at = 0;
+  auto take = [&](size_t n) { return at + n <= bytes.size() ? (at += n, true) : false; };
+  if (!take(8)) return false;
+  out.version = ReadI32(bytes, 0);
+  const int32_t count = ReadI32(bytes, 4);
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t head = at;
+    if (!take(12)) return false;
+    const int32_t l1 = ReadI32(bytes, head), l2 = ReadI32(bytes, head + 4), n = ReadI32(bytes, head + 8);
+    if (l1 < 0 || l2 < 0 || n < 0) return false;
+    Table t;
+    const size_t names = at;
+    if (!take(static_cast<size_t>(l1) + static_cast<size_t>(l2))) return false;
+    t.scriptName = bytes.substr(names, static_cast<size_t>(l1));
+    t.sourceName = bytes.substr(names + static_cast<size_t>(l1), static_cast<size_t>(l2));
+    for (int32_t e = 0; e < n; ++e) {
+      const size_t entry = at;
+      if (!take(8)) return false;
+      t.entries.emplace_back(ReadI32(bytes, entry), ReadI32(bytes, entry + 4));
+    }
+    out.tables.push_back(std::move(t));
+  }
+  return at == bytes.size();
+}
+
+}  // namespace halvotest

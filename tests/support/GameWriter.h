@@ -1,10 +1,13 @@
 // The test-side game writer: makes the game data the engine reads, byte for byte, since the game's
 // own compiler and packer are not part of Halvo. Pack archives with their directory, "ZLC3"
-// members and scrambled images today; compiled scripts, global.dat and halvo.hvi build on the
+// members, scrambled images, the settings file halvo.hvi and the skip map skip.map; compiled
+// scripts (ScriptWriter.h) and whole game folders with global.dat (GameBuilder.h) build on the
 // same ByteWriter and PackWriter.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halvotest {
@@ -62,6 +65,70 @@ private:
     Bytes stored;
   };
   std::vector<Member> members_;
+};
+
+// The settings file halvo.hvi. The defaults make a version-2 file of display mode 1 (640 x 480,
+// 32 bits) with empty lists; a test sets what it needs.
+class HviWriter {
+public:
+  // A list entry written with length -1: the engine adds no line for it.
+  static const std::string kNoEntry;
+  enum { LIST_SCRIPTS = 0, LIST_FOLDERS = 1, LIST_ARCHIVES = 2, LIST_OVERRIDES = 3, LIST_GAME = 4 };
+  // Lines of list 0.
+  enum { SCRIPT_STARTUP = 0, SCRIPT_END_CALL = 1, SCRIPT_END = 2, SCRIPT_SAVE = 3, SCRIPT_LOAD = 4,
+         SCRIPT_START = 5 };
+  // Lines of list 1.
+  enum { FOLDER_CD = 0, FOLDER_SAVE = 1, FOLDER_PICTURE = 2, FOLDER_SCRIPT = 3, FOLDER_SOUND = 4,
+         FOLDER_STREAM = 5, FOLDER_MIDI = 6, FOLDER_MOVIE = 7, FOLDER_SCREENSHOT = 8, FOLDER_VOICE = 9,
+         FOLDER_OVERRIDE_ROOT = 10 };
+
+  uint32_t version = 2;
+  int32_t displayMode = 1;
+  int32_t displayFrequency = 0;
+  uint8_t soundByte0 = 1, soundByte1 = 1, cdAudio = 0;
+  std::vector<std::string> lists[5];
+  std::vector<uint8_t> featureFlags = std::vector<uint8_t>(4, 0);
+  std::vector<int32_t> textSpeeds = {40, 30, 20, 10, 0, 2};
+  int32_t columnCount = 20;
+  std::vector<uint8_t> textFlags = std::vector<uint8_t>(14, 0);
+  int32_t pixelWidth = 600;
+  std::vector<uint8_t> menuFlags = std::vector<uint8_t>(18, 0);
+  std::vector<std::pair<int32_t, uint16_t>> volumes;   // int32, then the two bytes (low first)
+  int32_t voiceDigits = 4;
+  std::vector<std::array<std::string, 3>> voiceChars;  // folder, archive name, override folder
+  std::vector<std::pair<int32_t, int32_t>> inputs = std::vector<std::pair<int32_t, int32_t>>(11, {0, 0});
+  std::vector<uint8_t> options = std::vector<uint8_t>(6, 0);
+  std::string userSubFolder;
+
+  // Sets line `index` of list `list`, adding empty lines before it as needed.
+  HviWriter& Line(int list, int index, const std::string& text);
+  HviWriter& Caption(const std::string& caption) { return Line(LIST_GAME, 1, caption); }
+  HviWriter& Script(int slot, const std::string& name) { return Line(LIST_SCRIPTS, slot, name); }
+  HviWriter& Folder(int slot, const std::string& name) { return Line(LIST_FOLDERS, slot, name); }
+
+  Bytes Build() const;
+  bool Save(const std::string& path) const;
+  // Where sections a to g begin: after the version and the three 4096-byte blocks.
+  static constexpr size_t kSectionsOffset = 12292;
+};
+
+// The skip map skip.map: version, then per script its name, source name and (line, flag) entries.
+class SkipMapWriter {
+public:
+  struct Table {
+    std::string scriptName;
+    std::string sourceName;
+    std::vector<std::pair<int32_t, int32_t>> entries;   // key (source line), flag
+  };
+  int32_t version = 100;
+  std::vector<Table> tables;
+
+  SkipMapWriter& Add(const std::string& scriptName, const std::string& sourceName,
+                     std::vector<std::pair<int32_t, int32_t>> entries);
+  Bytes Build() const;
+  bool Save(const std::string& path) const;
+  // Reads a file back into tables; false when it is not a whole skip map.
+  static bool Parse(const Bytes& bytes, SkipMapWriter& out);
 };
 
 bool WriteFileBytes(const std::string& path, const Bytes& bytes);
