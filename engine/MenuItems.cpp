@@ -1,0 +1,3 @@
+#include "MenuItems.h"
+
+CMENUITEMS g_MenuItems[kScriptMenus];
