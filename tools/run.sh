@@ -10,5 +10,6 @@ cmake --build "$build" -j "$(nproc)" --target halvo sample_game
 harness="$build/harness"
 bash "$root/tests/support/wine-harness.sh" "$harness" up
 trap 'bash "$root/tests/support/wine-harness.sh" "$harness" down' EXIT
-cd "$build/sample"
-bash "$root/tests/support/wine-harness.sh" "$harness" run "$build/engine/halvo.exe"
+# The engine reads the game's halvo.hvi from its own folder: the sample holds a copy of halvo.exe.
+cd "$build/sample/game"
+bash "$root/tests/support/wine-harness.sh" "$harness" run "$build/sample/game/halvo.exe"
