@@ -1,12 +1,8 @@
 #include "Ini.h"
 #include <windows.h>
 #include <shlobj.h>
-#include <cstdio>
 #include <vector>
-#include "Environment.h"
 #include "ErrorReport.h"
-#include "ExceptionGuard.h"
-#include "Script.h"
 #include "ScriptReader.h"
 #include "cDirectory.h"
 #include "cPack.h"
@@ -63,29 +59,34 @@ bool ReadStringList(SCRIPTREADER& reader, CLINELIST& list)
   return true;
 }
 
-// Byte count, then the bytes, kept as read.
-bool ReadByteArray(SCRIPTREADER& reader, CPOINTER<bool>& flags)
+// Byte count, then the bytes.
+bool ReadCountedBytes(SCRIPTREADER& reader, std::vector<unsigned char>& bytes)
 {
   int32_t count = 0;
   if (!reader.ReadInt(count)) return false;
   if (count < 0 || static_cast<size_t>(count) > reader.Remaining()) return reader.Fail();
-  std::vector<unsigned char> bytes(static_cast<size_t>(count));
-  if (!reader.ReadBytes(bytes.data(), bytes.size())) return false;
+  bytes.resize(static_cast<size_t>(count));
+  return reader.ReadBytes(bytes.data(), bytes.size());
+}
+
+// A byte array of flags, kept as read.
+bool ReadByteArray(SCRIPTREADER& reader, CPOINTER<bool>& flags)
+{
+  std::vector<unsigned char> bytes;
+  if (!ReadCountedBytes(reader, bytes)) return false;
+  const int n = static_cast<int>(bytes.size());
   flags.SetOptions(true, false);
-  flags.Allocate(count, __FILE__, __LINE__);
-  for (int32_t i = 0; i < count; ++i) *flags.GetAt(i) = bytes[static_cast<size_t>(i)] != 0;
+  flags.Allocate(n, __FILE__, __LINE__);
+  for (int i = 0; i < n; ++i) *flags.GetAt(i) = bytes[static_cast<size_t>(i)] != 0;
   return true;
 }
 
 // A byte array whose bytes are int32 values; a partial last value is dropped.
 bool ReadIntArray(SCRIPTREADER& reader, CPOINTER<int>& values)
 {
-  int32_t count = 0;
-  if (!reader.ReadInt(count)) return false;
-  if (count < 0 || static_cast<size_t>(count) > reader.Remaining()) return reader.Fail();
-  std::vector<unsigned char> bytes(static_cast<size_t>(count));
-  if (!reader.ReadBytes(bytes.data(), bytes.size())) return false;
-  const int n = count / 4;
+  std::vector<unsigned char> bytes;
+  if (!ReadCountedBytes(reader, bytes)) return false;
+  const int n = static_cast<int>(bytes.size() / 4);
   values.SetOptions(true, false);
   values.Allocate(n, __FILE__, __LINE__);
   for (int i = 0; i < n; ++i) *values.GetAt(i) = ReadInt32LE(&bytes[static_cast<size_t>(i) * 4]);
@@ -104,16 +105,6 @@ bool ReadRecords(SCRIPTREADER& reader, CPOINTER<T>& records, size_t recordSize, 
   for (int32_t i = 0; i < count; ++i)
     if (!readOne(*records.GetAt(i))) return false;
   return true;
-}
-
-// A guarded shutdown step that faulted is named by its number in a box, and the next one runs.
-template <class F>
-void ShutdownStep(int number, F&& step)
-{
-  if (RunGuarded(step)) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", number);
-  MessageBoxA(nullptr, text, "Access Violation", MB_ICONERROR);
 }
 
 }  // namespace
@@ -241,14 +232,6 @@ bool CINI::ReadFrom(const char* path)
     if (!userFolder.IsEmpty() && !EndsWithSeparator(userFolder.GetString())) userFolder += "\\";
   }
   return !reader.Failed();
-}
-
-void CINI::Shutdown()
-{
-  if (m_ShutDown) return;
-  m_ShutDown = true;
-  ShutdownStep(0, [] { g_ScriptList.DeleteAll(); });
-  ShutdownStep(9, [] { g_Environment.globals.Release(); });
 }
 
 bool IsGdiDrawingOn()

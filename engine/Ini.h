@@ -64,8 +64,18 @@ public:
   // Empties every field, as at construction.
   void Clear();
 
-  // Releases what the scripts built, each step guarded so that a fault in one does not keep
-  // the others from running. Runs once per process.
+  // The start-up sequence and its application steps (Initialize.cpp), and the shutdown
+  // (Shutdown.cpp): it releases what the scripts built, each step guarded so that a fault in one
+  // does not keep the others from running. Shutdown runs once per process.
+  void Initialize();
+  void Apply();
+  void CheckOtherInstance();
+  void ApplyCaption();
+  void ApplyIcon();
+  void LoadStartScripts();
+  void ApplyFeatureFlags();
+  void BuildMenuBar();
+  void ApplyDisplay();
   void Shutdown();
 
   bool IsFeatureOn(int index) const { return FlagAt(featureFlags, index); }

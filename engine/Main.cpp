@@ -1,46 +1,60 @@
-// Entry point of halvo.exe.
+// Entry point of halvo.exe: prepares the process, opens the game window and runs its messages.
+// Everything else starts from the window: its creation posts the start-up request.
 #include <windows.h>
+#include <objbase.h>
+#include "Environment.h"
+#include "ErrorReport.h"
+#include "MainWindow.h"
+#include "ScriptThread.h"
+#include "Shutdown.h"
+#include "cApplication.h"
+#include "cWindow.h"
 
 namespace {
 
-const char kWindowClass[] = "Halvo";
-const char kTitle[] = "【Halvo Version2.1】";
+// Style of the game window: caption, system menu and minimise box; no sizing, no maximise box.
+constexpr DWORD kWindowStyle = 0x00CA0000;
+constexpr DWORD kBackground = 0xFFFFFF;
 
-LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+class COMGUARD {
+public:
+  COMGUARD() : m_Ok(SUCCEEDED(CoInitialize(nullptr))) {}
+  ~COMGUARD()
+  {
+    if (m_Ok) CoUninitialize();
   }
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
+
+private:
+  bool m_Ok;
+};
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = kWindowClass;
-  if (!RegisterClassExA(&wc)) return -1;
+  COMGUARD com;
+  g_FontSmoothing.Begin();
+  g_Environment.commandLine = GetCommandLineA();
+  SetUiThread();
 
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT r{0, 0, 640, 480};
-  AdjustWindowRect(&r, style, FALSE);
-  HWND hwnd = CreateWindowExA(0, kWindowClass, kTitle, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
-  if (!hwnd) return -1;
-  ShowWindow(hwnd, show);
-  UpdateWindow(hwnd);
-
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
+  g_Application.SetWindowClass(CS_OWNDC, MainWindowProcThunk, instance, kMainWindowTitle);
+  g_Application.SetClassAppearance(kBackground, 0, nullptr, nullptr, nullptr);
+  WINDOWCREATEINFO info;
+  info.instance = instance;
+  info.rect = RECT{0, 0, 640, 480};
+  info.style = kWindowStyle;
+  info.className = kMainWindowTitle;
+  info.caption = kMainWindowTitle;
+  // Without its window the game cannot run at all: say so rather than vanish.
+  if (!g_Application.RegisterClass() || !g_MainWindow.Create(info)) {
+    MessageBoxA(nullptr, "ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
+    g_FontSmoothing.Restore();
+    return -1;
   }
-  return static_cast<int>(m.wParam);
+  g_Application.m_DialogOwner = g_MainWindow.GetHandle();
+  SetGameWindow(g_MainWindow.GetHandle());
+  g_Application.Run();
+
+  g_FontSmoothing.Restore();
+  return g_ExitCode;
 }

@@ -1,0 +1,39 @@
+// The game window's procedure: input for the script thread, menu choices, the close box, the
+// one-second frame check, and the numbered window requests (WindowRequest.h).
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+class CMAINWINDOW {
+public:
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // The message being handled.
+  HWND m_Window = nullptr;
+  UINT m_Message = 0;
+  WPARAM m_WParam = 0;
+  LPARAM m_LParam = 0;
+
+private:
+  void OnLeftButtonUp();
+  void OnMouseWheel();
+  void OnMouseMove();
+  void OnMenuSelect();
+  void OnCommand();
+  void OnTimer();
+};
+
+extern CMAINWINDOW g_MainWindowHandler;
+
+LRESULT CALLBACK MainWindowProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window's class name and first caption.
+extern const char kMainWindowTitle[];
+
+// True while start-up or shutdown runs (the script thread's wait flag is then set).
+bool IsStartupOrShutdownRunning();
+// The display is windowed: the GDI display's flag with GDI drawing, else the Direct3D device's.
+bool IsDisplayWindowed();
+// The thread that runs the game window's messages.
+bool IsUiThread();
+void SetUiThread();

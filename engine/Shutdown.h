@@ -1,0 +1,30 @@
+// The shutdown sequence (CINI::Shutdown) and what surrounds it: stopping the script thread
+// first, running the sequence on the UI thread when another thread asks for it, and putting the
+// desktop's font smoothing back on every way out.
+#pragma once
+#include <windows.h>
+
+// Sent to the game window by a thread that wants the sequence run on the UI thread.
+constexpr UINT kShutdownMessage = WM_APP + 1;
+
+// WM_DESTROY: stops the script thread (holding it still if it does not end in time), then the
+// shutdown sequence.
+void StopScriptThreadAndShutDown();
+// UI thread, on kShutdownMessage: the sequence, then the signal to the asking thread, whose
+// process ends; the UI thread takes no further message.
+void RunForwardedShutdown(LPARAM doneEvent);
+
+// Turns the desktop's font smoothing on and restores the earlier setting once, at the first
+// Restore or at destruction, whichever comes first.
+class CFONTSMOOTHING {
+public:
+  ~CFONTSMOOTHING() { Restore(); }
+  void Begin();
+  void Restore();
+
+private:
+  BOOL m_Saved = FALSE;
+  bool m_Active = false;
+};
+
+extern CFONTSMOOTHING g_FontSmoothing;

@@ -1,0 +1,109 @@
+#include "GameProcess.h"
+
+namespace halvotest {
+
+namespace {
+
+const char kGameClass[] = "【Halvo Version2.1】";
+
+std::string ProgramFolder()
+{
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string path = self;
+  return path.substr(0, path.rfind('\\') + 1);
+}
+
+struct WindowSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindGameWindow(HWND window, LPARAM lp)
+{
+  auto* search = reinterpret_cast<WindowSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char cls[64] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (pid != search->pid || std::string(cls) != kGameClass || !IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+GameProcess::~GameProcess()
+{
+  if (info_.hProcess) {
+    if (Running()) {
+      TerminateProcess(info_.hProcess, 99);
+      WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+}
+
+bool GameProcess::Start(const std::string& folder)
+{
+  const std::string program = folder + "halvo.exe";
+  if (!CopyFileA((ProgramFolder() + "halvo.exe").c_str(), program.c_str(), FALSE)) return false;
+  std::string command = "\"" + program + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  return CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                        &info_) != 0;
+}
+
+HWND GameProcess::WaitForWindow(DWORD timeoutMs)
+{
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    WindowSearch search{info_.dwProcessId, nullptr};
+    EnumWindows(FindGameWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    if (!Running()) return nullptr;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+bool GameProcess::WaitForExit(DWORD timeoutMs)
+{
+  if (!info_.hProcess) return false;
+  const bool ended = WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+  if (!ended) {
+    TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  GetExitCodeProcess(info_.hProcess, &exitCode_);
+  return ended;
+}
+
+bool GameProcess::Running() const
+{
+  DWORD code = 0;
+  return info_.hProcess && GetExitCodeProcess(info_.hProcess, &code) && code == STILL_ACTIVE;
+}
+
+std::string WindowCaption(HWND window)
+{
+  char text[512] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+SIZE ClientSize(HWND window)
+{
+  RECT r{};
+  GetClientRect(window, &r);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+BoxSeen Answer(const GameProcess& game, const char* caption, int button, DWORD timeoutMs)
+{
+  return AnswerBox(game.Id(), button, timeoutMs, caption);
+}
+
+}  // namespace halvotest

@@ -1,0 +1,38 @@
+// halvo.exe started on a writer-made game, as a player starts it: the program copied into the
+// game's folder and run there. The tests look at its window and answer its boxes (Player.h).
+#pragma once
+#include <windows.h>
+#include <string>
+#include "Player.h"
+
+namespace halvotest {
+
+class GameProcess {
+public:
+  GameProcess() = default;
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Copies halvo.exe (beside the test program) into folder and starts it there.
+  bool Start(const std::string& folder);
+  DWORD Id() const { return info_.dwProcessId; }
+  // The visible game window of the process, null when none showed in time.
+  HWND WaitForWindow(DWORD timeoutMs = 20000);
+  // Waits for the end; false (and the process terminated) on time-out.
+  bool WaitForExit(DWORD timeoutMs = 20000);
+  DWORD ExitCode() const { return exitCode_; }
+  bool Running() const;
+
+private:
+  PROCESS_INFORMATION info_{};
+  DWORD exitCode_ = STILL_ACTIVE;
+};
+
+// The game window's caption and client size.
+std::string WindowCaption(HWND window);
+SIZE ClientSize(HWND window);
+// A box of the process with that caption answered with the button; what it showed.
+BoxSeen Answer(const GameProcess& game, const char* caption, int button, DWORD timeoutMs = 20000);
+
+}  // namespace halvotest
