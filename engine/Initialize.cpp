@@ -1,5 +1,6 @@
 // The start-up sequence: request 0 turns the settings into a running engine on the UI thread.
 #include <windows.h>
+#include "Debugger.h"
 #include "Environment.h"
 #include "ErrorReport.h"
 #include "GlobalData.h"
@@ -120,6 +121,9 @@ void CINI::ApplyFeatureFlags()
 {
   g_ScriptList.SetPendingScriptPointer(&g_PendingScript);
   g_EffectQuality = IsFeatureOn(0) ? 1 : 0;
+  g_ProfilerOn = IsFeatureOn(2) ? 1 : 0;
+  g_Debugger.profilerOn = g_ProfilerOn;
+  g_Debugger.microTime = IsFeatureOn(3) ? 1 : 0;
 }
 
 void CINI::BuildMenuBar()
