@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "Debugger.h"
 #include "Environment.h"
 #include "Ini.h"
 #include "InputQueue.h"
@@ -185,6 +186,9 @@ void CMAINWINDOW::OnCommand()
   switch (id) {
     case kCommandQuit:
       g_QuitRequest = 1;
+      break;
+    case kCommandShowDebugger:
+      if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);
       break;
     default:
       break;

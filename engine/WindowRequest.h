@@ -12,7 +12,8 @@
 enum : int { REQUEST_RESTOREFRAME = 19, REQUEST_LAST = 19 };
 
 // Menu-bar commands of the engine itself.
-enum { kCommandScreenshot = 1, kCommandSettings = 2, kCommandQuit = 5, kCommandSave = 100, kCommandLoad = 101 };
+enum { kCommandScreenshot = 1, kCommandSettings = 2, kCommandQuit = 5, kCommandSave = 100, kCommandLoad = 101,
+       kCommandShowDebugger = 10029 };
 
 // Set by the UI thread while the popup menu of request 11 is shown.
 extern std::atomic<int32_t> g_PopupMenuShown;
