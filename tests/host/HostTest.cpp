@@ -284,6 +284,32 @@ TEST_F(HostTest, DamagedGamesReportAndEndWithMinusOne)
   }
 }
 
+TEST_F(HostTest, MissingFolderAsksForTheCdUntilThePlayerCancels)
+{
+  GameBuilder game = MinimalGame();
+  game.hvi.Folder(HviWriter::FOLDER_PICTURE, "絵");
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  // No CD in any drive: Retry looks again, finds none, and the second box says so.
+  BoxSeen first = Answer(process, "エラー", IDRETRY);
+  ASSERT_TRUE(first.found);
+  EXPECT_EQ(first.text,
+            "インストール先にフォルダ「絵」が存在しません。\nフォルダのデータをＣＤから読み込むため、ＣＤが必要です。\n"
+            "正しいＣＤを入れて再試行ボタンを押してください。");
+  Sleep(500);   // the answered box closes before the next one is looked for: both have one caption
+  BoxSeen second = Answer(process, "エラー", IDRETRY);
+  ASSERT_TRUE(second.found);
+  EXPECT_EQ(second.text, "ＣＤに「絵」フォルダがありません\n正しいＣＤを入れて再試行ボタンを押してください");
+  // Its Retry brings the first box back; Cancel there ends the program.
+  Sleep(500);
+  BoxSeen again = Answer(process, "エラー", IDCANCEL);
+  ASSERT_TRUE(again.found);
+  EXPECT_EQ(again.text, first.text);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), DWORD(-1));
+}
+
 TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
 {
   GameBuilder game = MinimalGame(false);
