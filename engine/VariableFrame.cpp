@@ -9,6 +9,9 @@ namespace {
 // Largest element count of one declaration; far beyond any game, small enough that the storage
 // of every kind stays allocatable in principle.
 constexpr int32_t kMaxElements = 1 << 24;
+// Storage of all the elements of one frame together: a damaged count must not make a file of a few
+// bytes ask for gigabytes (16M list elements are 3.7 GB), yet 16M ints still fit.
+constexpr size_t kMaxFrameStorage = size_t(256) << 20;
 // Stored size of a declaration record without its two texts.
 constexpr size_t kDeclRecordSize = 148;
 
@@ -58,8 +61,9 @@ bool CVARIABLEFRAME::Owns(const VARIABLE_DECL* decl) const
 bool CVARIABLEFRAME::Read(SCRIPTREADER& reader)
 {
   Release();
+  size_t storageLeft = kMaxFrameStorage;
   for (int kind = 0; kind < kValueKinds; ++kind) {
-    if (!ReadTable(reader, kind)) {
+    if (!ReadTable(reader, kind, storageLeft)) {
       Release();
       return false;
     }
@@ -67,7 +71,7 @@ bool CVARIABLEFRAME::Read(SCRIPTREADER& reader)
   return true;
 }
 
-bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind)
+bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind, size_t& storageLeft)
 {
   uint32_t count;
   if (!reader.ReadUInt(count) || !reader.CanHold(count, kDeclRecordSize)) return false;
@@ -92,13 +96,16 @@ bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind)
       if (!reader.ReadUInt(stride)) return false;
       decl.strides[d] = static_cast<int32_t>(stride);
     }
-    // Signed element counts below 1 and counts no game needs are refused before allocating.
-    if (static_cast<int32_t>(elements) < 1 || static_cast<int32_t>(elements) > kMaxElements) {
-      return reader.Fail();
-    }
     decl.reference = reference != 0;
     decl.spare = static_cast<int32_t>(spare);
     const size_t size = decl.ElementSize();
+    // Signed element counts below 1 and counts or storage no game needs are refused before
+    // allocating.
+    if (static_cast<int32_t>(elements) < 1 || static_cast<int32_t>(elements) > kMaxElements ||
+        (size && elements > storageLeft / size)) {
+      return reader.Fail();
+    }
+    storageLeft -= size * elements;
     void* storage = ::operator new(size * elements, std::nothrow);
     if (!storage) return reader.Fail();
     if (decl.reference) {

@@ -14,8 +14,8 @@ public:
 
   // Reads the fourteen stored declaration tables at the cursor and leaves the cursor after the
   // last one. Anything already in the frame is released first. A table that does not fit the
-  // image, a name or place of 260 bytes or more, or an element count below 1 fails the read: the
-  // frame is then empty and false is returned.
+  // image, a name or place of 260 bytes or more, an element count below 1, or elements that
+  // together need more than 256 MB fail the read: the frame is then empty and false is returned.
   bool Read(SCRIPTREADER& reader);
   // Every element back to the initial state of its kind; every reference cell unbound.
   void ResetValues();
@@ -32,7 +32,7 @@ public:
   bool Owns(const VARIABLE_DECL* decl) const;
 
 private:
-  bool ReadTable(SCRIPTREADER& reader, int kind);
+  bool ReadTable(SCRIPTREADER& reader, int kind, size_t& storageLeft);
   void UnbindReferencesTo(const CVARIABLEFRAME& released);
 
   VARIABLE_TABLE m_tables[kValueKinds];

@@ -343,6 +343,22 @@ const DamageCase kDamageCases[] = {
     {"ElementCountZero", [](ScriptWriter& w) { WithDecl(w, WithCount(0)); }, nullptr, false},
     {"ElementCountNegative", [](ScriptWriter& w) { WithDecl(w, WithCount(-5)); }, nullptr, false},
     {"ElementCountHuge", [](ScriptWriter& w) { WithDecl(w, WithCount(0x7fffffff)); }, nullptr, false},
+    // One damaged count must not make a small file ask for gigabytes: the frame's storage is capped
+    // (256 MB), which still holds the 16M ints the element limit allows.
+    {"IntArrayOf16MElements", [](ScriptWriter& w) { WithDecl(w, WithCount(1 << 24)); }, nullptr, true},
+    {"ListArrayOf16MElements",
+     [](ScriptWriter& w) {
+       w.Local(KIND_LISTSTRING, WithCount(1 << 24));
+       OneStatement(w);
+     },
+     nullptr, false},
+    {"FrameStorageIsCountedTogether",
+     [](ScriptWriter& w) {
+       w.Local(KIND_INT, WithCount(1 << 24));
+       w.Local(KIND_LISTSTRING, WithCount(1 << 20));
+       OneStatement(w);
+     },
+     nullptr, false},
     {"DeclarationCountPastTheEnd", OneStatement,
      [](Bytes& b, const ScriptWriter&) { PatchI32(b, 16 + 4 * 3, 1000000); }, false},
     {"LabelCountPastTheEnd", OneStatement,

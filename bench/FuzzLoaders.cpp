@@ -1,0 +1,640 @@
+// Mutation fuzzing of the game-data loaders. Valid inputs come from the test-side writers; every
+// case mutates one of them with a seeded generator and feeds it to the real loader, each case under
+// the structured-exception guard. Loads must fail cleanly: a case that faults, leaves the heap
+// damaged or runs too long is printed with its seed and mutations, and
+//   fuzz_loaders --target NAME --seed S --case N
+// replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
+// byte past the end faults instead of going unseen.
+//
+// Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
+// --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
+// (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; cases over
+// it are listed).
+#include <windows.h>
+#include <malloc.h>
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Environment.h"
+#include "ExceptionGuard.h"
+#include "GameWriter.h"
+#include "Script.h"
+#include "ScriptReader.h"
+#include "ScriptWriter.h"
+#include "VariableFrame.h"
+#include "cLineList.h"
+#include "cPack.h"
+#include "cRect.h"
+#include "cScramble.h"
+
+using namespace halvotest;
+
+namespace {
+
+// ---- seeded generator and mutations ----
+
+struct RNG {
+  uint64_t s;
+  explicit RNG(uint64_t seed) : s(seed) {}
+  uint64_t Next()
+  {
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  size_t Below(size_t n) { return n ? static_cast<size_t>(Next() % n) : 0; }
+  bool OneIn(size_t n) { return Below(n) == 0; }
+};
+
+uint64_t CaseSeed(uint64_t seed, size_t target, uint64_t index)
+{
+  RNG r(seed * 0x100000001B3ull ^ (static_cast<uint64_t>(target) << 48) ^ index);
+  return r.Next();
+}
+
+const int32_t kBoundaries[] = {0, 1, -1, 2, 255, 256, 0x7F, 0x80, 0xFFFF, 0x10000, 0x7FFFFFFF,
+                               INT_MIN, 0x7FFFFFFE, INT_MIN + 1, 0x40000000, 0x3FFFFFFF, 1 << 24, (1 << 24) + 1};
+
+// Applies 1-4 mutations; answers what was done, one short word per mutation.
+std::string Mutate(Bytes& b, RNG& r)
+{
+  std::string log;
+  const int count = 1 + static_cast<int>(r.Below(4));
+  for (int m = 0; m < count; ++m) {
+    char text[96];
+    const size_t n = b.size();
+    switch (r.Below(n ? 7 : 1) + (n ? 0 : 5)) {
+      case 0: {  // bit flip
+        size_t at = r.Below(n);
+        int bit = static_cast<int>(r.Below(8));
+        b[at] = static_cast<char>(b[at] ^ (1 << bit));
+        std::snprintf(text, sizeof text, "flip@%zu.%d", at, bit);
+        break;
+      }
+      case 1: {  // interesting byte
+        static const unsigned char values[] = {0x00, 0xFF, 0x7F, 0x80};
+        size_t at = r.Below(n);
+        unsigned char v = values[r.Below(4)];
+        b[at] = static_cast<char>(v);
+        std::snprintf(text, sizeof text, "byte@%zu=%02x", at, v);
+        break;
+      }
+      case 2:
+      case 3: {  // int32 field to a boundary value (aligned most of the time, as the fields are)
+        if (n < 4) { std::snprintf(text, sizeof text, "i32:short"); break; }
+        size_t at = r.Below(n - 3);
+        if (!r.OneIn(4)) at &= ~size_t(3);
+        int32_t v = kBoundaries[r.Below(sizeof kBoundaries / sizeof kBoundaries[0])];
+        if (r.OneIn(5)) v = static_cast<int32_t>(n - at + r.Below(9)) - 4;  // about the bytes left
+        PatchI32(b, at, v);
+        std::snprintf(text, sizeof text, "i32@%zu=%d", at, v);
+        break;
+      }
+      case 4: {  // truncation
+        size_t to = r.OneIn(3) ? n - std::min<size_t>(n, 1 + r.Below(8)) : r.Below(n);
+        b.resize(to);
+        std::snprintf(text, sizeof text, "trunc->%zu", to);
+        break;
+      }
+      case 5: {  // extension by random or zero bytes
+        size_t more = 1 + r.Below(64);
+        bool zeros = r.OneIn(2);
+        for (size_t i = 0; i < more; ++i) b.push_back(zeros ? 0 : static_cast<char>(r.Next()));
+        std::snprintf(text, sizeof text, "ext+%zu%s", more, zeros ? "z" : "r");
+        break;
+      }
+      default: {  // chunk duplication
+        size_t from = r.Below(n);
+        size_t len = 1 + r.Below(std::min<size_t>(n - from, 256));
+        size_t to = r.Below(n + 1);
+        std::string chunk = b.substr(from, len);
+        b.insert(to, chunk);
+        std::snprintf(text, sizeof text, "dup[%zu+%zu]@%zu", from, len, to);
+        break;
+      }
+    }
+    if (!log.empty()) log += ' ';
+    log += text;
+  }
+  return log;
+}
+
+// A copy of the bytes that ends exactly at a no-access page.
+class GUARDEDCOPY {
+public:
+  explicit GUARDEDCOPY(const Bytes& b)
+  {
+    SYSTEM_INFO si;
+    GetSystemInfo(&si);
+    const size_t page = si.dwPageSize;
+    const size_t body = (b.size() + page - 1) / page * page;
+    total_ = body + page;
+    base_ = static_cast<unsigned char*>(VirtualAlloc(nullptr, total_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!base_) return;
+    DWORD old;
+    VirtualProtect(base_ + body, page, PAGE_NOACCESS, &old);
+    data_ = base_ + body - b.size();
+    if (!b.empty()) std::memcpy(data_, b.data(), b.size());
+    size_ = b.size();
+  }
+  ~GUARDEDCOPY()
+  {
+    if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+  }
+  GUARDEDCOPY(const GUARDEDCOPY&) = delete;
+  GUARDEDCOPY& operator=(const GUARDEDCOPY&) = delete;
+  unsigned char* Data() const { return data_; }
+  size_t Size() const { return size_; }
+  bool Ok() const { return base_ != nullptr; }
+
+private:
+  unsigned char* base_ = nullptr;
+  unsigned char* data_ = nullptr;
+  size_t size_ = 0, total_ = 0;
+};
+
+// ---- the run: one case at a time, watched ----
+
+struct OPTIONS {
+  uint64_t cases = 4000;
+  uint64_t seed = 1;
+  int64_t only = -1;
+  bool heapCheck = false;
+  double hangSeconds = 10;
+  double slowMs = 1000;
+  std::vector<std::string> targets;
+};
+
+// What the watchdog names when a case does not end.
+struct WATCH {
+  std::atomic<LONGLONG> startedAt{0};   // 0 = no case running
+  char current[512] = {};
+} g_Watch;
+
+LONGLONG Ticks()
+{
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+double TickMs(LONGLONG ticks)
+{
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+double g_HangMs = 10000;
+bool g_Pristine = false;   // the case runs its input untouched
+
+DWORD WINAPI Watchdog(void*)
+{
+  for (;;) {
+    Sleep(100);
+    LONGLONG at = g_Watch.startedAt.load();
+    if (at && TickMs(Ticks() - at) > g_HangMs) {
+      std::printf("HANG %s\n", g_Watch.current);
+      std::fflush(stdout);
+      ExitProcess(3);
+    }
+  }
+}
+
+bool HeapsValid()
+{
+  if (_heapchk() != _HEAPOK) return false;
+  HANDLE heaps[256];
+  DWORD n = GetProcessHeaps(256, heaps);
+  for (DWORD i = 0; i < n && i < 256; ++i) {
+    if (!HeapValidate(heaps[i], 0, nullptr)) return false;
+  }
+  return true;
+}
+
+// One case's outcome as the target saw it: loaded, failed cleanly, or a broken promise of the
+// loader (e.g. it answered success with sizes that do not fit what it read).
+enum OUTCOME { LOADED, REFUSED, INCONSISTENT };
+
+struct TALLY {
+  uint64_t ran = 0, loaded = 0, refused = 0, faults = 0;
+};
+
+struct FUZZFOLDER {
+  TempFolder folder{"fuzz"};
+  int fileSerial = 0;
+  std::string Path(const char* name) { return folder / name; }
+};
+
+// Touches every byte a loader handed out, so that a size larger than the buffer shows.
+unsigned Touch(const unsigned char* p, int size)
+{
+  unsigned sum = 0;
+  for (int i = 0; p && i < size; ++i) sum += p[i];
+  return sum;
+}
+
+// ---- inputs and targets ----
+
+Bytes LineText()
+{
+  return "first line\r\nsecond\nthird\r\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n"  // a few raw bytes too
+         "\x93\xFA\x96\x7B\x8C\xEA\r\nlead byte at end \x82\r\n\r\nlast without end";
+}
+
+Bytes RectFile(int count)
+{
+  ByteWriter w;
+  w.I32(count);
+  for (int i = 0; i < count; ++i) w.I32(i * 10).I32(i * 5).I32(i * 10 + 40).I32(i * 5 + 30);
+  return w.Get();
+}
+
+Bytes SamplePack()
+{
+  PackWriter p;
+  p.Add("plain.txt", LineText());
+  p.AddCompressed("lines.txt", LineText());
+  p.Add("rects.dat", RectFile(5));
+  p.AddCompressed("rects.zlc", RectFile(7));
+  p.AddCompressed("picture.bmp", PictureLikeBytes(600, 3));
+  p.Add("empty", Bytes());
+  p.Add("\x89\xE6\x91\x9C.png", PictureLikeBytes(64, 4));  // a Shift-JIS name
+  return p.Build();
+}
+
+const char* const kPackNames[] = {"plain.txt", "lines.txt", "rects.dat", "rects.zlc", "picture.bmp", "empty",
+                                  "\x89\xE6\x91\x9C.png", "missing.txt"};
+
+DeclTables SampleDecls()
+{
+  DeclTables t;
+  for (int kind = 0; kind < 14; ++kind) {
+    if (kind % 3 == 2) continue;  // some tables stay empty
+    t.Add(kind, Decl::Var("v" + std::to_string(kind)));
+    if (kind < 4) t.Add(kind, Decl::Array("a" + std::to_string(kind), {2, 3}));
+  }
+  Decl named = Decl::Var("\x93\xBE\x93\x5F");
+  named.place = "main.txt(12)";
+  t.Add(KIND_INT, named);
+  t.Add(KIND_INT, Decl::Ref("r", 3));
+  t.Add(KIND_STRING, Decl::Ref("s", 1));
+  return t;
+}
+
+ScriptWriter SampleScript()
+{
+  ScriptWriter w;
+  w.Flags(1, 0, 1);
+  w.Local(KIND_INT, Decl::Var("n"));
+  w.Local(KIND_INT, Decl::Array("grid", {3, 4}));
+  w.Local(KIND_STRING, Decl::Var("title"));
+  w.Local(KIND_INT, Decl::Ref("alias", 2));
+  w.Local(KIND_RECT, Decl::Var("area"));
+  w.Local(KIND_LISTSTRING, Decl::Var("words"));
+  w.Label(1);
+  w.Label(4);
+  Statement s0 = stmt::Function({item::Local(KIND_INT, 0), item::Local(KIND_STRING, 0)});
+  s0.debugText = "func";
+  w.Add(s0);
+  TextLine line = TextLine::Of("\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD");
+  line.voiceFile = "v001.ogg";
+  line.voiceArchive = "voice.pak";
+  w.Add(stmt::Text(line));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(5), item::Op(12)}));
+  w.Add(stmt::Code(0x0200, {{item::Str("bgm.ogg")}, {}, {item::Float(1.5f), item::Bool(true)}}));
+  w.Add(stmt::Switch({item::Local(KIND_INT, 0)}, {{1, 2, 0}, {2, 3, 0}, {0, 4, 1}}));
+  w.Add(stmt::If({item::Local(KIND_INT, 0), item::Int(3), item::Op(15)}, 2));
+  w.Add(stmt::Text(TextLine::Of("")));
+  w.Add(stmt::Return({item::Result(KIND_INT)}));
+  return w;
+}
+
+struct TARGET {
+  const char* name;
+  std::vector<Bytes> inputs;
+  // Runs one mutated input; pick chooses among the target's ways of loading it.
+  OUTCOME (*run)(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick);
+};
+
+// Pack archives: the directory by count, index and name, members plain and inflated.
+OUTCOME RunPack(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  const std::string path = c.Path("case.pak");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  bool any = false;
+  CFILE f;
+  const int count = f.GetEntryCount(path.c_str());
+  if (count < 0 || (count > 0 && static_cast<size_t>(count) > (data.size() - 4) / PACK_ENTRY_BYTES)) return INCONSISTENT;
+  const int last = std::min(count, 10) + 1;
+  for (int i = -1; i <= last; ++i) {
+    const bool expand = pick.OneIn(3) ? false : true;
+    if (f.LoadByIndex(path.c_str(), i, expand)) {
+      any = true;
+      const PACK_ENTRY e = f.GetCurrentEntry();
+      if (f.GetDataSize() < 0 || !f.GetData()) return INCONSISTENT;
+      if (!expand && (e.offset < 0 || e.size != f.GetDataSize() ||
+                      static_cast<size_t>(e.offset) + static_cast<size_t>(e.size) > data.size())) {
+        return INCONSISTENT;
+      }
+      Touch(f.GetData(), f.GetDataSize());
+      if (!expand && f.Decompress()) Touch(f.GetData(), f.GetDataSize());
+    }
+  }
+  for (const char* name : kPackNames) {
+    f.SetTrailingZeros(static_cast<int>(pick.Below(3)));
+    if (f.LoadByName(path.c_str(), name, true)) {
+      any = true;
+      Touch(f.GetData(), f.GetDataSize());
+      PACK_ENTRY e = f.GetCurrentEntry();
+      if (f.LoadEntry(path.c_str(), e, pick.OneIn(2))) Touch(f.GetData(), f.GetDataSize());
+    }
+  }
+  return any ? LOADED : REFUSED;
+}
+
+// "ZLC3" files and streams: whole-file loading, in-place inflation, the stream call, file to file.
+OUTCOME RunZlc3(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  const std::string path = c.Path("case.zlc");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  bool any = false;
+  CFILE f;
+  f.SetTrailingZeros(static_cast<int>(pick.Below(2)));
+  if (f.LoadFile(path.c_str(), true)) {
+    any = true;
+    Touch(f.GetData(), f.GetDataSize());
+  }
+  if (f.LoadFile(path.c_str(), false)) {
+    if (f.GetDataSize() != static_cast<int>(data.size())) return INCONSISTENT;
+    if (f.Decompress()) {
+      any = true;
+      Touch(f.GetData(), f.GetDataSize());
+    }
+  }
+  if (data.size() >= ZLC3_HEADER_BYTES) {
+    GUARDEDCOPY stream(data.substr(ZLC3_HEADER_BYTES));
+    int stated = ReadI32(data, 4);
+    if (pick.OneIn(4)) stated = kBoundaries[pick.Below(sizeof kBoundaries / sizeof kBoundaries[0])];
+    LZCOMPRESS z;
+    void* out = z.Uncompress(stream.Data(), static_cast<int>(stream.Size()), stated);
+    if (out) {
+      any = true;
+      Touch(static_cast<unsigned char*>(out), stated);
+      std::free(out);
+    }
+  }
+  if (pick.OneIn(4)) {
+    LZCOMPRESS z;
+    if (z.DecompressFile(path.c_str(), c.Path("case.out").c_str())) any = true;
+  }
+  return any ? LOADED : REFUSED;
+}
+
+// Line lists from a plain file and from a pack (plain and compressed members).
+template <class LIST>
+OUTCOME CheckLines(LIST& list)
+{
+  int walked = 0;
+  for (list.MoveFirst(); !list.IsAtEnd(); list.MoveNext()) {
+    if (!list.GetCurrentLine()) return INCONSISTENT;
+    ++walked;
+  }
+  return walked == std::max(list.GetCount(), 0) ? LOADED : INCONSISTENT;
+}
+
+OUTCOME RunLineList(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
+{
+  const bool isPack = input == 1;
+  const std::string path = c.Path(isPack ? "lines.pak" : "lines.txt");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  const char* member = pick.OneIn(2) ? "plain.txt" : "lines.txt";
+  CLINELIST narrow;
+  narrow.Append("kept");
+  bool ok = isPack ? narrow.LoadFromFile(member, path.c_str()) : narrow.LoadFromFile(path.c_str());
+  if (!ok) return narrow.GetCount() == 1 ? REFUSED : INCONSISTENT;
+  if (CheckLines(narrow) != LOADED) return INCONSISTENT;
+  if (!isPack && narrow.GetCount() > static_cast<int>(data.size()) + 1) return INCONSISTENT;
+  CWLINELIST wide;
+  ok = isPack ? wide.LoadFromFile(member, path.c_str()) : wide.LoadFromFile(path.c_str());
+  if (!ok || wide.GetCount() != narrow.GetCount()) return INCONSISTENT;
+  return CheckLines(wide);
+}
+
+// Rectangle list files, plain and as compressed pack members.
+OUTCOME RunRectList(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
+{
+  const bool isPack = input == 1;
+  const std::string path = c.Path(isPack ? "rects.pak" : "rects.dat");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  const char* member = pick.OneIn(2) ? "rects.dat" : "rects.zlc";
+  CRECTLIST list;
+  list.Add(1, 2, 3, 4);
+  bool ok = isPack ? list.LoadFromFile(member, path.c_str()) : list.LoadFromFile(path.c_str());
+  if (!ok) return list.GetCount() == 1 ? REFUSED : INCONSISTENT;
+  if (!isPack && (data.size() < 4 || list.GetCount() - 1 > static_cast<int>((data.size() - 4) / 16))) {
+    return INCONSISTENT;
+  }
+  for (int i = 0; i < list.GetCount(); ++i) list.GetRect(i);
+  list.HitTest(15, 10);
+  return LOADED;
+}
+
+// The scrambler over whole images and bare buffers, modes from the damaged header or picked.
+OUTCOME RunScramble(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
+{
+  GUARDEDCOPY copy(data);
+  const int length = static_cast<int>(copy.Size());
+  CSCRAMBLER s;
+  s.RestoreImage(copy.Data(), length);
+  UnscrambleBuffer(copy.Data(), length);
+  const int row = static_cast<int>(pick.Below(12)) - 2, group = static_cast<int>(pick.Below(5)) - 1;
+  CSCRAMBLER::ScrambleImage(copy.Data(), length, row, group);
+  s.PermuteBytes(copy.Data(), length, group);
+  s.Scramble(copy.Data(), length, row);
+  s.Unscramble(copy.Data(), length, row);
+  return REFUSED;  // the scrambler has no failure to tell: surviving is the test
+}
+
+// Compiled scripts: inputs 0/1 are the restored image (non-debug/debug) parsed straight;
+// 2/3 the scrambled image restored first; now and then the file is loaded by name instead.
+OUTCOME RunScript(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
+{
+  const bool debugImage = input % 2 == 1;
+  g_DebugBuild = !g_Pristine && pick.OneIn(16) ? !debugImage : debugImage;   // a global.dat flag that does not match
+  CSCRIPT script;
+  bool ok;
+  if (input >= 2 && pick.OneIn(8)) {
+    if (!WriteFileBytes(c.Path("case.spt"), data)) return REFUSED;
+    ok = script.Load("case.spt");
+  } else {
+    GUARDEDCOPY copy(data);
+    if (input >= 2) UnscrambleBuffer(copy.Data(), static_cast<int>(copy.Size()));
+    ok = script.Parse(copy.Data(), copy.Size());
+  }
+  if (!ok) return script.statementCount == 0 && script.labelCount == 0 ? REFUSED : INCONSISTENT;
+  for (int i = 0; i < script.statementCount; ++i) {
+    SCRIPT* s = script.GetStatement(i);
+    if (!s) return INCONSISTENT;
+    for (int k = 0; k < s->operatorCount; ++k) {
+      const OPERATOR& op = *s->operators.GetAt(k);
+      if (op.kind >= 0 && op.kind < kValueKinds && !script.locals.GetDecl(op.kind, op.varIndex)) return INCONSISTENT;
+    }
+  }
+  script.locals.ResetValues();
+  return LOADED;
+}
+
+// Declaration tables straight through the frame reader.
+OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
+{
+  GUARDEDCOPY copy(data);
+  SCRIPTREADER reader(copy.Data(), copy.Size());
+  CVARIABLEFRAME frame;
+  if (!frame.Read(reader)) {
+    for (int k = 0; k < kValueKinds; ++k) {
+      if (frame.GetCount(k) != 0) return INCONSISTENT;
+    }
+    return REFUSED;
+  }
+  if (reader.Offset() > copy.Size()) return INCONSISTENT;
+  for (int k = 0; k < kValueKinds; ++k) {
+    for (int i = 0; i < frame.GetCount(k); ++i) {
+      const VARIABLE_DECL* d = frame.GetDecl(k, i);
+      if (!d || d->count < 1 || !d->storage || std::memchr(d->name, 0, sizeof d->name) == nullptr) return INCONSISTENT;
+    }
+  }
+  frame.ResetValues();
+  return LOADED;
+}
+
+std::vector<TARGET> MakeTargets()
+{
+  const ScriptWriter script = SampleScript();
+  auto restored = [&](bool debugBuild) {
+    Bytes image = script.Image(debugBuild);
+    return image.substr(0, CSCRAMBLER::HEADER_BYTES) + script.Body(debugBuild);
+  };
+  PackWriter rectPack;
+  rectPack.Add("rects.dat", RectFile(6)).AddCompressed("rects.zlc", RectFile(9));
+  std::vector<TARGET> t;
+  t.push_back({"pack", {SamplePack()}, RunPack});
+  t.push_back({"zlc3", {Zlc3(LineText() + LineText()), Zlc3(PictureLikeBytes(3000, 9), 9), Zlc3(Bytes())}, RunZlc3});
+  t.push_back({"linelist", {LineText(), SamplePack()}, RunLineList});
+  t.push_back({"rectlist", {RectFile(4), rectPack.Build()}, RunRectList});
+  t.push_back({"scramble", {script.Image(false), CompiledImage(Bytes("abcdefghijklmnopq")), CompiledImage(Bytes())}, RunScramble});
+  t.push_back({"script", {restored(false), restored(true), script.Image(false), script.Image(true)}, RunScript});
+  t.push_back({"decl", {SampleDecls().Build()}, RunDecls});
+  return t;
+}
+
+struct CASEDATA {
+  TARGET* target;
+  FUZZFOLDER* context;
+  const Bytes* data;
+  size_t input;
+  RNG* pick;
+  OUTCOME outcome;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  OPTIONS o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : "0"; };
+    if (a == "--cases") o.cases = std::strtoull(value(), nullptr, 10);
+    else if (a == "--seed") o.seed = std::strtoull(value(), nullptr, 10);
+    else if (a == "--case") o.only = std::strtoll(value(), nullptr, 10);
+    else if (a == "--heapcheck") o.heapCheck = true;
+    else if (a == "--hang") o.hangSeconds = std::atof(value());
+    else if (a == "--slow") o.slowMs = std::atof(value());
+    else if (a == "--target") {
+      std::string list = value();
+      for (size_t at = 0; at <= list.size();) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string::npos) comma = list.size();
+        o.targets.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+      }
+    } else {
+      std::printf("unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  g_HangMs = o.hangSeconds * 1000.0;
+  CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+
+  FUZZFOLDER context;
+  g_Environment.folders.script = context.folder.Path().c_str();
+  std::vector<TARGET> targets = MakeTargets();
+  if (o.heapCheck && !HeapsValid()) std::printf("heap already damaged before the first case\n");
+
+  uint64_t totalFaults = 0;
+  for (size_t t = 0; t < targets.size(); ++t) {
+    TARGET& target = targets[t];
+    if (!o.targets.empty() && std::find(o.targets.begin(), o.targets.end(), target.name) == o.targets.end()) continue;
+    TALLY tally;
+    double worstMs = 0;
+    const double began = TickMs(Ticks());
+    for (uint64_t k = 0; k < o.cases; ++k) {
+      if (o.only >= 0 && k != static_cast<uint64_t>(o.only)) continue;
+      RNG r(CaseSeed(o.seed, t, k));
+      const size_t input = r.Below(target.inputs.size());
+      Bytes data = target.inputs[input];
+      // Every 50th case runs the input untouched: the valid file must load.
+      g_Pristine = k % 50 == 0;
+      std::string mutations = g_Pristine ? std::string("none") : Mutate(data, r);
+      std::snprintf(g_Watch.current, sizeof g_Watch.current, "target=%s seed=%llu case=%llu input=%zu size=%zu: %s",
+                    target.name, static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(k), input,
+                    data.size(), mutations.c_str());
+      CASEDATA cd{&target, &context, &data, input, &r, REFUSED};
+      const LONGLONG start = Ticks();
+      g_Watch.startedAt = start;
+      const bool survived = RunGuarded([&cd]() { cd.outcome = cd.target->run(*cd.context, *cd.data, cd.input, *cd.pick); });
+      g_Watch.startedAt = 0;
+      const double ms = TickMs(Ticks() - start);
+      worstMs = std::max(worstMs, ms);
+      ++tally.ran;
+      const char* fault = nullptr;
+      if (!survived) fault = "ACCESS VIOLATION";
+      else if (o.heapCheck && !HeapsValid()) fault = "HEAP DAMAGED";
+      else if (cd.outcome == INCONSISTENT) fault = "INCONSISTENT RESULT";
+      else if (g_Pristine && cd.outcome != LOADED && std::strcmp(target.name, "scramble") != 0) {
+        fault = "VALID INPUT REFUSED";
+      }
+      if (fault) {
+        ++tally.faults;
+        std::printf("%s %s\n", fault, g_Watch.current);
+        std::fflush(stdout);
+      } else if (cd.outcome == LOADED) {
+        ++tally.loaded;
+      } else {
+        ++tally.refused;
+      }
+      if (ms > o.slowMs) {
+        std::printf("SLOW %.0f ms %s\n", ms, g_Watch.current);
+        std::fflush(stdout);
+      }
+    }
+    std::printf("%-9s %6llu cases: %6llu loaded, %6llu refused cleanly, %llu faults; worst case %.1f ms, all %.1f s\n",
+                target.name, static_cast<unsigned long long>(tally.ran), static_cast<unsigned long long>(tally.loaded),
+                static_cast<unsigned long long>(tally.refused), static_cast<unsigned long long>(tally.faults), worstMs,
+                (TickMs(Ticks()) - began) / 1000.0);
+    std::fflush(stdout);
+    totalFaults += tally.faults;
+  }
+  g_DebugBuild = 0;
+  g_Environment.folders.script.Clear();
+  std::printf("%s\n", totalFaults ? "FAULTS FOUND" : "no faults");
+  return totalFaults ? 1 : 0;
+}
