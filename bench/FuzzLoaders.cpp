@@ -193,7 +193,8 @@ double TickMs(LONGLONG ticks)
 }
 
 double g_HangMs = 10000;
-bool g_Pristine = false;   // the case runs its input untouched
+bool g_Pristine = false;
+std::atomic<uint64_t> g_Faults{0};   // the case runs its input untouched
 
 DWORD WINAPI Watchdog(void*)
 {
@@ -201,7 +202,8 @@ DWORD WINAPI Watchdog(void*)
     Sleep(100);
     LONGLONG at = g_Watch.startedAt.load();
     if (at && TickMs(Ticks() - at) > g_HangMs) {
-      std::printf("HANG %s\n", g_Watch.current);
+      // After a fault the process may hold a lock the abandoned case took: replay this case alone.
+      std::printf("HANG %s%s\n", g_Watch.current, g_Faults ? " (after an earlier fault)" : "");
       std::fflush(stdout);
       ExitProcess(3);
     }
@@ -221,7 +223,7 @@ bool HeapsValid()
 
 // One case's outcome as the target saw it: loaded, failed cleanly, or a broken promise of the
 // loader (e.g. it answered success with sizes that do not fit what it read).
-enum OUTCOME { LOADED, REFUSED, INCONSISTENT };
+enum OUTCOME { LOADED, REFUSED, INCONSISTENT, THREW };
 
 struct TALLY {
   uint64_t ran = 0, loaded = 0, refused = 0, faults = 0;
@@ -398,7 +400,7 @@ OUTCOME RunZlc3(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
   return any ? LOADED : REFUSED;
 }
 
-// Line lists from a plain file and from a pack (plain and compressed members).
+// A loaded list: every line there and counted.
 template <class LIST>
 OUTCOME CheckLines(LIST& list)
 {
@@ -410,36 +412,57 @@ OUTCOME CheckLines(LIST& list)
   return walked == std::max(list.GetCount(), 0) ? LOADED : INCONSISTENT;
 }
 
+// The file of a list target's case: input 0 is the bare file, 1 a whole pack, 2 the member's own
+// content damaged and then packed sound (plain and compressed), so the parser sees damage behind a
+// valid stream too. From a pack, the member is loaded by either name.
+struct LISTCASE {
+  std::string path;
+  const char* member = nullptr;   // null: the bare file
+  bool written = false;
+
+  LISTCASE(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick, const char* plainName, const char* compressedName)
+      : path(c.Path(input ? "list.pak" : plainName))
+  {
+    Bytes file = data;
+    if (input == 2) {
+      PackWriter p;
+      p.Add(plainName, data).AddCompressed(compressedName, data);
+      file = p.Build();
+    }
+    if (input) member = pick.OneIn(2) ? plainName : compressedName;
+    written = WriteFileBytes(path, file);
+  }
+  template <class LIST>
+  bool Load(LIST& list) const
+  {
+    return member ? list.LoadFromFile(member, path.c_str()) : list.LoadFromFile(path.c_str());
+  }
+};
+
+// Line lists, narrow and wide, from a bare file and from packs.
 OUTCOME RunLineList(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
 {
-  const bool isPack = input == 1;
-  const std::string path = c.Path(isPack ? "lines.pak" : "lines.txt");
-  if (!WriteFileBytes(path, data)) return REFUSED;
-  const char* member = pick.OneIn(2) ? "plain.txt" : "lines.txt";
+  const LISTCASE lc(c, data, input, pick, "plain.txt", "lines.txt");
+  if (!lc.written) return REFUSED;
   CLINELIST narrow;
   narrow.Append("kept");
-  bool ok = isPack ? narrow.LoadFromFile(member, path.c_str()) : narrow.LoadFromFile(path.c_str());
-  if (!ok) return narrow.GetCount() == 1 ? REFUSED : INCONSISTENT;
+  if (!lc.Load(narrow)) return narrow.GetCount() == 1 ? REFUSED : INCONSISTENT;
   if (CheckLines(narrow) != LOADED) return INCONSISTENT;
-  if (!isPack && narrow.GetCount() > static_cast<int>(data.size()) + 1) return INCONSISTENT;
+  if (input != 1 && narrow.GetCount() > static_cast<int>(data.size()) + 1) return INCONSISTENT;
   CWLINELIST wide;
-  ok = isPack ? wide.LoadFromFile(member, path.c_str()) : wide.LoadFromFile(path.c_str());
-  if (!ok || wide.GetCount() != narrow.GetCount()) return INCONSISTENT;
+  if (!lc.Load(wide) || wide.GetCount() != narrow.GetCount()) return INCONSISTENT;
   return CheckLines(wide);
 }
 
-// Rectangle list files, plain and as compressed pack members.
+// Rectangle lists from a bare file and from packs.
 OUTCOME RunRectList(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
 {
-  const bool isPack = input == 1;
-  const std::string path = c.Path(isPack ? "rects.pak" : "rects.dat");
-  if (!WriteFileBytes(path, data)) return REFUSED;
-  const char* member = pick.OneIn(2) ? "rects.dat" : "rects.zlc";
+  const LISTCASE lc(c, data, input, pick, "rects.dat", "rects.zlc");
+  if (!lc.written) return REFUSED;
   CRECTLIST list;
   list.Add(1, 2, 3, 4);
-  bool ok = isPack ? list.LoadFromFile(member, path.c_str()) : list.LoadFromFile(path.c_str());
-  if (!ok) return list.GetCount() == 1 ? REFUSED : INCONSISTENT;
-  if (!isPack && (data.size() < 4 || list.GetCount() - 1 > static_cast<int>((data.size() - 4) / 16))) {
+  if (!lc.Load(list)) return list.GetCount() == 1 ? REFUSED : INCONSISTENT;
+  if (input != 1 && (data.size() < 4 || list.GetCount() - 1 > static_cast<int>((data.size() - 4) / 16))) {
     return INCONSISTENT;
   }
   for (int i = 0; i < list.GetCount(); ++i) list.GetRect(i);
@@ -465,27 +488,56 @@ OUTCOME RunScramble(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
 
 // Compiled scripts: inputs 0/1 are the restored image (non-debug/debug) parsed straight;
 // 2/3 the scrambled image restored first; now and then the file is loaded by name instead.
+OUTCOME CheckScript(CSCRIPT& script);
+
 OUTCOME RunScript(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
 {
   const bool debugImage = input % 2 == 1;
   g_DebugBuild = !g_Pristine && pick.OneIn(16) ? !debugImage : debugImage;   // a global.dat flag that does not match
-  CSCRIPT script;
+  // On the heap: a faulting case is abandoned with its destructors unrun, and a frame on the
+  // stack would stay in the list of live frames after its memory was reused.
+  CSCRIPT& script = *new CSCRIPT;
   bool ok;
   if (input >= 2 && pick.OneIn(8)) {
-    if (!WriteFileBytes(c.Path("case.spt"), data)) return REFUSED;
-    ok = script.Load("case.spt");
+    ok = WriteFileBytes(c.Path("case.spt"), data) && script.Load("case.spt");
   } else {
     GUARDEDCOPY copy(data);
     if (input >= 2) UnscrambleBuffer(copy.Data(), static_cast<int>(copy.Size()));
     ok = script.Parse(copy.Data(), copy.Size());
   }
-  if (!ok) return script.statementCount == 0 && script.labelCount == 0 ? REFUSED : INCONSISTENT;
+  OUTCOME outcome = ok ? LOADED : script.statementCount == 0 && script.labelCount == 0 ? REFUSED : INCONSISTENT;
+  if (ok) outcome = CheckScript(script);
+  delete &script;
+  return outcome;
+}
+
+OUTCOME CheckScript(CSCRIPT& script)
+{
   for (int i = 0; i < script.statementCount; ++i) {
     SCRIPT* s = script.GetStatement(i);
     if (!s) return INCONSISTENT;
-    for (int k = 0; k < s->operatorCount; ++k) {
-      const OPERATOR& op = *s->operators.GetAt(k);
-      if (op.kind >= 0 && op.kind < kValueKinds && !script.locals.GetDecl(op.kind, op.varIndex)) return INCONSISTENT;
+    auto itemsFit = [&](const CPOINTER<OPERATOR>& items, int count) {
+      for (int k = 0; k < count; ++k) {
+        const OPERATOR* op = items.GetAt(k);
+        if (!op) return false;
+        if (op->kind >= 0 && op->kind < kValueKinds && !script.locals.GetDecl(op->kind, op->varIndex)) return false;
+        if (op->stringLength > 0 && (!op->text.GetString() || op->text.GetLength() > op->stringLength)) return false;
+      }
+      return true;
+    };
+    if (!itemsFit(s->operators, s->operatorCount)) return INCONSISTENT;
+    for (int a = 0; a < s->argumentCount; ++a) {
+      const ARGUMENT* arg = s->arguments.GetAt(a);
+      if (!arg || !itemsFit(arg->items, arg->itemCount)) return INCONSISTENT;
+    }
+    for (int k = 0; k < s->caseCount; ++k) {
+      if (!s->cases.GetAt(k)) return INCONSISTENT;
+    }
+    if (s->code == SCRIPT::kTextLineCode) {
+      const TEXTSTRUCT* t = s->text.GetAt(0);
+      if (!t || t->operationCount < 0 || (t->operationCount > 0 && !t->operations.GetAt(t->operationCount - 1))) {
+        return INCONSISTENT;
+      }
     }
   }
   script.locals.ResetValues();
@@ -493,26 +545,34 @@ OUTCOME RunScript(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
 }
 
 // Declaration tables straight through the frame reader.
-OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
+OUTCOME CheckFrame(const CVARIABLEFRAME& frame, bool ok, size_t consumed, size_t size)
 {
-  GUARDEDCOPY copy(data);
-  SCRIPTREADER reader(copy.Data(), copy.Size());
-  CVARIABLEFRAME frame;
-  if (!frame.Read(reader)) {
+  if (!ok) {
     for (int k = 0; k < kValueKinds; ++k) {
       if (frame.GetCount(k) != 0) return INCONSISTENT;
     }
     return REFUSED;
   }
-  if (reader.Offset() > copy.Size()) return INCONSISTENT;
+  if (consumed > size) return INCONSISTENT;
   for (int k = 0; k < kValueKinds; ++k) {
     for (int i = 0; i < frame.GetCount(k); ++i) {
       const VARIABLE_DECL* d = frame.GetDecl(k, i);
       if (!d || d->count < 1 || !d->storage || std::memchr(d->name, 0, sizeof d->name) == nullptr) return INCONSISTENT;
     }
   }
-  frame.ResetValues();
   return LOADED;
+}
+
+OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
+{
+  GUARDEDCOPY copy(data);
+  SCRIPTREADER reader(copy.Data(), copy.Size());
+  CVARIABLEFRAME& frame = *new CVARIABLEFRAME;   // on the heap for the reason given at RunScript
+  const bool ok = frame.Read(reader);
+  const OUTCOME outcome = CheckFrame(frame, ok, reader.Offset(), copy.Size());
+  if (outcome == LOADED) frame.ResetValues();
+  delete &frame;
+  return outcome;
 }
 
 std::vector<TARGET> MakeTargets()
@@ -527,8 +587,8 @@ std::vector<TARGET> MakeTargets()
   std::vector<TARGET> t;
   t.push_back({"pack", {SamplePack()}, RunPack});
   t.push_back({"zlc3", {Zlc3(LineText() + LineText()), Zlc3(PictureLikeBytes(3000, 9), 9), Zlc3(Bytes())}, RunZlc3});
-  t.push_back({"linelist", {LineText(), SamplePack()}, RunLineList});
-  t.push_back({"rectlist", {RectFile(4), rectPack.Build()}, RunRectList});
+  t.push_back({"linelist", {LineText(), SamplePack(), LineText()}, RunLineList});
+  t.push_back({"rectlist", {RectFile(4), rectPack.Build(), RectFile(6)}, RunRectList});
   t.push_back({"scramble", {script.Image(false), CompiledImage(Bytes("abcdefghijklmnopq")), CompiledImage(Bytes())}, RunScramble});
   t.push_back({"script", {restored(false), restored(true), script.Image(false), script.Image(true)}, RunScript});
   t.push_back({"decl", {SampleDecls().Build()}, RunDecls});
@@ -600,7 +660,13 @@ int main(int argc, char** argv)
       CASEDATA cd{&target, &context, &data, input, &r, REFUSED};
       const LONGLONG start = Ticks();
       g_Watch.startedAt = start;
-      const bool survived = RunGuarded([&cd]() { cd.outcome = cd.target->run(*cd.context, *cd.data, cd.input, *cd.pick); });
+      const bool survived = RunGuarded([&cd]() {
+        try {
+          cd.outcome = cd.target->run(*cd.context, *cd.data, cd.input, *cd.pick);
+        } catch (...) {
+          cd.outcome = THREW;
+        }
+      });
       g_Watch.startedAt = 0;
       const double ms = TickMs(Ticks() - start);
       worstMs = std::max(worstMs, ms);
@@ -609,11 +675,13 @@ int main(int argc, char** argv)
       if (!survived) fault = "ACCESS VIOLATION";
       else if (o.heapCheck && !HeapsValid()) fault = "HEAP DAMAGED";
       else if (cd.outcome == INCONSISTENT) fault = "INCONSISTENT RESULT";
+      else if (cd.outcome == THREW) fault = "C++ EXCEPTION LEFT THE LOADER";
       else if (g_Pristine && cd.outcome != LOADED && std::strcmp(target.name, "scramble") != 0) {
         fault = "VALID INPUT REFUSED";
       }
       if (fault) {
         ++tally.faults;
+        ++g_Faults;
         std::printf("%s %s\n", fault, g_Watch.current);
         std::fflush(stdout);
       } else if (cd.outcome == LOADED) {
