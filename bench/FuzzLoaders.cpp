@@ -8,8 +8,8 @@
 //
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
-// (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; cases over
-// it are listed).
+// (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; a case
+// over it counts as a fault).
 #include <windows.h>
 #include <malloc.h>
 #include <algorithm>
@@ -483,7 +483,7 @@ OUTCOME RunScramble(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
   s.PermuteBytes(copy.Data(), length, group);
   s.Scramble(copy.Data(), length, row);
   s.Unscramble(copy.Data(), length, row);
-  return REFUSED;  // the scrambler has no failure to tell: surviving is the test
+  return LOADED;  // the scrambler has no failure to tell: surviving is the test
 }
 
 // Compiled scripts: inputs 0/1 are the restored image (non-debug/debug) parsed straight;
@@ -646,8 +646,9 @@ int main(int argc, char** argv)
     TALLY tally;
     double worstMs = 0;
     const double began = TickMs(Ticks());
-    for (uint64_t k = 0; k < o.cases; ++k) {
-      if (o.only >= 0 && k != static_cast<uint64_t>(o.only)) continue;
+    const uint64_t first = o.only >= 0 ? static_cast<uint64_t>(o.only) : 0;
+    const uint64_t end = o.only >= 0 ? first + 1 : o.cases;
+    for (uint64_t k = first; k < end; ++k) {
       RNG r(CaseSeed(o.seed, t, k));
       const size_t input = r.Below(target.inputs.size());
       Bytes data = target.inputs[input];
@@ -676,22 +677,21 @@ int main(int argc, char** argv)
       else if (o.heapCheck && !HeapsValid()) fault = "HEAP DAMAGED";
       else if (cd.outcome == INCONSISTENT) fault = "INCONSISTENT RESULT";
       else if (cd.outcome == THREW) fault = "C++ EXCEPTION LEFT THE LOADER";
-      else if (g_Pristine && cd.outcome != LOADED && std::strcmp(target.name, "scramble") != 0) {
+      else if (g_Pristine && cd.outcome != LOADED) {
         fault = "VALID INPUT REFUSED";
       }
+      // A case this slow stands for a file that makes the loader work or allocate far beyond its
+      // size (a few damaged bytes asking for gigabytes).
+      if (!fault && ms > o.slowMs) fault = "SLOW";
       if (fault) {
         ++tally.faults;
         ++g_Faults;
-        std::printf("%s %s\n", fault, g_Watch.current);
+        std::printf("%s (%.0f ms) %s\n", fault, ms, g_Watch.current);
         std::fflush(stdout);
       } else if (cd.outcome == LOADED) {
         ++tally.loaded;
       } else {
         ++tally.refused;
-      }
-      if (ms > o.slowMs) {
-        std::printf("SLOW %.0f ms %s\n", ms, g_Watch.current);
-        std::fflush(stdout);
       }
     }
     std::printf("%-9s %6llu cases: %6llu loaded, %6llu refused cleanly, %llu faults; worst case %.1f ms, all %.1f s\n",
