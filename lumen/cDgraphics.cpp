@@ -1,6 +1,8 @@
 // The Direct3D 9 device.
 #include "cDgraphics.h"
 #include <cstring>
+#include "cDebugLog.h"
+#include "cRange.h"
 
 CDGRAPHICS g_DGraphics;
 
@@ -163,6 +165,7 @@ bool CDGRAPHICS::Create(HWND focus, int width, int height, int bitsPerPixel, DWO
 
 void CDGRAPHICS::Release()
 {
+  m_Display.DetachAll();
   if (m_Device) m_Device->Release();
   m_Device = nullptr;
   if (m_D3D) m_D3D->Release();
@@ -333,4 +336,89 @@ bool CDGRAPHICS::SetSamplerFilters(int sampler, DWORD magnification, DWORD minif
     if (FAILED(m_Result) && m_Result != D3DERR_UNSUPPORTEDTEXTUREFILTER) return false;
   }
   return true;
+}
+
+bool CDGRAPHICS::ChangeDesktopMode(bool toWindow)
+{
+  if (toWindow) return m_DisplayMode.Restore();
+  m_DisplayMode.GetCurrent();  // keeps the desktop's colour depth
+  m_DisplayMode.m_Width = static_cast<int>(m_Present.BackBufferWidth);
+  m_DisplayMode.m_Height = static_cast<int>(m_Present.BackBufferHeight);
+  m_DisplayMode.m_Refresh = m_DisplayFrequency;
+  const bool changed = m_DisplayMode.Change();
+  m_DisplayFrequency = m_DisplayMode.m_Refresh;
+  return changed;
+}
+
+bool CDGRAPHICS::ToggleFullScreen()
+{
+  CSTOPWATCH watch;
+  watch.Start();
+  const int step = 0;
+  auto timing = [&] {
+    DebugPrintf("%d time %d\n", step, static_cast<int>(watch.Elapsed()));
+    watch.Start();
+  };
+
+  if (!HasDevice()) return false;
+  const bool modeChange = (m_CreationFlags & DGFLAG_MODECHANGE) != 0;
+  const bool windowed = IsWindowed();
+  if (windowed) {
+    m_Display.SavePosition();
+    m_Display.SaveOtherWindows();
+  }
+  timing();
+  m_Display.SaveAllForReset();
+  timing();
+
+  if (modeChange) {
+    if (windowed) m_Display.RemoveMenu();
+    else m_Display.RestoreMenu();
+  } else if (!windowed && (m_CreationFlags & DGFLAG_DIALOGBOXMODE)) {
+    SetDialogBoxMode(false);
+  }
+
+  const bool toWindow = !windowed;
+  if (modeChange) {
+    // A refused mode would leave a borderless window over the unchanged desktop while the
+    // device still counts as windowed: the switch is called off and reported instead.
+    if (!ChangeDesktopMode(toWindow)) {
+      if (windowed) m_Display.RestoreMenu();
+      else m_Display.RemoveMenu();
+      m_Display.RestoreAllAfterReset(nullptr);
+      return Fail(DGERROR_MODECHANGE);
+    }
+  } else {
+    m_Present.Windowed = toWindow;
+  }
+
+  timing();
+  if (!Check(m_Device->Reset(&m_Present), DGERROR_RESET)) return false;
+  timing();
+  m_Display.RestoreAllAfterReset(this);
+  timing();
+
+  if (toWindow) {
+    m_Display.RestoreOtherWindows();
+  } else {
+    m_Display.SetFullScreenFrame();
+    if (modeChange) {
+      m_Display.SetClientSize(static_cast<int>(m_BackBuffer.Width), static_cast<int>(m_BackBuffer.Height));
+      m_Display.MoveToOrigin();
+    }
+  }
+  m_RenderStates.AlphaBlendEnable().Set(TRUE);
+  if (!modeChange && !toWindow && (m_CreationFlags & DGFLAG_DIALOGBOXMODE)) SetDialogBoxMode(true);
+  timing();
+  return true;
+}
+
+bool CDGRAPHICS::RestoreWindowFrame(CWINDOWCONTROL& window)
+{
+  Begin();
+  if (!IsWindowed()) return false;
+  m_Display.RestoreStyle();
+  window.m_Menu.Redraw();
+  m_Display.SetClientSize(static_cast<int>(m_BackBuffer.Width), static_cast<int>(m_BackBuffer.Height));
+  return m_Display.RestorePosition();
 }

@@ -48,6 +48,8 @@ enum {
   DGERROR_GETTRANSFORM = 37,
   DGERROR_SETMATERIAL = 38,
   DGERROR_SETVIEWPORT = 39,
+  // The desktop refused the display mode of a switch; the display stays as it was.
+  DGERROR_MODECHANGE = 40,
 };
 
 class CDGRAPHICS {
@@ -82,6 +84,10 @@ public:
   bool BindRenderStates(CRENDERSTATE* cache);
   bool BindSamplerStates(CSAMPLESTATE* cache);
   bool BindTextureStageStates(CTEXTURESTAGESTATE* cache);
+  // Switches between the window and full screen: the only moment the device is reset.
+  bool ToggleFullScreen();
+  // Windowed only: the game window's saved style, menu bar, client size and position again.
+  bool RestoreWindowFrame(CWINDOWCONTROL& window);
 
   void SetClearColorRgb(DWORD rgb) { m_ClearColor = 0xFF000000u | (rgb & 0x00FFFFFFu); }
   void SetFrameWait(DWORD milliseconds) { m_FrameWait = milliseconds; }
@@ -115,6 +121,7 @@ private:
   bool Fail(int code);
   bool Check(HRESULT result, int code);
   bool HasDevice();
+  bool ChangeDesktopMode(bool toWindow);
   bool SetStages(int stage, D3DTEXTURESTAGESTATETYPE arg1Type, DWORD arg1, D3DTEXTURESTAGESTATETYPE opType,
                  DWORD op, D3DTEXTURESTAGESTATETYPE arg2Type, DWORD arg2);
 
