@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include <objbase.h>
 #include "Debugger.h"
 #include "Environment.h"
 #include "Ini.h"
@@ -6,7 +7,10 @@
 #include "MenuItems.h"
 #include "RunLoop.h"
 #include "Shutdown.h"
+#include "ErrorReport.h"
+#include "ScriptThread.h"
 #include "WindowRequest.h"
+#include "cApplication.h"
 #include "cDgraphics.h"
 #include "cWindow.h"
 
@@ -20,12 +24,57 @@ constexpr int kMenuBarRows = 10;
 
 DWORD g_UiThreadId = 0;
 
+// Style of the game window: caption, system menu and minimise box; no sizing, no maximise box.
+constexpr DWORD kWindowStyle = 0x00CA0000;
+constexpr DWORD kBackground = 0xFFFFFF;
+
+class COMGUARD {
+public:
+  COMGUARD() : m_Ok(SUCCEEDED(CoInitialize(nullptr))) {}
+  ~COMGUARD()
+  {
+    if (m_Ok) CoUninitialize();
+  }
+
+private:
+  bool m_Ok;
+};
+
 int HighWord(uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
 int LowWord(uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 
 void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
 
 }  // namespace
+
+int RunGame(HINSTANCE instance)
+{
+  COMGUARD com;
+  g_FontSmoothing.Begin();
+  g_Environment.commandLine = GetCommandLineA();
+  SetUiThread();
+
+  g_Application.SetWindowClass(CS_OWNDC, MainWindowProcThunk, instance, kMainWindowTitle);
+  g_Application.SetClassAppearance(kBackground, 0, nullptr, nullptr, nullptr);
+  WINDOWCREATEINFO info;
+  info.instance = instance;
+  info.rect = RECT{0, 0, 640, 480};
+  info.style = kWindowStyle;
+  info.className = kMainWindowTitle;
+  info.caption = kMainWindowTitle;
+  // Without its window the game cannot run at all: say so rather than vanish.
+  if (!g_Application.RegisterClass() || !g_MainWindow.Create(info)) {
+    MessageBoxA(nullptr, "ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
+    g_FontSmoothing.Restore();
+    return -1;
+  }
+  g_Application.m_DialogOwner = g_MainWindow.GetHandle();
+  SetGameWindow(g_MainWindow.GetHandle());
+  g_Application.Run();
+
+  g_FontSmoothing.Restore();
+  return g_ExitCode;
+}
 
 LRESULT CALLBACK MainWindowProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

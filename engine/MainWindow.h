@@ -25,6 +25,9 @@ private:
 
 extern CMAINWINDOW g_MainWindowHandler;
 
+// The whole program: the game window, its start-up request and its messages; the exit code.
+int RunGame(HINSTANCE instance);
+
 LRESULT CALLBACK MainWindowProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window's class name and first caption.

@@ -1,10 +1,14 @@
 #include "WindowRequest.h"
+#include <cstdio>
+#include "Debugger.h"
 #include "Environment.h"
 #include "Ini.h"
 #include "MainWindow.h"
 #include "RunLoop.h"
 #include "ScriptThread.h"
+#include "Shutdown.h"
 #include "cDgraphics.h"
+#include "cRange.h"
 #include "cWindow.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
@@ -12,6 +16,7 @@ std::atomic<int32_t> g_PopupMenuShown{0};
 namespace {
 
 constexpr UINT kFrameTimerMs = 1000;
+const char kDisplayChangeFailed[] = "ﾃﾞｨｽﾌﾟﾚｲﾁｪﾝｼﾞに失敗しました";
 
 // The boxes of requests 2, 3 and 4 hold the input while they are open.
 template <class SHOW>
@@ -26,10 +31,39 @@ void WithInputPaused(SHOW show)
 
 void RestoreMainWindowFrame()
 {
-  if (!g_DGraphics.GetDevice() || !IsDisplayWindowed()) return;
-  const D3DSURFACE_DESC& back = g_DGraphics.GetBackBufferDesc();
-  g_MainWindow.m_Menu.Redraw();
-  g_MainWindow.m_Client.SetSize(static_cast<int>(back.Width), static_cast<int>(back.Height));
+  // The GDI display is not built yet: with GDI drawing the window keeps its frame.
+  if (!g_DGraphics.GetDevice() || IsGdiDrawingOn()) return;
+  g_DGraphics.RestoreWindowFrame(g_MainWindow);
+}
+
+void ChangeDisplay()
+{
+  CSTOPWATCH watch;
+  watch.Start();
+  // With GDI drawing the GDI display switches; until it is built its window stays a window.
+  if (!IsGdiDrawingOn()) {
+    if (g_DGraphics.ToggleFullScreen()) {
+      if (g_DGraphics.IsWindowed()) g_MainWindow.PostMessage(WM_USER, REQUEST_RESTOREFRAME, 0);
+    } else if (g_DGraphics.GetError() == DGERROR_MODECHANGE) {
+      // The desktop refused the mode; the device is untouched and the game goes on as it was.
+      ShowGameMessageBox(kDisplayChangeFailed, "", MB_ICONERROR);
+    } else {
+      ShowGameMessageBox(kDisplayChangeFailed, "", MB_ICONERROR);
+      EndAfterFailedDisplayChange();
+    }
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "Display Change Time %dms", static_cast<int>(watch.Elapsed()));
+  g_Debugger.AddSystemMessage("None", text, -1);
+}
+
+void EndAfterFailedDisplayChange()
+{
+  // No shutdown sequence on a lost device, but the player's desktop and font smoothing are
+  // put back before the process ends.
+  if (g_DGraphics.GetDisplayMode().IsChanged()) g_DGraphics.GetDisplayMode().Restore();
+  g_FontSmoothing.Restore();
+  ExitProcess(static_cast<UINT>(-1));
 }
 
 void StartScriptThread()
@@ -63,6 +97,9 @@ void HandleWindowRequest(int number, LPARAM lParam)
       WithInputPaused([&] { ServeBoxRequest(request, owner, static_cast<UINT>(request.style)); });
       break;
     }
+    case REQUEST_DISPLAYCHANGE:
+      ChangeDisplay();
+      break;
     case REQUEST_RESTOREFRAME:
       RestoreMainWindowFrame();
       break;

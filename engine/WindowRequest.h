@@ -23,5 +23,9 @@ void HandleWindowRequest(int number, LPARAM lParam);
 // Request 0: the start-up sequence, then the script thread (or the end, when another instance
 // of the game is running), then the one-second frame timer.
 void StartScriptThread();
-// Puts the window's client area back to the display size when the display is windowed.
+// Request 19 and the frame timer: the window's frame, client size and place when windowed.
 void RestoreMainWindowFrame();
+// Request 18: between window and full screen. A refused desktop mode is reported and the game
+// goes on; any other failure is reported and ends the process with exit code -1.
+void ChangeDisplay();
+void EndAfterFailedDisplayChange();

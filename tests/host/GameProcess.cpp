@@ -45,11 +45,12 @@ GameProcess::~GameProcess()
   }
 }
 
-bool GameProcess::Start(const std::string& folder)
+bool GameProcess::Start(const std::string& folder, const char* name, const char* arguments)
 {
-  const std::string program = folder + "halvo.exe";
-  if (!CopyFileA((ProgramFolder() + "halvo.exe").c_str(), program.c_str(), FALSE)) return false;
+  const std::string program = folder + name;
+  if (!CopyFileA((ProgramFolder() + name).c_str(), program.c_str(), FALSE)) return false;
   std::string command = "\"" + program + "\"";
+  if (*arguments) command += std::string(" ") + arguments;
   STARTUPINFOA si{};
   si.cb = sizeof si;
   return CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,

@@ -14,8 +14,9 @@ public:
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
 
-  // Copies halvo.exe (beside the test program) into folder and starts it there.
-  bool Start(const std::string& folder);
+  // Copies the program (halvo.exe unless told, beside the test program) into folder and starts
+  // it there with the arguments.
+  bool Start(const std::string& folder, const char* program = "halvo.exe", const char* arguments = "");
   DWORD Id() const { return info_.dwProcessId; }
   // The visible game window of the process, null when none showed in time.
   HWND WaitForWindow(DWORD timeoutMs = 20000);

@@ -1,0 +1,176 @@
+// The switch between window and full screen end to end: a writer-made game in the real game
+// window, the player's switch arriving through the run loop as window request 18.
+#include <gtest/gtest.h>
+#include <string>
+#include "GameBuilder.h"
+#include "GameProcess.h"
+#include "cDirectory.h"
+
+using namespace halvotest;
+
+namespace {
+
+const char kDisplayChangeFailed[] = "ﾃﾞｨｽﾌﾟﾚｲﾁｪﾝｼﾞに失敗しました";
+
+struct Frame {
+  RECT rect{};
+  SIZE client{};
+  LONG style = 0, exStyle = 0;
+  HMENU menu = nullptr;
+};
+
+Frame FrameOf(HWND window)
+{
+  Frame f;
+  GetWindowRect(window, &f.rect);
+  f.client = ClientSize(window);
+  f.style = GetWindowLongA(window, GWL_STYLE);
+  f.exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+  f.menu = GetMenu(window);
+  return f;
+}
+
+std::string Describe(const Frame& f)
+{
+  char text[160];
+  snprintf(text, sizeof text, "at %ld,%ld client %ldx%ld style %08lx ex %08lx menu %p", f.rect.left, f.rect.top,
+           f.client.cx, f.client.cy, static_cast<unsigned long>(f.style), static_cast<unsigned long>(f.exStyle),
+           static_cast<void*>(f.menu));
+  return text;
+}
+
+bool SameFrame(const Frame& a, const Frame& b)
+{
+  return EqualRect(&a.rect, &b.rect) && a.client.cx == b.client.cx && a.client.cy == b.client.cy &&
+         a.style == b.style && a.exStyle == b.exStyle && a.menu == b.menu;
+}
+
+bool IsFullScreenFrame(const Frame& f, int width, int height)
+{
+  return f.rect.left == 0 && f.rect.top == 0 && f.client.cx == width && f.client.cy == height &&
+         (f.style & WS_POPUP) && !(f.style & WS_CAPTION) && f.exStyle == 0 && !f.menu;
+}
+
+// Polls the window until the test holds; the frame last seen.
+template <class TEST>
+bool WaitForFrame(HWND window, TEST test, Frame& seen, DWORD timeoutMs = 10000)
+{
+  const DWORD start = GetTickCount();
+  do {
+    seen = FrameOf(window);
+    if (test(seen)) return true;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+// A game that runs until it is closed, in display mode 3 (800 x 600), with a menu bar of
+// "ファイル" and the quit item.
+GameBuilder LoopingGame()
+{
+  GameBuilder game;
+  game.hvi.Caption("画面切り替え");
+  game.hvi.displayMode = 3;
+  game.hvi.menuFlags[0] = 1;
+  game.hvi.menuFlags[17] = 1;
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(0x001c, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Jump(-1));
+  game.Script("main.spt", s);
+  return game;
+}
+
+void QuitWithYes(GameProcess& game, HWND window)
+{
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(game, "確認", IDYES).found);
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.ExitCode(), 0u);
+}
+
+class DisplayChangeHostTest : public ::testing::Test {
+protected:
+  // The switch asked for the way the settings sheet asks: one signal, one switch.
+  static HANDLE OpenToggle(const GameProcess& game)
+  {
+    const std::string name = "HalvoDisplayChange" + std::to_string(game.Id());
+    return OpenEventA(EVENT_MODIFY_STATE, FALSE, name.c_str());
+  }
+  TempFolder folder_{"display"};
+};
+
+TEST_F(DisplayChangeHostTest, GameGoesToFullScreenAndComesBackToItsWindow)
+{
+  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder_.Path(), "display_child.exe"));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  HANDLE toggle = OpenToggle(game);
+  ASSERT_NE(toggle, nullptr);
+  Sleep(300);   // the start script runs
+  const Frame windowed = FrameOf(window);
+  ASSERT_EQ(windowed.client.cx, 800);
+  ASSERT_NE(windowed.menu, nullptr);
+  ASSERT_TRUE(windowed.style & WS_CAPTION);
+
+  Frame seen;
+  SetEvent(toggle);
+  EXPECT_TRUE(WaitForFrame(window, [](const Frame& f) { return IsFullScreenFrame(f, 800, 600); }, seen))
+      << Describe(seen);
+
+  SetEvent(toggle);
+  EXPECT_TRUE(WaitForFrame(window, [&](const Frame& f) { return SameFrame(f, windowed); }, seen))
+      << "now " << Describe(seen) << ", was " << Describe(windowed);
+  // The frame check of the timer leaves the window as it is now.
+  Sleep(1500);
+  EXPECT_TRUE(SameFrame(FrameOf(window), windowed)) << Describe(FrameOf(window));
+  CloseHandle(toggle);
+
+  QuitWithYes(game, window);
+}
+
+TEST_F(DisplayChangeHostTest, AFailedResetIsReportedAndEndsWithMinusOne)
+{
+  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder_.Path(), "display_child.exe", "lost"));
+  ASSERT_NE(game.WaitForWindow(), nullptr);
+  HANDLE toggle = OpenToggle(game);
+  ASSERT_NE(toggle, nullptr);
+  Sleep(300);
+  SetEvent(toggle);
+  CloseHandle(toggle);
+  BoxSeen box = Answer(game, "", IDOK);
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.text, kDisplayChangeFailed);
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.ExitCode(), static_cast<DWORD>(-1));
+}
+
+TEST_F(DisplayChangeHostTest, AModeTheDesktopLacksIsReportedAndTheGameGoesOn)
+{
+  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder_.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  Sleep(300);
+  const Frame windowed = FrameOf(window);
+
+  // The virtual display has only its own mode: 800 x 600 is refused. Request 18 as the run
+  // loop sends it.
+  PostMessageA(window, WM_USER, 18, 0);
+  BoxSeen box = Answer(game, "", IDOK);
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.text, kDisplayChangeFailed);
+  Sleep(500);
+  EXPECT_TRUE(game.Running());
+  EXPECT_TRUE(SameFrame(FrameOf(window), windowed)) << Describe(FrameOf(window));
+
+  QuitWithYes(game, window);
+}
+
+}  // namespace
