@@ -44,12 +44,11 @@ void ChangeDisplay()
   if (!IsGdiDrawingOn()) {
     if (g_DGraphics.ToggleFullScreen()) {
       if (g_DGraphics.IsWindowed()) g_MainWindow.PostMessage(WM_USER, REQUEST_RESTOREFRAME, 0);
-    } else if (g_DGraphics.GetError() == DGERROR_MODECHANGE) {
-      // The desktop refused the mode; the device is untouched and the game goes on as it was.
-      ShowGameMessageBox(kDisplayChangeFailed, "", MB_ICONERROR);
     } else {
       ShowGameMessageBox(kDisplayChangeFailed, "", MB_ICONERROR);
-      EndAfterFailedDisplayChange();
+      // A refused desktop mode leaves the device as it was and the game goes on; a failed
+      // reset has lost it.
+      if (g_DGraphics.GetError() != DGERROR_MODECHANGE) EndAfterFailedDisplayChange();
     }
   }
   char text[64];

@@ -4,6 +4,7 @@
 #include <string>
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "TestWindow.h"
 #include "cDirectory.h"
 
 using namespace halvotest;
@@ -12,38 +13,10 @@ namespace {
 
 const char kDisplayChangeFailed[] = "ﾃﾞｨｽﾌﾟﾚｲﾁｪﾝｼﾞに失敗しました";
 
-struct Frame {
-  RECT rect{};
-  SIZE client{};
-  LONG style = 0, exStyle = 0;
-  HMENU menu = nullptr;
-};
-
-Frame FrameOf(HWND window)
-{
-  Frame f;
-  GetWindowRect(window, &f.rect);
-  f.client = ClientSize(window);
-  f.style = GetWindowLongA(window, GWL_STYLE);
-  f.exStyle = GetWindowLongA(window, GWL_EXSTYLE);
-  f.menu = GetMenu(window);
-  return f;
-}
-
-std::string Describe(const Frame& f)
-{
-  char text[160];
-  snprintf(text, sizeof text, "at %ld,%ld client %ldx%ld style %08lx ex %08lx menu %p", f.rect.left, f.rect.top,
-           f.client.cx, f.client.cy, static_cast<unsigned long>(f.style), static_cast<unsigned long>(f.exStyle),
-           static_cast<void*>(f.menu));
-  return text;
-}
-
-bool SameFrame(const Frame& a, const Frame& b)
-{
-  return EqualRect(&a.rect, &b.rect) && a.client.cx == b.client.cx && a.client.cy == b.client.cy &&
-         a.style == b.style && a.exStyle == b.exStyle && a.menu == b.menu;
-}
+using lumentest::Describe;
+using lumentest::FrameOf;
+using lumentest::SameFrame;
+using Frame = lumentest::WindowFrame;
 
 bool IsFullScreenFrame(const Frame& f, int width, int height)
 {

@@ -29,37 +29,12 @@ private:
   const char* name_;
 };
 
-struct Frame {
-  RECT rect{};
-  SIZE client{};
-  LONG style = 0, exStyle = 0;
-  HMENU menu = nullptr;
-};
-
-Frame FrameOf(HWND window)
-{
-  Frame f;
-  GetWindowRect(window, &f.rect);
-  RECT c{};
-  GetClientRect(window, &c);
-  f.client = SIZE{c.right, c.bottom};
-  f.style = GetWindowLongA(window, GWL_STYLE);
-  f.exStyle = GetWindowLongA(window, GWL_EXSTYLE);
-  f.menu = GetMenu(window);
-  return f;
-}
+using lumentest::FrameOf;
+using Frame = lumentest::WindowFrame;
 
 void ExpectSameFrame(const Frame& a, const Frame& b)
 {
-  EXPECT_EQ(a.rect.left, b.rect.left);
-  EXPECT_EQ(a.rect.top, b.rect.top);
-  EXPECT_EQ(a.rect.right, b.rect.right);
-  EXPECT_EQ(a.rect.bottom, b.rect.bottom);
-  EXPECT_EQ(a.client.cx, b.client.cx);
-  EXPECT_EQ(a.client.cy, b.client.cy);
-  EXPECT_EQ(a.style, b.style);
-  EXPECT_EQ(a.exStyle, b.exStyle);
-  EXPECT_EQ(a.menu, b.menu);
+  EXPECT_TRUE(lumentest::SameFrame(a, b)) << lumentest::Describe(a) << " against " << lumentest::Describe(b);
 }
 
 class DisplayChangeTest : public testing::Test {

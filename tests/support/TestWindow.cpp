@@ -1,5 +1,6 @@
 // Test windows that record what reaches their procedure, and injected input.
 #include "TestWindow.h"
+#include <cstdio>
 
 namespace lumentest {
 
@@ -21,6 +22,35 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   if (message == WM_COMMAND || message == WM_KEYDOWN || message == WM_TIMER || message >= WM_USER)
     Seen().push_back(SeenMessage{window, message, wParam, lParam});
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+WindowFrame FrameOf(HWND window)
+{
+  WindowFrame f;
+  GetWindowRect(window, &f.rect);
+  RECT c{};
+  GetClientRect(window, &c);
+  f.client = SIZE{c.right, c.bottom};
+  f.style = GetWindowLongA(window, GWL_STYLE);
+  f.exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+  f.menu = GetMenu(window);
+  return f;
+}
+
+bool SameFrame(const WindowFrame& a, const WindowFrame& b)
+{
+  return EqualRect(&a.rect, &b.rect) && a.client.cx == b.client.cx && a.client.cy == b.client.cy &&
+         a.style == b.style && a.exStyle == b.exStyle && a.menu == b.menu;
+}
+
+std::string Describe(const WindowFrame& f)
+{
+  char text[200];
+  std::snprintf(text, sizeof text, "%ld,%ld-%ld,%ld client %ldx%ld style %08lx ex %08lx menu %p", f.rect.left,
+                f.rect.top, f.rect.right, f.rect.bottom, f.client.cx, f.client.cy,
+                static_cast<unsigned long>(f.style), static_cast<unsigned long>(f.exStyle),
+                static_cast<void*>(f.menu));
+  return text;
 }
 
 HWND MakeWindow(int width, int height, DWORD style, const char* caption)

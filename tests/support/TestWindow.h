@@ -1,6 +1,7 @@
 // Test windows that record what reaches their procedure, and injected input.
 #pragma once
 #include <windows.h>
+#include <string>
 #include <vector>
 
 namespace lumentest {
@@ -21,6 +22,17 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 // A visible top-level window of the recording class with the given client size and style.
 HWND MakeWindow(int width, int height, DWORD style = WS_OVERLAPPEDWINDOW, const char* caption = "lumen test");
 void Pump(DWORD milliseconds = 0);
+
+// What a switch to full screen changes about a window, read from outside as a player sees it.
+struct WindowFrame {
+  RECT rect{};
+  SIZE client{};
+  LONG style = 0, exStyle = 0;
+  HMENU menu = nullptr;
+};
+WindowFrame FrameOf(HWND window);
+bool SameFrame(const WindowFrame& a, const WindowFrame& b);
+std::string Describe(const WindowFrame& frame);
 
 // Injected through SendInput, as a player's keyboard and mouse would.
 bool KeyDown(WORD key);
