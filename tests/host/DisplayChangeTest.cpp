@@ -105,6 +105,36 @@ TEST_F(DisplayChangeHostTest, GameGoesToFullScreenAndComesBackToItsWindow)
   QuitWithYes(game, window);
 }
 
+TEST_F(DisplayChangeHostTest, TheFrameTimerMendsAClientSizeThatDriftedBothWays)
+{
+  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder_.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  Sleep(300);
+  const Frame windowed = FrameOf(window);
+  const LONG width = windowed.rect.right - windowed.rect.left, height = windowed.rect.bottom - windowed.rect.top;
+
+  // Only the width drifted: the check leaves it.
+  SetWindowPos(window, nullptr, 0, 0, width - 40, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Sleep(2500);
+  EXPECT_EQ(FrameOf(window).client.cx, windowed.client.cx - 40);
+
+  // Both drifted, and the window was moved: the size comes back where the window now stands.
+  SetWindowPos(window, nullptr, 40, 30, width - 40, height - 30, SWP_NOZORDER | SWP_NOACTIVATE);
+  Frame seen;
+  EXPECT_TRUE(WaitForFrame(window, [](const Frame& f) { return f.client.cx == 800 && f.client.cy == 600; }, seen,
+                           5000))
+      << Describe(seen);
+  EXPECT_EQ(seen.rect.left, 40);
+  EXPECT_EQ(seen.rect.top, 30);
+  EXPECT_EQ(seen.style, windowed.style);
+  EXPECT_EQ(seen.menu, windowed.menu);
+
+  QuitWithYes(game, window);
+}
+
 TEST_F(DisplayChangeHostTest, AFailedResetIsReportedAndEndsWithMinusOne)
 {
   ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
