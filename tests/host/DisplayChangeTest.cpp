@@ -71,19 +71,24 @@ protected:
     const std::string name = "HalvoDisplayChange" + std::to_string(game.Id());
     return OpenEventA(EVENT_MODIFY_STATE, FALSE, name.c_str());
   }
+  // The looping game started by the program; its window once the start script runs.
+  HWND Start(GameProcess& game, const char* program = "halvo.exe", const char* arguments = "")
+  {
+    if (!LoopingGame().WriteTo(folder_.Path()) || !game.Start(folder_.Path(), program, arguments)) return nullptr;
+    HWND window = game.WaitForWindow();
+    Sleep(300);
+    return window;
+  }
   TempFolder folder_{"display"};
 };
 
 TEST_F(DisplayChangeHostTest, GameGoesToFullScreenAndComesBackToItsWindow)
 {
-  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder_.Path(), "display_child.exe"));
-  HWND window = game.WaitForWindow();
+  HWND window = Start(game, "display_child.exe");
   ASSERT_NE(window, nullptr);
   HANDLE toggle = OpenToggle(game);
   ASSERT_NE(toggle, nullptr);
-  Sleep(300);   // the start script runs
   const Frame windowed = FrameOf(window);
   ASSERT_EQ(windowed.client.cx, 800);
   ASSERT_NE(windowed.menu, nullptr);
@@ -107,12 +112,9 @@ TEST_F(DisplayChangeHostTest, GameGoesToFullScreenAndComesBackToItsWindow)
 
 TEST_F(DisplayChangeHostTest, TheFrameTimerMendsAClientSizeThatDriftedBothWays)
 {
-  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder_.Path()));
-  HWND window = game.WaitForWindow();
+  HWND window = Start(game);
   ASSERT_NE(window, nullptr);
-  Sleep(300);
   const Frame windowed = FrameOf(window);
   const LONG width = windowed.rect.right - windowed.rect.left, height = windowed.rect.bottom - windowed.rect.top;
 
@@ -137,13 +139,10 @@ TEST_F(DisplayChangeHostTest, TheFrameTimerMendsAClientSizeThatDriftedBothWays)
 
 TEST_F(DisplayChangeHostTest, AFailedResetIsReportedAndEndsWithMinusOne)
 {
-  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder_.Path(), "display_child.exe", "lost"));
-  ASSERT_NE(game.WaitForWindow(), nullptr);
+  ASSERT_NE(Start(game, "display_child.exe", "lost"), nullptr);
   HANDLE toggle = OpenToggle(game);
   ASSERT_NE(toggle, nullptr);
-  Sleep(300);
   SetEvent(toggle);
   CloseHandle(toggle);
   BoxSeen box = Answer(game, "", IDOK);
@@ -155,12 +154,9 @@ TEST_F(DisplayChangeHostTest, AFailedResetIsReportedAndEndsWithMinusOne)
 
 TEST_F(DisplayChangeHostTest, AModeTheDesktopLacksIsReportedAndTheGameGoesOn)
 {
-  ASSERT_TRUE(LoopingGame().WriteTo(folder_.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder_.Path()));
-  HWND window = game.WaitForWindow();
+  HWND window = Start(game);
   ASSERT_NE(window, nullptr);
-  Sleep(300);
   const Frame windowed = FrameOf(window);
 
   // The virtual display has only its own mode: 800 x 600 is refused. Request 18 as the run
