@@ -7,6 +7,9 @@ bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)"
 harness="$build/harness"
+# A fresh start: Wine services left from a manual run would otherwise start inside the first test
+# and hold ctest's pipes open.
+bash "$root/tests/support/wine-harness.sh" "$harness" down
 bash "$root/tests/support/wine-harness.sh" "$harness" up
 trap 'bash "$root/tests/support/wine-harness.sh" "$harness" down' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
