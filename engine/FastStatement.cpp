@@ -189,8 +189,6 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
         f.op = FASTSTATEMENT::MOVEK;
         f.immediate = f.leftValue;
       }
-      if (!f.left) f.left = &f.leftValue;
-      if (!f.right) f.right = &f.rightValue;
     }
     f.next += i;
     f.alternative += i;
@@ -233,10 +231,14 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
       if (exits[k] == at) return &m_Statements[count + k];
     return nullptr;
   };
+  // The table has its final size now: the immediates read in place may be pointed at.
   for (int32_t i = 0; i < count; ++i) {
     FASTSTATEMENT& f = m_Statements[i];
     f.nextAt = entry(f.next);
     f.alternativeAt = entry(f.alternative);
+    if (f.op == FASTSTATEMENT::NONE || f.op == FASTSTATEMENT::GOTO) continue;
+    if (!f.left) f.left = &f.leftValue;
+    if (!f.right) f.right = &f.rightValue;
   }
 }
 

@@ -2,7 +2,10 @@
 // script runs once directly and once through the group (the debugger's stepping turns the direct
 // form off), and the variables must agree.
 #include <climits>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 #include "Debugger.h"
 #include "FastStatement.h"
 #include "RunLoopFixture.h"
@@ -174,6 +177,31 @@ TEST_F(FastStatementTest, ALongDirectLoopStillSeesTheStop)
   Sleep(50);
   g_ScriptThread.runFlag = 0;
   EXPECT_EQ(Finish(), 4);
+}
+
+TEST_F(FastStatementTest, ImmediatesSurviveTheExitEntries)
+{
+  // The exit entries grow the table after the immediates were placed in it; the memory the
+  // table had before is handed out again and overwritten here.
+  ScriptWriter w;
+  w.Add(E(Assign(G(0), I(7))));
+  w.Add(E(Assign(G(1), Bin(G(0), I(3), 27))));
+  w.Add(E(Assign(G(2), Bin(I(100), G(0), 26))));
+  Save("imm.spt", w);
+  CSCRIPT* s = LoadScript(nullptr, "imm.spt");
+  ASSERT_TRUE(s);
+  const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(s);
+  std::vector<std::unique_ptr<char[]>> reuse;
+  for (int i = 0; i < 64; ++i) {
+    reuse.emplace_back(new char[3 * sizeof(FASTSTATEMENT)]);
+    std::memset(reuse.back().get(), 0x55, 3 * sizeof(FASTSTATEMENT));
+  }
+  s->position = 0;
+  fast->Run(s, 100);
+  EXPECT_EQ(s->position, 3);
+  EXPECT_EQ(Int(1), 21);
+  EXPECT_EQ(Int(2), 93);
+  g_ScriptList.DeleteAll();
 }
 
 }  // namespace
