@@ -9,7 +9,7 @@
 namespace {
 
 // The full-width space of a continuation indent.
-const char kIndentSpace[] = "\x81\x40";
+const char kIndentSpace[] = "　";
 // Ruby starts from these before the base characters move them: a top no base lies above, and an
 // edge of the line no pen reaches.
 const float kRubyTopStart = 1024.0f;
