@@ -3,8 +3,8 @@
 // transform setters, SetTransform and DrawString, then End; DrawText does all of it for a string.
 #pragma once
 #include <windows.h>
-#include "cError.h"
-#include "cRect.h"
+#include "core/cError.h"
+#include "core/cRect.h"
 #undef DrawText
 
 class CDGRAPHICS;

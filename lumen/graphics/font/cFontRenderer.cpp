@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 #include <vector>
-#include "cTextUtil.h"
+#include "core/cTextUtil.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // revealed and drawn frame by frame through the characters' sprite fonts.
 #pragma once
 #include <windows.h>
-#include "cError.h"
-#include "cList.h"
+#include "core/cError.h"
+#include "core/cList.h"
 #include "graphics/font/cBaseSpriteFont.h"
 #include "graphics/font/cHyphenation.h"
 

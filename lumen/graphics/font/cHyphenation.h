@@ -1,7 +1,7 @@
 // Line-break rule characters: one character per entry, and the list the layout looks them up in.
 #pragma once
-#include "cError.h"
-#include "cList.h"
+#include "core/cError.h"
+#include "core/cList.h"
 
 class CHYPHNATION {
 public:

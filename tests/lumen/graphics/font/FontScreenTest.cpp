@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "TestWindow.h"
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 #include "graphics/font/cBaseSpriteFont.h"
 #include "graphics/font/cFontRenderer.h"
 

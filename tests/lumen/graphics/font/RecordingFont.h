@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "graphics/font/cBaseSpriteFont.h"
-#include "cTextUtil.h"
+#include "core/cTextUtil.h"
 #include "graphics/font/cFontRenderer.h"
 
 namespace fonttest {
