@@ -6,6 +6,7 @@
 #include <d3dx9.h>
 #include <string>
 #include <vector>
+#include "BackBuffer.h"
 #include "TestWindow.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/font/cBaseSpriteFont.h"
@@ -63,32 +64,6 @@ private:
   int x_ = 0, y_ = 0;
 };
 
-// The back buffer's pixels through a system-memory copy, 0x00RRGGBB each.
-std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device, int& width, int& height)
-{
-  std::vector<DWORD> pixels;
-  IDirect3DSurface9* back = nullptr;
-  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return pixels;
-  D3DSURFACE_DESC desc{};
-  back->GetDesc(&desc);
-  IDirect3DSurface9* copy = nullptr;
-  if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr))) {
-    D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      width = static_cast<int>(desc.Width);
-      height = static_cast<int>(desc.Height);
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          pixels.push_back(static_cast<const DWORD*>(locked.pBits)[y * (locked.Pitch / 4) + x] & 0x00FFFFFF);
-      copy->UnlockRect();
-    }
-    copy->Release();
-  }
-  back->Release();
-  return pixels;
-}
-
 TEST(FontScreen, TwoLineMessageLandsInItsCells)
 {
   HWND window = lumentest::MakeWindow(640, 480, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
@@ -119,15 +94,14 @@ TEST(FontScreen, TwoLineMessageLandsInItsCells)
     EXPECT_TRUE(renderer.Draw());
     ASSERT_TRUE(device.EndScene());
 
-    int width = 0, height = 0;
-    const std::vector<DWORD> pixels = ReadBackBuffer(device.GetDevice(), width, height);
-    ASSERT_EQ(width, 640);
+    const lumentest::BackBufferPixels back = lumentest::ReadBackBuffer(device.GetDevice());
+    ASSERT_EQ(back.width, 640);
     // Lit pixels in a cell, a pixel in from its edges: glyphs may touch the border.
     auto ink = [&](int left, int top) {
       int lit = 0;
       for (int y = top + 1; y < top + kHeight - 1; ++y)
         for (int x = left + 1; x < left + kHeight - 1; ++x) {
-          const DWORD p = pixels[y * width + x];
+          const DWORD p = back.At(x, y);
           lit += ((p >> 16) & 0xFF) > 128 && ((p >> 8) & 0xFF) > 128 && (p & 0xFF) > 128;
         }
       return lit;
