@@ -234,9 +234,14 @@ void CFONTRENDERER::BreakAtNewlines()
 void CFONTRENDERER::Place()
 {
   std::list<CFONTOPERATOR>& list = GetList();
+  // A character without a font counts with the size of the one before it.
   std::map<int, int> largestOf;
-  for (const CFONTOPERATOR& op : list)
-    if (!op.IsRuby()) largestOf[op.m_Line] = std::max(largestOf[op.m_Line], HeightOf(op));
+  int carried = 0;
+  for (const CFONTOPERATOR& op : list) {
+    if (op.IsRuby()) continue;
+    if (op.m_Font) carried = op.m_Font->GetHeight();
+    largestOf[op.m_Line] = std::max(largestOf[op.m_Line], carried);
+  }
   auto largest = [&](int line) {
     auto found = largestOf.find(line);
     return found == largestOf.end() ? 0 : found->second;

@@ -258,6 +258,13 @@ TEST(Layout, SingleBytesTakeSquareCellsAndAFontlessCharacterKeepsTheLastSize)
   AddText(r, "d", &font);
   r.Layout();
   ExpectPlaced(r, {{"a", 0, 0}, {"b", 24, 0}, {"c", 48, 0}, {"d", 72, 0}});
+  // Alone on its line it still fills the line's cell.
+  CFONTRENDERER alone;
+  alone.m_AlignBottom = alone.m_AlignRight = true;
+  AddText(alone, "a", &font);
+  AddText(alone, "\nc", nullptr);
+  alone.Layout();
+  ExpectPlaced(alone, {{"a", 0, 0}, {"c", 0, 24}});
 }
 
 TEST(Layout, EmptyLinesKeepTheirRoom)
