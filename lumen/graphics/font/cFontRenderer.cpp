@@ -505,7 +505,8 @@ bool CFONTRENDERER::DrawOne(CFONTOPERATOR& op)
       m_FirstCompleted = m_HandledCount + 1;
     }
   }
-  if (op.IsNewline()) return true;
+  // Newlines and tabs have no cell of their own.
+  if (op.IsNewline() || op.IsTab()) return true;
   const bool smooth = op.m_Smooth, shadow = op.m_Shadow, outline = op.m_Outline, gradient = op.m_Gradient;
   if (m_OverrideSmooth) op.m_Smooth = m_SmoothValue;
   if (m_OverrideShadow) op.m_Shadow = m_ShadowValue;

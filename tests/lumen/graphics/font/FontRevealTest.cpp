@@ -240,13 +240,14 @@ TEST_F(Reveal, EmptyListDrawsNothingAndIsComplete)
   EXPECT_TRUE(renderer_.IsRevealComplete());
 }
 
-TEST_F(Reveal, NewlinesAreNeverDrawn)
+// They keep no place of their own: drawn, they would land where they were added.
+TEST_F(Reveal, NewlinesAndTabsAreNeverDrawn)
 {
   renderer_.m_Animate = false;
   for (bool ignore : {false, true}) {
     renderer_.m_IgnoreNewlines = ignore;
-    Start("あ\nい");
-    EXPECT_EQ(DrawAt(1000), "あい") << ignore;
+    Start("あ\nい\tう");
+    EXPECT_EQ(DrawAt(1000), "あいう") << ignore;
   }
 }
 
