@@ -6,7 +6,7 @@
 #include "GameWriter.h"
 #include "GuardedMemory.h"
 #include "PictureWriter.h"
-#include "cFile.h"
+#include "system/cFile.h"
 #include "graphics/cBitmap.h"
 #include "graphics/gdi/cEffect.h"
 
