@@ -193,6 +193,9 @@ bool CBITMAP::ParseBlock(unsigned char* image, size_t size, bool needPixels)
     }
     WriteInt32LE(image + BMPFIELD::AT_HEIGHT, l.height);
   }
+  // GDI reads as many colour-table entries as biClrUsed says (at most 256): the count is made to
+  // say what the checked table holds, and nothing for pictures that use no table.
+  WriteInt32LE(image + BMPFIELD::AT_CLR_USED, l.palette == BMP_MAX_PALETTE ? 0 : l.palette);
   TakeLayout(image, size, needPixels);
   return true;
 }

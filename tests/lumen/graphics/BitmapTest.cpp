@@ -8,6 +8,7 @@
 #include "PictureWriter.h"
 #include "system/cFile.h"
 #include "graphics/cBitmap.h"
+#include "graphics/gdi/cDibCanvas.h"
 #include "graphics/gdi/cEffect.h"
 
 using namespace halvotest;
@@ -249,6 +250,25 @@ TEST(Bitmap, DamagedHeadersAreRefusedWithoutReadingOutsideTheBytes)
   CBITMAP b;
   EXPECT_FALSE(b.LoadFromMemory(nullptr, 100));
   EXPECT_EQ(b.GetError(), CERRORCODE::ERR_POINTER_NULL);
+}
+
+TEST(Bitmap, ColourCountsAreMadeToSayWhatTheTableHolds)
+{
+  // GDI reads biClrUsed entries: a count past the table, or one on a picture without a table,
+  // would make it read past the headers a canvas copies.
+  BmpWriter w(5, 3, 8);  // 256 entries
+  Bytes eight = w.Build();
+  PatchI32(eight, BmpWriter::kClrUsed, 1000);
+  Bytes rgb = Sample(24, false).Build();
+  PatchI32(rgb, BmpWriter::kClrUsed, 300);
+  for (const Bytes* bytes : {&eight, &rgb}) {
+    CBITMAP b;
+    ASSERT_TRUE(LoadCopy(b, *bytes));
+    EXPECT_EQ(ReadInt32LE(b.GetImage() + BMPFIELD::AT_CLR_USED), 0);
+    EXPECT_EQ(b.GetPaletteSize(), b.GetBitsPerPixel() == 8 ? 256 : 0);
+    CDIBCANVAS canvas;
+    EXPECT_TRUE(canvas.CreateFromBitmap(&b));
+  }
 }
 
 TEST(Bitmap, LockTakesRectanglesInsideThePictureOnly)
