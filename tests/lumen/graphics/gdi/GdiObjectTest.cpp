@@ -46,6 +46,9 @@ TEST(GdiObject, CreatedAndReleasedTenThousandTimesTheCountStaysFlat)
   ASSERT_TRUE(warm.Create(8, 8, 32));
   warm.GetDC().Ellipse(0, 0, 4, 4, RGB(1, 2, 3), RGB(4, 5, 6));
   warm.Release();
+  CGDIDC warmScreen;  // the window manager keeps a cache of window DCs
+  warmScreen.GetDC(nullptr);
+  warmScreen.ReleaseDC();
   const long before = GdiObjectsInUse();
   // More objects in all than the handle table holds: a leak would also make creations fail.
   for (int i = 0; i < 10000; ++i) {
@@ -73,6 +76,10 @@ TEST(GdiObject, CreatedAndReleasedTenThousandTimesTheCountStaysFlat)
     // Re-creating a holder deletes what it held.
     ASSERT_TRUE(pen.Create(RGB(0, 0, 1), 2, PS_DASH)) << i;
     ASSERT_TRUE(dc.DeleteCompatible()) << i;
+    CGDIDC screen;
+    ASSERT_TRUE(screen.GetDC(nullptr)) << i;
+    ASSERT_TRUE(screen.SetTextColor(RGB(1, 2, 3)));
+    ASSERT_TRUE(screen.ReleaseDC()) << i;
   }
   const long after = GdiObjectsInUse();
   EXPECT_LE(after, before + 2) << "objects in use (or minus the free room) before " << before << ", after " << after;
