@@ -11,7 +11,7 @@ struct PACK_ENTRY;
 
 class CGDIGRAPHICS {
 public:
-  static const int32_t kNoFrameWait = -1;
+  static constexpr int32_t kNoFrameWait = -1;
 
   CGDIGRAPHICS();
   ~CGDIGRAPHICS();
