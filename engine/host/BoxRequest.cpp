@@ -1,6 +1,8 @@
 #include "host/BoxRequest.h"
 #include "script/RunLoop.h"
+#include "host/Ini.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"
 
 REQUEST_TEXTBOX g_InfoBoxRequest;
@@ -56,6 +58,10 @@ int ServeQuitRequest(HWND owner)
 
 void PresentCurrentFrame()
 {
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.Present();
+    return;
+  }
   if (!g_DGraphics.GetDevice()) return;
   const RECT all = {0, 0, 0, 0};
   g_DGraphics.Present(false, all);
