@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "FakeDisplay.h"
 #include "GameWriter.h"
 #include "PictureWriter.h"
 #include "TestWindow.h"
@@ -436,6 +437,29 @@ TEST_F(GdiDisplay, ResetEmptiesTheSpriteButKeepsItsTypeAndColour)
   EXPECT_EQ(sprite.GetEffectType(), CEFFECT::TYPE_COPY);
   EXPECT_FALSE(display.LoadSprite(&sprite, (dir / "missing.bmp").c_str()));
   EXPECT_TRUE(sprite.IsEmpty());
+}
+
+TEST_F(GdiDisplay, FullScreenSwitchAsksForTheScreenSizeAndComesBack)
+{
+  FakeDisplay modes;
+  display.GetFullScreen().m_DisplayMode.SetSource(&modes);
+  ASSERT_TRUE(display.ToggleFullScreen());
+  EXPECT_FALSE(display.IsGdiDisplayWindowed());
+  EXPECT_EQ(modes.last.dmPelsWidth, static_cast<DWORD>(kScreenWidth));
+  EXPECT_EQ(modes.last.dmPelsHeight, static_cast<DWORD>(kScreenHeight));
+  EXPECT_EQ(modes.last.dmDisplayFrequency, 60u);
+  EXPECT_TRUE(display.Present()) << "the window is the same in full screen";
+
+  ASSERT_TRUE(display.ToggleFullScreen());
+  EXPECT_TRUE(display.IsGdiDisplayWindowed());
+  EXPECT_EQ(modes.restores, 1);
+
+  // A desktop that refuses the mode: reported, and the window is switched all the same.
+  modes.testAnswer = DISP_CHANGE_FAILED;
+  EXPECT_FALSE(display.ToggleFullScreen());
+  EXPECT_FALSE(display.IsGdiDisplayWindowed());
+  display.ToggleFullScreen();
+  display.GetFullScreen().m_DisplayMode.SetSource(nullptr);
 }
 
 }  // namespace
