@@ -184,6 +184,54 @@ TEST_F(GdiDisplay, ScaledSpriteGrowsAboutItsCentreAndIsClipped)
   });
 }
 
+TEST_F(GdiDisplay, StretchedSourceIsTrimmedInSourcePixelsWhenClipped)
+{
+  CGDISPRITE sprite;
+  Load(sprite, Write("a.bmp", PatternBmp(100, 100, 24)));
+  // 50 x 50 of the picture on the 100 x 100 draw rectangle, 20 pixels of it left of the screen.
+  sprite.StoreSoftSpriteSourceRect(0, 0, 50, 50);
+  sprite.SetSoftSpritePosition(-20, 0);
+  ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ExpectScreen([](int x, int y) {
+    if (x < 80 && y < 100) return PatternColour((x + 20) / 2, y / 2);
+    return kBackground;
+  });
+}
+
+TEST_F(GdiDisplay, PicturesOfEveryDepthDrawTheirColours)
+{
+  struct Case {
+    int bits;
+    int tolerance;  // 16 bits keep five of each channel's eight
+  };
+  for (const Case c : {Case{8, 0}, Case{16, 7}, Case{24, 0}, Case{32, 0}}) {
+    SCOPED_TRACE(c.bits);
+    const int w = 12, h = 10;
+    BmpWriter writer(w, h, c.bits);
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < w * h; ++i) palette.push_back(PatternColour(i % w, i / w));
+    if (c.bits == 8) writer.Palette(palette);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t rgb = PatternColour(x, y);
+        uint32_t raw = rgb;
+        if (c.bits == 8) raw = static_cast<uint32_t>(y * w + x);
+        if (c.bits == 16) raw = ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F);
+        if (c.bits == 32) raw |= 0xFF000000u;
+        writer.Pixel(x, y, raw);
+      }
+    Clear(kBackground);
+    CGDISPRITE sprite;
+    Load(sprite, Write("depth" + std::to_string(c.bits) + ".bmp", writer.Build()));
+    sprite.SetSoftSpritePosition(10, 20);
+    ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+    EXPECT_TRUE(Matches(
+        ReadSprite(back),
+        [&](int x, int y) { return x >= 10 && x < 10 + w && y >= 20 && y < 20 + h ? PatternColour(x - 10, y - 20) : kBackground; },
+        c.tolerance));
+  }
+}
+
 TEST_F(GdiDisplay, AnimatedSheetStepsByTheClockTheTestSets)
 {
   // Two 32 x 32 cells side by side; the second is shown with an offset 8 pixels above the top.
