@@ -672,12 +672,12 @@ bool CDGRAPHICS::LoadSpriteCursor(CSPRITECURSOR* cursor, const char* name, const
   CTEXTURE picture;
   if (!LoadTexture(&picture, name, archive, entry, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8)) return false;
   CANIMATION& animation = picture.GetAnimation();
-  if (animation.m_TotalFrame.Get() == 0) return status.Fail(CERRORCODE::ERR_ZERO);
-  if (animation.m_CellWidth.Get() != CSPRITECURSOR::kCellSize || animation.m_CellHeight.Get() != CSPRITECURSOR::kCellSize)
+  if (animation.totalFrame.Get() == 0) return status.Fail(CERRORCODE::ERR_ZERO);
+  if (animation.cellWidth.Get() != CSPRITECURSOR::kCellSize || animation.cellHeight.Get() != CSPRITECURSOR::kCellSize)
     return status.Fail(CERRORCODE::ERR_INVALID_VALUE);
   cursor->Reset();
   if (!animation.CopyFrom(&cursor->m_Animation)) return false;
-  const int frames = animation.m_TotalFrame.Get();
+  const int frames = animation.totalFrame.Get();
   for (int i = 0; i < frames; ++i) {
     CTEXTURE* cell = new (std::nothrow) CTEXTURE;
     if (!cell) {
@@ -691,7 +691,7 @@ bool CDGRAPHICS::LoadSpriteCursor(CSPRITECURSOR* cursor, const char* name, const
     }
     ANIMEBLTINFO blit;
     bool copied = false;
-    if (animation.m_BltInfo.Get(&blit, i) && picture.Lock(blit.sheet)) {
+    if (animation.bltInfoProperty.Get(&blit, i) && picture.Lock(blit.sheet)) {
       if (cell->Lock(CRECT())) {
         copied = CopyPixels(cell->GetPixels(), picture.GetPixels());
         cell->Unlock();

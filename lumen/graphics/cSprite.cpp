@@ -202,9 +202,9 @@ void CSPRITE::SelectFrame(int frame, DWORD flags)
   if (flags & ADVANCE_BY_TIME)
     animation.AdvanceByTime();
   else
-    animation.m_CurrentFrame.Set(frame);
+    animation.currentFrame.Set(frame);
   ANIMEBLTINFO blit;
-  if (!animation.m_BltInfo.Get(&blit, -1)) return;  // the previous source rectangle stays
+  if (!animation.bltInfoProperty.Get(&blit, -1)) return;  // the previous source rectangle stays
   SetSourceRect(blit.sheet.left, blit.sheet.top, blit.sheet.right, blit.sheet.bottom);
   if (flags & ADD_FRAME_OFFSET) {
     const FLOATPAIR at = GetPosition();

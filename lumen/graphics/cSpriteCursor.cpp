@@ -54,7 +54,7 @@ bool CSPRITECURSOR::Update(int frame, DWORD flags)
   if (!GetCount()) return !m_Status.Fail(CERRORCODE::ERR_ZERO);
   if (flags & ADVANCE_BY_TIME) {
     m_Animation.AdvanceByTime();
-    frame = m_Animation.m_CurrentFrame.Get();
+    frame = m_Animation.currentFrame.Get();
   }
   if (frame == m_CurrentFrame) return true;
   m_CurrentFrame = frame;

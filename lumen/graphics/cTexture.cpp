@@ -35,7 +35,7 @@ void CTEXTURE::Release()
   m_Device = nullptr;
 }
 
-bool CTEXTURE::HasAnimation() const { return const_cast<CANIMATION&>(m_Animation).m_TotalFrame.Get() > 0; }
+bool CTEXTURE::HasAnimation() const { return const_cast<CANIMATION&>(m_Animation).totalFrame.Get() > 0; }
 
 void CTEXTURE::SetPixelFormatFor(D3DFORMAT format)
 {
