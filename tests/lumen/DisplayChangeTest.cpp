@@ -184,6 +184,24 @@ TEST_F(DisplayChangeTest, ResourcesAreSavedAndRestoredInRegistryOrder)
   EXPECT_EQ(display.m_SpriteFonts.GetCount(), 0);
 }
 
+TEST_F(DisplayChangeTest, AResourceThatCannotBeMadeAgainLeavesItsRegistry)
+{
+  std::vector<std::string> journal;
+  Resource kept(journal, "kept"), lost(journal, "lost"), after(journal, "after");
+  lost.restores_ = false;
+  CDGDISPLAY& display = device_.GetDisplay();
+  display.m_Textures.Add(&kept);
+  display.m_Textures.Add(&lost);
+  display.m_Textures.Add(&after);
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  EXPECT_EQ(journal, (std::vector<std::string>{"save kept", "save lost", "save after", "restore kept", "restore lost",
+                                               "restore after"}));
+  EXPECT_EQ(display.m_Textures.GetCount(), 2);
+  EXPECT_FALSE(display.m_Textures.Contains(&lost));
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  display.m_Textures.Clear();
+}
+
 TEST_F(DisplayChangeTest, AFailedResetGivesCode30AndLeavesTheResourcesSaved)
 {
   std::vector<std::string> journal;
