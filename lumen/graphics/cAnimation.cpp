@@ -1,8 +1,8 @@
 #include "graphics/cAnimation.h"
 #include <cstring>
-#include "cFile.h"
-#include "cPack.h"
-#include "cTextUtil.h"
+#include "system/cFile.h"
+#include "system/cPack.h"
+#include "core/cTextUtil.h"
 
 namespace {
 

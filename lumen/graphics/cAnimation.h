@@ -10,10 +10,10 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "cError.h"
-#include "cList.h"
-#include "cRange.h"
-#include "cRect.h"
+#include "core/cError.h"
+#include "core/cList.h"
+#include "core/cRange.h"
+#include "core/cRect.h"
 
 enum {
   ANIME_TRAILER_BYTES = 20,  // cell width, cell height, count, tag

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "cFile.h"
-#include "cPack.h"
+#include "system/cFile.h"
+#include "system/cPack.h"
 #include "graphics/gdi/cEffect.h"
 
 namespace {

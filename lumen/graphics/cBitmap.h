@@ -12,8 +12,8 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
-#include "cError.h"
-#include "cRect.h"
+#include "core/cError.h"
+#include "core/cRect.h"
 #include "graphics/cPixelBuffer.h"
 #include "graphics/gdi/cPixelFormat.h"
 

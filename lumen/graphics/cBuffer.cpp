@@ -1,6 +1,6 @@
 // D3DX memory buffers and managed vertex and index buffers.
 #include "graphics/cBuffer.h"
-#include "cFile.h"
+#include "system/cFile.h"
 
 bool CBUFFER::Create(DWORD size)
 {

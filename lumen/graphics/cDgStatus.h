@@ -2,7 +2,7 @@
 // clears both at entry, stores the result of each call it makes and a code when it fails.
 #pragma once
 #include <windows.h>
-#include "cError.h"
+#include "core/cError.h"
 
 template <class ERRORRECORD = CERROR>
 class CDGSTATUS {

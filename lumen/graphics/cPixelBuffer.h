@@ -8,7 +8,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "cRect.h"
+#include "core/cRect.h"
 
 class CPIXELFORMAT;
 

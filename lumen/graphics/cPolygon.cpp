@@ -1,7 +1,7 @@
 // Polygons.
 #include "graphics/cPolygon.h"
 #include <cstring>
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 #include "graphics/cVertex.h"
 
 namespace {

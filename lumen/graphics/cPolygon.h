@@ -3,9 +3,9 @@
 // processor; all others draw under a world transform.
 #pragma once
 #include <d3d9.h>
-#include "cArray.h"
-#include "cError.h"
-#include "cMatrix.h"
+#include "core/cArray.h"
+#include "core/cError.h"
+#include "graphics/cMatrix.h"
 #include "graphics/cDgStatus.h"
 #include "graphics/cTextureStages.h"
 

@@ -1,7 +1,7 @@
 // Sprites.
 #include "graphics/cSprite.h"
 #include <algorithm>
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 #include "graphics/cSpriteEffect.h"
 #include "graphics/cTexture.h"
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <d3d9.h>
 #include <d3dx9.h>
-#include "cError.h"
-#include "cMatrix.h"
-#include "cRect.h"
+#include "core/cError.h"
+#include "graphics/cMatrix.h"
+#include "core/cRect.h"
 #include "graphics/cDgStatus.h"
 #include "graphics/cTextureStages.h"
 #include "graphics/cVertex.h"

@@ -1,6 +1,6 @@
 // The sprite cursor.
 #include "graphics/cSpriteCursor.h"
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 #include "graphics/cSurface.h"
 #include "graphics/cTexture.h"
 

@@ -2,8 +2,8 @@
 // through the device's cursor calls; the device advances it on every present.
 #pragma once
 #include <d3d9.h>
-#include "cError.h"
-#include "cList.h"
+#include "core/cError.h"
+#include "core/cList.h"
 #include "graphics/cAnimation.h"
 #include "graphics/cDgStatus.h"
 #include "graphics/cSprite.h"

@@ -1,7 +1,7 @@
 // The mask reveal of a sprite.
 #include "graphics/cSpriteEffect.h"
 #include <algorithm>
-#include "cRange.h"
+#include "core/cRange.h"
 
 CSPRITEEFFECT::CSPRITEEFFECT()
     : m_SavedStages{}, m_Flags(0), m_Step(0), m_Level(1.0f), m_Phase(PHASE_START), m_Timed(false), m_HalfDuration(0),

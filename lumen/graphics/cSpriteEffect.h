@@ -2,7 +2,7 @@
 // places where the mask is most opaque appear first, then the whole picture.
 #pragma once
 #include <windows.h>
-#include "cError.h"
+#include "core/cError.h"
 #include "graphics/cSprite.h"
 
 class CSPRITEEFFECT {

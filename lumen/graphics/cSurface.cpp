@@ -2,7 +2,7 @@
 #include "graphics/cSurface.h"
 #include <algorithm>
 #include <cstring>
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 #include "graphics/gdi/cEffect.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #pragma once
 #include <d3d9.h>
 #include <d3dx9.h>
-#include "cDgDisplay.h"
-#include "cError.h"
-#include "cRect.h"
+#include "graphics/cDgDisplay.h"
+#include "core/cError.h"
+#include "core/cRect.h"
 #include "graphics/cBuffer.h"
 #include "graphics/cDgStatus.h"
 #include "graphics/cPixelBuffer.h"

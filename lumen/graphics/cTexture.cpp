@@ -1,7 +1,7 @@
 // Textures.
 #include "graphics/cTexture.h"
 #include <cstring>
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 
 CTEXTURE::CTEXTURE() : m_Locked(false), m_Device(nullptr), m_Texture(nullptr), m_Status("CTEXTURE")
 {

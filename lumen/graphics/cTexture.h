@@ -6,10 +6,10 @@
 #include <d3dx9.h>
 #include <memory>
 #include <vector>
-#include "cDgDisplay.h"
-#include "cError.h"
-#include "cRect.h"
-#include "cString.h"
+#include "graphics/cDgDisplay.h"
+#include "core/cError.h"
+#include "core/cRect.h"
+#include "core/cString.h"
 #include "graphics/cAnimation.h"
 #include "graphics/cBuffer.h"
 #include "graphics/cDgStatus.h"

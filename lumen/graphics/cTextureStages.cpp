@@ -1,6 +1,6 @@
 // Texture stages and blend presets.
 #include "graphics/cTextureStages.h"
-#include "cDgraphics.h"
+#include "graphics/cDgraphics.h"
 #include "graphics/cTexture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // presets that sprites, polygons and sprite fonts share.
 #pragma once
 #include <d3d9.h>
-#include "cError.h"
+#include "core/cError.h"
 
 class CDGRAPHICS;
 class CTEXTURE;

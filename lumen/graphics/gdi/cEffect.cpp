@@ -2,8 +2,8 @@
 #include <d3d9.h>
 #include <emmintrin.h>
 #include <cstring>
-#include "cDebugLog.h"
-#include "cProcessorInfo.h"
+#include "core/cDebugLog.h"
+#include "system/cProcessorInfo.h"
 #include "graphics/gdi/cPixelFormat.h"
 
 namespace {

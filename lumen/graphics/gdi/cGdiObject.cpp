@@ -1,6 +1,6 @@
 #include "graphics/gdi/cGdiObject.h"
 #include <cstring>
-#include "cTextUtil.h"
+#include "core/cTextUtil.h"
 #include "graphics/cBitmap.h"
 
 // ---- pens, brushes, palettes ----

@@ -8,8 +8,8 @@
 #include "GameWriter.h"
 #include "PictureFiles.h"
 #include "TestWindow.h"
-#include "cDgraphics.h"
-#include "cRange.h"
+#include "graphics/cDgraphics.h"
+#include "core/cRange.h"
 #include "graphics/gdi/cEffect.h"
 
 namespace lumentest {

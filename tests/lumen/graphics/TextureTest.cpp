@@ -3,7 +3,7 @@
 #include <d3dx9.h>
 #include "GraphicsFixture.h"
 #include "PictureWriter.h"
-#include "cPack.h"
+#include "system/cPack.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cSurface.h"
 #include "graphics/cTexture.h"
