@@ -46,6 +46,7 @@ DWORD NextPowerOfTwo(int n)
 
 CDGRAPHICS::CDGRAPHICS()
     : m_StagesInUse(0),
+      m_StageTexturesBound(false),
       m_D3D(nullptr),
       m_Device(nullptr),
       m_FrameWait(kNoFrameWait),
@@ -174,6 +175,7 @@ bool CDGRAPHICS::Create(HWND focus, int width, int height, int bitsPerPixel, DWO
 
 void CDGRAPHICS::Release()
 {
+  UnbindStageTextures();
   m_Display.DetachAll();
   // Objects that outlive the device must not reach back into these lists.
   m_Display.ClearRegistries();
@@ -209,7 +211,27 @@ bool CDGRAPHICS::BindTextureStageStates(CTEXTURESTAGESTATE* cache)
 
 bool CDGRAPHICS::BeginScene() { return HasDevice() && Check(m_Device->BeginScene(), DGERROR_BEGINSCENE); }
 
-bool CDGRAPHICS::EndScene() { return HasDevice() && Check(m_Device->EndScene(), DGERROR_ENDSCENE); }
+bool CDGRAPHICS::EndScene()
+{
+  if (!HasDevice()) return false;
+  UnbindStageTextures();
+  return Check(m_Device->EndScene(), DGERROR_ENDSCENE);
+}
+
+void CDGRAPHICS::UnbindStageTextures()
+{
+  if (!m_Device || !m_StageTexturesBound) return;
+  for (int s = 0; s < m_StagesInUse; ++s) m_Device->SetTexture(s, nullptr);
+  m_StageTexturesBound = false;
+}
+
+HRESULT CDGRAPHICS::SetVertexFormat(DWORD fvf)
+{
+  if (!m_Device) return D3DERR_INVALIDCALL;
+  DWORD current = 0;
+  if (SUCCEEDED(m_Device->GetFVF(&current)) && current == fvf) return D3D_OK;
+  return m_Device->SetFVF(fvf);
+}
 
 bool CDGRAPHICS::Clear(D3DCOLOR color, DWORD flags)
 {
@@ -379,6 +401,7 @@ bool CDGRAPHICS::ToggleFullScreen()
     m_Display.SaveOtherWindows();
   }
   timing();
+  UnbindStageTextures();
   m_Display.SaveAllForReset();
   timing();
 

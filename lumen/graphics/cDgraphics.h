@@ -73,7 +73,15 @@ public:
   bool Create(HWND focus, int width, int height, int bitsPerPixel, DWORD flags, int frequency);
   void Release();
   bool BeginScene();
+  // Also lets go of the textures that sprites left bound during the scene.
   bool EndScene();
+  // The vertex format, sent only when the device has another one: setting it again costs a
+  // draw the re-validation of its vertex layout.
+  HRESULT SetVertexFormat(DWORD fvf);
+  // Sprites leave their textures bound for the next sprite of the scene; the scene's end (or a
+  // reset) unbinds them, so that no texture stays referenced by the device.
+  void KeepStageTextures() { m_StageTexturesBound = true; }
+  void UnbindStageTextures();
   bool Clear(D3DCOLOR color, DWORD flags);
   // An all-zero rectangle presents the whole back buffer.
   bool Present(bool clearAfter, const RECT& rect);
@@ -147,6 +155,7 @@ public:
   CDSTATEPORT* GetStatePort() const { return m_StatePort; }
 
   int m_StagesInUse;
+  bool m_StageTexturesBound;
 
 private:
   void Begin();
