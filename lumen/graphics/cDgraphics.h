@@ -165,6 +165,10 @@ private:
   bool HasDeviceAnd(const void* object);
   // Bytes that D3DX refused but that begin with "BM": a texture of the bitmap's size, filled
   // by a plain copy. Its failure leaves the texture empty.
+  // PNG and JPEG bytes decoded by their libraries into a lockable texture of a 32-bit format;
+  // false (texture empty) for anything else, which D3DX then reads.
+  bool LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
+                            D3DFORMAT format);
   bool LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
                              D3DFORMAT format);
   bool ChangeDesktopMode(bool toWindow);

@@ -21,7 +21,7 @@ void CTEXTURE::DropInterface()
   m_Pixels.Clear();
 }
 
-void CTEXTURE::Release()
+void CTEXTURE::ReleaseTexture()
 {
   if (m_Texture && m_Device && m_LevelDesc.Pool == D3DPOOL_DEFAULT) m_Device->GetDisplay().m_Textures.Remove(this);
   DropInterface();
@@ -29,6 +29,11 @@ void CTEXTURE::Release()
   m_ResetSurface.Release();
   std::memset(&m_ImageInfo, 0, sizeof m_ImageInfo);
   std::memset(&m_LevelDesc, 0, sizeof m_LevelDesc);
+}
+
+void CTEXTURE::Release()
+{
+  ReleaseTexture();
   m_FileName = "";
   m_ArchiveName = "";
   m_Animation.Clear();

@@ -98,6 +98,43 @@ Bytes PngFile(const Picture& picture)
   return out;
 }
 
+Bytes PngFileAs(const Picture& picture, PngForm form)
+{
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return Bytes();
+  }
+  png_set_write_fn(png, &out, PngWrite, PngFlush);
+  const int type = form == PngForm::Gray ? PNG_COLOR_TYPE_GRAY
+                   : form == PngForm::InterlacedRgba ? PNG_COLOR_TYPE_RGB_ALPHA
+                                                     : PNG_COLOR_TYPE_RGB;
+  const int depth = form == PngForm::Rgb16 ? 16 : 8;
+  png_set_IHDR(png, info, picture.width, picture.height, depth, type,
+               form == PngForm::InterlacedRgba ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int channels = type == PNG_COLOR_TYPE_GRAY ? 1 : type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  const int bytes = depth / 8;
+  std::vector<std::vector<uint8_t>> rows(picture.height, std::vector<uint8_t>(size_t(picture.width) * channels * bytes));
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t c = picture.At(x, y);
+      const uint8_t values[] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+                                static_cast<uint8_t>(c >> 24)};
+      for (int k = 0; k < channels; ++k)
+        for (int b = 0; b < bytes; ++b) rows[y][(size_t(x) * channels + k) * bytes + b] = values[k];
+    }
+  std::vector<png_bytep> pointers;
+  for (auto& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 bool DecodePng(const Bytes& file, Picture& out)
 {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -23,6 +23,9 @@ Picture SolidPicture(int width, int height, uint32_t argb);
 Picture SmoothPicture(int width, int height);
 
 Bytes PngFile(const Picture& picture);
+// The PNG forms a game's tools write: gray, RGB without alpha, 16 bits a channel, interlaced.
+enum class PngForm { Gray, Rgb, Rgb16, InterlacedRgba };
+Bytes PngFileAs(const Picture& picture, PngForm form);
 Bytes JpegFile(const Picture& picture, int quality);
 // A 24-bit bitmap whose info header is 44 bytes long: a plain bitmap reader takes it, D3DX does not.
 Bytes OddHeaderBmpFile(const Picture& picture);
