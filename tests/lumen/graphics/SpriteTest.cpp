@@ -287,6 +287,24 @@ TEST_F(SpriteTest, ARevealRestartedOrTooShortGivesTheSpriteBackItsStages)
   ExpectPixel(p, 108, 108, 0xFF00FF00, 0);
 }
 
+TEST_F(SpriteTest, NoTextureStaysBoundOnceTheSceneEnds)
+{
+  CTEXTURE texture;
+  Load(texture, halvotest::PngFile(halvotest::SolidPicture(16, 16, 0xFF00FF00)));
+  Bind(texture, 10, 10);
+  IDirect3DBaseTexture9* bound = nullptr;
+  ASSERT_TRUE(device_.BeginScene());
+  ASSERT_TRUE(sprite_.Draw(0, CSPRITE::DRAW_AS_SET));
+  device_.GetDevice()->GetTexture(0, &bound);
+  EXPECT_EQ(bound, texture.GetInterface()) << "kept for the next sprite of the scene";
+  if (bound) bound->Release();
+  ASSERT_TRUE(device_.EndScene());
+  bound = nullptr;
+  device_.GetDevice()->GetTexture(0, &bound);
+  EXPECT_EQ(bound, nullptr);
+  if (bound) bound->Release();
+}
+
 TEST_F(SpriteTest, TextureCoordinatesFollowThePictureInsideItsLevel)
 {
   CTEXTURE texture;
