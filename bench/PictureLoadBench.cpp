@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include "BenchClock.h"
 #include "GameWriter.h"
 #include "PictureFiles.h"
 #include "TestWindow.h"
@@ -14,18 +15,6 @@
 using namespace halvotest;
 
 namespace {
-
-double Now()
-{
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // A photograph-like picture: smooth areas with some grain, so that neither codec has it easy.
 Picture Photo(int width, int height)

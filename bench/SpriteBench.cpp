@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "BenchClock.h"
 #include "GameWriter.h"
 #include "PictureFiles.h"
 #include "TestWindow.h"
@@ -16,18 +17,6 @@
 using namespace halvotest;
 
 namespace {
-
-double Now()
-{
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 const int kSprites = 1000;
 const int kSize = 32;

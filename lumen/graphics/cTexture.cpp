@@ -106,16 +106,7 @@ bool CTEXTURE::Unlock()
   return true;
 }
 
-bool CTEXTURE::IsLockable() const
-{
-  switch (m_LevelDesc.Pool) {
-    case D3DPOOL_MANAGED:
-    case D3DPOOL_SYSTEMMEM:
-    case D3DPOOL_SCRATCH: return true;
-    case D3DPOOL_DEFAULT: return m_LevelDesc.Usage == D3DUSAGE_DYNAMIC;
-    default: return false;
-  }
-}
+bool CTEXTURE::IsLockable() const { return IsLockablePool(m_LevelDesc.Pool, m_LevelDesc.Usage); }
 
 bool CTEXTURE::CheckRects(const CRECT& destWhole, const CRECT& srcWhole, CRECT& dest, CRECT& src)
 {

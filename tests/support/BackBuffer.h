@@ -13,6 +13,8 @@ struct BackBufferPixels {
   DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 BackBufferPixels ReadBackBuffer(IDirect3DDevice9* device);
+// Any render-target surface the same way; null reads the back buffer.
+BackBufferPixels ReadRenderTarget(IDirect3DDevice9* device, IDirect3DSurface9* target);
 // One pixel, 0xDEADBEEF when the back buffer could not be read.
 DWORD BackBufferPixel(IDirect3DDevice9* device, int x, int y);
 

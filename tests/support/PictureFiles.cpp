@@ -1,5 +1,6 @@
 // Pictures for the Direct3D tests.
 #include "PictureFiles.h"
+#include "BackBuffer.h"
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -69,34 +70,7 @@ void PngReadBytes(png_structp png, png_bytep data, png_size_t length)
 
 }  // namespace
 
-Bytes PngFile(const Picture& picture)
-{
-  Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return Bytes();
-  }
-  png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 4);
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const uint32_t c = picture.At(x, y);
-      row[x * 4 + 0] = static_cast<uint8_t>(c >> 16);
-      row[x * 4 + 1] = static_cast<uint8_t>(c >> 8);
-      row[x * 4 + 2] = static_cast<uint8_t>(c);
-      row[x * 4 + 3] = static_cast<uint8_t>(c >> 24);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
+Bytes PngFile(const Picture& picture) { return PngFileAs(picture, PngForm::Rgba); }
 
 Bytes PngFileAs(const Picture& picture, PngForm form)
 {
@@ -108,9 +82,9 @@ Bytes PngFileAs(const Picture& picture, PngForm form)
     return Bytes();
   }
   png_set_write_fn(png, &out, PngWrite, PngFlush);
-  const int type = form == PngForm::Gray ? PNG_COLOR_TYPE_GRAY
-                   : form == PngForm::InterlacedRgba ? PNG_COLOR_TYPE_RGB_ALPHA
-                                                     : PNG_COLOR_TYPE_RGB;
+  const int type = form == PngForm::Gray                                  ? PNG_COLOR_TYPE_GRAY
+                   : form == PngForm::Rgba || form == PngForm::InterlacedRgba ? PNG_COLOR_TYPE_RGB_ALPHA
+                                                                              : PNG_COLOR_TYPE_RGB;
   const int depth = form == PngForm::Rgb16 ? 16 : 8;
   png_set_IHDR(png, info, picture.width, picture.height, depth, type,
                form == PngForm::InterlacedRgba ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -268,29 +242,11 @@ Bytes Joined(Bytes a, const Bytes& b)
 
 Picture ReadBack(IDirect3DDevice9* device, IDirect3DSurface9* target)
 {
+  const lumentest::BackBufferPixels read = lumentest::ReadRenderTarget(device, target);
   Picture out;
-  IDirect3DSurface9* surface = target;
-  if (!surface && FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface))) return out;
-  if (target) target->AddRef();
-  D3DSURFACE_DESC desc{};
-  surface->GetDesc(&desc);
-  IDirect3DSurface9* copy = nullptr;
-  if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr))) {
-    D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(device->GetRenderTargetData(surface, copy)) &&
-        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      out.width = static_cast<int>(desc.Width);
-      out.height = static_cast<int>(desc.Height);
-      out.argb.resize(static_cast<size_t>(out.width) * out.height);
-      for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.argb[static_cast<size_t>(y) * out.width], static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
-                    static_cast<size_t>(out.width) * 4);
-      copy->UnlockRect();
-    }
-    copy->Release();
-  }
-  surface->Release();
+  out.width = read.width;
+  out.height = read.height;
+  out.argb.assign(read.pixels.begin(), read.pixels.end());
   return out;
 }
 
