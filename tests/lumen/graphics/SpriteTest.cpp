@@ -287,6 +287,32 @@ TEST_F(SpriteTest, ARevealRestartedOrTooShortGivesTheSpriteBackItsStages)
   ExpectPixel(p, 108, 108, 0xFF00FF00, 0);
 }
 
+TEST_F(SpriteTest, ASteppedRevealMovesItsLevelOnceADraw)
+{
+  CTEXTURE texture, mask;
+  Load(texture, halvotest::PngFile(halvotest::SolidPicture(16, 16, 0xFF00FF00)));
+  Load(mask, halvotest::PngFile(halvotest::SolidPicture(16, 16, 0xFFFFFFFF)));
+  Bind(texture, 100, 100);
+  CSPRITEEFFECT effect;
+  effect.StartStepped(&mask, 0.5f);
+  sprite_.SetEffect(&effect);
+  struct Step {
+    int phase;
+    float level;
+  };
+  const Step steps[] = {{CSPRITEEFFECT::PHASE_FADE_IN, 1.0f}, {CSPRITEEFFECT::PHASE_FADE_IN, 0.5f},
+                        {CSPRITEEFFECT::PHASE_FILL, 0.0f},    {CSPRITEEFFECT::PHASE_FILL, 0.5f},
+                        {CSPRITEEFFECT::PHASE_FULL, 1.0f},    {CSPRITEEFFECT::PHASE_RESTORE, 1.0f},
+                        {CSPRITEEFFECT::PHASE_FINISHED, 1.0f}};
+  for (const Step& s : steps) {
+    TestClock::Advance(1000);  // the clock does not matter to a stepped reveal
+    Draw(0, CSPRITE::DRAW_AS_SET);
+    EXPECT_EQ(effect.GetPhase(), s.phase);
+    EXPECT_FLOAT_EQ(effect.GetLevel(), s.level);
+  }
+  EXPECT_FALSE(sprite_.HasEffect());
+}
+
 TEST_F(SpriteTest, NoTextureStaysBoundOnceTheSceneEnds)
 {
   CTEXTURE texture;
