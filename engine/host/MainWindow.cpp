@@ -12,8 +12,8 @@
 #include "host/WindowRequest.h"
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
-#include "graphics/gdi/cEffect.h"
 #include "window/cWindow.h"
+#include "graphics/gdi/cEffect.h"
 
 CMAINWINDOW g_MainWindowHandler;
 const char kMainWindowTitle[] = "【Halvo Version2.1】";
