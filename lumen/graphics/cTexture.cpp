@@ -40,7 +40,7 @@ void CTEXTURE::Release()
   m_Device = nullptr;
 }
 
-bool CTEXTURE::HasAnimation() const { return const_cast<CANIMATION&>(m_Animation).totalFrame.Get() > 0; }
+bool CTEXTURE::HasAnimation() const { return m_Animation.totalFrame.Get() > 0; }
 
 void CTEXTURE::SetPixelFormatFor(D3DFORMAT format)
 {
@@ -125,11 +125,7 @@ bool CTEXTURE::CopyRect(CTEXTURE* source, CRECT dest, CRECT src)
   if (!CheckRects(GetLevelRect(), source->GetLevelRect(), dest, src)) return false;
   CSURFACE to, from;
   if (!GetSurfaceLevel(&to, 0)) return false;
-  CDGRAPHICS* sourceDevice = source->m_Device;
-  source->m_Device = m_Device;  // a texture loaded elsewhere still binds its level
-  const bool bound = source->GetSurfaceLevel(&from, 0);
-  source->m_Device = sourceDevice;
-  if (!bound) return m_Status.Fail(CTEXTUREERROR::ERR_GETSURFACELEVEL);
+  if (!source->GetSurfaceLevel(&from, 0)) return m_Status.Fail(source->GetError());
   if (to.CopyRect(&from, dest, src)) return true;
   m_Status.SetResult(to.GetResult());
   return false;
