@@ -21,7 +21,7 @@ Picture Photo(int width, int height)
 {
   Picture p = SmoothPicture(width, height);
   unsigned seed = 12345;
-  for (uint32_t& c : p.argb) {
+  for (DWORD& c : p.pixels) {
     seed = seed * 1103515245u + 12345u;
     c ^= (seed >> 16) & 0x070707;
   }

@@ -6,7 +6,8 @@
 
 namespace lumentest {
 
-// 0x00RRGGBB per pixel, rows top to bottom; empty when the copy failed.
+// Pixels, rows top to bottom: read back, 0x00RRGGBB (empty when the copy failed); made by a
+// test, 0xAARRGGBB.
 struct BackBufferPixels {
   int width = 0, height = 0;
   std::vector<DWORD> pixels;

@@ -14,12 +14,12 @@ Picture PatternPicture(int width, int height, bool withAlpha)
   Picture p;
   p.width = width;
   p.height = height;
-  p.argb.resize(static_cast<size_t>(width) * height);
+  p.pixels.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const uint32_t a = withAlpha ? static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) : 0xFF;
       const uint32_t r = (x * 7) & 0xFF, g = (y * 5) & 0xFF, b = ((x + y) * 3) & 0xFF;
-      p.argb[static_cast<size_t>(y) * width + x] = (a << 24) | (r << 16) | (g << 8) | b;
+      p.pixels[static_cast<size_t>(y) * width + x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   return p;
 }
@@ -31,7 +31,7 @@ Picture SmoothPicture(int width, int height)
   p.height = height;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      p.argb.push_back(0xFF000080u | (static_cast<uint32_t>(x * 255 / width) << 16) |
+      p.pixels.push_back(0xFF000080u | (static_cast<uint32_t>(x * 255 / width) << 16) |
                        (static_cast<uint32_t>(y * 255 / height) << 8));
   return p;
 }
@@ -41,7 +41,7 @@ Picture SolidPicture(int width, int height, uint32_t argb)
   Picture p;
   p.width = width;
   p.height = height;
-  p.argb.assign(static_cast<size_t>(width) * height, argb);
+  p.pixels.assign(static_cast<size_t>(width) * height, argb);
   return p;
 }
 
@@ -128,9 +128,9 @@ bool DecodePng(const Bytes& file, Picture& out)
   png_read_update_info(png, info);
   out.width = static_cast<int>(png_get_image_width(png, info));
   out.height = static_cast<int>(png_get_image_height(png, info));
-  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   std::vector<png_bytep> rows(out.height);
-  for (int y = 0; y < out.height; ++y) rows[y] = reinterpret_cast<png_bytep>(&out.argb[static_cast<size_t>(y) * out.width]);
+  for (int y = 0; y < out.height; ++y) rows[y] = reinterpret_cast<png_bytep>(&out.pixels[static_cast<size_t>(y) * out.width]);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -205,9 +205,9 @@ bool DecodeJpeg(const Bytes& file, Picture& out)
   jpeg_start_decompress(&info);
   out.width = static_cast<int>(info.output_width);
   out.height = static_cast<int>(info.output_height);
-  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(&out.argb[static_cast<size_t>(info.output_scanline) * out.width])};
+    JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(&out.pixels[static_cast<size_t>(info.output_scanline) * out.width])};
     jpeg_read_scanlines(&info, rows, 1);
   }
   jpeg_finish_decompress(&info);
@@ -242,12 +242,7 @@ Bytes Joined(Bytes a, const Bytes& b)
 
 Picture ReadBack(IDirect3DDevice9* device, IDirect3DSurface9* target)
 {
-  const lumentest::BackBufferPixels read = lumentest::ReadRenderTarget(device, target);
-  Picture out;
-  out.width = read.width;
-  out.height = read.height;
-  out.argb.assign(read.pixels.begin(), read.pixels.end());
-  return out;
+  return lumentest::ReadRenderTarget(device, target);
 }
 
 bool NearColour(uint32_t a, uint32_t b, int tolerance, bool withAlpha)

@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "BackBuffer.h"
 #include "GameWriter.h"
 
 namespace halvotest {
 
-// Pixels as 0xAARRGGBB, rows top to bottom.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> argb;
-  uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
-};
+// Pixels as 0xAARRGGBB, rows top to bottom: the record the back-buffer read-back fills.
+using Picture = lumentest::BackBufferPixels;
 
 // A picture whose every pixel differs from its neighbours: the colour names the place.
 Picture PatternPicture(int width, int height, bool withAlpha);

@@ -179,7 +179,7 @@ TEST_F(SpriteTest, AnimationCellsStepByTheClock)
   const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
   Picture sheet = halvotest::SolidPicture(64, 16, 0);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 64; ++x) sheet.argb[y * 64 + x] = colours[x / 16];
+    for (int x = 0; x < 64; ++x) sheet.pixels[y * 64 + x] = colours[x / 16];
   halvotest::TrailerFrame f[4];
   for (int i = 0; i < 4; ++i) {
     f[i].time = 100;
@@ -225,7 +225,7 @@ TEST_F(SpriteTest, TheRevealShowsTheMaskFirstThenThePicture)
   // Left half of the mask fully opaque, right half at half alpha.
   Picture maskPicture = halvotest::SolidPicture(16, 16, 0xFFFFFFFF);
   for (int y = 0; y < 16; ++y)
-    for (int x = 8; x < 16; ++x) maskPicture.argb[y * 16 + x] = 0x80FFFFFF;
+    for (int x = 8; x < 16; ++x) maskPicture.pixels[y * 16 + x] = 0x80FFFFFF;
   Load(mask, halvotest::PngFile(maskPicture));
   Bind(texture, 100, 100);
   sprite_.SetBlendPreset(BLENDPRESET_COPY);

@@ -27,7 +27,7 @@ Picture LevelPixels(CTEXTURE& texture, const CRECT& area)
   out.height = pixels.height;
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x)
-      out.argb.push_back(reinterpret_cast<const uint32_t*>(pixels.row + y * pixels.pitch)[x]);
+      out.pixels.push_back(reinterpret_cast<const uint32_t*>(pixels.row + y * pixels.pitch)[x]);
   texture.Unlock();
   return out;
 }
@@ -48,7 +48,7 @@ void ExpectSamePicture(const Picture& got, const Picture& want, int tolerance, b
 
 Picture Opaque(Picture p)
 {
-  for (uint32_t& c : p.argb) c |= 0xFF000000u;
+  for (DWORD& c : p.pixels) c |= 0xFF000000u;
   return p;
 }
 
@@ -156,7 +156,7 @@ TEST_F(TextureTest, EveryFormOfPngDecodesToThePicture)
 {
   // Gray pictures keep only one channel: the picture is made gray to begin with.
   Picture gray = halvotest::PatternPicture(24, 12, false);
-  for (uint32_t& c : gray.argb) c = 0xFF000000u | (c & 0xFF) * 0x010101u;
+  for (DWORD& c : gray.pixels) c = 0xFF000000u | (c & 0xFF) * 0x010101u;
   const Picture opaque = halvotest::PatternPicture(24, 12, false);
   const Picture alpha = halvotest::PatternPicture(24, 12, true);
   struct Case {
@@ -189,7 +189,7 @@ TEST_F(TextureTest, EveryFormOfPngDecodesToThePicture)
     got.height = 12;
     const CPIXELBUFFER& p = copy.GetPixels();
     for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 24; ++x) got.argb.push_back(reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x]);
+      for (int x = 0; x < 24; ++x) got.pixels.push_back(reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x]);
     copy.Unlock();
     ExpectSamePicture(got, *c.picture, 0, c.format == D3DFMT_A8R8G8B8);
   }
