@@ -118,14 +118,14 @@ bool CGDISPRITE::ChooseScaled(int targetWidth, int targetHeight, CRECT& dest, CR
 
 bool CGDISPRITE::ChooseFrame(int frame, uint32_t flags, int targetWidth, int targetHeight, CRECT& dest, CRECT& src)
 {
-  if (flags & CGDISPRITEDRAW::ADVANCE_BY_TIME) m_Animation.AdvanceByTime();
+  if (flags & CSPRITEENUMS::ADVANCE_BY_TIME) m_Animation.AdvanceByTime();
   else m_Animation.currentFrame.Set(frame);
   ANIMEBLTINFO blt;
   if (!m_Animation.bltInfoProperty.Get(&blt, -1)) return false;
   src = blt.sheet;
   dest.Set(0, 0, src.Width(), src.Height());
   dest.Offset(m_Position);
-  if (flags & CGDISPRITEDRAW::ADD_FRAME_OFFSET) dest.Offset(blt.x, blt.y);
+  if (flags & CSPRITEENUMS::ADD_FRAME_OFFSET) dest.Offset(blt.x, blt.y);
   ClipPair(dest, src, CRECT(0, 0, targetWidth, targetHeight));
   // A cell of the trailer that reaches past the sheet reads only the sheet.
   if (HasPicture()) ClipPair(src, dest, GetSoftSpriteFullRect());
@@ -162,7 +162,7 @@ bool CGDISPRITE::Draw(int frame, uint32_t flags)
   const int tw = target->GetSoftSpriteWidth(), th = target->GetSoftSpriteHeight();
   CRECT dest, src;
   bool chosen;
-  if (!(flags & CGDISPRITEDRAW::AS_SET)) chosen = ChooseFrame(frame, flags, tw, th, dest, src);
+  if (!(flags & CSPRITEENUMS::DRAW_AS_SET)) chosen = ChooseFrame(frame, flags, tw, th, dest, src);
   else if (m_ScaleX == 1.0f && m_ScaleY == 1.0f) chosen = ChooseAsSet(tw, th, dest, src);
   else chosen = ChooseScaled(tw, th, dest, src);
   return chosen && Blit(target, dest, src, m_EffectType);

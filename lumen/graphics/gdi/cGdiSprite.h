@@ -9,20 +9,13 @@
 #include "core/cRect.h"
 #include "core/cString.h"
 #include "graphics/cAnimation.h"
+#include "graphics/cSprite.h"
 #include "graphics/gdi/cDibCanvas.h"
 
 class CGDIGRAPHICS;
 
-// Draw flags: the Direct3D sprite's.
-struct CGDISPRITEDRAW {
-  enum {
-    AS_SET = 0x1,            // the source rectangle as set, no animation frame
-    ADVANCE_BY_TIME = 0x4,   // step the animation by its clock, else select the given frame
-    ADD_FRAME_OFFSET = 0x8,  // the frame's offset moves this draw only
-  };
-};
-
-class CGDISPRITE {
+// Draw flags are the Direct3D sprite's (CSPRITEENUMS): one script draws on either back end.
+class CGDISPRITE : public CSPRITEENUMS {
 public:
   CGDISPRITE();
   ~CGDISPRITE();

@@ -67,7 +67,7 @@ TEST_F(GdiStartupTest, GdiOptionMakesTheGdiDisplayAndItsPresentsReachTheWindow)
   ASSERT_TRUE(g_GdiGraphics.CreateFillSprite(&fill, 100, 50, 0xFF3366CC));
   fill.SetSoftSpriteEffectType(CEFFECT::TYPE_FILL);
   fill.SetSoftSpritePosition(700, 550);
-  ASSERT_TRUE(fill.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(fill.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   PresentCurrentFrame();
   const lumentest::BackBufferPixels shown = lumentest::ReadWindowClient(window_);
   ASSERT_EQ(shown.width, 800);

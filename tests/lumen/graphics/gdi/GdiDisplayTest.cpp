@@ -107,7 +107,7 @@ protected:
     CGDISPRITE fill;
     ASSERT_TRUE(display.CreateFillSprite(&fill, kScreenWidth, kScreenHeight, 0xFF000000u | rgb));
     fill.SetSoftSpriteEffectType(CEFFECT::TYPE_FILL);
-    ASSERT_TRUE(fill.Draw(0, CGDISPRITEDRAW::AS_SET));
+    ASSERT_TRUE(fill.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   }
 
   std::string Write(const std::string& name, const Bytes& bytes)
@@ -144,7 +144,7 @@ TEST_F(GdiDisplay, SpritePartlyOutsideTheWindowIsClippedAtTheEdge)
   Load(sprite, Write("a.bmp", PatternBmp(100, 100, 24)));
   EXPECT_EQ(sprite.GetEffectType(), CEFFECT::TYPE_COPY) << "24 bits copy";
   sprite.SetSoftSpritePosition(-30, 10);
-  ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x < 70 && y >= 10 && y < 110) return PatternColour(x + 30, y - 10);
     return kBackground;
@@ -152,7 +152,7 @@ TEST_F(GdiDisplay, SpritePartlyOutsideTheWindowIsClippedAtTheEdge)
 
   // The right and bottom edges: only the top-left 40 x 20 of the picture is inside.
   sprite.SetSoftSpritePosition(kScreenWidth - 40, kScreenHeight - 20);
-  ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x < 70 && y >= 10 && y < 110) return PatternColour(x + 30, y - 10);
     if (x >= kScreenWidth - 40 && y >= kScreenHeight - 20) return PatternColour(x - (kScreenWidth - 40), y - (kScreenHeight - 20));
@@ -167,7 +167,7 @@ TEST_F(GdiDisplay, ScaledSpriteGrowsAboutItsCentreAndIsClipped)
   EXPECT_EQ(sprite.GetEffectType(), CEFFECT::TYPE_ALPHA) << "32 bits blend by their alpha";
   ASSERT_TRUE(sprite.SetSoftSpriteScale(2.0f, 2.0f));
   // (-50, -50, 150, 150) before clipping: the pixels from (25, 25) on, each twice as large.
-  ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x < 150 && y < 150) return PatternColour(25 + x / 2, 25 + y / 2);
     return kBackground;
@@ -177,7 +177,7 @@ TEST_F(GdiDisplay, ScaledSpriteGrowsAboutItsCentreAndIsClipped)
   Clear(kBackground);
   sprite.SetSoftSpriteSourceRect(20, 30, 70, 80);
   sprite.SetSoftSpritePosition(100, 100);
-  ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x >= 75 && x < 175 && y >= 75 && y < 175) return PatternColour(20 + (x - 75) / 2, 30 + (y - 75) / 2);
     return kBackground;
@@ -191,7 +191,7 @@ TEST_F(GdiDisplay, StretchedSourceIsTrimmedInSourcePixelsWhenClipped)
   // 50 x 50 of the picture on the 100 x 100 draw rectangle, 20 pixels of it left of the screen.
   sprite.StoreSoftSpriteSourceRect(0, 0, 50, 50);
   sprite.SetSoftSpritePosition(-20, 0);
-  ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x < 80 && y < 100) return PatternColour((x + 20) / 2, y / 2);
     return kBackground;
@@ -224,7 +224,7 @@ TEST_F(GdiDisplay, PicturesOfEveryDepthDrawTheirColours)
     CGDISPRITE sprite;
     Load(sprite, Write("depth" + std::to_string(c.bits) + ".bmp", writer.Build()));
     sprite.SetSoftSpritePosition(10, 20);
-    ASSERT_TRUE(sprite.Draw(0, CGDISPRITEDRAW::AS_SET));
+    ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
     EXPECT_TRUE(Matches(
         ReadSprite(back),
         [&](int x, int y) { return x >= 10 && x < 10 + w && y >= 20 && y < 20 + h ? PatternColour(x - 10, y - 20) : kBackground; },
@@ -248,7 +248,7 @@ TEST_F(GdiDisplay, AnimatedSheetStepsByTheClockTheTestSets)
   ASSERT_EQ(sprite.GetAnimation().totalFrame.Get(), 2);
   sprite.GetAnimation().SetClock(TestClock);
   sprite.SetSoftSpritePosition(40, 0);
-  const uint32_t flags = CGDISPRITEDRAW::ADVANCE_BY_TIME | CGDISPRITEDRAW::ADD_FRAME_OFFSET;
+  const uint32_t flags = CSPRITEENUMS::ADVANCE_BY_TIME | CSPRITEENUMS::ADD_FRAME_OFFSET;
 
   ASSERT_TRUE(sprite.Draw(0, flags));  // starts the stopwatch on frame 0
   auto first = [](int x, int y) {
@@ -288,7 +288,7 @@ TEST_F(GdiDisplay, HalfAlphaFillSpriteBlendsItsColourOverTheScreen)
   EXPECT_EQ(fill.GetEffectType(), CEFFECT::TYPE_FILL_BLEND);
   EXPECT_FALSE(fill.HasPicture());
   fill.SetSoftSpritePosition(200, 100);
-  ASSERT_TRUE(fill.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(fill.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   // 255 x 128/255 of red over 255 x 127/255 of blue.
   ExpectScreen([](int x, int y) {
     if (x >= 200 && x < 250 && y >= 100 && y < 140) return 0x80007Fu;
@@ -304,7 +304,7 @@ TEST_F(GdiDisplay, DrawsGoIntoTheDrawTargetAndPresentShowsTheBackBuffer)
   ASSERT_TRUE(display.CreateFillSprite(&fill, 10, 10, 0xFF00FF00));
   fill.SetSoftSpritePosition(60, 60);  // at the canvas's corner: 4 x 4 inside it
   display.SetDrawTarget(&canvas);
-  ASSERT_TRUE(fill.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(fill.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ASSERT_NE(display.GetDrawTargetDC(), nullptr);
   EXPECT_EQ(display.GetDrawTargetDC(), &canvas.GetCanvas().GetDC()) << "fonts write where sprites draw";
   EXPECT_TRUE(Matches(ReadSprite(canvas), [](int x, int y) { return x >= 60 && y >= 60 ? 0x00FF00u : 0u; }));
@@ -313,7 +313,7 @@ TEST_F(GdiDisplay, DrawsGoIntoTheDrawTargetAndPresentShowsTheBackBuffer)
   display.SetDrawTarget(&back);
   canvas.SetSoftSpritePosition(300, 200);
   canvas.SetSoftSpriteEffectType(CEFFECT::TYPE_COPY);
-  ASSERT_TRUE(canvas.Draw(0, CGDISPRITEDRAW::AS_SET));
+  ASSERT_TRUE(canvas.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x >= 300 && x < 364 && y >= 200 && y < 264) return x >= 360 && y >= 260 ? 0x00FF00u : 0u;
     return kBackground;
@@ -345,39 +345,39 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
       {"source rectangle past the picture",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.SetSoftSpriteSourceRect(50, 50, 150, 150);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"source rectangle left of the picture",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.SetSoftSpriteSourceRect(-10, 0, 50, 50);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"inverted source rectangle",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.StoreSoftSpriteSourceRect(60, 60, 40, 40);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"stretched source past the picture",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.StoreSoftSpriteSourceRect(0, 0, 200, 100);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"scaled source past the picture",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.StoreSoftSpriteSourceRect(0, 0, 101, 100);
          s.SetSoftSpriteScale(2.0f, 2.0f);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"clipped to nothing at the top-left corner (an all-zero rectangle)",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.SetSoftSpritePosition(-100, -100);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"scaled wholly off the screen",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.SetSoftSpriteScale(0.5f, 0.5f);
          s.SetSoftSpritePosition(-100, -100);
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"frame of a picture without frames",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) { return s.Draw(0, 0); }},
@@ -415,15 +415,15 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
       {"sprite without owner",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
          s.Reset();
-         return s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
       {"draw target without picture",
        [](CGDIGRAPHICS& d, CGDISPRITE& s, CGDISPRITE& o) {
          CGDISPRITE none;
          d.SetDrawTarget(&none);
-         const bool drawn = s.Draw(0, CGDISPRITEDRAW::AS_SET) || o.Draw(0, CGDISPRITEDRAW::AS_SET);
+         const bool drawn = s.Draw(0, CSPRITEENUMS::DRAW_AS_SET) || o.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
          d.SetDrawTarget(nullptr);
-         return drawn || s.Draw(0, CGDISPRITEDRAW::AS_SET);
+         return drawn || s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
   };
   for (const Case& c : cases) {
