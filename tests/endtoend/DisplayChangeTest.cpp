@@ -49,7 +49,7 @@ GameBuilder LoopingGame()
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(0x001c, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));   // WaitMs 50
   s.Add(stmt::Jump(-1));
   game.Script("main.spt", s);
   return game;
