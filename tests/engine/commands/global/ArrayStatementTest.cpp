@@ -2,6 +2,7 @@
 // the other fatal reports in child processes whose error box the player stand-in answers.
 #include <functional>
 #include "ChildProcess.h"
+#include "commands/global/ArrayRange.h"
 #include "commands/global/OperatorSlot.h"
 #include "RunLoopFixture.h"
 #include "script/Script.h"
@@ -38,37 +39,38 @@ TEST_F(RunLoopTest, ArrayStatementsOnGlobalArrays)
      {0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
     {"UpdateWhereCountsChanges", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
      [](ScriptWriter& w) {
-       w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(0), I(0), I(2), I(5), I(0)}));
+       w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_ADD), I(5), I(0)}));
        w.Add(Push());
        w.Add(ResultTo(0));
      },
      {6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 10},
     {"FindNthFromTheEnd", {3, 1, 3, 1, 3, 0, 0, 0, 0, 0},
      [](ScriptWriter& w) {
-       w.Add(Code(CMD_ARRAY_FIND_NTH, {A(1), I(4 | 0x2000), I(3), I(0), I(0), I(3), I(4), I(1)}));
+       w.Add(Code(CMD_ARRAY_FIND_NTH, {A(1), I(ARRAYTEST_EQUAL | kArrayTestBackward), I(3), I(ARRAYOP_FIRST), I(0), I(3),
+                                          I(4), I(1)}));
        w.Add(Push());
        w.Add(ResultTo(0));
      },
      {3, 1, 3, 1, 3, 0, 0, 0, 0, 0}, 3},
     {"SortAscending", {5, 3, 9, 1, 7, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_SORT, {A(0), I(0), I(0x60000), I(0), I(0), I(0), I(5)})); },
+     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_SORT, {A(0), I(0), I(ARRAYPAIR_BOTH), I(0), I(ARRAYOP_FIRST), I(0), I(5)})); },
      {1, 3, 5, 7, 9, 0, 0, 0, 0, 0}, 0},
     {"DivideByZeroKeepsTheElement", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(0), I(0), I(5), I(0), I(1)})); },
+     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_DIVIDE), I(0), I(1)})); },
      {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
     {"SlotProgramSumsThroughAPointer", {1, 2, 3, 4, 0, 0, 0, 0, 0, 0},
      [](ScriptWriter& w) {
        w.Add(Code(CMD_SLOT_CLEAR, {I(7)}));
        w.Add(Code(CMD_SLOT_BIND_ARRAY, {I(7), I(1), A(0), I(1)}));
        w.Add(Code(CMD_SLOT_SET_REGISTER, {I(7), I(9), I(100)}));
-       w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(7), I(9), I(9), I(13), I(1)}));   // r9 += *p1
+       w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(7), I(9), I(9), I(SLOTOP_ADD), I(1)}));   // r9 += *p1
        w.Add(Code(CMD_SLOT_RUN, {I(7), I(4)}));
        w.Add(Push());
        w.Add(ResultTo(0));
        w.Add(Code(CMD_SLOT_CLEAR, {I(7)}));
        w.Add(Code(CMD_SLOT_BIND_ARRAY, {I(7), I(2), A(9), I(-1)}));
        w.Add(Code(CMD_SLOT_SET_REGISTER, {I(7), I(10), I(110)}));
-       w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(7), I(2), I(10), I(12), I(0)}));  // *p2 := r10
+       w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(7), I(2), I(10), I(SLOTOP_MOVE), I(0)}));  // *p2 := r10
        w.Add(Code(CMD_SLOT_SET_MODE, {I(7), I(0)}));
        w.Add(Code(CMD_SLOT_RUN, {I(7), I(1)}));
      },
@@ -121,7 +123,7 @@ TEST_F(RunLoopTest, DISABLED_IndexEntryPastTheData)
 {
   Arr(0) = 12;
   ScriptWriter w;
-  w.Add(Code(CMD_ARRAY_UPDATE_WHERE_INDEXED, {A(0), A(0), I(0), I(0), I(2), I(1), I(1)}));
+  w.Add(Code(CMD_ARRAY_UPDATE_WHERE_INDEXED, {A(0), A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_ADD), I(1), I(1)}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -138,7 +140,7 @@ TEST_F(RunLoopTest, DISABLED_SlotPointerWalksOff)
 {
   ScriptWriter w;
   w.Add(Code(CMD_SLOT_BIND_ARRAY, {I(0), I(1), A(8), I(1)}));
-  w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(0), I(9), I(1), I(12), I(0)}));
+  w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(0), I(9), I(1), I(SLOTOP_MOVE), I(0)}));
   w.Add(Code(CMD_SLOT_RUN, {I(0), I(5)}));
   Save("f.spt", w);
   Run("f.spt");

@@ -2,6 +2,7 @@
 // from the test's UI thread and are answered as the player would.
 #include "ChildProcess.h"
 #include "Player.h"
+#include "host/MenuItems.h"
 #include "RunLoopFixture.h"
 #include "script/Script.h"
 #include "core/cClock.h"
@@ -148,8 +149,8 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   // The box is up: the menu choice runs the item's script between two passes of the box.
   const DWORD start = GetTickCount();
   while (!g_InfoBoxRequest.busy.load() && GetTickCount() - start < 10000) Sleep(5);
-  g_MenuChoice = 1 * 64 + 2;
-  while (g_MenuChoice.load() != -1 && GetTickCount() - start < 10000) Sleep(5);
+  g_MenuChoice = MenuItemId(1, 2);
+  while (g_MenuChoice.load() != kNoChoice && GetTickCount() - start < 10000) Sleep(5);
   EXPECT_EQ(Int(4), 44);
   EXPECT_EQ(Arr(0), 7);
   EXPECT_EQ(Arr(2), 7);
