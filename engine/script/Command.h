@@ -40,7 +40,7 @@ public:
   virtual int Execute(CSCRIPT* script) = 0;
 
   // Records the script, its position and the statement there, has the statement's arguments
-  // evaluated when the take-arguments flag is set, and sets the result code to 1.
+  // evaluated when the take-arguments flag is set, and sets the result code to COMMAND_DONE.
   void Bind(CSCRIPT* script);
 
   // Argument accessors; i counts from 0. An index outside the evaluated arguments reads 0, false,
