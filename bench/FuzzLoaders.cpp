@@ -534,7 +534,7 @@ OUTCOME CheckScript(CSCRIPT& script)
     for (int k = 0; k < s->caseCount; ++k) {
       if (!s->cases.GetAt(k)) return INCONSISTENT;
     }
-    if (s->code == SCRIPT::kTextLineCode) {
+    if (s->code == CMD_TEXT_LINE) {
       const TEXTSTRUCT* t = s->text.GetAt(0);
       if (!t || t->operationCount < 0 || (t->operationCount > 0 && !t->operations.GetAt(t->operationCount - 1))) {
         return INCONSISTENT;

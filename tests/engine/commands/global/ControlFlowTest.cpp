@@ -120,7 +120,7 @@ TEST_F(RunLoopTest, ControlFlowLeavesTheExpectedValues)
     {"BoolConditionCountsOnlyOne",
      [](ScriptWriter& w) {
        Statement s = stmt::If({item::Bool(true)}, 2);
-       s.code = 0x0018;
+       s.code = CMD_BOOL_COND_JUMP;
        w.Add(s);
        w.Add(Set(1, 1));
        w.Add(Set(2, 2));

@@ -62,13 +62,13 @@ TEST_F(RunLoopTest, ValueStatementsFillTheRegisters)
 TEST_F(RunLoopTest, ClampsAndConditionalAssignments)
 {
   struct Case { int32_t value, a, b; int code; int32_t expected; } ints[] = {
-    {3, 5, 2, 0x0034, 2},     // below the minimum, then the evaluated 3 is above the maximum
-    {7, 0, 10, 0x0034, 7},
-    {-1, 0, 10, 0x0034, 0},
-    {12, 0, 10, 0x0034, 10},
-    {3, 9, 0, 0x0035, 9},     // greater: taken
-    {3, 1, 0, 0x0035, 3},
-    {3, 1, 0, 0x0036, 1},     // smaller: taken
+    {3, 5, 2, CMD_CLAMP, 2},     // below the minimum, then the evaluated 3 is above the maximum
+    {7, 0, 10, CMD_CLAMP, 7},
+    {-1, 0, 10, CMD_CLAMP, 0},
+    {12, 0, 10, CMD_CLAMP, 10},
+    {3, 9, 0, CMD_ASSIGN_IF_GREATER, 9},     // greater: taken
+    {3, 1, 0, CMD_ASSIGN_IF_GREATER, 3},
+    {3, 1, 0, CMD_ASSIGN_IF_LESS, 1},     // smaller: taken
   };
   for (const Case& c : ints) {
     Int(0) = c.value;
