@@ -90,7 +90,7 @@ constexpr int kCommandGroups = 27;
 // The groups by code / 256. A group not built yet is an empty entry: its statements are
 // reported as unknown.
 extern CCOMMAND* g_CommandTable[kCommandGroups];
-// The GDI twin of the sprite group (entry 1) while drawing goes through GDI; null until it exists.
+// The GDI twin of the sprite group (entry GROUP_SPRITE) while drawing goes through GDI; null until it exists.
 extern CCOMMAND* g_GdiSpriteCommand;
 
 // Runs the script's current statement through its group and answers the result code. A code
