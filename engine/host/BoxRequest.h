@@ -23,7 +23,7 @@ struct REQUEST_TEXTBOX {
 
   // Script thread: posts the request with this record; false (nothing pending) when it cannot
   // be posted.
-  bool Post(int number);
+  bool Post(WINDOWREQUEST number);
   bool IsAnswered() const { return answered.load() == sent.load(); }
 };
 
