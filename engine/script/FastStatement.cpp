@@ -141,7 +141,8 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
     return f;
   }
   if (n == 5 && isOperator(1, false) && isOperator(2, false) && isOperator(3, true) && isOperator(4, true) &&
-      IsArithmetic(items[3].opCode) && items[4].opCode == OP_ASSIGN && IntOperand(script, items[1], f.left, f.leftValue) &&
+      IsArithmetic(items[3].opCode) && items[4].opCode == OP_ASSIGN &&
+      IntOperand(script, items[1], f.left, f.leftValue) &&
       IntOperand(script, items[2], f.right, f.rightValue)) {
     f.op = ArithmeticOp(items[3].opCode);
   }

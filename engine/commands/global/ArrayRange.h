@@ -93,7 +93,8 @@ enum ARRAYPAIRCODE : int32_t {
 constexpr uint32_t kArrayPairMask = 0xffff0000u;
 
 bool ArrayTest(int32_t v, int32_t test, int32_t x);
-// kArrayOpSwap swaps the operands first; ARRAYOP_DIVIDE and ARRAYOP_REMAINDER with a zero divisor leave the first operand
+// kArrayOpSwap swaps the operands first; ARRAYOP_DIVIDE and ARRAYOP_REMAINDER with a zero divisor
+// leave the first operand
 // (division) or give 0 (remainder), counting the zero divisor; INT_MIN / -1 wraps to INT_MIN and
 // its remainder is 0.
 int32_t ArrayOp(int32_t v, int32_t op, int32_t y, ARRAYFAULT* fault = nullptr);

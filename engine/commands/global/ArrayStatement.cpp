@@ -181,8 +181,8 @@ using TWOARRAYQUERY = int32_t (*)(const INTARRAYVIEW&, int32_t, const INTARRAYVI
 int TwoArrayQuery(const CGLOBALCOMMAND& c, TWOARRAYQUERY run, bool withMatch, int countAt, int32_t none)
 {
   INTRANGES r(c);
-  const int32_t value = r.Both(c) ? run(r.a, r.start, r.b, r.second, QueryAt(c, 2, withMatch), c.GetArgInt(countAt), r.fault)
-                                  : none;
+  const int32_t value =
+      r.Both(c) ? run(r.a, r.start, r.b, r.second, QueryAt(c, 2, withMatch), c.GetArgInt(countAt), r.fault) : none;
   return IntResult(c.script, r, value);
 }
 
@@ -191,7 +191,8 @@ int TwoArrayQuery(const CGLOBALCOMMAND& c, TWOARRAYQUERY run, bool withMatch, in
 int CGLOBALCOMMAND::ArrayUpdateWhere()
 {
   INTRANGES r(*this);
-  return IntResult(script, r, r.hasA ? ::ArrayUpdateWhere(r.a, r.start, QueryAt(*this, 1, false), GetArgInt(5), r.fault) : 0);
+  const ARRAYQUERY q = QueryAt(*this, 1, false);
+  return IntResult(script, r, r.hasA ? ::ArrayUpdateWhere(r.a, r.start, q, GetArgInt(5), r.fault) : 0);
 }
 
 int CGLOBALCOMMAND::ArrayUpdateWhereIndexed()
@@ -225,7 +226,8 @@ int CGLOBALCOMMAND::ArrayFindIndexed()
 int CGLOBALCOMMAND::ArrayCountWhere()
 {
   INTRANGES r(*this);
-  return IntResult(script, r, r.hasA ? ::ArrayCountWhere(r.a, r.start, QueryAt(*this, 1, true), GetArgInt(6), r.fault) : 0);
+  const ARRAYQUERY q = QueryAt(*this, 1, true);
+  return IntResult(script, r, r.hasA ? ::ArrayCountWhere(r.a, r.start, q, GetArgInt(6), r.fault) : 0);
 }
 
 int CGLOBALCOMMAND::ArraySort()

@@ -53,10 +53,14 @@ TEST_F(RunLoopTest, ArrayStatementsOnGlobalArrays)
      },
      {3, 1, 3, 1, 3, 0, 0, 0, 0, 0}, 3},
     {"SortAscending", {5, 3, 9, 1, 7, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_SORT, {A(0), I(0), I(ARRAYPAIR_BOTH), I(0), I(ARRAYOP_FIRST), I(0), I(5)})); },
+     [](ScriptWriter& w) {
+       w.Add(Code(CMD_ARRAY_SORT, {A(0), I(0), I(ARRAYPAIR_BOTH), I(0), I(ARRAYOP_FIRST), I(0), I(5)}));
+     },
      {1, 3, 5, 7, 9, 0, 0, 0, 0, 0}, 0},
     {"DivideByZeroKeepsTheElement", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_DIVIDE), I(0), I(1)})); },
+     [](ScriptWriter& w) {
+       w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_DIVIDE), I(0), I(1)}));
+     },
      {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
     {"SlotProgramSumsThroughAPointer", {1, 2, 3, 4, 0, 0, 0, 0, 0, 0},
      [](ScriptWriter& w) {
