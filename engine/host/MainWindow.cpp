@@ -64,7 +64,7 @@ int RunGame(HINSTANCE instance)
   info.caption = kMainWindowTitle;
   // Without its window the game cannot run at all: say so rather than vanish.
   if (!g_Application.RegisterClass() || !g_MainWindow.Create(info)) {
-    MessageBoxA(nullptr, "ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
+    ShowGameBox("ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
     g_FontSmoothing.Restore();
     return -1;
   }

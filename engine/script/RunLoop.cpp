@@ -48,11 +48,6 @@ CSCRIPT* s_EndCallRunning = nullptr;
 bool s_PopupRunning = false;
 bool s_MenuRunning = false;
 
-void Fatal(const char* message)
-{
-  if (!ReportRuntimeError("%s", message)) StopOnFatalError();
-}
-
 // Runs the script of a chosen item unless it is already running somewhere on the call stack.
 int RunItemScript(CSCRIPT* item)
 {
@@ -88,7 +83,7 @@ bool CheckQuitRequest()
     if (s_EndCallRunning) return false;
     CSCRIPT* endCall = g_ScriptList.Find(g_EndCallFunction.GetString());
     if (!endCall) {
-      Fatal(kEndCallLoadMessage);
+      ReportOrStop("%s", kEndCallLoadMessage);
       g_QuitRequest = 0;
       return false;
     }
@@ -234,7 +229,7 @@ int RunScript(CSCRIPT* script)
   ProfilerEnter(script);
   if (!g_CommandTable[0]) RegisterGlobalCommand();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
-    Fatal(kCallStackOverflowMessage);
+    ReportOrStop("%s", kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);
     return COMMAND_END;   // the player went on: the script is not entered
   }
@@ -264,7 +259,7 @@ int RunScript(CSCRIPT* script)
       break;
     }
     if (script->position < 0) {
-      if (!ReportRuntimeError(kNegativePositionMessage, script->position)) StopOnFatalError();
+      ReportOrStop(kNegativePositionMessage, script->position);
       result = COMMAND_END;
       break;
     }

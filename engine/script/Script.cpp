@@ -179,12 +179,10 @@ void CSCRIPTLIST::DeleteAll()
 CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
 {
   if (!scriptName) {
-    ReportRuntimeError("%s", kNullNameMessage);
-    StopOnFatalError();
+    StopWithError("%s", kNullNameMessage);
   }
   if (!*scriptName) {
-    ReportRuntimeError("%s", kEmptyNameMessage);
-    StopOnFatalError();
+    StopWithError("%s", kEmptyNameMessage);
   }
   CSTRING lower(scriptName);
   lower.MakeLower();
@@ -192,8 +190,7 @@ CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
   CSCRIPT* script = new CSCRIPT;
   if (!script->Load(lower.GetString())) {
     delete script;
-    ReportRuntimeError(kLoadFailedMessage, lower.GetString());
-    StopOnFatalError();
+    StopWithError(kLoadFailedMessage, lower.GetString());
   }
   g_ScriptList.Add(script);
   return script;

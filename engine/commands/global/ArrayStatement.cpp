@@ -79,8 +79,7 @@ void ReportFault(CSCRIPT* script, const ARRAYFAULT& f)
 {
   if (f.zeroDivisors > 0) AddDivideByZeroMessage(script);
   if (!f.outOfRange) return;
-  if (!ReportRuntimeError(kArrayIndexMessage, f.name ? f.name : "", static_cast<int>(f.index), f.count))
-    StopOnFatalError();
+  ReportOrStop(kArrayIndexMessage, f.name ? f.name : "", static_cast<int>(f.index), f.count);
 }
 
 }  // namespace
