@@ -178,12 +178,9 @@ void CSCRIPTLIST::DeleteAll()
 
 CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
 {
-  if (!scriptName) {
-    StopWithError("%s", kNullNameMessage);
-  }
-  if (!*scriptName) {
-    StopWithError("%s", kEmptyNameMessage);
-  }
+  if (!scriptName) StopWithError("%s", kNullNameMessage);
+  if (!*scriptName) StopWithError("%s", kEmptyNameMessage);
+  // The list compares exactly: a script is loaded, and kept, under its name in lower case.
   CSTRING lower(scriptName);
   lower.MakeLower();
   if (CSCRIPT* found = g_ScriptList.Find(lower.GetString())) return found;
