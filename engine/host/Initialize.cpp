@@ -116,7 +116,7 @@ void CINI::ApplyFeatureFlags()
   g_ScriptList.SetPendingScriptPointer(&g_PendingScript);
   g_EffectQuality = IsFeatureOn(0) ? 1 : 0;
   g_ProfilerOn = IsFeatureOn(2) ? 1 : 0;
-  g_Debugger.profilerOn = g_ProfilerOn;
+  g_Debugger.profilerOn = g_ProfilerOn.load();
   g_Debugger.microTime = IsFeatureOn(3) ? 1 : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "host/MainWindow.h"
+#include <atomic>
 #include <objbase.h>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
@@ -22,7 +23,8 @@ namespace {
 // In full screen the menu bar shows while the cursor is in the top rows of the screen.
 constexpr int kMenuBarRows = 10;
 
-DWORD g_UiThreadId = 0;
+// Set by the UI thread, asked by any thread.
+std::atomic<DWORD> g_UiThreadId{0};
 
 // Style of the game window: caption, system menu and minimise box; no sizing, no maximise box.
 constexpr DWORD kWindowStyle = 0x00CA0000;

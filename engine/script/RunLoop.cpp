@@ -152,9 +152,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.currentStatement = statement;
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
-  switch (d.runState) {
+  switch (d.runState.load()) {
     case CDEBUGGER::STEP_OVER:
-      if (script == d.stepOverScript) d.runState = CDEBUGGER::PAUSED;
+      if (script == d.stepOverScript.load()) d.runState = CDEBUGGER::PAUSED;
       break;
     case CDEBUGGER::STEP_OUT:
       if (g_CallStack.depth == d.stepOutDepth) d.runState = CDEBUGGER::PAUSED;
@@ -170,20 +170,17 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
   g_DebugStepping = 1;
   g_MainWindow.SendMessage(WM_USER, REQUEST_DEBUGPAUSE, 0);
-  if (d.window) ShowWindow(d.window, SW_SHOW);
+  if (HWND window = d.window.load()) ShowWindow(window, SW_SHOW);
   d.RefreshGlobalTree();
   d.RefreshLocalTree();
   d.UpdateCallStack();
   d.RefreshSystemInfo();
   d.EnablePauseViews(true);
-  if (d.dialog) PostMessageA(d.dialog, WM_USER, 0, 0);
+  if (HWND dialog = d.dialog.load()) PostMessageA(dialog, WM_USER, 0, 0);
   d.treeRefreshRequest = 0;
   // The UI thread ends the pause; a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
-    if (d.treeRefreshRequest) {
-      d.RefreshGlobalTree();
-      d.treeRefreshRequest = 0;
-    }
+    if (d.treeRefreshRequest.exchange(0)) d.RefreshGlobalTree();
     Sleep(kPollMs);
   }
 }
@@ -219,7 +216,7 @@ void RepaintScreenAfterErase()
   if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }
 
-CSCRIPT* GetItemScriptRunning()
+CSCRIPT* GetEndCallRunning()
 {
   return s_EndCallRunning;
 }
