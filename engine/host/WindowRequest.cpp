@@ -74,7 +74,7 @@ void StartScriptThread()
     g_MainWindow.SendMessage(WM_DESTROY, 0, 0);
   } else {
     g_ScriptThread.waitFlag = 0;
-    StartTheScriptThread();
+    g_ScriptThread.Start(ScriptThreadMain, nullptr);
   }
   g_MainWindow.m_Timer.Set(kFrameTimerMs);
 }

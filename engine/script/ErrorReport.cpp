@@ -178,8 +178,3 @@ void SetGameWindow(HWND window)
 {
   g_GameWindow.store(window);
 }
-
-HWND GetGameWindow()
-{
-  return g_GameWindow.load();
-}

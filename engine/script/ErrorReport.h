@@ -39,4 +39,3 @@ bool CheckArgumentRange(int min, int max, int value, int argumentNumber);
 int ShowGameBox(const char* text, const char* caption, UINT style);
 // The window that owns the engine's boxes; the host sets it once the game window exists.
 void SetGameWindow(HWND window);
-HWND GetGameWindow();

@@ -75,7 +75,7 @@ template <> BOOLVALUE ValueAs<BOOLVALUE>(const OPERATORRESULT& a) { return AsBoo
 template <> float ValueAs<float>(const OPERATORRESULT& a) { return AsFloat(a); }
 template <> CSTRING ValueAs<CSTRING>(const OPERATORRESULT& a) { return AsString(a); }
 
-void ReportFault(CSCRIPT* script, const ARRAYFAULT& f)
+void ReportArrayFault(CSCRIPT* script, const ARRAYFAULT& f)
 {
   if (f.zeroDivisors > 0) AddDivideByZeroMessage(script);
   if (!f.outOfRange) return;
@@ -133,7 +133,7 @@ int CGLOBALCOMMAND::ArrayStatement(int32_t code)
       case KIND_STRING: PlainStatement<CSTRING>(*this, code, KIND_STRING, f); break;
       default: break;
     }
-    ReportFault(script, f);
+    ReportArrayFault(script, f);
     return COMMAND_DONE;
   }
 
@@ -185,6 +185,6 @@ int CGLOBALCOMMAND::ArrayStatement(int32_t code)
         ArraySort(a, start, GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), GetArgInt(7), &b, f);
       break;
   }
-  ReportFault(script, f);
+  ReportArrayFault(script, f);
   return COMMAND_DONE;
 }
