@@ -1,5 +1,5 @@
 // The engine's one error report for a running game, the argument range check, the fatal stop and
-// the box every engine message is shown in. Error paths use these calls and nothing of their own:
+// the box the engine's own messages are shown in. Error paths use these calls and nothing else:
 //   ReportRuntimeError  reports and answers whether the player goes on; the caller decides.
 //   ReportOrStop        reports; back only when the player chose to go on, else the fatal stop.
 //   StopWithError       reports and stops, whatever the player answers.

@@ -11,6 +11,7 @@
 #include "script/ErrorReport.h"
 #include "host/Ini.h"
 #include "Player.h"
+#include "TestWindow.h"
 #include "ScriptFixture.h"
 
 using namespace halvotest;
@@ -325,4 +326,18 @@ TEST(ReportingCalls, WhichAnswerEndsTheProgram)
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.exitCode, c.exitCode);
   }
+}
+
+// The engine's boxes stand on their own once the game window is gone, instead of failing unseen.
+TEST(GameBox, ShownAlsoAfterTheGameWindowIsGone)
+{
+  HWND window = lumentest::MakeWindow(200, 100);
+  ASSERT_NE(window, nullptr);
+  SetGameWindow(window);
+  ASSERT_TRUE(DestroyWindow(window));
+  BoxAnswerer answer(GetCurrentProcessId(), IDOK, 10000, "確認");
+  const int button = ShowGameBox("終了します。", "確認", MB_OK);
+  SetGameWindow(nullptr);
+  EXPECT_TRUE(answer.Wait().found);
+  EXPECT_EQ(button, IDOK);
 }
