@@ -6,7 +6,7 @@
 #include "system/cPack.h"
 #include "system/cScramble.h"
 
-int g_DebugBuild = 0;
+std::atomic<int> g_DebugBuild{0};
 CSCRIPTLIST g_ScriptList;
 
 namespace {
