@@ -1,4 +1,4 @@
-// The start-up sequence: request 0 turns the settings into a running engine on the UI thread.
+// The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
@@ -13,6 +13,7 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cDisplayMode.h"
+#include "core/cTextUtil.h"
 #include "window/cWindow.h"
 
 namespace {
@@ -32,12 +33,6 @@ const char kCaptureItem[] = "画像取り込み(&P)";
 const char kSettingsItem[] = "環境設定(&S)";
 const char kQuitItem[] = "終了(&E)";
 
-[[noreturn]] void Fatal(const char* text)
-{
-  ReportRuntimeError("%s", text);
-  StopOnFatalError();
-}
-
 // Another game window of our class with the caption this game will take: never our own.
 bool OtherGameWindowExists(const char* caption)
 {
@@ -54,8 +49,7 @@ void CINI::Initialize()
 {
   ReadFile();
   if (!g_SkipMapList.Load()) {
-    ReportRuntimeError(kSkipMapFailed, g_SkipMapList.GetPathText());
-    StopOnFatalError();
+    StopWithError(kSkipMapFailed, g_SkipMapList.GetPathText());
   }
   Apply();
 }
@@ -123,7 +117,7 @@ void CINI::ApplyFeatureFlags()
   g_ScriptList.SetPendingScriptPointer(&g_PendingScript);
   g_EffectQuality = IsFeatureOn(0) ? 1 : 0;
   g_ProfilerOn = IsFeatureOn(2) ? 1 : 0;
-  g_Debugger.profilerOn = g_ProfilerOn;
+  g_Debugger.profilerOn = g_ProfilerOn.load();
   g_Debugger.microTime = IsFeatureOn(3) ? 1 : 0;
 }
 
@@ -144,8 +138,8 @@ void CINI::BuildMenuBar()
     bar.FindByString(kQuitItem).m_RightOrder.Set(true);
   }
   g_MainWindow.m_Menu.Set(bar.GetHandle());
-  g_MenuChoice = -1;
-  g_PopupChoice = -1;
+  g_MenuChoice = kNoChoice;
+  g_PopupChoice = kNoChoice;
 }
 
 void CINI::ApplyDisplay()
@@ -154,25 +148,27 @@ void CINI::ApplyDisplay()
   GetDisplayModeSize(displayMode, size);   // the reader accepted only modes 0-7
   CDISPLAYMODE desktop;
   desktop.GetCurrent();
-  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) Fatal(kBadColourDepth);
+  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) StopWithError("%s", kBadColourDepth);
   if (IsGdiDrawingOn()) {
     g_GdiGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, displayFrequency);
     // Without its back buffer the software display could show nothing: as fatal as a device that
     // cannot be made.
-    if (!g_GdiGraphics.CreateSprite(&g_GdiBackBuffer, size.width, size.height, 32)) Fatal(kDeviceFailed);
+    if (!g_GdiGraphics.CreateSprite(&g_GdiBackBuffer, size.width, size.height, 32))
+      StopWithError("%s", kDeviceFailed);
     g_GdiGraphics.SetBackBuffer(&g_GdiBackBuffer);
     g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
   } else {
     if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
                             displayFrequency)) {
       ReportRuntimeError("%s", kDeviceFailed);
-      g_MainWindow.MessageBox("%x %x", "エラーコード", MB_ICONERROR, static_cast<unsigned>(g_DGraphics.GetResult()),
-                              static_cast<unsigned>(g_DGraphics.GetError()));
+      ShowGameBox(FormatStatic("%x %x", static_cast<unsigned>(g_DGraphics.GetResult()),
+                               static_cast<unsigned>(g_DGraphics.GetError())),
+                  "エラーコード", MB_ICONERROR);
       StopOnFatalError();
     }
     const D3DCAPS9& caps = g_DGraphics.GetCaps();
     if (caps.MaxTextureWidth < kMinimumTextureSize || caps.MaxTextureHeight < kMinimumTextureSize)
-      Fatal(kTextureTooSmall);
+      StopWithError("%s", kTextureTooSmall);
     RECT all{0, 0, 0, 0};
     g_DGraphics.Present(true, all);
     g_DGraphics.Present(true, all);
