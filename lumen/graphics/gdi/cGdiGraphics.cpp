@@ -5,8 +5,13 @@ CGDIGRAPHICS g_GdiGraphics;
 CGDISPRITE g_GdiBackBuffer;
 
 CGDIGRAPHICS::CGDIGRAPHICS()
-    : m_DrawTarget(nullptr), m_BackBuffer(nullptr), m_FrameWait(kNoFrameWait), m_Windowed(false), m_Width(0),
-      m_Height(0), m_Frequency(0)
+  : m_DrawTarget(nullptr),
+    m_BackBuffer(nullptr),
+    m_FrameWait(kNoFrameWait),
+    m_Windowed(false),
+    m_Width(0),
+    m_Height(0),
+    m_Frequency(0)
 {
 }
 

@@ -26,8 +26,7 @@ public:
   bool CreateFillSprite(CGDISPRITE* sprite, int width, int height, uint32_t argb);
   // A Windows bitmap, loose or from the pack, with its animation trailer. The source rectangle is
   // the caller's to set.
-  bool LoadSprite(CGDISPRITE* sprite, const char* name, const char* pack = nullptr,
-                  const PACK_ENTRY* entry = nullptr);
+  bool LoadSprite(CGDISPRITE* sprite, const char* name, const char* pack = nullptr, const PACK_ENTRY* entry = nullptr);
   // The back buffer into the window at (0, 0), unscaled, then the frame wait.
   bool Present();
   // Between the window and full screen at the display's size; the windowed flag follows.

@@ -26,12 +26,12 @@ bool LockArea(CBITMAP& bitmap, const CRECT& area) { return area.IsValid() && bit
 }  // namespace
 
 CGDISPRITE::CGDISPRITE()
-    : m_Owner(nullptr),
-      m_EffectType(CEFFECT::TYPE_ALPHA),
-      m_Position{0, 0},
-      m_ScaleX(1.0f),
-      m_ScaleY(1.0f),
-      m_Centre{0, 0}
+  : m_Owner(nullptr),
+    m_EffectType(CEFFECT::TYPE_ALPHA),
+    m_Position{0, 0},
+    m_ScaleX(1.0f),
+    m_ScaleY(1.0f),
+    m_Centre{0, 0}
 {
 }
 

@@ -51,7 +51,10 @@ public:
   // All zero: the whole picture. The draw rectangle and the centre take the rectangle's size.
   void SetSoftSpriteSourceRect(int left, int top, int right, int bottom);
   // The source rectangle alone, the draw size unchanged (a stretched draw).
-  void StoreSoftSpriteSourceRect(int left, int top, int right, int bottom) { m_SourceRect.Set(left, top, right, bottom); }
+  void StoreSoftSpriteSourceRect(int left, int top, int right, int bottom)
+  {
+    m_SourceRect.Set(left, top, right, bottom);
+  }
   // A scale of 0 or below is refused and the old one kept.
   bool SetSoftSpriteScale(float x, float y);
   void SetSoftSpriteColor(uint32_t argb) { m_Color = CCOLOR(argb); }

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include "GameWriter.h"
 #include "TestWindow.h"
-#include "WindowPixels.h"
+#include "GdiPixels.h"
 #include "host/BoxRequest.h"
 #include "host/Ini.h"
 #include "host/MainWindow.h"

@@ -2,9 +2,9 @@
 // and blend preset give the player the same picture, pixel for pixel within the drivers' rounding.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include "../GraphicsFixture.h"
+#include "GdiPixels.h"
 #include "PictureWriter.h"
 #include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
@@ -31,23 +31,6 @@ Bytes BmpOf(const Picture& picture)
   return w.Build();
 }
 
-Picture ReadGdi(CGDISPRITE& sprite)
-{
-  Picture out;
-  CBITMAP& b = sprite.GetBitmap();
-  if (!b.Lock(CRECT())) return out;
-  out.width = b.GetWidth();
-  out.height = b.GetHeight();
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      uint32_t v;
-      std::memcpy(&v, b.GetPixelBuffer().GetPixelAddress(x, y, true), 4);
-      out.pixels.push_back(v & 0x00FFFFFF);
-    }
-  b.Unlock();
-  return out;
-}
-
 class BackEndMatchTest : public GraphicsTest {
 protected:
   void SetUp() override
@@ -56,8 +39,8 @@ protected:
     picture_ = halvotest::PatternPicture(kSize, kSize, true);
     halvotest::PackWriter members;
     members.Add("pic.png", halvotest::PngFile(picture_));
-    ASSERT_TRUE(device_.LoadTexture(&texture_, "pic.png", Pack(members).c_str(), nullptr, D3DPOOL_MANAGED, 0,
-                                    D3DFMT_A8R8G8B8))
+    ASSERT_TRUE(
+        device_.LoadTexture(&texture_, "pic.png", Pack(members).c_str(), nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8))
         << device_.GetError();
     bmpPath_ = File("pic.bmp", BmpOf(picture_));
     ASSERT_TRUE(display_.CreateSprite(&back_, 640, 480, 32));
@@ -96,7 +79,7 @@ protected:
     EXPECT_TRUE(sprite.SetSoftSpriteScale(scale, scale));
     sprite.SetSoftSpritePosition(x, y);
     EXPECT_TRUE(sprite.Draw(0, CSPRITE::DRAW_AS_SET));
-    return ReadGdi(back_);
+    return lumentest::ReadSoftSprite(back_);
   }
 
   Picture picture_;
@@ -118,10 +101,10 @@ TEST_F(BackEndMatchTest, SameSceneOnBothBackEndsForEveryPresetBothHave)
 {
   // Preset 11 keeps the Direct3D sprite's stages as they are, where the software effect sets the
   // colour's bits: the one preset the two do not share.
-  const int presets[] = {BLENDPRESET_TEXTURE, BLENDPRESET_DIFFUSE_COLOR, BLENDPRESET_DIFFUSE_ALPHA, BLENDPRESET_DIFFUSE,
-                         BLENDPRESET_MODULATE_COLOR, BLENDPRESET_MODULATE_ALPHA, BLENDPRESET_MODULATE, BLENDPRESET_GLYPH,
-                         BLENDPRESET_MODULATE_COLOR_DIFFUSE_ALPHA, BLENDPRESET_SUBTRACT, BLENDPRESET_COPY,
-                         BLENDPRESET_COPY_DIFFUSE};
+  const int presets[] = {BLENDPRESET_TEXTURE,  BLENDPRESET_DIFFUSE_COLOR,  BLENDPRESET_DIFFUSE_ALPHA,
+                         BLENDPRESET_DIFFUSE,  BLENDPRESET_MODULATE_COLOR, BLENDPRESET_MODULATE_ALPHA,
+                         BLENDPRESET_MODULATE, BLENDPRESET_GLYPH,          BLENDPRESET_MODULATE_COLOR_DIFFUSE_ALPHA,
+                         BLENDPRESET_SUBTRACT, BLENDPRESET_COPY,           BLENDPRESET_COPY_DIFFUSE};
   struct Placement {
     int x, y;
     float scale;

@@ -10,13 +10,14 @@
 #include "GameWriter.h"
 #include "PictureWriter.h"
 #include "TestWindow.h"
-#include "WindowPixels.h"
+#include "GdiPixels.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "graphics/gdi/cGdiSprite.h"
 
 using namespace halvotest;
 using lumentest::BackBufferPixels;
+using lumentest::ReadSoftSprite;
 
 namespace {
 
@@ -28,7 +29,10 @@ DWORD g_Now = 0;
 DWORD TestClock() { return g_Now; }
 
 // A picture whose every pixel names its place: red 2x, green 2y, blue 0x40.
-uint32_t PatternColour(int x, int y) { return static_cast<uint32_t>((x * 2) & 0xFF) << 16 | ((y * 2) & 0xFF) << 8 | 0x40; }
+uint32_t PatternColour(int x, int y)
+{
+  return static_cast<uint32_t>((x * 2) & 0xFF) << 16 | ((y * 2) & 0xFF) << 8 | 0x40;
+}
 
 Bytes PatternBmp(int width, int height, int bits)
 {
@@ -38,28 +42,11 @@ Bytes PatternBmp(int width, int height, int bits)
   return w.Build();
 }
 
-BackBufferPixels ReadSprite(CGDISPRITE& sprite)
-{
-  BackBufferPixels out;
-  CBITMAP& b = sprite.GetBitmap();
-  if (!b.Lock(CRECT())) return out;
-  out.width = b.GetWidth();
-  out.height = b.GetHeight();
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      uint32_t v = 0;
-      const unsigned char* p = b.GetPixelBuffer().GetPixelAddress(x, y, true);
-      for (int i = 0; i < b.GetBitsPerPixel() / 8; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-      out.pixels.push_back(v & 0x00FFFFFF);
-    }
-  b.Unlock();
-  return out;
-}
-
 bool Near(uint32_t a, uint32_t b, int tolerance)
 {
   for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+      return false;
   return true;
 }
 
@@ -127,7 +114,7 @@ protected:
   // What the back buffer shows after the scene, and the window after a present, both checked.
   void ExpectScreen(const std::function<uint32_t(int, int)>& expected)
   {
-    EXPECT_TRUE(Matches(ReadSprite(back), expected)) << "back buffer";
+    EXPECT_TRUE(Matches(ReadSoftSprite(back), expected)) << "back buffer";
     ASSERT_TRUE(display.Present());
     EXPECT_TRUE(Matches(lumentest::ReadWindowClient(window), expected)) << "window";
   }
@@ -155,7 +142,8 @@ TEST_F(GdiDisplay, SpritePartlyOutsideTheWindowIsClippedAtTheEdge)
   ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
     if (x < 70 && y >= 10 && y < 110) return PatternColour(x + 30, y - 10);
-    if (x >= kScreenWidth - 40 && y >= kScreenHeight - 20) return PatternColour(x - (kScreenWidth - 40), y - (kScreenHeight - 20));
+    if (x >= kScreenWidth - 40 && y >= kScreenHeight - 20)
+      return PatternColour(x - (kScreenWidth - 40), y - (kScreenHeight - 20));
     return kBackground;
   });
 }
@@ -226,8 +214,10 @@ TEST_F(GdiDisplay, PicturesOfEveryDepthDrawTheirColours)
     sprite.SetSoftSpritePosition(10, 20);
     ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
     EXPECT_TRUE(Matches(
-        ReadSprite(back),
-        [&](int x, int y) { return x >= 10 && x < 10 + w && y >= 20 && y < 20 + h ? PatternColour(x - 10, y - 20) : kBackground; },
+        ReadSoftSprite(back),
+        [&](int x, int y) {
+          return x >= 10 && x < 10 + w && y >= 20 && y < 20 + h ? PatternColour(x - 10, y - 20) : kBackground;
+        },
         c.tolerance));
   }
 }
@@ -307,7 +297,7 @@ TEST_F(GdiDisplay, DrawsGoIntoTheDrawTargetAndPresentShowsTheBackBuffer)
   ASSERT_TRUE(fill.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ASSERT_NE(display.GetDrawTargetDC(), nullptr);
   EXPECT_EQ(display.GetDrawTargetDC(), &canvas.GetCanvas().GetDC()) << "fonts write where sprites draw";
-  EXPECT_TRUE(Matches(ReadSprite(canvas), [](int x, int y) { return x >= 60 && y >= 60 ? 0x00FF00u : 0u; }));
+  EXPECT_TRUE(Matches(ReadSoftSprite(canvas), [](int x, int y) { return x >= 60 && y >= 60 ? 0x00FF00u : 0u; }));
   ExpectScreen([](int, int) { return kBackground; });
 
   display.SetDrawTarget(&back);
@@ -379,8 +369,7 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
          s.SetSoftSpritePosition(-100, -100);
          return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
-      {"frame of a picture without frames",
-       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) { return s.Draw(0, 0); }},
+      {"frame of a picture without frames", [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) { return s.Draw(0, 0); }},
       {"frame of a sheet whose trailer does not fit it",
        [&badSheet](CGDIGRAPHICS&, CGDISPRITE&, CGDISPRITE&) { return badSheet.Draw(0, 0); }},
       {"cell added wholly outside the sheet",
@@ -401,11 +390,17 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
          return s.Draw(1, 0);
        }},
       {"copy into a rectangle past this picture",
-       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE& o) { return o.CopyImageFrom(&s, CRECT(40, 40, 80, 80), CRECT(0, 0, 40, 40)); }},
+       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE& o) {
+         return o.CopyImageFrom(&s, CRECT(40, 40, 80, 80), CRECT(0, 0, 40, 40));
+       }},
       {"copy from a rectangle past the source",
-       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE& o) { return o.CopyImageFrom(&s, CRECT(0, 0, 40, 40), CRECT(80, 80, 120, 120)); }},
+       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE& o) {
+         return o.CopyImageFrom(&s, CRECT(0, 0, 40, 40), CRECT(80, 80, 120, 120));
+       }},
       {"copy from an inverted rectangle",
-       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE& o) { return o.CopyImageFrom(&s, CRECT(0, 0, 40, 40), CRECT(40, 40, 0, 0)); }},
+       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE& o) {
+         return o.CopyImageFrom(&s, CRECT(0, 0, 40, 40), CRECT(40, 40, 0, 0));
+       }},
       {"copy from itself",
        [](CGDIGRAPHICS&, CGDISPRITE&, CGDISPRITE& o) { return o.CopyImageFrom(&o, CRECT(), CRECT()); }},
       {"copy placed wholly outside",
@@ -431,12 +426,13 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
     CGDISPRITE sprite, other;
     Load(sprite, picture);
     ASSERT_TRUE(display.CreateSprite(&other, 48, 48, 24));
-    const BackBufferPixels screenBefore = ReadSprite(back), spriteBefore = ReadSprite(sprite), otherBefore = ReadSprite(other);
+    const BackBufferPixels screenBefore = ReadSoftSprite(back), spriteBefore = ReadSoftSprite(sprite),
+                           otherBefore = ReadSoftSprite(other);
     EXPECT_FALSE(c.run(display, sprite, other));
     display.SetDrawTarget(&back);
-    EXPECT_EQ(ReadSprite(back).pixels, screenBefore.pixels) << "the screen is unchanged";
-    if (sprite.HasPicture()) EXPECT_EQ(ReadSprite(sprite).pixels, spriteBefore.pixels);
-    EXPECT_EQ(ReadSprite(other).pixels, otherBefore.pixels);
+    EXPECT_EQ(ReadSoftSprite(back).pixels, screenBefore.pixels) << "the screen is unchanged";
+    if (sprite.HasPicture()) EXPECT_EQ(ReadSoftSprite(sprite).pixels, spriteBefore.pixels);
+    EXPECT_EQ(ReadSoftSprite(other).pixels, otherBefore.pixels);
   }
 }
 
@@ -448,17 +444,18 @@ TEST_F(GdiDisplay, CopiesClipToBothPicturesAndScaleIsNeverZero)
 
   // Placed 20 pixels left and 30 above: the source's lower right part lands at the corner.
   ASSERT_TRUE(into.CopyImageTo(&source, -20, -30, CRECT(10, 10, 60, 60)));
-  EXPECT_TRUE(Matches(ReadSprite(into), [](int x, int y) { return x < 30 && y < 20 ? PatternColour(30 + x, 40 + y) : 0u; }));
+  EXPECT_TRUE(Matches(ReadSoftSprite(into),
+                      [](int x, int y) { return x < 30 && y < 20 ? PatternColour(30 + x, 40 + y) : 0u; }));
   // Reaching past the source's right edge: only what the source holds.
   ASSERT_TRUE(into.CopyImageTo(&source, 30, 30, CRECT(90, 0, 120, 30)));
-  EXPECT_TRUE(Matches(ReadSprite(into), [](int x, int y) {
+  EXPECT_TRUE(Matches(ReadSoftSprite(into), [](int x, int y) {
     if (x < 30 && y < 20) return PatternColour(30 + x, 40 + y);
     if (x >= 30 && x < 40 && y >= 30 && y < 48) return PatternColour(90 + x - 30, y - 30);
     return 0u;
   }));
   // A copy inside both pictures, stretched to twice its size.
   ASSERT_TRUE(into.CopyImageFrom(&source, CRECT(0, 0, 48, 48), CRECT(0, 0, 24, 24)));
-  EXPECT_TRUE(Matches(ReadSprite(into), [](int x, int y) { return PatternColour(x / 2, y / 2); }));
+  EXPECT_TRUE(Matches(ReadSoftSprite(into), [](int x, int y) { return PatternColour(x / 2, y / 2); }));
 
   EXPECT_FALSE(source.SetSoftSpriteScale(0.0f, 1.0f));
   EXPECT_FALSE(source.SetSoftSpriteScale(1.0f, -2.0f));

@@ -1,4 +1,5 @@
-#include "WindowPixels.h"
+#include "GdiPixels.h"
+#include "graphics/gdi/cGdiSprite.h"
 
 namespace lumentest {
 
@@ -35,6 +36,28 @@ BackBufferPixels ReadWindowClient(HWND window)
   }
   if (memory) DeleteDC(memory);
   ReleaseDC(window, windowDC);
+  return out;
+}
+
+BackBufferPixels ReadSoftSprite(CGDISPRITE& sprite)
+{
+  BackBufferPixels out;
+  CBITMAP& b = sprite.GetBitmap();
+  if (!b.Lock(CRECT())) return out;
+  out.width = b.GetWidth();
+  out.height = b.GetHeight();
+  const int bytes = b.GetBitsPerPixel() / 8;
+  const RGBQUAD* table = b.GetColorTable();
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      uint32_t v = 0;
+      const unsigned char* p = b.GetPixelBuffer().GetPixelAddress(x, y, true);
+      for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+      if (bytes == 1 && table && static_cast<int>(v) < b.GetPaletteSize())
+        v = static_cast<uint32_t>(table[v].rgbRed) << 16 | table[v].rgbGreen << 8 | table[v].rgbBlue;
+      out.pixels.push_back(v & 0x00FFFFFF);
+    }
+  b.Unlock();
   return out;
 }
 
