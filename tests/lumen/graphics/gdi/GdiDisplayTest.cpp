@@ -8,6 +8,7 @@
 #include <vector>
 #include "FakeDisplay.h"
 #include "GameWriter.h"
+#include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "TestWindow.h"
 #include "GdiPixels.h"
@@ -42,14 +43,6 @@ Bytes PatternBmp(int width, int height, int bits)
   return w.Build();
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-      return false;
-  return true;
-}
-
 // Every pixel of the picture against what the test expects there; the first few misses are told.
 ::testing::AssertionResult Matches(const BackBufferPixels& picture, const std::function<uint32_t(int, int)>& expected,
                                    int tolerance = 0)
@@ -60,7 +53,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const uint32_t want = expected(x, y), got = picture.At(x, y);
-      if (Near(got, want, tolerance)) continue;
+      if (NearColour(got, want, tolerance)) continue;
       if (++misses <= 5) {
         char line[96];
         std::snprintf(line, sizeof line, " (%d,%d) %06x want %06x", x, y, got, want);
