@@ -53,10 +53,12 @@ void Fatal(const char* message)
   if (!ReportRuntimeError("%s", message)) StopOnFatalError();
 }
 
-// Runs the script of a chosen item unless it is already running somewhere on the call stack.
-int RunItemScript(CSCRIPT* item)
+// Runs the script of a chosen item unless it is already running somewhere on the call stack;
+// ran tells which.
+int RunItemScript(CSCRIPT* item, bool& ran)
 {
-  if (!item || item->activeCount != 0) return COMMAND_DONE;
+  ran = item && item->activeCount == 0;
+  if (!ran) return COMMAND_DONE;
   item->position = 0;
   return RunScript(item);
 }
@@ -124,7 +126,8 @@ int RunPopupItemScript(CSCRIPT*)
   s_PopupRunning = true;
   const int local = id - kPopupIdBase;
   CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(local / kItemsPerMenu, local % kItemsPerMenu) : nullptr;
-  const int r = RunItemScript(item);
+  bool ran = false;
+  const int r = RunItemScript(item, ran);
   g_PopupChoice = -1;
   s_PopupRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
@@ -137,12 +140,11 @@ int RunMenuItemScript(CSCRIPT*)
   if (id < 0 || s_MenuRunning) return COMMAND_DONE;
   s_MenuRunning = true;
   CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(id / kItemsPerMenu, id % kItemsPerMenu) : nullptr;
-  int r = COMMAND_DONE;
-  // An item without a script leaves the choice for the menu command that reads it.
-  if (item) {
-    r = RunItemScript(item);
-    g_MenuChoice = -1;
-  }
+  // An item without a script leaves the choice for the menu command that reads it; one whose
+  // script is running already keeps it until that run is over.
+  bool ran = false;
+  const int r = RunItemScript(item, ran);
+  if (ran) g_MenuChoice = -1;
   s_MenuRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
   return r;
@@ -157,19 +159,13 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.currentStatement = statement;
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
-  switch (d.runState) {
-    case CDEBUGGER::STEP_OVER:
-      if (script == d.stepOverScript) d.runState = CDEBUGGER::PAUSED;
-      break;
-    case CDEBUGGER::STEP_OUT:
-      if (g_CallStack.depth == d.stepOutDepth) d.runState = CDEBUGGER::PAUSED;
-      break;
-    case CDEBUGGER::STEP_IN:
-      d.runState = CDEBUGGER::PAUSED;
-      break;
-    default:
-      if (d.runState != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) d.runState = CDEBUGGER::PAUSED;
-      break;
+  // A step ends where it began; anywhere else a breakpoint still stops the script.
+  const int32_t state = d.runState;
+  if ((state == CDEBUGGER::STEP_OVER && script == d.stepOverScript) ||
+      (state == CDEBUGGER::STEP_OUT && g_CallStack.depth == d.stepOutDepth) || state == CDEBUGGER::STEP_IN) {
+    d.runState = CDEBUGGER::PAUSED;
+  } else if (state != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) {
+    d.runState = CDEBUGGER::PAUSED;
   }
   if (d.runState != CDEBUGGER::PAUSED) return;
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
