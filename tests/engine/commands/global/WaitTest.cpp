@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "Player.h"
 #include "RunLoopFixture.h"
+#include "script/Operator.h"
 #include "script/Script.h"
 #include "core/cClock.h"
 
@@ -159,6 +160,54 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   EXPECT_EQ(Finish(), 2);
   EXPECT_EQ(Int(1), 1);
   g_MenuItemScript = nullptr;
+}
+
+// A menu choice whose item script is the one running stays chosen for later, not used up.
+TEST_F(RunLoopTest, MenuChoiceOfARunningScriptIsKept)
+{
+  ScriptWriter w;
+  w.Add(stmt::Evaluate(Bin(G(3), I(1), kAddAssign)));
+  w.Add(stmt::Code(0x001c, {I(5)}));
+  w.Add(stmt::If(Bin(G(2), I(0), OP_EQUAL), 2));   // g2 == 0: round again
+  w.Add(stmt::Jump(-2));
+  Save("loop.spt", w);
+  static CSCRIPT* itemScript;
+  itemScript = LoadScript(nullptr, "loop.spt");
+  g_MenuItemScript = [](int menu, int index) -> CSCRIPT* { return menu == 0 && index == 1 ? itemScript : nullptr; };
+  Start("loop.spt");
+  const DWORD start = GetTickCount();
+  while (Int(3) != 1 && GetTickCount() - start < 10000) Sleep(5);
+  g_MenuChoice = 1;
+  Sleep(200);
+  EXPECT_EQ(g_MenuChoice.load(), 1);
+  EXPECT_EQ(Int(3), 1) << "the running script was not entered again";
+  Int(2) = 1;
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_EQ(g_MenuChoice.load(), 1);
+  g_MenuChoice = -1;
+  g_MenuItemScript = nullptr;
+}
+
+// Values past the 64th of a formatted text are taken as well.
+TEST_F(RunLoopTest, FormattedTextTakesEveryValue)
+{
+  UiThread ui;
+  std::vector<Expr> args = {S("多い"), S("")};
+  std::string format, expected;
+  for (int i = 0; i < 70; ++i) {
+    format += "%d";
+    expected += std::to_string(i % 10);
+    args.push_back(I(i % 10));
+  }
+  args[1] = S(format);
+  ScriptWriter w;
+  w.Add(stmt::Code(0x0024, args));
+  Save("many.spt", w);
+  Start("many.spt");
+  const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDOK, 10000);
+  EXPECT_EQ(box.caption, "多い");
+  EXPECT_EQ(box.text, expected);
+  EXPECT_EQ(Finish(), 2);
 }
 
 }  // namespace
