@@ -28,6 +28,7 @@ struct CASE {
 struct SCRIPT {
   static constexpr int kDebugTextSize = 32;
   static constexpr int32_t kTextLineCode = 0x0001;
+  static constexpr int32_t kParameterListCode = 0x001a;   // the no-op carrying a function's parameters
 
   char debugText[kDebugTextSize] = {};
   int32_t code = 0;

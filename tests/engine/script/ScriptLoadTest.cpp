@@ -403,6 +403,19 @@ const DamageCase kDamageCases[] = {
        w.Add(stmt::Evaluate({item::Local(KIND_INT, 1)}));
      },
      nullptr, false},
+    {"ParameterIndexOutsideTheTableIsLeftToTheCall",
+     [](ScriptWriter& w) {
+       w.Local(KIND_INT, Decl::Var("a"));
+       w.Add(stmt::Function({item::Local(KIND_INT, 4), item::Local(KIND_STRING, -1), item::Local(KIND_INT, 0)}));
+     },
+     nullptr, true},
+    {"ArgumentLocalIndexOutsideTheTable",
+     [](ScriptWriter& w) {
+       w.Local(KIND_INT, Decl::Var("a"));
+       w.Add(stmt::Function());
+       w.Add(stmt::Code(0x0024, {{item::Str("t")}, {item::Local(KIND_INT, 1)}}));
+     },
+     nullptr, false},
     {"NegativeLocalIndex", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Local(KIND_STRING, -1)})); },
      nullptr, false},
     {"GlobalIndexIsCheckedWhenUsed", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Global(KIND_INT, 9)})); },
