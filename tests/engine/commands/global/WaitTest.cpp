@@ -149,7 +149,7 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   Start("main.spt");
   // The box is up: the menu choice runs the item's script between two passes of the box.
   const DWORD start = GetTickCount();
-  while (!g_InfoBoxRequest.busy.load() && GetTickCount() - start < 10000) Sleep(5);
+  while (!g_InfoBoxRecords.AnyShowing() && GetTickCount() - start < 10000) Sleep(5);
   g_MenuChoice = 1 * 64 + 2;
   while (g_MenuChoice.load() != -1 && GetTickCount() - start < 10000) Sleep(5);
   EXPECT_EQ(Int(4), 44);
@@ -158,6 +158,41 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   EXPECT_EQ(Arr(3), 0);
   EXPECT_TRUE(AnswerBox(GetCurrentProcessId(), IDOK, 10000, "待つ").found);
   EXPECT_EQ(Finish(), 2);
+  EXPECT_EQ(Int(1), 1);
+  g_MenuItemScript = nullptr;
+}
+
+// A menu script's box while the outer statement's box of the same kind is up: each box keeps
+// its own record, and the outer statement, answered, shows no second box.
+TEST_F(RunLoopTest, BoxOfAMenuScriptOverAnOuterBoxOfTheSameKind)
+{
+  UiThread ui;
+  ScriptWriter item;
+  item.Add(stmt::Code(0x0024, {S("内"), S("inner %d"), I(2)}));
+  item.Add(Set(4, 44));
+  Save("item.spt", item);
+  static CSCRIPT* itemScript;
+  itemScript = LoadScript(nullptr, "item.spt");
+  g_MenuItemScript = [](int menu, int index) -> CSCRIPT* { return menu == 0 && index == 3 ? itemScript : nullptr; };
+
+  ScriptWriter w;
+  w.Add(stmt::Code(0x0024, {S("外"), S("outer %d"), I(1)}));
+  w.Add(Set(1, 1));
+  Save("main.spt", w);
+  Start("main.spt");
+  const DWORD start = GetTickCount();
+  while (!g_InfoBoxRecords.AnyShowing() && GetTickCount() - start < 10000) Sleep(5);
+  g_MenuChoice = 3;
+  const BoxSeen inner = AnswerBox(GetCurrentProcessId(), IDOK, 10000, "内");
+  EXPECT_TRUE(inner.found);
+  EXPECT_EQ(inner.text, "inner 2");
+  while (Int(4) != 44 && GetTickCount() - start < 10000) Sleep(5);
+  EXPECT_EQ(Int(1), 0) << "the outer statement still waits for its box";
+  const BoxSeen outer = AnswerBox(GetCurrentProcessId(), IDOK, 10000, "外");
+  EXPECT_TRUE(outer.found);
+  EXPECT_EQ(outer.text, "outer 1");
+  // A second outer box would hold the script: it ends without one.
+  EXPECT_EQ(Finish(5000), 2);
   EXPECT_EQ(Int(1), 1);
   g_MenuItemScript = nullptr;
 }
