@@ -246,7 +246,11 @@ int RunScript(CSCRIPT* script)
   const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(script);
   int result = COMMAND_STOP;
   for (;;) {
-    if (!IsRunning()) break;
+    if (!IsRunning()) {
+      // At shutdown the script thread holds here, between two statements, where it holds no lock.
+      g_ScriptThread.HoldIfAsked();
+      break;
+    }
     if (!IsSystemLocked()) {
       if (ApplyPendingDisplayChange()) continue;
       if (CheckQuitRequest()) continue;
