@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include "BenchClock.h"
 #include "GameWriter.h"
 #include "presentation/Skip.h"
 #include "system/cFile.h"
@@ -13,18 +14,6 @@
 using namespace halvotest;
 
 namespace {
-
-double Now()
-{
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 constexpr int kScripts = 4001;
 constexpr int kEntries = 200008;

@@ -75,6 +75,17 @@ protected:
     return f;
   }
 
+  // Closes the game window and answers Yes to the quit question; the game ends with 0.
+  static void QuitAsThePlayer(GameProcess& process)
+  {
+    HWND window = process.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+    ASSERT_TRUE(process.WaitForExit());
+    EXPECT_EQ(process.ExitCode(), 0u);
+  }
+
   TempFolder folder_{"host"};
 };
 
@@ -231,12 +242,7 @@ TEST_F(HostTest, FormattedTextsTakeImmediateValues)
   const BoxSeen called = Answer(process, "倍", IDOK);
   EXPECT_TRUE(called.found) << "double.spt was not called";
   EXPECT_EQ(called.text, "42");
-  HWND window = process.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  QuitAsThePlayer(process);
 }
 
 TEST_F(HostTest, FatalErrorInAScriptShutsDownAndEndsWithMinusOne)
@@ -358,12 +364,7 @@ TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
   ASSERT_TRUE(Install(game));
   GameProcess process;
   ASSERT_TRUE(process.Start(folder_.Path()));
-  HWND window = process.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  QuitAsThePlayer(process);
 }
 
 }  // namespace
