@@ -45,7 +45,7 @@ bool SKIPMAP::Read(SCRIPTREADER& reader)
   if (!ReadName(reader, scriptLength, scriptName, 13) || !ReadName(reader, sourceLength, sourceName, 18))
     return false;
   if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), 8)) return reader.Fail();
-  entries.SetOptions(true, false);
+  entries.SetOptions(false, false);   // every entry is read over
   entries.Allocate(count, "Skip", 23);
   if (count == 0) {
     entryCount = 0;
