@@ -119,7 +119,14 @@ TEST_F(ArgumentValues, EachArgumentKeepsItsValueAfterTheLaterOnesAreEvaluated)
        {"int 8", "str set", "int 12", "str after", "int 9"}},
   };
   ScriptWriter w;
+  // A local reference bound to g0 and a local rect whose top is 7, for the last case.
+  const int ref = w.Local(KIND_INT, Decl::Ref("ref"));
+  const int rect = w.Local(KIND_RECT, Decl::Var("rect"));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Global(KIND_INT, 0), item::Op(OP_BIND_REFERENCE)}));
+  w.Add(stmt::Evaluate({item::Member(KIND_RECT, rect, 1), item::Int(7), item::Op(OP_ASSIGN)}));
   for (const Case& c : cases) w.Add(stmt::Code(kRecordCode, c.args));
+  w.Add(stmt::Code(kRecordCode, {{item::Local(KIND_INT, ref)}, S("mid"), {item::Member(KIND_RECT, rect, 1)},
+                                 Bin({item::Local(KIND_INT, ref)}, I(1), OP_ADD), S("end")}));
   Save("args.spt", w);
   Int(0) = 10;
   Arr(2) = 12;
@@ -135,10 +142,12 @@ TEST_F(ArgumentValues, EachArgumentKeepsItsValueAfterTheLaterOnesAreEvaluated)
   g_ResultQueue.Push();
   g_ResultQueue.Push();
   EXPECT_EQ(Run("args.spt"), COMMAND_END);
-  ASSERT_EQ(recorder_.statements.size(), cases.size());
+  ASSERT_EQ(recorder_.statements.size(), cases.size() + 1);
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(recorder_.statements[i], cases[i].expected) << cases[i].what;
   }
+  EXPECT_EQ(recorder_.statements.back(), (std::vector<std::string>{"int 10", "str mid", "int 7", "int 11", "str end"}))
+      << "a reference, a rect member and an expression over the reference";
   EXPECT_EQ(Int(1), 8);
   EXPECT_STREQ(Str(1).GetString(), "set");
 }
