@@ -6,7 +6,8 @@
 #include "debugger/Debugger.h"
 #include "script/ErrorReport.h"
 #include "script/FastStatement.h"
-#include "commands/global/GlobalCommand.h"
+#include "commands/CommandGroups.h"
+#include "commands/CommandTable.h"
 #include "script/Script.h"
 #include "core/cClock.h"
 #include "graphics/cDgraphics.h"
@@ -232,7 +233,7 @@ CSCRIPT* GetItemScriptRunning()
 int RunScript(CSCRIPT* script)
 {
   ProfilerEnter(script);
-  if (!g_CommandTable[0]) RegisterGlobalCommand();
+  if (!g_CommandTable[GROUP_GLOBAL]) RegisterCommandGroups();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
     Fatal(kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);
