@@ -24,6 +24,7 @@
 #include "host/Environment.h"
 #include "script/ExceptionGuard.h"
 #include "GameWriter.h"
+#include "GuardedMemory.h"
 #include "script/Script.h"
 #include "script/ScriptReader.h"
 #include "ScriptWriter.h"
@@ -125,40 +126,6 @@ std::string Mutate(Bytes& b, RNG& r)
   }
   return log;
 }
-
-// A copy of the bytes that ends exactly at a no-access page.
-class GUARDEDCOPY {
-public:
-  explicit GUARDEDCOPY(const Bytes& b)
-  {
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    const size_t page = si.dwPageSize;
-    const size_t body = (b.size() + page - 1) / page * page;
-    total_ = body + page;
-    base_ = static_cast<unsigned char*>(VirtualAlloc(nullptr, total_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!base_) return;
-    DWORD old;
-    VirtualProtect(base_ + body, page, PAGE_NOACCESS, &old);
-    data_ = base_ + body - b.size();
-    if (!b.empty()) std::memcpy(data_, b.data(), b.size());
-    size_ = b.size();
-  }
-  ~GUARDEDCOPY()
-  {
-    if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-  }
-  GUARDEDCOPY(const GUARDEDCOPY&) = delete;
-  GUARDEDCOPY& operator=(const GUARDEDCOPY&) = delete;
-  unsigned char* Data() const { return data_; }
-  size_t Size() const { return size_; }
-  bool Ok() const { return base_ != nullptr; }
-
-private:
-  unsigned char* base_ = nullptr;
-  unsigned char* data_ = nullptr;
-  size_t size_ = 0, total_ = 0;
-};
 
 // ---- the run: one case at a time, watched ----
 

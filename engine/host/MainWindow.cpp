@@ -9,6 +9,7 @@
 #include "host/Shutdown.h"
 #include "script/ErrorReport.h"
 #include "host/ScriptThread.h"
+#include "graphics/gdi/cEffect.h"
 #include "host/WindowRequest.h"
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
@@ -50,6 +51,8 @@ void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
 int RunGame(HINSTANCE instance)
 {
   COMGUARD com;
+  // The software effects learn once, before anything draws, which routines the processor runs.
+  CEFFECT::Initialize();
   g_FontSmoothing.Begin();
   g_Environment.commandLine = GetCommandLineA();
   SetUiThread();

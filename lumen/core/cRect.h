@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "core/cRange.h"  // ClearPoint
 
 struct PACK_ENTRY;
 
@@ -64,7 +65,6 @@ public:
   bool FlipHorizontal(const RECT& area);
 };
 
-void ClearPoint(POINT& p);
 POINT PointFromCursor();
 bool ScreenToClient(HWND window, POINT& p);
 bool ClientToScreen(HWND window, POINT& p);

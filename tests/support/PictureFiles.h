@@ -1,0 +1,43 @@
+// Pictures for the Direct3D tests: PNG and JPEG files through the decoder libraries' own
+// encoders, a bitmap with an unusual header, and pictures read back off a device.
+#pragma once
+#include <d3d9.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "GameWriter.h"
+
+namespace halvotest {
+
+// Pixels as 0xAARRGGBB, rows top to bottom.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+};
+
+// A picture whose every pixel differs from its neighbours: the colour names the place.
+Picture PatternPicture(int width, int height, bool withAlpha);
+Picture SolidPicture(int width, int height, uint32_t argb);
+// Opaque gradients with no sharp edge, for lossy formats.
+Picture SmoothPicture(int width, int height);
+
+Bytes PngFile(const Picture& picture);
+Bytes JpegFile(const Picture& picture, int quality);
+// A 24-bit bitmap whose info header is 44 bytes long: a plain bitmap reader takes it, D3DX does not.
+Bytes OddHeaderBmpFile(const Picture& picture);
+
+// The bytes of a picture followed by more (a trailer).
+Bytes Joined(Bytes a, const Bytes& b);
+
+// The back buffer (or any render target surface) as a picture, through a system-memory copy.
+Picture ReadBack(IDirect3DDevice9* device, IDirect3DSurface9* target = nullptr);
+// Channels of two colours differ by at most tolerance each (alpha ignored unless asked).
+bool NearColour(uint32_t a, uint32_t b, int tolerance, bool withAlpha = false);
+std::string Hex(uint32_t v);
+
+// Decoders: the bare libraries into memory, as the benchmarks compare with.
+bool DecodePng(const Bytes& file, Picture& out);
+bool DecodeJpeg(const Bytes& file, Picture& out);
+
+}  // namespace halvotest
