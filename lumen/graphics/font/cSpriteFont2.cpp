@@ -42,7 +42,7 @@ void StoreA8R8G8B8(unsigned char* pixel, unsigned level) { pixel[3] = static_cas
 
 CSPRITEFONT2::CSPRITEFONT2()
     : m_Cache(nullptr), m_CurrentTexture(nullptr), m_VertexCount(0), m_IndexCount(0), m_PreparedIndexCount(0),
-      m_GradientBrightness(1.0f)
+      m_GradientBrightness(1.0f), m_BatchOpen(false)
 {
   m_Error.SetClassName("CSPRITEFONT2");
   Reset();
@@ -58,6 +58,7 @@ void CSPRITEFONT2::Reset()
   m_DrawFlags = 0;
   m_IndexCount = 0;
   m_VertexCount = 0;
+  m_BatchOpen = false;
   // The index slots are no longer known to hold the pattern once the arrays are given up.
   m_PreparedIndexCount = 0;
   m_GradientBrightness = 1.0f;
@@ -96,8 +97,9 @@ bool CSPRITEFONT2::RenderGlyph(CFONTTEXTURE* texture, const char* character, boo
   if (!texture || !character) return Fail(CERRORCODE::ERR_POINTER_NULL);
   if (!m_Outline.m_Font.GetHandle()) return Fail(CERRORCODE::ERR_POINTER_NULL);
   if (!m_Outline.GetGlyph(character, smooth)) return Fail(CERRORCODE::ERR_CREATE);
-  // Quads collected in this batch may sample the cell about to be overwritten: they go first.
-  if (m_VertexCount > 0 && texture == m_CurrentTexture && !Flush()) return false;
+  // Quads collected in the open batch may sample the cell about to be overwritten: they go
+  // first. A batch already ended has been drawn.
+  if (m_BatchOpen && m_VertexCount > 0 && texture == m_CurrentTexture && !Flush()) return false;
   if (!texture->Allocate(character)) return Fail(CERRORCODE::ERR_CREATE);
   if (!CopyGlyph(texture)) {
     // The cell's pixels are not this glyph's: the character must miss next time.
@@ -149,6 +151,7 @@ bool CSPRITEFONT2::Begin()
   m_PreparedIndexCount = std::max(m_PreparedIndexCount, m_IndexCount);
   m_VertexCount = 0;
   m_IndexCount = 0;
+  m_BatchOpen = true;
   if (m_Vertices.GetCount() == 0) {
     m_Vertices.Allocate(kFirstVertices, kSource, __LINE__);
     m_Indices.Allocate(kFirstIndices, kSource, __LINE__);
@@ -243,6 +246,7 @@ bool CSPRITEFONT2::Flush()
 bool CSPRITEFONT2::End()
 {
   ClearResult();
+  m_BatchOpen = false;
   if (m_VertexCount == 0) return true;
   return DrawBatch();
 }

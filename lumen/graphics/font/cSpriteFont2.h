@@ -14,7 +14,7 @@
 class CSPRITEFONT2 : public CBASESPRITEFONT, public CSPRITEENUMS {
 public:
   // 16-bit indices: a batch is drawn before it reaches this many vertices.
-  static const int kMaxBatchVertices = 65536;
+  static constexpr int kMaxBatchVertices = 65536;
 
   CSPRITEFONT2();
   ~CSPRITEFONT2() override;
@@ -67,6 +67,7 @@ public:
   int m_IndexCount;
   int m_PreparedIndexCount;
   float m_GradientBrightness;
+  bool m_BatchOpen;  // between Begin and End
 
 private:
   // The font texture of the key, created when it is not there yet.
