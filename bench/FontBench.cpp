@@ -8,24 +8,13 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "BenchClock.h"
 #include "TestWindow.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/font/cSpriteFont2.h"
 #undef DrawText
 
 namespace {
-
-double Now()
-{
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Waits until the device has done everything asked of it so far.
 void Finish(IDirect3DDevice9* device)

@@ -7,7 +7,8 @@
 #undef DrawText
 
 // The owner of GDI sprite fonts: the GDI display, or any canvas a caller hands in. It answers
-// the device context of what is drawn into now, null while it has none.
+// the device context of what is drawn into now, null while it has none. The GDI display answers
+// the canvas DC of its draw target (its first member), and its CreateSpriteFont passes itself.
 class CGDIFONTTARGET {
 public:
   virtual CGDIDC* GetDrawTargetDC() = 0;

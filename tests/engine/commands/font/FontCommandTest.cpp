@@ -21,11 +21,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
-Expr B(bool v) { return {item::Bool(v)}; }
-Expr F(float v) { return {item::Float(v)}; }
-Expr Gb(int i) { return {item::Global(KIND_BOOL, i)}; }
-Expr Gs(int i) { return {item::Global(KIND_STRING, i)}; }
 
 constexpr uint32_t kBackgroundRgb = 0x102030;
 constexpr int kHeight = 24;

@@ -12,7 +12,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
 Statement ResultTo(int g) { return stmt::Evaluate(Assign(G(g), {item::Result(KIND_INT)})); }
 Statement Push() { return stmt::Code(0x003b); }
 
