@@ -122,11 +122,14 @@ void CSPRITEFONT::OnDeviceLost()
   if (m_Sprite) m_Sprite->OnLostDevice();
 }
 
-void CSPRITEFONT::OnDeviceReset()
+bool CSPRITEFONT::OnDeviceReset()
 {
-  if (m_Font) m_Font->OnResetDevice();
-  if (m_MipFont) m_MipFont->OnResetDevice();
-  if (m_Sprite) m_Sprite->OnResetDevice();
+  bool restored = true;
+  ID3DXFont* fonts[] = {m_Font, m_MipFont};
+  for (ID3DXFont* font : fonts)
+    if (font) restored &= SUCCEEDED(font->OnResetDevice());
+  if (m_Sprite) restored &= SUCCEEDED(m_Sprite->OnResetDevice());
+  return restored;
 }
 
 void CSPRITEFONT::Release()

@@ -62,13 +62,10 @@ public:
 
   // Around a device reset: the D3DX objects let go of their device resources and take them again.
   void OnDeviceLost();
-  void OnDeviceReset();
+  // False when a D3DX object could not take its resources again.
+  bool OnDeviceReset();
   void SaveForReset() override { OnDeviceLost(); }
-  bool RestoreAfterReset() override
-  {
-    OnDeviceReset();
-    return true;
-  }
+  bool RestoreAfterReset() override { return OnDeviceReset(); }
   void DetachDevice() override { m_Device = nullptr; }
 
   // Leaves the registry, releases the D3DX objects and returns to the constructed defaults.

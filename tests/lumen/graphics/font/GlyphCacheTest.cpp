@@ -116,6 +116,12 @@ TEST_F(GlyphCacheTest, EntriesByFaceCellAndSmoothing)
   }
   EXPECT_EQ(cache().GetCount(), 2u);
 
+  // Character codes from unsigned bytes: a lead byte is no negative number.
+  EXPECT_EQ(CharacterCode("\x8A\xBF"), 0x8ABFu);
+  EXPECT_EQ(CharacterCode("\xB1"), 0xB1u) << "a half-width katakana";
+  EXPECT_EQ(CharacterCode("A"), 0x41u);
+  EXPECT_EQ(CharacterCode("\x8A"), 0x8Au) << "a lead byte without its trail byte";
+
   COUTLINEFONT outline;
   EXPECT_FALSE(outline.GetGlyph("字", true)) << "no GDI font";
   EXPECT_FALSE(outline.HasGlyphBuffer());
