@@ -9,11 +9,11 @@
 #include "host/Shutdown.h"
 #include "script/ErrorReport.h"
 #include "host/ScriptThread.h"
-#include "graphics/gdi/cEffect.h"
 #include "host/WindowRequest.h"
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
+#include "graphics/gdi/cEffect.h"
 
 CMAINWINDOW g_MainWindowHandler;
 const char kMainWindowTitle[] = "【Halvo Version2.1】";

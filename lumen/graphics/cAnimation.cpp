@@ -102,35 +102,42 @@ CANIMEDATAS* NodeAt(CANIMATION& owner, int index)
   return node;
 }
 
-}  // namespace
-
-bool CANIMEFRAMEPROPERTY::Get(ANIMEFRAMEDATA* out, int index)
+// One half of frame index's node (its record or its blit record), with the property's error set.
+template <class RECORD>
+const RECORD* RecordAt(CANIMATION* owner, CERROR& error, int index, RECORD CANIMEDATAS::*half)
 {
-  m_Error.SetError(CERRORCODE::ERR_NONE);
-  if (!m_Owner || !out) {
-    m_Error.SetError(CERRORCODE::ERR_POINTER_NULL);
-    return false;
+  error.SetError(CERRORCODE::ERR_NONE);
+  if (!owner) {
+    error.SetError(CERRORCODE::ERR_POINTER_NULL);
+    return nullptr;
   }
-  const CANIMEDATAS* node = NodeAt(*m_Owner, index);
+  const CANIMEDATAS* node = NodeAt(*owner, index);
   if (!node) {
-    m_Error.SetError(CERRORCODE::ERR_AREA_CHECK);
-    return false;
+    error.SetError(CERRORCODE::ERR_AREA_CHECK);
+    return nullptr;
   }
-  *out = node->frame;
+  return &(node->*half);
+}
+
+template <class RECORD>
+bool CopyRecord(CANIMATION* owner, CERROR& error, int index, RECORD* out, RECORD CANIMEDATAS::*half)
+{
+  const RECORD* record = out ? RecordAt(owner, error, index, half) : nullptr;
+  if (!out) error.SetError(CERRORCODE::ERR_POINTER_NULL);
+  if (!record) return false;
+  *out = *record;
   return true;
 }
+
+}  // namespace
+
+bool CANIMEFRAMEPROPERTY::Get(ANIMEFRAMEDATA* out, int index) { return CopyRecord(m_Owner, m_Error, index, out, &CANIMEDATAS::frame); }
 
 const ANIMEFRAMEDATA* CANIMEFRAMEPROPERTY::GetPointer(int index)
 {
   static const ANIMEFRAMEDATA none;
-  m_Error.SetError(CERRORCODE::ERR_NONE);
-  if (!m_Owner) {
-    m_Error.SetError(CERRORCODE::ERR_POINTER_NULL);
-    return &none;
-  }
-  const CANIMEDATAS* node = NodeAt(*m_Owner, index);
-  if (!node) m_Error.SetError(CERRORCODE::ERR_AREA_CHECK);
-  return node ? &node->frame : &none;
+  const ANIMEFRAMEDATA* record = RecordAt(m_Owner, m_Error, index, &CANIMEDATAS::frame);
+  return record ? record : &none;
 }
 
 bool CANIMEFRAMEPROPERTY::Insert(const ANIMEFRAMEDATA* record, int index)
@@ -180,33 +187,13 @@ bool CANIMEFRAMEPROPERTY::Remove(int index)
   return true;
 }
 
-bool CANIMEBLTINFOPROPERTY::Get(ANIMEBLTINFO* out, int index)
-{
-  m_Error.SetError(CERRORCODE::ERR_NONE);
-  if (!m_Owner || !out) {
-    m_Error.SetError(CERRORCODE::ERR_POINTER_NULL);
-    return false;
-  }
-  const CANIMEDATAS* node = NodeAt(*m_Owner, index);
-  if (!node) {
-    m_Error.SetError(CERRORCODE::ERR_AREA_CHECK);
-    return false;
-  }
-  *out = node->blt;
-  return true;
-}
+bool CANIMEBLTINFOPROPERTY::Get(ANIMEBLTINFO* out, int index) { return CopyRecord(m_Owner, m_Error, index, out, &CANIMEDATAS::blt); }
 
 const ANIMEBLTINFO* CANIMEBLTINFOPROPERTY::GetPointer(int index)
 {
   static const ANIMEBLTINFO none;
-  m_Error.SetError(CERRORCODE::ERR_NONE);
-  if (!m_Owner) {
-    m_Error.SetError(CERRORCODE::ERR_POINTER_NULL);
-    return &none;
-  }
-  const CANIMEDATAS* node = NodeAt(*m_Owner, index);
-  if (!node) m_Error.SetError(CERRORCODE::ERR_AREA_CHECK);
-  return node ? &node->blt : &none;
+  const ANIMEBLTINFO* record = RecordAt(m_Owner, m_Error, index, &CANIMEDATAS::blt);
+  return record ? record : &none;
 }
 
 // ---- the animation ----

@@ -193,6 +193,9 @@ bool CBITMAP::ParseBlock(unsigned char* image, size_t size, bool needPixels)
     }
     WriteInt32LE(image + BMPFIELD::AT_HEIGHT, l.height);
   }
+  // GDI reads as many colour-table entries as biClrUsed says (at most 256): the count is made to
+  // say what the checked table holds, and nothing for pictures that use no table.
+  WriteInt32LE(image + BMPFIELD::AT_CLR_USED, l.palette == BMP_MAX_PALETTE ? 0 : l.palette);
   TakeLayout(image, size, needPixels);
   return true;
 }
@@ -444,6 +447,8 @@ bool CBITMAP::ResizePalette(int n)
   if (!m_Bits || !m_Image) return Fail(ERR_POINTER_NULL);
   if (m_BitsPerPixel != 8) return Fail(ERR_INVALID_VALUE);
   if (n < 1 || n > 255) return Fail(ERR_AREA_CHECK);
+  // Rows lent by a canvas cannot move into a new block.
+  if (m_Bits < m_Image || m_Bits >= m_Image + m_ImageSize) return Fail(ERR_INVALID_VALUE);
   const size_t rows = GetRowBytes();
   const size_t blockSize = BMP_HEADER_BYTES + 4 * static_cast<size_t>(n) + rows;
   unsigned char* block = static_cast<unsigned char*>(std::calloc(blockSize, 1));
@@ -455,11 +460,6 @@ bool CBITMAP::ResizePalette(int n)
   WriteInt32LE(block + BMPFIELD::AT_FILE_SIZE, static_cast<int>(blockSize));
   WriteInt32LE(block + BMPFIELD::AT_OFF_BITS, static_cast<int>(blockSize - rows));
   WriteInt32LE(block + BMPFIELD::AT_CLR_USED, n);
-  const bool lent = m_Bits < m_Image || m_Bits >= m_Image + m_ImageSize;
-  if (lent) {
-    std::free(block);
-    return Fail(ERR_INVALID_VALUE);  // the rows belong to a canvas: they cannot move
-  }
   const int32_t key = m_ColourKey;
   Clear();
   TakeLayout(block, blockSize, true);

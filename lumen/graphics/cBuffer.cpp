@@ -51,6 +51,14 @@ bool UnlockBuffer(BUFFER* buffer, bool& locked, DATA*& data, CDGSTATUS<>& status
   return true;
 }
 
+template <class BUFFER, class DESC>
+bool DescribeBuffer(BUFFER* buffer, DESC& desc, CDGSTATUS<>& status)
+{
+  status.Begin();
+  if (!buffer) return status.Fail(CERRORCODE::ERR_POINTER_NULL);
+  return status.Check(buffer->GetDesc(&desc), CERRORCODE::ERR_GETDESC);
+}
+
 template <class BUFFER>
 void ReleaseBuffer(BUFFER*& buffer, bool& locked)
 {
@@ -69,12 +77,7 @@ void CVERTEXBUFFER::Release()
 bool CVERTEXBUFFER::Lock() { return LockBuffer(m_Buffer, m_Locked, m_Data, m_Status); }
 bool CVERTEXBUFFER::Unlock() { return UnlockBuffer(m_Buffer, m_Locked, m_Data, m_Status); }
 
-bool CVERTEXBUFFER::GetDesc()
-{
-  m_Status.Begin();
-  if (!m_Buffer) return m_Status.Fail(CERRORCODE::ERR_POINTER_NULL);
-  return m_Status.Check(m_Buffer->GetDesc(&m_Desc), CERRORCODE::ERR_GETDESC);
-}
+bool CVERTEXBUFFER::GetDesc() { return DescribeBuffer(m_Buffer, m_Desc, m_Status); }
 
 void CINDEXBUFFER::Release()
 {
@@ -84,12 +87,7 @@ void CINDEXBUFFER::Release()
 bool CINDEXBUFFER::Lock() { return LockBuffer(m_Buffer, m_Locked, m_Data, m_Status); }
 bool CINDEXBUFFER::Unlock() { return UnlockBuffer(m_Buffer, m_Locked, m_Data, m_Status); }
 
-bool CINDEXBUFFER::GetDesc()
-{
-  m_Status.Begin();
-  if (!m_Buffer) return m_Status.Fail(CERRORCODE::ERR_POINTER_NULL);
-  return m_Status.Check(m_Buffer->GetDesc(&m_Desc), CERRORCODE::ERR_GETDESC);
-}
+bool CINDEXBUFFER::GetDesc() { return DescribeBuffer(m_Buffer, m_Desc, m_Status); }
 
 bool CINDEXBUFFER::SetTriangle(int i, WORD a, WORD b, WORD c)
 {

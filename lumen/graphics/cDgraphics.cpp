@@ -1,20 +1,21 @@
 // The Direct3D 9 device.
 #include "graphics/cDgraphics.h"
 #include <algorithm>
-#include <new>
 #include <cstring>
+#include <new>
 #include "core/cDebugLog.h"
-#include "system/cPack.h"
 #include "core/cRange.h"
 #include "core/cTextUtil.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cBuffer.h"
+#include "graphics/cPictureDecoder.h"
 #include "graphics/cPolygon.h"
 #include "graphics/cSpriteCursor.h"
 #include "graphics/cSurface.h"
 #include "graphics/cTexture.h"
 #include "graphics/font/cSpriteFont.h"
 #include "graphics/font/cSpriteFont2.h"
+#include "system/cPack.h"
 
 CDGRAPHICS g_DGraphics;
 
@@ -49,6 +50,7 @@ DWORD NextPowerOfTwo(int n)
 
 CDGRAPHICS::CDGRAPHICS()
     : m_StagesInUse(0),
+      m_StageTexturesBound(false),
       m_D3D(nullptr),
       m_Device(nullptr),
       m_FrameWait(kNoFrameWait),
@@ -180,6 +182,7 @@ void CDGRAPHICS::Release()
 {
   // The glyph textures belong to this device: they go with it, not with the next one.
   m_FontTextures.ReleaseAll();
+  UnbindStageTextures();
   m_Display.DetachAll();
   // Objects that outlive the device must not reach back into these lists.
   m_Display.ClearRegistries();
@@ -215,7 +218,27 @@ bool CDGRAPHICS::BindTextureStageStates(CTEXTURESTAGESTATE* cache)
 
 bool CDGRAPHICS::BeginScene() { return HasDevice() && Check(m_Device->BeginScene(), DGERROR_BEGINSCENE); }
 
-bool CDGRAPHICS::EndScene() { return HasDevice() && Check(m_Device->EndScene(), DGERROR_ENDSCENE); }
+bool CDGRAPHICS::EndScene()
+{
+  if (!HasDevice()) return false;
+  UnbindStageTextures();
+  return Check(m_Device->EndScene(), DGERROR_ENDSCENE);
+}
+
+void CDGRAPHICS::UnbindStageTextures()
+{
+  if (!m_Device || !m_StageTexturesBound) return;
+  for (int s = 0; s < m_StagesInUse; ++s) m_Device->SetTexture(s, nullptr);
+  m_StageTexturesBound = false;
+}
+
+HRESULT CDGRAPHICS::SetVertexFormat(DWORD fvf)
+{
+  if (!m_Device) return D3DERR_INVALIDCALL;
+  DWORD current = 0;
+  if (SUCCEEDED(m_Device->GetFVF(&current)) && current == fvf) return D3D_OK;
+  return m_Device->SetFVF(fvf);
+}
 
 bool CDGRAPHICS::Clear(D3DCOLOR color, DWORD flags)
 {
@@ -385,6 +408,7 @@ bool CDGRAPHICS::ToggleFullScreen()
     m_Display.SaveOtherWindows();
   }
   timing();
+  UnbindStageTextures();
   m_Display.SaveAllForReset();
   timing();
 
@@ -622,8 +646,40 @@ bool CDGRAPHICS::LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, 
   // The bytes belong to the file object.
   bitmap.Forget();
   // A texture that could not be filled is no picture: the load fails rather than show garbage.
-  if (!filled && !texture->IsEmpty()) texture->Release();
+  if (!filled && !texture->IsEmpty()) texture->ReleaseTexture();
   return filled;
+}
+
+bool CDGRAPHICS::LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool,
+                                      DWORD usage, D3DFORMAT format)
+{
+  const bool lockable = pool == D3DPOOL_MANAGED || pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH;
+  const bool wide = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
+  PICTUREINFO picture;
+  if (!lockable || !wide || (usage & D3DUSAGE_RENDERTARGET) || !ProbePicture(bytes, size, picture)) return false;
+  const HRESULT before = m_Result;
+  if (!CreateTexture(texture, picture.width, picture.height, pool, usage, format)) {
+    Begin();
+    m_Result = before;
+    return false;
+  }
+  // The texture's own lock refuses X8R8G8B8; level 0 is locked here directly.
+  bool decoded = false;
+  D3DLOCKED_RECT locked{};
+  const RECT area{0, 0, picture.width, picture.height};
+  if (SUCCEEDED(texture->m_Texture->LockRect(0, &locked, &area, D3DLOCK_NOSYSLOCK))) {
+    decoded = DecodePicture(bytes, size, picture, static_cast<unsigned char*>(locked.pBits), locked.Pitch);
+    texture->m_Texture->UnlockRect(0);
+  }
+  if (!decoded) {
+    texture->ReleaseTexture();
+    m_Result = before;
+    return false;
+  }
+  D3DXIMAGE_INFO& info = texture->m_ImageInfo;
+  info.Format = picture.alpha ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8;  // the file's own, as D3DX reports it
+  info.ImageFileFormat = picture.fileFormat;
+  return true;
 }
 
 bool CDGRAPHICS::LoadTexture(CTEXTURE* texture, const char* name, const char* archive, const PACK_ENTRY* entry,
@@ -653,10 +709,13 @@ bool CDGRAPHICS::LoadTexture(CTEXTURE* texture, const char* name, const char* ar
   texture->m_Animation.LoadFromMemory(file.GetData(), static_cast<DWORD>(file.GetDataSize()));
   if (!file.Decompress()) return Fail(DGERROR_LOAD);
 
-  m_Result = D3DXCreateTextureFromFileInMemoryEx(m_Device, file.GetData(), file.GetDataSize(), D3DX_DEFAULT,
-                                                 D3DX_DEFAULT, D3DX_DEFAULT, usage, format, pool, D3DX_FILTER_NONE,
-                                                 D3DX_FILTER_NONE, 0, &texture->m_ImageInfo, nullptr,
-                                                 &texture->m_Texture);
+  if (LoadTextureByDecoder(texture, file.GetData(), static_cast<size_t>(file.GetDataSize()), pool, usage, format))
+    m_Result = D3D_OK;
+  else
+    m_Result = D3DXCreateTextureFromFileInMemoryEx(m_Device, file.GetData(), file.GetDataSize(), D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, D3DX_DEFAULT, usage, format, pool, D3DX_FILTER_NONE,
+                                                   D3DX_FILTER_NONE, 0, &texture->m_ImageInfo, nullptr,
+                                                   &texture->m_Texture);
   if (FAILED(m_Result)) {
     texture->m_Texture = nullptr;
     if (LoadTextureFromBitmap(texture, file.GetData(), static_cast<size_t>(file.GetDataSize()), pool, usage, format))

@@ -76,7 +76,15 @@ public:
   bool Create(HWND focus, int width, int height, int bitsPerPixel, DWORD flags, int frequency);
   void Release();
   bool BeginScene();
+  // Also lets go of the textures that sprites left bound during the scene.
   bool EndScene();
+  // The vertex format, sent only when the device has another one: setting it again costs a
+  // draw the re-validation of its vertex layout.
+  HRESULT SetVertexFormat(DWORD fvf);
+  // Sprites leave their textures bound for the next sprite of the scene; the scene's end (or a
+  // reset) unbinds them, so that no texture stays referenced by the device.
+  void KeepStageTextures() { m_StageTexturesBound = true; }
+  void UnbindStageTextures();
   bool Clear(D3DCOLOR color, DWORD flags);
   // An all-zero rectangle presents the whole back buffer.
   bool Present(bool clearAfter, const RECT& rect);
@@ -155,6 +163,7 @@ public:
   CDSTATEPORT* GetStatePort() const { return m_StatePort; }
 
   int m_StagesInUse;
+  bool m_StageTexturesBound;
 
 private:
   void Begin();
@@ -164,6 +173,10 @@ private:
   bool HasDeviceAnd(const void* object);
   // Bytes that D3DX refused but that begin with "BM": a texture of the bitmap's size, filled
   // by a plain copy. Its failure leaves the texture empty.
+  // PNG and JPEG bytes decoded by their libraries into a lockable texture of a 32-bit format;
+  // false (texture empty) for anything else, which D3DX then reads.
+  bool LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
+                            D3DFORMAT format);
   bool LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
                              D3DFORMAT format);
   bool ChangeDesktopMode(bool toWindow);

@@ -123,7 +123,7 @@ bool CPOLYGON::DrawPrimitives()
   m_Status.Begin();
   if (!Apply()) return false;
   IDirect3DDevice9* device = m_Device->GetDevice();
-  if (!m_Status.Check(device->SetFVF(m_FVF), CPOLYGONERROR::ERR_SETFVF)) return false;
+  if (!m_Status.Check(m_Device->SetVertexFormat(m_FVF), CPOLYGONERROR::ERR_SETFVF)) return false;
   const void* vertices = m_Vertices.GetByteSize() ? m_Vertices.GetAt(0) : nullptr;
   if (!vertices || !m_Stride) return m_Status.Fail(CERRORCODE::ERR_POINTER_NULL);
   const UINT vertexCount = m_Vertices.GetByteSize() / m_Stride;

@@ -241,10 +241,12 @@ bool CSPRITE::Draw(int frame, DWORD flags, int, int)
   const bool sendStages = !(flags & KEEP_STAGES);
   if (sendStages) Apply();
   IDirect3DDevice9* device = m_Device->GetDevice();
-  bool drawn = m_Status.Check(device->SetFVF(TLVERTEX::GetFVF()), CSPRITEERROR::ERR_SETFVF) &&
+  bool drawn = m_Status.Check(m_Device->SetVertexFormat(TLVERTEX::GetFVF()), CSPRITEERROR::ERR_SETFVF) &&
                m_Status.Check(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, m_DrawCorners, sizeof(TLVERTEX)),
                               CSPRITEERROR::ERR_DRAWPRIMITIVEUP);
-  if (drawn && sendStages) UnbindTextures();
+  // The next sprite of the scene most likely binds the same texture: the textures stay bound
+  // until the scene ends, which is cheaper than unbinding and binding them again per sprite.
+  if (drawn && sendStages) m_Device->KeepStageTextures();
   if (flags & ADD_FRAME_OFFSET) m_Position = position;
   return drawn;
 }

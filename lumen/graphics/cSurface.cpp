@@ -102,16 +102,18 @@ bool CSURFACE::Unlock()
   return true;
 }
 
-bool CSURFACE::IsLockable() const
+bool IsLockablePool(D3DPOOL pool, DWORD usage)
 {
-  switch (m_Desc.Pool) {
+  switch (pool) {
     case D3DPOOL_MANAGED:
     case D3DPOOL_SYSTEMMEM:
     case D3DPOOL_SCRATCH: return true;
-    case D3DPOOL_DEFAULT: return m_Desc.Usage == D3DUSAGE_DYNAMIC;
+    case D3DPOOL_DEFAULT: return usage == D3DUSAGE_DYNAMIC;
     default: return false;
   }
 }
+
+bool CSURFACE::IsLockable() const { return IsLockablePool(m_Desc.Pool, m_Desc.Usage); }
 
 bool CSURFACE::CheckRects(CSURFACE* source, CRECT& dest, CRECT& src)
 {

@@ -91,6 +91,8 @@ private:
 // The plain copy (software effect type 10) of one locked picture into another.
 bool CopyPixels(CPIXELBUFFER& destination, CPIXELBUFFER& source);
 
+// Managed, system-memory and scratch memory, and default-pool memory of exactly the dynamic usage.
+bool IsLockablePool(D3DPOOL pool, DWORD usage);
 // An all-zero rectangle stands for the whole area.
 CRECT WholeIfZero(const CRECT& rect, const CRECT& whole);
 // True when the rectangle lies inside the area.

@@ -21,7 +21,7 @@ void CTEXTURE::DropInterface()
   m_Pixels.Clear();
 }
 
-void CTEXTURE::Release()
+void CTEXTURE::ReleaseTexture()
 {
   if (m_Texture && m_Device && m_LevelDesc.Pool == D3DPOOL_DEFAULT) m_Device->GetDisplay().m_Textures.Remove(this);
   DropInterface();
@@ -29,13 +29,18 @@ void CTEXTURE::Release()
   m_ResetSurface.Release();
   std::memset(&m_ImageInfo, 0, sizeof m_ImageInfo);
   std::memset(&m_LevelDesc, 0, sizeof m_LevelDesc);
+}
+
+void CTEXTURE::Release()
+{
+  ReleaseTexture();
   m_FileName = "";
   m_ArchiveName = "";
   m_Animation.Clear();
   m_Device = nullptr;
 }
 
-bool CTEXTURE::HasAnimation() const { return const_cast<CANIMATION&>(m_Animation).totalFrame.Get() > 0; }
+bool CTEXTURE::HasAnimation() const { return m_Animation.totalFrame.Get() > 0; }
 
 void CTEXTURE::SetPixelFormatFor(D3DFORMAT format)
 {
@@ -101,16 +106,7 @@ bool CTEXTURE::Unlock()
   return true;
 }
 
-bool CTEXTURE::IsLockable() const
-{
-  switch (m_LevelDesc.Pool) {
-    case D3DPOOL_MANAGED:
-    case D3DPOOL_SYSTEMMEM:
-    case D3DPOOL_SCRATCH: return true;
-    case D3DPOOL_DEFAULT: return m_LevelDesc.Usage == D3DUSAGE_DYNAMIC;
-    default: return false;
-  }
-}
+bool CTEXTURE::IsLockable() const { return IsLockablePool(m_LevelDesc.Pool, m_LevelDesc.Usage); }
 
 bool CTEXTURE::CheckRects(const CRECT& destWhole, const CRECT& srcWhole, CRECT& dest, CRECT& src)
 {
@@ -129,11 +125,7 @@ bool CTEXTURE::CopyRect(CTEXTURE* source, CRECT dest, CRECT src)
   if (!CheckRects(GetLevelRect(), source->GetLevelRect(), dest, src)) return false;
   CSURFACE to, from;
   if (!GetSurfaceLevel(&to, 0)) return false;
-  CDGRAPHICS* sourceDevice = source->m_Device;
-  source->m_Device = m_Device;  // a texture loaded elsewhere still binds its level
-  const bool bound = source->GetSurfaceLevel(&from, 0);
-  source->m_Device = sourceDevice;
-  if (!bound) return m_Status.Fail(CTEXTUREERROR::ERR_GETSURFACELEVEL);
+  if (!source->GetSurfaceLevel(&from, 0)) return m_Status.Fail(source->GetError());
   if (to.CopyRect(&from, dest, src)) return true;
   m_Status.SetResult(to.GetResult());
   return false;

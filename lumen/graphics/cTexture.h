@@ -27,6 +27,9 @@ public:
   CTEXTURE& operator=(const CTEXTURE&) = delete;
 
   void Release();
+  // Lets go of the texture (and its registry entry) but keeps the names and the animation: a
+  // load that fails half-way.
+  void ReleaseTexture();
   bool IsEmpty() const { return m_Texture == nullptr; }
   bool HasAnimation() const;
   bool GetLevelDesc(int level);

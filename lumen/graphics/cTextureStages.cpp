@@ -130,9 +130,3 @@ bool CTEXTURE_STAGES::Apply()
   if (handled > m_Device->m_StagesInUse) m_Device->m_StagesInUse = handled;
   return ok;
 }
-
-void CTEXTURE_STAGES::UnbindTextures()
-{
-  if (!m_Device || !m_Device->GetDevice()) return;
-  for (int s = 0; s < m_Device->m_StagesInUse; ++s) m_Device->GetDevice()->SetTexture(s, nullptr);
-}

@@ -58,8 +58,6 @@ public:
   void SetBlendPreset(int preset);
   // Sends the stages through the device's state caches; textures are set directly.
   bool Apply();
-  // Unbinds the textures of every stage the device has in use.
-  void UnbindTextures();
 
   CTEXTURE* GetTexture(int stage = 0) const { return stage >= 0 && stage < kStages ? m_Stages[stage].texture : nullptr; }
   int GetStageError() const { return m_StageError.GetError(); }

@@ -59,13 +59,13 @@ halvotest::Picture DIBTARGET::Read()
   const bool bottomUp = section.dsBmih.biHeight > 0;
   picture.width = info.bmWidth;
   picture.height = info.bmHeight;
-  picture.argb.resize(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  picture.pixels.resize(static_cast<size_t>(info.bmWidth) * info.bmHeight);
   for (int y = 0; y < info.bmHeight; ++y) {
     // In a bottom-up DIB the last row in memory is the top of the picture.
     const int memoryRow = bottomUp ? info.bmHeight - 1 - y : y;
     const unsigned char* row = static_cast<const unsigned char*>(info.bmBits) +
                                static_cast<size_t>(memoryRow) * info.bmWidthBytes;
-    std::memcpy(&picture.argb[static_cast<size_t>(y) * info.bmWidth], row, static_cast<size_t>(info.bmWidth) * 4);
+    std::memcpy(&picture.pixels[static_cast<size_t>(y) * info.bmWidth], row, static_cast<size_t>(info.bmWidth) * 4);
   }
   return picture;
 }

@@ -1,5 +1,6 @@
 // Pictures for the Direct3D tests.
 #include "PictureFiles.h"
+#include "BackBuffer.h"
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -13,12 +14,12 @@ Picture PatternPicture(int width, int height, bool withAlpha)
   Picture p;
   p.width = width;
   p.height = height;
-  p.argb.resize(static_cast<size_t>(width) * height);
+  p.pixels.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const uint32_t a = withAlpha ? static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) : 0xFF;
       const uint32_t r = (x * 7) & 0xFF, g = (y * 5) & 0xFF, b = ((x + y) * 3) & 0xFF;
-      p.argb[static_cast<size_t>(y) * width + x] = (a << 24) | (r << 16) | (g << 8) | b;
+      p.pixels[static_cast<size_t>(y) * width + x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   return p;
 }
@@ -30,7 +31,7 @@ Picture SmoothPicture(int width, int height)
   p.height = height;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      p.argb.push_back(0xFF000080u | (static_cast<uint32_t>(x * 255 / width) << 16) |
+      p.pixels.push_back(0xFF000080u | (static_cast<uint32_t>(x * 255 / width) << 16) |
                        (static_cast<uint32_t>(y * 255 / height) << 8));
   return p;
 }
@@ -40,7 +41,7 @@ Picture SolidPicture(int width, int height, uint32_t argb)
   Picture p;
   p.width = width;
   p.height = height;
-  p.argb.assign(static_cast<size_t>(width) * height, argb);
+  p.pixels.assign(static_cast<size_t>(width) * height, argb);
   return p;
 }
 
@@ -69,7 +70,9 @@ void PngReadBytes(png_structp png, png_bytep data, png_size_t length)
 
 }  // namespace
 
-Bytes PngFile(const Picture& picture)
+Bytes PngFile(const Picture& picture) { return PngFileAs(picture, PngForm::Rgba); }
+
+Bytes PngFileAs(const Picture& picture, PngForm form)
 {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -79,20 +82,28 @@ Bytes PngFile(const Picture& picture)
     return Bytes();
   }
   png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int type = form == PngForm::Gray                                  ? PNG_COLOR_TYPE_GRAY
+                   : form == PngForm::Rgba || form == PngForm::InterlacedRgba ? PNG_COLOR_TYPE_RGB_ALPHA
+                                                                              : PNG_COLOR_TYPE_RGB;
+  const int depth = form == PngForm::Rgb16 ? 16 : 8;
+  png_set_IHDR(png, info, picture.width, picture.height, depth, type,
+               form == PngForm::InterlacedRgba ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 4);
-  for (int y = 0; y < picture.height; ++y) {
+  const int channels = type == PNG_COLOR_TYPE_GRAY ? 1 : type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  const int bytes = depth / 8;
+  std::vector<std::vector<uint8_t>> rows(picture.height, std::vector<uint8_t>(size_t(picture.width) * channels * bytes));
+  for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const uint32_t c = picture.At(x, y);
-      row[x * 4 + 0] = static_cast<uint8_t>(c >> 16);
-      row[x * 4 + 1] = static_cast<uint8_t>(c >> 8);
-      row[x * 4 + 2] = static_cast<uint8_t>(c);
-      row[x * 4 + 3] = static_cast<uint8_t>(c >> 24);
+      const uint8_t values[] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+                                static_cast<uint8_t>(c >> 24)};
+      for (int k = 0; k < channels; ++k)
+        for (int b = 0; b < bytes; ++b) rows[y][(size_t(x) * channels + k) * bytes + b] = values[k];
     }
-    png_write_row(png, row.data());
-  }
+  std::vector<png_bytep> pointers;
+  for (auto& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -117,9 +128,9 @@ bool DecodePng(const Bytes& file, Picture& out)
   png_read_update_info(png, info);
   out.width = static_cast<int>(png_get_image_width(png, info));
   out.height = static_cast<int>(png_get_image_height(png, info));
-  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   std::vector<png_bytep> rows(out.height);
-  for (int y = 0; y < out.height; ++y) rows[y] = reinterpret_cast<png_bytep>(&out.argb[static_cast<size_t>(y) * out.width]);
+  for (int y = 0; y < out.height; ++y) rows[y] = reinterpret_cast<png_bytep>(&out.pixels[static_cast<size_t>(y) * out.width]);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -194,9 +205,9 @@ bool DecodeJpeg(const Bytes& file, Picture& out)
   jpeg_start_decompress(&info);
   out.width = static_cast<int>(info.output_width);
   out.height = static_cast<int>(info.output_height);
-  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(&out.argb[static_cast<size_t>(info.output_scanline) * out.width])};
+    JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(&out.pixels[static_cast<size_t>(info.output_scanline) * out.width])};
     jpeg_read_scanlines(&info, rows, 1);
   }
   jpeg_finish_decompress(&info);
@@ -231,30 +242,7 @@ Bytes Joined(Bytes a, const Bytes& b)
 
 Picture ReadBack(IDirect3DDevice9* device, IDirect3DSurface9* target)
 {
-  Picture out;
-  IDirect3DSurface9* surface = target;
-  if (!surface && FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface))) return out;
-  if (target) target->AddRef();
-  D3DSURFACE_DESC desc{};
-  surface->GetDesc(&desc);
-  IDirect3DSurface9* copy = nullptr;
-  if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr))) {
-    D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(device->GetRenderTargetData(surface, copy)) &&
-        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      out.width = static_cast<int>(desc.Width);
-      out.height = static_cast<int>(desc.Height);
-      out.argb.resize(static_cast<size_t>(out.width) * out.height);
-      for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.argb[static_cast<size_t>(y) * out.width], static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
-                    static_cast<size_t>(out.width) * 4);
-      copy->UnlockRect();
-    }
-    copy->Release();
-  }
-  surface->Release();
-  return out;
+  return lumentest::ReadRenderTarget(device, target);
 }
 
 bool NearColour(uint32_t a, uint32_t b, int tolerance, bool withAlpha)

@@ -34,6 +34,7 @@ bool CDIBCANVAS::Create(int width, int height, int bitsPerPixel)
 
 bool CDIBCANVAS::Load(const char* name, const char* pack, const PACK_ENTRY* entry)
 {
+  Release();  // a picture that does not load leaves the canvas empty, not showing the old one
   CBITMAP picture;
   return picture.LoadFile(name, pack, entry) && CreateFromBitmap(&picture);
 }

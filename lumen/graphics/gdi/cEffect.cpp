@@ -357,20 +357,23 @@ CEFFECT::PIXEL Operate(int op, const CEFFECT::PIXEL& a, const CEFFECT::PIXEL& b)
 
 void CEFFECT::ColorStage()
 {
-  const PIXEL c = ColorPixel(m_Color);
-  auto argument = [&](int select) { return select == D3DTA_TEXTURE ? m_SourcePixel : c; };
-  if (m_ColorOp != D3DTOP_SELECTARG2) m_ColorArg1 = argument(m_ColorSelect1);
-  if (m_ColorOp != D3DTOP_SELECTARG1) m_ColorArg2 = argument(m_ColorSelect2);
-  m_ColorResult = Operate(m_ColorOp, m_ColorArg1, m_ColorArg2);
+  RunStage(m_ColorOp, m_ColorSelect1, m_ColorSelect2, m_ColorArg1, m_ColorArg2, m_ColorResult);
 }
 
 void CEFFECT::AlphaStage()
 {
+  RunStage(m_AlphaOp, m_AlphaSelect1, m_AlphaSelect2, m_AlphaArg1, m_AlphaArg2, m_AlphaResult);
+}
+
+// One texture stage: the arguments its operation reads (the colour or the source pixel), then
+// the operation.
+void CEFFECT::RunStage(int op, int select1, int select2, PIXEL& arg1, PIXEL& arg2, PIXEL& result) const
+{
   const PIXEL c = ColorPixel(m_Color);
   auto argument = [&](int select) { return select == D3DTA_TEXTURE ? m_SourcePixel : c; };
-  if (m_AlphaOp != D3DTOP_SELECTARG2) m_AlphaArg1 = argument(m_AlphaSelect1);
-  if (m_AlphaOp != D3DTOP_SELECTARG1) m_AlphaArg2 = argument(m_AlphaSelect2);
-  m_AlphaResult = Operate(m_AlphaOp, m_AlphaArg1, m_AlphaArg2);
+  if (op != D3DTOP_SELECTARG2) arg1 = argument(select1);
+  if (op != D3DTOP_SELECTARG1) arg2 = argument(select2);
+  result = Operate(op, arg1, arg2);
 }
 
 uint32_t CEFFECT::Factor(int blend, int channel) const

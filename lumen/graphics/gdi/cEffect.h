@@ -82,6 +82,7 @@ private:
   void Store(unsigned char* at, const PIXEL& p) const;
   void ColorStage();
   void AlphaStage();
+  void RunStage(int op, int select1, int select2, PIXEL& arg1, PIXEL& arg2, PIXEL& result) const;
   void Blend();
   uint32_t Factor(int blend, int channel) const;
 

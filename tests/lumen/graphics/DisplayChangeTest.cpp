@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <d3d9.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "DebugCapture.h"
@@ -144,6 +145,28 @@ TEST_F(DisplayChangeTest, FullScreenAndBackPutsTheWindowAndTheOtherWindowsBack)
   ExpectSameFrame(FrameOf(window_), windowed_);
   DestroyWindow(other);
   DestroyWindow(minimised);
+}
+
+TEST_F(DisplayChangeTest, AWindowHandleThatNamesAnotherWindowNowIsLeftAlone)
+{
+  HWND other = lumentest::MakeWindow(200, 100, WS_OVERLAPPEDWINDOW, "other");
+  SetWindowPos(other, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  lumentest::Pump();
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  // The saved handle stands for a window of another class (its old window closed and the
+  // handle went to a new one): that window is not moved to the old one's place.
+  bool found = false;
+  for (CDGDISPLAYWINDOW& w : device_.GetDisplay().m_OtherWindows.GetList())
+    if (w.window == other) {
+      std::strcpy(w.className, "SomeoneElse");
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  SetWindowPos(other, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Frame moved = FrameOf(other);
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  ExpectSameFrame(FrameOf(other), moved);
+  DestroyWindow(other);
 }
 
 TEST_F(DisplayChangeTest, TheStateCachesAreSentAgainAfterTheReset)

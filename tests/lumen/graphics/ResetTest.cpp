@@ -65,7 +65,7 @@ TEST_F(ResetTest, EveryPictureAndTheDrawingSurviveTwoSwitchesThereAndBack)
   const Picture part = [&] {
     Picture p = halvotest::SolidPicture(20, 10, 0);
     for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 20; ++x) p.argb[y * 20 + x] = picture.At(x, y);
+      for (int x = 0; x < 20; ++x) p.pixels[y * 20 + x] = picture.At(x, y);
     return p;
   }();
 
@@ -87,7 +87,7 @@ TEST_F(ResetTest, EveryPictureAndTheDrawingSurviveTwoSwitchesThereAndBack)
   level.Release();
   Picture drawing = halvotest::SolidPicture(64, 64, 0xFF123456);
   for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) drawing.argb[(y + 8) * 64 + x + 8] = picture.At(x, y);
+    for (int x = 0; x < 32; ++x) drawing.pixels[(y + 8) * 64 + x + 8] = picture.At(x, y);
 
   // Offscreen surfaces in two formats, one filled with the picture.
   CSURFACE offscreen, plain, source;

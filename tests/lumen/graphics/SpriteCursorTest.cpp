@@ -18,7 +18,7 @@ protected:
   {
     Picture sheet = halvotest::SolidPicture(64, 32, 0xFFFF0000);
     for (int y = 0; y < 32; ++y)
-      for (int x = 32; x < 64; ++x) sheet.argb[y * 64 + x] = 0x800000FF;
+      for (int x = 32; x < 64; ++x) sheet.pixels[y * 64 + x] = 0x800000FF;
     halvotest::TrailerFrame a, b;
     a.time = b.time = 100;
     b.u = 32;

@@ -179,7 +179,7 @@ TEST_F(SpriteTest, AnimationCellsStepByTheClock)
   const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
   Picture sheet = halvotest::SolidPicture(64, 16, 0);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 64; ++x) sheet.argb[y * 64 + x] = colours[x / 16];
+    for (int x = 0; x < 64; ++x) sheet.pixels[y * 64 + x] = colours[x / 16];
   halvotest::TrailerFrame f[4];
   for (int i = 0; i < 4; ++i) {
     f[i].time = 100;
@@ -225,7 +225,7 @@ TEST_F(SpriteTest, TheRevealShowsTheMaskFirstThenThePicture)
   // Left half of the mask fully opaque, right half at half alpha.
   Picture maskPicture = halvotest::SolidPicture(16, 16, 0xFFFFFFFF);
   for (int y = 0; y < 16; ++y)
-    for (int x = 8; x < 16; ++x) maskPicture.argb[y * 16 + x] = 0x80FFFFFF;
+    for (int x = 8; x < 16; ++x) maskPicture.pixels[y * 16 + x] = 0x80FFFFFF;
   Load(mask, halvotest::PngFile(maskPicture));
   Bind(texture, 100, 100);
   sprite_.SetBlendPreset(BLENDPRESET_COPY);
@@ -285,6 +285,50 @@ TEST_F(SpriteTest, ARevealRestartedOrTooShortGivesTheSpriteBackItsStages)
   EXPECT_TRUE(effect.IsFinished());
   EXPECT_FALSE(sprite_.HasEffect());
   ExpectPixel(p, 108, 108, 0xFF00FF00, 0);
+}
+
+TEST_F(SpriteTest, ASteppedRevealMovesItsLevelOnceADraw)
+{
+  CTEXTURE texture, mask;
+  Load(texture, halvotest::PngFile(halvotest::SolidPicture(16, 16, 0xFF00FF00)));
+  Load(mask, halvotest::PngFile(halvotest::SolidPicture(16, 16, 0xFFFFFFFF)));
+  Bind(texture, 100, 100);
+  CSPRITEEFFECT effect;
+  effect.StartStepped(&mask, 0.5f);
+  sprite_.SetEffect(&effect);
+  struct Step {
+    int phase;
+    float level;
+  };
+  const Step steps[] = {{CSPRITEEFFECT::PHASE_FADE_IN, 1.0f}, {CSPRITEEFFECT::PHASE_FADE_IN, 0.5f},
+                        {CSPRITEEFFECT::PHASE_FILL, 0.0f},    {CSPRITEEFFECT::PHASE_FILL, 0.5f},
+                        {CSPRITEEFFECT::PHASE_FULL, 1.0f},    {CSPRITEEFFECT::PHASE_RESTORE, 1.0f},
+                        {CSPRITEEFFECT::PHASE_FINISHED, 1.0f}};
+  for (const Step& s : steps) {
+    TestClock::Advance(1000);  // the clock does not matter to a stepped reveal
+    Draw(0, CSPRITE::DRAW_AS_SET);
+    EXPECT_EQ(effect.GetPhase(), s.phase);
+    EXPECT_FLOAT_EQ(effect.GetLevel(), s.level);
+  }
+  EXPECT_FALSE(sprite_.HasEffect());
+}
+
+TEST_F(SpriteTest, NoTextureStaysBoundOnceTheSceneEnds)
+{
+  CTEXTURE texture;
+  Load(texture, halvotest::PngFile(halvotest::SolidPicture(16, 16, 0xFF00FF00)));
+  Bind(texture, 10, 10);
+  IDirect3DBaseTexture9* bound = nullptr;
+  ASSERT_TRUE(device_.BeginScene());
+  ASSERT_TRUE(sprite_.Draw(0, CSPRITE::DRAW_AS_SET));
+  device_.GetDevice()->GetTexture(0, &bound);
+  EXPECT_EQ(bound, texture.GetInterface()) << "kept for the next sprite of the scene";
+  if (bound) bound->Release();
+  ASSERT_TRUE(device_.EndScene());
+  bound = nullptr;
+  device_.GetDevice()->GetTexture(0, &bound);
+  EXPECT_EQ(bound, nullptr);
+  if (bound) bound->Release();
 }
 
 TEST_F(SpriteTest, TextureCoordinatesFollowThePictureInsideItsLevel)

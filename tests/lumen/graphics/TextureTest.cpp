@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <d3dx9.h>
 #include "GraphicsFixture.h"
+#include "GuardedMemory.h"
 #include "PictureWriter.h"
 #include "system/cPack.h"
 #include "graphics/cBitmap.h"
+#include "graphics/cPictureDecoder.h"
 #include "graphics/cSurface.h"
 #include "graphics/cTexture.h"
 
@@ -25,7 +27,7 @@ Picture LevelPixels(CTEXTURE& texture, const CRECT& area)
   out.height = pixels.height;
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x)
-      out.argb.push_back(reinterpret_cast<const uint32_t*>(pixels.row + y * pixels.pitch)[x]);
+      out.pixels.push_back(reinterpret_cast<const uint32_t*>(pixels.row + y * pixels.pitch)[x]);
   texture.Unlock();
   return out;
 }
@@ -46,7 +48,7 @@ void ExpectSamePicture(const Picture& got, const Picture& want, int tolerance, b
 
 Picture Opaque(Picture p)
 {
-  for (uint32_t& c : p.argb) c |= 0xFF000000u;
+  for (DWORD& c : p.pixels) c |= 0xFF000000u;
   return p;
 }
 
@@ -147,6 +149,84 @@ TEST_F(TextureTest, BytesNoReaderTakesFailAndLeaveTheTextureEmpty)
     EXPECT_EQ(device_.GetError(), c.error);
     EXPECT_TRUE(texture.IsEmpty());
     EXPECT_STREQ(texture.GetFileName().GetString(), c.name);
+  }
+}
+
+TEST_F(TextureTest, EveryFormOfPngDecodesToThePicture)
+{
+  // Gray pictures keep only one channel: the picture is made gray to begin with.
+  Picture gray = halvotest::PatternPicture(24, 12, false);
+  for (DWORD& c : gray.pixels) c = 0xFF000000u | (c & 0xFF) * 0x010101u;
+  const Picture opaque = halvotest::PatternPicture(24, 12, false);
+  const Picture alpha = halvotest::PatternPicture(24, 12, true);
+  struct Case {
+    const char* what;
+    halvotest::PngForm form;
+    const Picture* picture;
+    D3DFORMAT format;
+  };
+  const Case cases[] = {{"gray", halvotest::PngForm::Gray, &gray, D3DFMT_A8R8G8B8},
+                        {"RGB", halvotest::PngForm::Rgb, &opaque, D3DFMT_A8R8G8B8},
+                        {"16 bits", halvotest::PngForm::Rgb16, &opaque, D3DFMT_A8R8G8B8},
+                        {"interlaced", halvotest::PngForm::InterlacedRgba, &alpha, D3DFMT_A8R8G8B8},
+                        {"into X8R8G8B8", halvotest::PngForm::Rgb, &opaque, D3DFMT_X8R8G8B8}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = File(("form" + std::to_string(++n) + ".png").c_str(), halvotest::PngFileAs(*c.picture, c.form));
+    CTEXTURE texture;
+    ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, c.format));
+    EXPECT_EQ(texture.GetLevelDescription().Format, c.format);
+    EXPECT_TRUE(texture.GetImageRect().IsEqual(0, 0, 24, 12));
+    // Read through a surface: the texture's own lock takes only formats with alpha.
+    CSURFACE level, copy;
+    ASSERT_TRUE(texture.GetSurfaceLevel(&level, 0));
+    ASSERT_TRUE(device_.CreateOffscreenSurface(&copy, 32, 16, D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
+    ASSERT_TRUE(copy.CopyRect(&level, CRECT(), CRECT()));
+    ASSERT_TRUE(copy.Lock(CRECT(0, 0, 24, 12)));
+    Picture got;
+    got.width = 24;
+    got.height = 12;
+    const CPIXELBUFFER& p = copy.GetPixels();
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 24; ++x) got.pixels.push_back(reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x]);
+    copy.Unlock();
+    ExpectSamePicture(got, *c.picture, 0, c.format == D3DFMT_A8R8G8B8);
+  }
+}
+
+TEST_F(TextureTest, DamagedPicturesFailWithoutReadingPastTheirBytes)
+{
+  const Bytes png = halvotest::PngFile(halvotest::PatternPicture(64, 64, true));
+  const Bytes jpeg = halvotest::JpegFile(halvotest::SmoothPicture(64, 64), 90);
+  Bytes badCrc = png;
+  badCrc[40] ^= 0x55;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {{"PNG cut in half", png.substr(0, png.size() / 2)},
+                        {"PNG header only", png.substr(0, 40)},
+                        {"PNG with a damaged chunk", badCrc},
+                        {"JPEG cut in half", jpeg.substr(0, jpeg.size() / 2)},
+                        {"JPEG markers only", jpeg.substr(0, 4)}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The decoders on bytes that end at a no-access page: a read past the end faults.
+    halvotest::GUARDEDCOPY guarded(c.bytes);
+    ASSERT_TRUE(guarded.Ok());
+    PICTUREINFO info;
+    if (ProbePicture(guarded.Data(), guarded.Size(), info)) {
+      std::vector<unsigned char> pixels(static_cast<size_t>(info.width) * info.height * 4);
+      EXPECT_FALSE(DecodePicture(guarded.Data(), guarded.Size(), info, pixels.data(), info.width * 4));
+    }
+    // Through the loader: refused with the creation code, the texture left empty.
+    const std::string file = File(("damaged" + std::to_string(++n)).c_str(), c.bytes);
+    CTEXTURE texture;
+    EXPECT_FALSE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
+    EXPECT_EQ(device_.GetError(), DGERROR_CREATE);
+    EXPECT_TRUE(texture.IsEmpty());
   }
 }
 

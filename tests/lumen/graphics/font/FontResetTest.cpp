@@ -31,8 +31,8 @@ protected:
 int Differing(const Picture& a, const Picture& b)
 {
   int n = 0;
-  for (size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i) n += (a.argb[i] & 0xFFFFFF) != (b.argb[i] & 0xFFFFFF);
-  return n + static_cast<int>(a.argb.size() != b.argb.size());
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+  return n + static_cast<int>(a.pixels.size() != b.pixels.size());
 }
 
 TEST_F(FontResetTest, FontsDrawTheSameAfterFullScreenAndBack)

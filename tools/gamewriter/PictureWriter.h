@@ -1,4 +1,4 @@
-// Test-side writers of picture data the engine reads: Windows bitmaps written field by field
+// Writers of the picture data the engine reads: Windows bitmaps written field by field
 // (any depth the reader takes, bottom-up or top-down, with the offsets of every field for tests
 // that damage them) and "ANIMV450" animation trailers.
 #pragma once
