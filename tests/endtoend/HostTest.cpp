@@ -2,8 +2,10 @@
 // skip.map at shutdown, the failures of start-up, and where scripts are read from.
 #include <gtest/gtest.h>
 #include <functional>
+#include "ChildProcess.h"
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "commands/CommandTable.h"
 #include "system/cDirectory.h"
 
 using namespace halvotest;
@@ -17,7 +19,7 @@ ScriptWriter LoopingScript()
 {
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(0x001c, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));   // WaitMs 50
   s.Add(stmt::Jump(-1));
   return s;
 }
@@ -33,8 +35,8 @@ ScriptWriter ReturningScript()
 // order := order x 10 + digit, order being global int 0.
 Statement AppendDigit(int digit)
 {
-  return stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(10), item::Op(27), item::Int(digit),
-                         item::Op(25), item::Op(12)});
+  return stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(10), item::Op(OP_MULTIPLY), item::Int(digit),
+                         item::Op(OP_ADD), item::Op(OP_ASSIGN)});
 }
 
 // A game that runs until it is closed: caption, display mode 3, one looping start script.
@@ -176,17 +178,17 @@ TEST_F(HostTest, StartUpStartAndEndScriptsRunInTheirOrder)
   ScriptWriter boot;
   boot.Add(stmt::Function());
   boot.Add(AppendDigit(1));
-  boot.Add(stmt::Code(0x0024, {{item::Str("起動")}, {item::Str("%d")}, {item::Global(0, 0)}}));
+  boot.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("起動")}, {item::Str("%d")}, {item::Global(0, 0)}}));
   ScriptWriter start;
   start.Add(stmt::Function());
   start.Add(AppendDigit(2));
-  start.Add(stmt::Code(0x0024, {{item::Str("開始")}, {item::Str("%d")}, {item::Global(0, 0)}}));
-  start.Add(stmt::Code(0x001c, {{item::Int(50)}}));
+  start.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("開始")}, {item::Str("%d")}, {item::Global(0, 0)}}));
+  start.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));
   start.Add(stmt::Jump(-1));
   ScriptWriter end;
   end.Add(stmt::Function());
   end.Add(AppendDigit(3));
-  end.Add(stmt::Code(0x0024, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));   // ShowMessage
+  end.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));   // ShowMessage
   game.Script("boot.spt", boot).Script("main.spt", start).Script("end.spt", end);
   ASSERT_TRUE(Install(game));
   GameProcess process;
@@ -210,7 +212,7 @@ TEST_F(HostTest, FatalErrorInAScriptShutsDownAndEndsWithMinusOne)
   GameBuilder game = MinimalGame(false);
   ScriptWriter start;
   start.Add(stmt::Function());
-  start.Add(stmt::Code(0x1900));   // group 25 does not exist
+  start.Add(stmt::Code(CodeOf(GROUP_EMPTY_SLOT, 0x00)));   // no such group
   game.Script("main.spt", start);
   ASSERT_TRUE(Install(game));
   GameProcess process;
@@ -336,12 +338,17 @@ TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
 
 namespace {
 
-// The bundled sample game, as the README's run command starts it, copied to a folder of its own.
+// The bundled sample game, as the README's run command starts it, written by its own writer into
+// a folder of its own.
 TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)
 {
-  const std::string sample = HALVO_SAMPLE_GAME;
+  std::string folder = folder_.Path();
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();  // a \" would quote the quote
+  const ChildRun writer = RunCapturingOutput(ProgramBeside("sample_game_writer.exe"), "\"" + folder + "\"");
+  ASSERT_TRUE(writer.ended) << writer.output;
+  ASSERT_EQ(writer.exitCode, 0u) << writer.output;
   for (const char* name : {"halvo.hvi", "global.dat", "boot.spt", "main.spt", "end.spt"})
-    ASSERT_TRUE(CopyFileA((sample + name).c_str(), (folder_ / name).c_str(), FALSE)) << name;
+    ASSERT_NE(GetFileAttributesA((folder_ / name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
   GameProcess game;
   ASSERT_TRUE(game.Start(folder_.Path()));
   HWND window = game.WaitForWindow();

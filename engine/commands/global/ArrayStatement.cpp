@@ -174,28 +174,35 @@ int IntResult(CSCRIPT* script, const INTRANGES& r, int32_t value)
   return COMMAND_DONE;
 }
 
+// The queries over two int arrays (arguments 0 and 1), the query from argument 2 on and the
+// count in argument countAt; none is the int register's value when either array is missing.
+using TWOARRAYQUERY = int32_t (*)(const INTARRAYVIEW&, int32_t, const INTARRAYVIEW&, int32_t, const ARRAYQUERY&,
+                                  int32_t, ARRAYFAULT&);
+int TwoArrayQuery(const CGLOBALCOMMAND& c, TWOARRAYQUERY run, bool withMatch, int countAt, int32_t none)
+{
+  INTRANGES r(c);
+  const int32_t value =
+      r.Both(c) ? run(r.a, r.start, r.b, r.second, QueryAt(c, 2, withMatch), c.GetArgInt(countAt), r.fault) : none;
+  return IntResult(c.script, r, value);
+}
+
 }  // namespace
 
 int CGLOBALCOMMAND::ArrayUpdateWhere()
 {
   INTRANGES r(*this);
-  return IntResult(script, r, r.hasA ? ::ArrayUpdateWhere(r.a, r.start, QueryAt(*this, 1, false), GetArgInt(5), r.fault) : 0);
+  const ARRAYQUERY q = QueryAt(*this, 1, false);
+  return IntResult(script, r, r.hasA ? ::ArrayUpdateWhere(r.a, r.start, q, GetArgInt(5), r.fault) : 0);
 }
 
 int CGLOBALCOMMAND::ArrayUpdateWhereIndexed()
 {
-  INTRANGES r(*this);
-  return IntResult(script, r,
-                   r.Both(*this) ? ::ArrayUpdateWhereIndexed(r.a, r.start, r.b, r.second, QueryAt(*this, 2, false),
-                                                            GetArgInt(6), r.fault) : 0);
+  return TwoArrayQuery(*this, ::ArrayUpdateWhereIndexed, false, 6, 0);
 }
 
 int CGLOBALCOMMAND::ArrayCollectWhere()
 {
-  INTRANGES r(*this);
-  return IntResult(script, r,
-                   r.Both(*this) ? ::ArrayCollectWhere(r.a, r.start, r.b, r.second, QueryAt(*this, 2, false),
-                                                      GetArgInt(6), r.fault) : 0);
+  return TwoArrayQuery(*this, ::ArrayCollectWhere, false, 6, 0);
 }
 
 int CGLOBALCOMMAND::ArrayFindNth()
@@ -208,24 +215,19 @@ int CGLOBALCOMMAND::ArrayFindNth()
 
 int CGLOBALCOMMAND::ArrayFindAll()
 {
-  INTRANGES r(*this);
-  return IntResult(script, r,
-                   r.Both(*this) ? ::ArrayFindAll(r.a, r.start, r.b, r.second, QueryAt(*this, 2, true),
-                                                 GetArgInt(7), r.fault) : 0);
+  return TwoArrayQuery(*this, ::ArrayFindAll, true, 7, 0);
 }
 
 int CGLOBALCOMMAND::ArrayFindIndexed()
 {
-  INTRANGES r(*this);
-  return IntResult(script, r,
-                   r.Both(*this) ? ::ArrayFindIndexed(r.a, r.start, r.b, r.second, QueryAt(*this, 2, true),
-                                                     GetArgInt(7), r.fault) : -1);
+  return TwoArrayQuery(*this, ::ArrayFindIndexed, true, 7, -1);
 }
 
 int CGLOBALCOMMAND::ArrayCountWhere()
 {
   INTRANGES r(*this);
-  return IntResult(script, r, r.hasA ? ::ArrayCountWhere(r.a, r.start, QueryAt(*this, 1, true), GetArgInt(6), r.fault) : 0);
+  const ARRAYQUERY q = QueryAt(*this, 1, true);
+  return IntResult(script, r, r.hasA ? ::ArrayCountWhere(r.a, r.start, q, GetArgInt(6), r.fault) : 0);
 }
 
 int CGLOBALCOMMAND::ArraySort()

@@ -95,6 +95,24 @@ TEST(CommandTableTest, GlobalTableHoldsEveryNamedCodeAndNoOther)
   EXPECT_STREQ(g_GlobalCommand.NameOf(CMD_JUMP_SCRIPT_AT), "JumpScriptAt");
 }
 
+// Each statement has a handler of its own; only the compiler's twin codes share one.
+TEST(CommandTableTest, GlobalHandlersAreSharedOnlyByTwinCodes)
+{
+  // Member pointers compare only for equality: the codes of each handler, by a scan.
+  std::set<std::set<int32_t>> shared;
+  for (const COMMANDENTRY<CGLOBALCOMMAND>& e : CGLOBALCOMMAND::Table()) {
+    std::set<int32_t> codes;
+    for (const COMMANDENTRY<CGLOBALCOMMAND>& other : CGLOBALCOMMAND::Table())
+      if (other.run == e.run) codes.insert(other.code);
+    if (codes.size() > 1) shared.insert(codes);
+  }
+  const std::set<std::set<int32_t>> twins = {
+    {CMD_COND_JUMP, CMD_COND_JUMP2, CMD_COND_JUMP3},
+    {CMD_JUMP, CMD_JUMP2},
+  };
+  EXPECT_EQ(shared, twins);
+}
+
 TEST(CommandTableTest, RegisterPutsTheGlobalGroupIntoTheDispatchTable)
 {
   CCOMMAND* saved = g_CommandTable[GROUP_GLOBAL];
