@@ -12,8 +12,19 @@ void SetGdiFontTarget(CGDIFONTTARGET* target) { g_GdiFontTarget = target; }
 CGDIFONTTARGET* GetGdiFontTarget() { return g_GdiFontTarget; }
 
 FONT::FONT()
-  : charSpacing(0), lineSpacing(0), shadowX(0), shadowY(0), shadow(0), smoothing(0), vertical(0),
-    rightToLeft(0), centred(0), gradient(0), outline(0), shadowColour(kOpaqueWhite), textColour(kOpaqueWhite)
+  : charSpacing(0),
+    lineSpacing(0),
+    shadowX(0),
+    shadowY(0),
+    shadow(0),
+    smoothing(0),
+    vertical(0),
+    rightToLeft(0),
+    centred(0),
+    gradient(0),
+    outline(0),
+    shadowColour(kOpaqueWhite),
+    textColour(kOpaqueWhite)
 {
 }
 

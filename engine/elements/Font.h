@@ -8,9 +8,9 @@
 #include "graphics/font/cSpriteFont2.h"
 
 struct FONT {
-  CSPRITEFONT spriteFont;      // Direct3D, neither option 1 nor option 4
-  CSPRITEFONT2 glyphFont;      // option 1
-  CGDISPRITEFONT gdiFont;      // option 4
+  CSPRITEFONT spriteFont;  // Direct3D, neither option 1 nor option 4
+  CSPRITEFONT2 glyphFont;  // option 1
+  CGDISPRITEFONT gdiFont;  // option 4
   int32_t charSpacing;
   int32_t lineSpacing;
   int32_t shadowX;

@@ -63,8 +63,8 @@ halvotest::Picture DIBTARGET::Read()
   for (int y = 0; y < info.bmHeight; ++y) {
     // In a bottom-up DIB the last row in memory is the top of the picture.
     const int memoryRow = bottomUp ? info.bmHeight - 1 - y : y;
-    const unsigned char* row = static_cast<const unsigned char*>(info.bmBits) +
-                               static_cast<size_t>(memoryRow) * info.bmWidthBytes;
+    const unsigned char* row =
+        static_cast<const unsigned char*>(info.bmBits) + static_cast<size_t>(memoryRow) * info.bmWidthBytes;
     std::memcpy(&picture.pixels[static_cast<size_t>(y) * info.bmWidth], row, static_cast<size_t>(info.bmWidth) * 4);
   }
   return picture;

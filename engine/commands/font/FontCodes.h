@@ -17,8 +17,8 @@ enum FONTCODE : int32_t {
   CMD_FONT_SET_LAYOUT = 0x130a,
   CMD_FONT_SET_SHADOW_COLOR = 0x130b,
   CMD_FONT_SET_SHADOW = 0x130c,
-  CMD_FONT_GET_FLAG_A = 0x130d,   // the gradient flag
-  CMD_FONT_GET_FLAG_B = 0x130e,   // the outline flag
+  CMD_FONT_GET_FLAG_A = 0x130d,  // the gradient flag
+  CMD_FONT_GET_FLAG_B = 0x130e,  // the outline flag
   CMD_FONT_SET_FLAG_A = 0x130f,
   CMD_FONT_SET_FLAG_B = 0x1310,
   CMD_FONT_SET_GRADIENT_BRIGHTNESS = 0x1311,

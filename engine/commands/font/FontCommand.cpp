@@ -1,6 +1,8 @@
 #include "commands/font/FontCommand.h"
 #include <cstdint>
+#include <string>
 #include "core/cColor.h"
+#include "core/cTextUtil.h"
 #include "elements/Font.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/font/cFontRenderer.h"
@@ -9,8 +11,6 @@
 #include "script/ResultQueue.h"
 #include "script/Script.h"
 #include "script/Variable.h"
-#include "core/cTextUtil.h"
-#include <string>
 
 CFONTCOMMAND g_FontCommand;
 
@@ -19,24 +19,24 @@ namespace {
 using F = CFONTCOMMAND;
 
 static const COMMANDENTRY<CFONTCOMMAND> kFontCommands[] = {
-  {CMD_FONT_CREATE, "FontCreate", &F::Create},
-  {CMD_FONT_DRAW_TEXT, "FontDrawText", &F::DrawFormattedText},
-  {CMD_FONT_RESET, "FontReset", &F::Reset},
-  {CMD_FONT_RELEASE, "FontRelease", &F::Release},
-  {CMD_FONT_GET_COLOR, "FontGetColor", &F::GetColor},
-  {CMD_FONT_GET_FACE, "FontGetFace", &F::GetFace},
-  {CMD_FONT_GET_LAYOUT, "FontGetLayout", &F::GetLayout},
-  {CMD_FONT_GET_SHADOW_COLOR, "FontGetShadowColor", &F::GetShadowColor},
-  {CMD_FONT_GET_SHADOW, "FontGetShadow", &F::GetShadow},
-  {CMD_FONT_SET_COLOR, "FontSetColor", &F::SetColor},
-  {CMD_FONT_SET_LAYOUT, "FontSetLayout", &F::SetLayout},
-  {CMD_FONT_SET_SHADOW_COLOR, "FontSetShadowColor", &F::SetShadowColor},
-  {CMD_FONT_SET_SHADOW, "FontSetShadow", &F::SetShadow},
-  {CMD_FONT_GET_FLAG_A, "FontGetFlagA", &F::GetFlagA},
-  {CMD_FONT_GET_FLAG_B, "FontGetFlagB", &F::GetFlagB},
-  {CMD_FONT_SET_FLAG_A, "FontSetFlagA", &F::SetFlagA},
-  {CMD_FONT_SET_FLAG_B, "FontSetFlagB", &F::SetFlagB},
-  {CMD_FONT_SET_GRADIENT_BRIGHTNESS, "FontSetGradientBrightness", &F::SetGradientBrightness},
+    {CMD_FONT_CREATE, "FontCreate", &F::Create},
+    {CMD_FONT_DRAW_TEXT, "FontDrawText", &F::DrawFormattedText},
+    {CMD_FONT_RESET, "FontReset", &F::Reset},
+    {CMD_FONT_RELEASE, "FontRelease", &F::Release},
+    {CMD_FONT_GET_COLOR, "FontGetColor", &F::GetColor},
+    {CMD_FONT_GET_FACE, "FontGetFace", &F::GetFace},
+    {CMD_FONT_GET_LAYOUT, "FontGetLayout", &F::GetLayout},
+    {CMD_FONT_GET_SHADOW_COLOR, "FontGetShadowColor", &F::GetShadowColor},
+    {CMD_FONT_GET_SHADOW, "FontGetShadow", &F::GetShadow},
+    {CMD_FONT_SET_COLOR, "FontSetColor", &F::SetColor},
+    {CMD_FONT_SET_LAYOUT, "FontSetLayout", &F::SetLayout},
+    {CMD_FONT_SET_SHADOW_COLOR, "FontSetShadowColor", &F::SetShadowColor},
+    {CMD_FONT_SET_SHADOW, "FontSetShadow", &F::SetShadow},
+    {CMD_FONT_GET_FLAG_A, "FontGetFlagA", &F::GetFlagA},
+    {CMD_FONT_GET_FLAG_B, "FontGetFlagB", &F::GetFlagB},
+    {CMD_FONT_SET_FLAG_A, "FontSetFlagA", &F::SetFlagA},
+    {CMD_FONT_SET_FLAG_B, "FontSetFlagB", &F::SetFlagB},
+    {CMD_FONT_SET_GRADIENT_BRIGHTNESS, "FontSetGradientBrightness", &F::SetGradientBrightness},
 };
 
 int g_MessageColumns = 50;

@@ -4,18 +4,20 @@
 #include "graphics/cDgraphics.h"
 
 CFONTTEXTURE::CFONTTEXTURE(const char* face, int cellSize, bool smooth)
-    : m_Face(face ? face : ""), m_CellSize(cellSize), m_Smooth(smooth)
+  : m_Face(face ? face : ""), m_CellSize(cellSize), m_Smooth(smooth)
 {
 }
 
 int CFONTTEXTURE::GetColumns() const
 {
-  return m_CellSize > 0 ? static_cast<int>(m_Texture.GetLevelDescription().Width / static_cast<unsigned>(m_CellSize)) : 0;
+  return m_CellSize > 0 ? static_cast<int>(m_Texture.GetLevelDescription().Width / static_cast<unsigned>(m_CellSize))
+                        : 0;
 }
 
 int CFONTTEXTURE::GetRows() const
 {
-  return m_CellSize > 0 ? static_cast<int>(m_Texture.GetLevelDescription().Height / static_cast<unsigned>(m_CellSize)) : 0;
+  return m_CellSize > 0 ? static_cast<int>(m_Texture.GetLevelDescription().Height / static_cast<unsigned>(m_CellSize))
+                        : 0;
 }
 
 bool CFONTTEXTURE::Find(const char* character)

@@ -16,9 +16,9 @@ class CDGRAPHICS;
 
 // One cached glyph.
 struct FONTCELL {
-  DWORD lastUse = 0;       // milliseconds of the last lookup or allocation
-  std::string character;   // one or two bytes
-  CRECT rect;              // the cell in texture pixels
+  DWORD lastUse = 0;      // milliseconds of the last lookup or allocation
+  std::string character;  // one or two bytes
+  CRECT rect;             // the cell in texture pixels
   CTEXTURE* texture = nullptr;
 };
 
@@ -52,8 +52,8 @@ public:
   std::string m_Face;
   int m_CellSize;
   bool m_Smooth;
-  std::vector<bool> m_CellFlags;  // one per cell handed out so far
-  std::vector<CRECT> m_FreeCells; // cells given back by Forget, handed out before new ones
+  std::vector<bool> m_CellFlags;   // one per cell handed out so far
+  std::vector<CRECT> m_FreeCells;  // cells given back by Forget, handed out before new ones
   FONTCELL m_CurrentCell;
 };
 

@@ -14,10 +14,7 @@ UINT CharacterCode(const char* character)
   return bytes[0];
 }
 
-COUTLINEFONT::COUTLINEFONT()
-    : m_TextMetrics{}, m_GlyphMetrics{}, m_Abc{}, m_Pitch(0), m_YOffset(0), m_Empty(true)
-{
-}
+COUTLINEFONT::COUTLINEFONT() : m_TextMetrics{}, m_GlyphMetrics{}, m_Abc{}, m_Pitch(0), m_YOffset(0), m_Empty(true) {}
 
 COUTLINEFONT::~COUTLINEFONT()
 {

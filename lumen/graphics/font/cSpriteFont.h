@@ -53,10 +53,7 @@ public:
   int GetHeight() override { return m_Description.Height; }
   bool PreloadGlyphs(const char*, bool) override { return true; }
   void SetDrawFlags(int flags) override { m_DrawFlags = flags; }
-  void SetClipRect(int left, int top, int right, int bottom) override
-  {
-    m_TextRect = CRECT(left, top, right, bottom);
-  }
+  void SetClipRect(int left, int top, int right, int bottom) override { m_TextRect = CRECT(left, top, right, bottom); }
   bool DrawText(const char* text, bool smooth) override;
   bool GetLogFont(LOGFONTA* out) override;
 

@@ -36,13 +36,21 @@ void StoreA4R4G4B4(unsigned char* pixel, unsigned level)
   value = static_cast<unsigned short>((value & 0x0FFF) | alpha);
   memcpy(pixel, &value, 2);
 }
-void StoreA8R8G8B8(unsigned char* pixel, unsigned level) { pixel[3] = static_cast<unsigned char>(std::min(level * 4u, 255u)); }
+void StoreA8R8G8B8(unsigned char* pixel, unsigned level)
+{
+  pixel[3] = static_cast<unsigned char>(std::min(level * 4u, 255u));
+}
 
 }  // namespace
 
 CSPRITEFONT2::CSPRITEFONT2()
-    : m_Cache(nullptr), m_CurrentTexture(nullptr), m_VertexCount(0), m_IndexCount(0), m_PreparedIndexCount(0),
-      m_GradientBrightness(1.0f), m_BatchOpen(false)
+  : m_Cache(nullptr),
+    m_CurrentTexture(nullptr),
+    m_VertexCount(0),
+    m_IndexCount(0),
+    m_PreparedIndexCount(0),
+    m_GradientBrightness(1.0f),
+    m_BatchOpen(false)
 {
   m_Error.SetClassName("CSPRITEFONT2");
   Reset();
@@ -116,9 +124,18 @@ bool CSPRITEFONT2::CopyGlyph(CFONTTEXTURE* texture)
   void (*store)(unsigned char*, unsigned);
   int bytesPerPixel;
   switch (target.GetLevelDescription().Format) {
-    case D3DFMT_A8: store = StoreA8; bytesPerPixel = 1; break;
-    case D3DFMT_A4R4G4B4: store = StoreA4R4G4B4; bytesPerPixel = 2; break;
-    case D3DFMT_A8R8G8B8: store = StoreA8R8G8B8; bytesPerPixel = 4; break;
+    case D3DFMT_A8:
+      store = StoreA8;
+      bytesPerPixel = 1;
+      break;
+    case D3DFMT_A4R4G4B4:
+      store = StoreA4R4G4B4;
+      bytesPerPixel = 2;
+      break;
+    case D3DFMT_A8R8G8B8:
+      store = StoreA8R8G8B8;
+      bytesPerPixel = 4;
+      break;
     default: return false;
   }
   const int width = m_Outline.GetGlyphWidth(), height = m_Outline.GetGlyphHeight();
@@ -126,7 +143,8 @@ bool CSPRITEFONT2::CopyGlyph(CFONTTEXTURE* texture)
   if (!target.Lock(cell)) return Fail(CERRORCODE::ERR_LOCK);
   CPIXELBUFFER& pixels = target.GetPixels();
   const int side = cell.right - cell.left;
-  for (int y = 0; y < side; ++y) memset(pixels.row + static_cast<ptrdiff_t>(y) * pixels.pitch, 0, static_cast<size_t>(side * bytesPerPixel));
+  for (int y = 0; y < side; ++y)
+    memset(pixels.row + static_cast<ptrdiff_t>(y) * pixels.pitch, 0, static_cast<size_t>(side * bytesPerPixel));
   // Only what lies inside the cell is written: a negative A width or a glyph larger than the
   // cell would reach into the neighbours.
   for (int r = 0; r < height; ++r) {
@@ -202,9 +220,9 @@ bool CSPRITEFONT2::DrawString(const char* text, bool smooth)
   if (m_IndexCount + 6 > m_PreparedIndexCount) {
     unsigned short* indices = m_Indices.Rewind().GetCurrent() + m_IndexCount;
     const unsigned short v = static_cast<unsigned short>(m_VertexCount);
-    const unsigned short pattern[6] = {static_cast<unsigned short>(v + 2), v, static_cast<unsigned short>(v + 1),
-                                       static_cast<unsigned short>(v + 3), static_cast<unsigned short>(v + 2),
-                                       static_cast<unsigned short>(v + 1)};
+    const unsigned short pattern[6] = {static_cast<unsigned short>(v + 2), v,
+                                       static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 3),
+                                       static_cast<unsigned short>(v + 2), static_cast<unsigned short>(v + 1)};
     memcpy(indices, pattern, sizeof(pattern));
   }
   m_VertexCount += 4;

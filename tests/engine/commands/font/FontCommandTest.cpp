@@ -21,7 +21,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-
 constexpr uint32_t kBackgroundRgb = 0x102030;
 constexpr int kHeight = 24;
 
@@ -80,136 +79,153 @@ TEST_F(FontCommandTest, EveryStatementOfTheGroup)
     std::function<void(FontCommandTest&)> check;
   };
   const CASE cases[] = {
-    {"CreateAndGetFaceBold", {CINI::kOptionGdiDrawing},
-     {CreateGdiFont(true, false), Code(CMD_FONT_GET_FACE, {Fnt(), G(0), Gs(0), Gb(0), Gb(1)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.Int(0), kHeight);
-       EXPECT_STREQ(t.Str(0).GetString(), fonttest::kFace);
-       EXPECT_EQ(t.Bool(0), 1) << "weight 700";
-       EXPECT_EQ(t.Bool(1), 0);
-     }},
-    {"NormalWeightIsNotBold", {CINI::kOptionGdiDrawing},
-     {CreateGdiFont(false, true), Code(CMD_FONT_GET_FACE, {Fnt(), G(0), Gs(0), Gb(0), Gb(1)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.Bool(0), 0) << "weight 400";
-       EXPECT_EQ(t.Bool(1), 1);
-     }},
-    {"SetColorKeepsTheLowByteOfEachChannel", {},
-     {Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(300), I(7), I(-1)}),
-      Code(CMD_FONT_GET_COLOR, {Fnt(), G(0), G(1), G(2), G(3)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.Int(0), 255);
-       EXPECT_EQ(t.Int(1), 44);
-       EXPECT_EQ(t.Int(2), 7);
-       EXPECT_EQ(t.Int(3), 255);
-       EXPECT_EQ(t.Font().textColour, 0xFF2C07FFu);
-     }},
-    {"Layout", {},
-     {Code(CMD_FONT_SET_LAYOUT, {Fnt(), I(3), I(-5), B(false), B(true), B(true), B(false)}),
-      Code(CMD_FONT_GET_LAYOUT, {Fnt(), G(0), G(1), Gb(0), Gb(1), Gb(2), Gb(3)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.Int(0), 3);
-       EXPECT_EQ(t.Int(1), -5);
-       EXPECT_EQ(t.Bool(0), 0) << "smoothing";
-       EXPECT_EQ(t.Bool(1), 1) << "centred";
-       EXPECT_EQ(t.Bool(2), 1) << "vertical";
-       EXPECT_EQ(t.Bool(3), 0) << "right to left";
-       EXPECT_EQ(t.Font().centred, 1);
-       EXPECT_EQ(t.Font().vertical, 1);
-     }},
-    {"ShadowColour", {},
-     {Code(CMD_FONT_SET_SHADOW_COLOR, {Fnt(), I(128), I(10), I(20), I(30)}),
-      Code(CMD_FONT_GET_SHADOW_COLOR, {Fnt(), G(0), G(1), G(2), G(3)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.Font().shadowColour, 0x800A141Eu);
-       EXPECT_EQ(t.Int(0) * 1000000 + t.Int(1) * 10000 + t.Int(2) * 100 + t.Int(3), 128102030);
-     }},
-    {"Shadow", {},
-     {Code(CMD_FONT_SET_SHADOW, {Fnt(), B(true), I(-3), I(4)}), Code(CMD_FONT_GET_SHADOW, {Fnt(), Gb(0), G(0), G(1)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.Bool(0), 1);
-       EXPECT_EQ(t.Int(0), -3);
-       EXPECT_EQ(t.Int(1), 4);
-     }},
-    {"GradientFlag", {},
-     {Code(CMD_FONT_SET_FLAG_A, {Fnt(), B(true)}), Code(CMD_FONT_GET_FLAG_A, {Fnt()})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
-       EXPECT_EQ(t.Font().gradient, 1);
-       EXPECT_EQ(t.Font().outline, 0);
-     }},
-    {"OutlineFlag", {},
-     {Code(CMD_FONT_SET_FLAG_B, {Fnt(), B(true)}), Code(CMD_FONT_SET_FLAG_B, {Fnt(), B(false)}),
-      Code(CMD_FONT_GET_FLAG_B, {Fnt()})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(g_ResultQueue.staging.boolValue, 0);
-       EXPECT_EQ(t.Font().outline, 0);
-     }},
-    {"ResetGivesTheTableAndKeepsTheFlags", {CINI::kOptionGdiDrawing},
-     {CreateGdiFont(), Code(CMD_FONT_SET_COLOR, {Fnt(), I(1), I(2), I(3), I(4)}),
-      Code(CMD_FONT_SET_SHADOW_COLOR, {Fnt(), I(5), I(6), I(7), I(8)}),
-      Code(CMD_FONT_SET_SHADOW, {Fnt(), B(true), I(9), I(9)}),
-      Code(CMD_FONT_SET_LAYOUT, {Fnt(), I(3), I(5), B(false), B(true), B(true), B(true)}),
-      Code(CMD_FONT_SET_FLAG_A, {Fnt(), B(true)}), Code(CMD_FONT_SET_FLAG_B, {Fnt(), B(true)}),
-      Code(CMD_FONT_RESET, {Fnt()}),
-      Code(CMD_FONT_GET_COLOR, {Fnt(), G(0), G(1), G(2), G(3)}),
-      Code(CMD_FONT_GET_SHADOW_COLOR, {Fnt(), G(4), G(5), G(6), G(7)}),
-      Code(CMD_FONT_GET_SHADOW, {Fnt(), Gb(0), G(8), G(9)}),
-      Code(CMD_FONT_GET_LAYOUT, {Fnt(), A(0), A(1), Gb(1), Gb(2), Gb(3), Gb(0)})},
-     [](FontCommandTest& t) {
-       const int32_t want[] = {255, 255, 255, 255, 255, 0, 0, 0, 2, 2};
-       for (int i = 0; i < 10; ++i) EXPECT_EQ(t.Int(i), want[i]) << "g" << i;
-       EXPECT_EQ(t.Arr(0), 0);
-       EXPECT_EQ(t.Arr(1), 0);
-       EXPECT_EQ(t.Bool(1), 1) << "smoothing on";
-       EXPECT_EQ(t.Bool(2), 0);
-       EXPECT_EQ(t.Bool(3), 0);
-       EXPECT_EQ(t.Bool(0), 0) << "right to left, after the shadow flag was read as off";
-       EXPECT_EQ(t.Font().gradient, 1);
-       EXPECT_EQ(t.Font().outline, 1);
-       LOGFONTA face;
-       EXPECT_FALSE(t.Font().gdiFont.GetLogFont(&face)) << "the face is gone";
-     }},
-    {"ReleaseFromAnElementToTheEnd", {},
-     {Code(CMD_FONT_SET_COLOR, {FntAt(0), I(1), I(1), I(1), I(1)}),
-      Code(CMD_FONT_SET_COLOR, {FntAt(1), I(1), I(1), I(1), I(1)}),
-      Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(1), I(0)})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(t.FontAt(0).textColour, 0x01010101u);
-       EXPECT_EQ(t.FontAt(1).textColour, 0xFFFFFFFFu);
-       EXPECT_EQ(t.FontAt(2).textColour, 0xFFFFFFFFu);
-     }},
-    {"ReleaseWithAnEndNotPastTheIndexResetsNothing", {},
-     {Code(CMD_FONT_SET_COLOR, {FntAt(1), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(1), I(1)})},
-     [](FontCommandTest& t) { EXPECT_EQ(t.FontAt(1).textColour, 0x01010101u); }},
-    {"ReleaseWithAnEndPastTheArrayStopsAtItsEnd", {},
-     {Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(0), I(10)})},
-     [](FontCommandTest& t) { EXPECT_EQ(t.FontAt(2).textColour, 0xFFFFFFFFu); }},
-    {"GradientBrightnessWithoutTheGlyphQuadOption", {},
-     {Code(CMD_FONT_SET_GRADIENT_BRIGHTNESS, {Fnt(), F(0.25f)})},
-     [](FontCommandTest& t) { EXPECT_EQ(t.Font().glyphFont.GetGradientBrightness(), 1.0f); }},
-    {"GradientBrightnessWithTheGlyphQuadOption", {CINI::kOptionGlyphQuadFont},
-     {Code(CMD_FONT_SET_GRADIENT_BRIGHTNESS, {Fnt(), F(1.5f)})},
-     [](FontCommandTest& t) { EXPECT_EQ(t.Font().glyphFont.GetGradientBrightness(), 1.5f); }},
-    {"DrawTextOnTheGdiDrawTarget", {CINI::kOptionGdiDrawing},
-     {CreateGdiFont(), Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(255), I(0)}),
-      Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(30), I(40), B(false), S("字%d字"), I(7)})},
-     [](FontCommandTest& t) {
-       const Picture p = t.target_.Read();
-       const fonttest::INK ink = fonttest::InkOf(p, RECT{29, 39, 30 + 3 * kHeight + 1, 40 + kHeight + 1}, 0xFFFF00,
-                                                 kBackgroundRgb);
-       EXPECT_GT(ink.inside, 60);
-       EXPECT_EQ(ink.strayOutside, 0);
-       EXPECT_GT(ink.bounds.right, 30 + kHeight + 12) << "the digit after the first character";
-     }},
-    {"DrawTextOfAnEmptyTextDrawsNothing", {CINI::kOptionGdiDrawing},
-     {CreateGdiFont(), Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(30), I(40), B(false), S("")})},
-     [](FontCommandTest& t) {
-       EXPECT_EQ(fonttest::InkOf(t.target_.Read(), RECT{}, 0, kBackgroundRgb).strayOutside, 0);
-     }},
-    {"AStatementWithoutAFontDoesNothing", {},
-     {Code(CMD_FONT_SET_COLOR, {}), Code(CMD_FONT_RESET, {})},
-     [](FontCommandTest& t) { EXPECT_EQ(t.Font().textColour, 0xFFFFFFFFu); }},
+      {"CreateAndGetFaceBold",
+       {CINI::kOptionGdiDrawing},
+       {CreateGdiFont(true, false), Code(CMD_FONT_GET_FACE, {Fnt(), G(0), Gs(0), Gb(0), Gb(1)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.Int(0), kHeight);
+         EXPECT_STREQ(t.Str(0).GetString(), fonttest::kFace);
+         EXPECT_EQ(t.Bool(0), 1) << "weight 700";
+         EXPECT_EQ(t.Bool(1), 0);
+       }},
+      {"NormalWeightIsNotBold",
+       {CINI::kOptionGdiDrawing},
+       {CreateGdiFont(false, true), Code(CMD_FONT_GET_FACE, {Fnt(), G(0), Gs(0), Gb(0), Gb(1)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.Bool(0), 0) << "weight 400";
+         EXPECT_EQ(t.Bool(1), 1);
+       }},
+      {"SetColorKeepsTheLowByteOfEachChannel",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(300), I(7), I(-1)}),
+        Code(CMD_FONT_GET_COLOR, {Fnt(), G(0), G(1), G(2), G(3)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.Int(0), 255);
+         EXPECT_EQ(t.Int(1), 44);
+         EXPECT_EQ(t.Int(2), 7);
+         EXPECT_EQ(t.Int(3), 255);
+         EXPECT_EQ(t.Font().textColour, 0xFF2C07FFu);
+       }},
+      {"Layout",
+       {},
+       {Code(CMD_FONT_SET_LAYOUT, {Fnt(), I(3), I(-5), B(false), B(true), B(true), B(false)}),
+        Code(CMD_FONT_GET_LAYOUT, {Fnt(), G(0), G(1), Gb(0), Gb(1), Gb(2), Gb(3)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.Int(0), 3);
+         EXPECT_EQ(t.Int(1), -5);
+         EXPECT_EQ(t.Bool(0), 0) << "smoothing";
+         EXPECT_EQ(t.Bool(1), 1) << "centred";
+         EXPECT_EQ(t.Bool(2), 1) << "vertical";
+         EXPECT_EQ(t.Bool(3), 0) << "right to left";
+         EXPECT_EQ(t.Font().centred, 1);
+         EXPECT_EQ(t.Font().vertical, 1);
+       }},
+      {"ShadowColour",
+       {},
+       {Code(CMD_FONT_SET_SHADOW_COLOR, {Fnt(), I(128), I(10), I(20), I(30)}),
+        Code(CMD_FONT_GET_SHADOW_COLOR, {Fnt(), G(0), G(1), G(2), G(3)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.Font().shadowColour, 0x800A141Eu);
+         EXPECT_EQ(t.Int(0) * 1000000 + t.Int(1) * 10000 + t.Int(2) * 100 + t.Int(3), 128102030);
+       }},
+      {"Shadow",
+       {},
+       {Code(CMD_FONT_SET_SHADOW, {Fnt(), B(true), I(-3), I(4)}),
+        Code(CMD_FONT_GET_SHADOW, {Fnt(), Gb(0), G(0), G(1)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.Bool(0), 1);
+         EXPECT_EQ(t.Int(0), -3);
+         EXPECT_EQ(t.Int(1), 4);
+       }},
+      {"GradientFlag",
+       {},
+       {Code(CMD_FONT_SET_FLAG_A, {Fnt(), B(true)}), Code(CMD_FONT_GET_FLAG_A, {Fnt()})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
+         EXPECT_EQ(t.Font().gradient, 1);
+         EXPECT_EQ(t.Font().outline, 0);
+       }},
+      {"OutlineFlag",
+       {},
+       {Code(CMD_FONT_SET_FLAG_B, {Fnt(), B(true)}), Code(CMD_FONT_SET_FLAG_B, {Fnt(), B(false)}),
+        Code(CMD_FONT_GET_FLAG_B, {Fnt()})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(g_ResultQueue.staging.boolValue, 0);
+         EXPECT_EQ(t.Font().outline, 0);
+       }},
+      {"ResetGivesTheTableAndKeepsTheFlags",
+       {CINI::kOptionGdiDrawing},
+       {CreateGdiFont(), Code(CMD_FONT_SET_COLOR, {Fnt(), I(1), I(2), I(3), I(4)}),
+        Code(CMD_FONT_SET_SHADOW_COLOR, {Fnt(), I(5), I(6), I(7), I(8)}),
+        Code(CMD_FONT_SET_SHADOW, {Fnt(), B(true), I(9), I(9)}),
+        Code(CMD_FONT_SET_LAYOUT, {Fnt(), I(3), I(5), B(false), B(true), B(true), B(true)}),
+        Code(CMD_FONT_SET_FLAG_A, {Fnt(), B(true)}), Code(CMD_FONT_SET_FLAG_B, {Fnt(), B(true)}),
+        Code(CMD_FONT_RESET, {Fnt()}), Code(CMD_FONT_GET_COLOR, {Fnt(), G(0), G(1), G(2), G(3)}),
+        Code(CMD_FONT_GET_SHADOW_COLOR, {Fnt(), G(4), G(5), G(6), G(7)}),
+        Code(CMD_FONT_GET_SHADOW, {Fnt(), Gb(0), G(8), G(9)}),
+        Code(CMD_FONT_GET_LAYOUT, {Fnt(), A(0), A(1), Gb(1), Gb(2), Gb(3), Gb(0)})},
+       [](FontCommandTest& t) {
+         const int32_t want[] = {255, 255, 255, 255, 255, 0, 0, 0, 2, 2};
+         for (int i = 0; i < 10; ++i) EXPECT_EQ(t.Int(i), want[i]) << "g" << i;
+         EXPECT_EQ(t.Arr(0), 0);
+         EXPECT_EQ(t.Arr(1), 0);
+         EXPECT_EQ(t.Bool(1), 1) << "smoothing on";
+         EXPECT_EQ(t.Bool(2), 0);
+         EXPECT_EQ(t.Bool(3), 0);
+         EXPECT_EQ(t.Bool(0), 0) << "right to left, after the shadow flag was read as off";
+         EXPECT_EQ(t.Font().gradient, 1);
+         EXPECT_EQ(t.Font().outline, 1);
+         LOGFONTA face;
+         EXPECT_FALSE(t.Font().gdiFont.GetLogFont(&face)) << "the face is gone";
+       }},
+      {"ReleaseFromAnElementToTheEnd",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {FntAt(0), I(1), I(1), I(1), I(1)}),
+        Code(CMD_FONT_SET_COLOR, {FntAt(1), I(1), I(1), I(1), I(1)}),
+        Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(1), I(0)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.FontAt(0).textColour, 0x01010101u);
+         EXPECT_EQ(t.FontAt(1).textColour, 0xFFFFFFFFu);
+         EXPECT_EQ(t.FontAt(2).textColour, 0xFFFFFFFFu);
+       }},
+      {"ReleaseWithAnEndNotPastTheIndexResetsNothing",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {FntAt(1), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(1), I(1)})},
+       [](FontCommandTest& t) { EXPECT_EQ(t.FontAt(1).textColour, 0x01010101u); }},
+      {"ReleaseWithAnEndPastTheArrayStopsAtItsEnd",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(0), I(10)})},
+       [](FontCommandTest& t) { EXPECT_EQ(t.FontAt(2).textColour, 0xFFFFFFFFu); }},
+      {"GradientBrightnessWithoutTheGlyphQuadOption",
+       {},
+       {Code(CMD_FONT_SET_GRADIENT_BRIGHTNESS, {Fnt(), F(0.25f)})},
+       [](FontCommandTest& t) { EXPECT_EQ(t.Font().glyphFont.GetGradientBrightness(), 1.0f); }},
+      {"GradientBrightnessWithTheGlyphQuadOption",
+       {CINI::kOptionGlyphQuadFont},
+       {Code(CMD_FONT_SET_GRADIENT_BRIGHTNESS, {Fnt(), F(1.5f)})},
+       [](FontCommandTest& t) { EXPECT_EQ(t.Font().glyphFont.GetGradientBrightness(), 1.5f); }},
+      {"DrawTextOnTheGdiDrawTarget",
+       {CINI::kOptionGdiDrawing},
+       {CreateGdiFont(), Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(255), I(0)}),
+        Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(30), I(40), B(false), S("字%d字"), I(7)})},
+       [](FontCommandTest& t) {
+         const Picture p = t.target_.Read();
+         const fonttest::INK ink =
+             fonttest::InkOf(p, RECT{29, 39, 30 + 3 * kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb);
+         EXPECT_GT(ink.inside, 60);
+         EXPECT_EQ(ink.strayOutside, 0);
+         EXPECT_GT(ink.bounds.right, 30 + kHeight + 12) << "the digit after the first character";
+       }},
+      {"DrawTextOfAnEmptyTextDrawsNothing",
+       {CINI::kOptionGdiDrawing},
+       {CreateGdiFont(), Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(30), I(40), B(false), S("")})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(fonttest::InkOf(t.target_.Read(), RECT{}, 0, kBackgroundRgb).strayOutside, 0);
+       }},
+      {"AStatementWithoutAFontDoesNothing",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {}), Code(CMD_FONT_RESET, {})},
+       [](FontCommandTest& t) { EXPECT_EQ(t.Font().textColour, 0xFFFFFFFFu); }},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,7 +31,8 @@ protected:
 int Differing(const Picture& a, const Picture& b)
 {
   int n = 0;
-  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+    n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
   return n + static_cast<int>(a.pixels.size() != b.pixels.size());
 }
 

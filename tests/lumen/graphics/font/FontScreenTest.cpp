@@ -103,14 +103,11 @@ void ExpectMessageInItsCells(CDGRAPHICS& device, CBASESPRITEFONT& font, int heig
     int x, y;
     bool filled;
   };
-  const CELL cells[] = {{100, 100, true},  {124, 100, true}, {148, 100, true}, {172, 100, false},
-                        {100, 124, true},  {124, 124, true}, {148, 124, false}, {76, 100, false},
-                        {100, 148, false}, {100, 76, false}};
+  const CELL cells[] = {{100, 100, true}, {124, 100, true},  {148, 100, true}, {172, 100, false}, {100, 124, true},
+                        {124, 124, true}, {148, 124, false}, {76, 100, false}, {100, 148, false}, {100, 76, false}};
   for (const CELL& c : cells) {
-    if (c.filled)
-      EXPECT_GT(ink(c.x, c.y), 20) << c.x << "," << c.y;
-    else
-      EXPECT_EQ(ink(c.x, c.y), 0) << c.x << "," << c.y;
+    if (c.filled) EXPECT_GT(ink(c.x, c.y), 20) << c.x << "," << c.y;
+    else EXPECT_EQ(ink(c.x, c.y), 0) << c.x << "," << c.y;
   }
 }
 

@@ -19,7 +19,10 @@ using halvotest::Picture;
 using lumentest::TestClock;
 
 // A distinct two-byte character for every n; the cache only keys by the bytes.
-std::string Character(int n) { return std::string{static_cast<char>(0x88 + n / 150), static_cast<char>(0x40 + n % 150)}; }
+std::string Character(int n)
+{
+  return std::string{static_cast<char>(0x88 + n / 150), static_cast<char>(0x40 + n % 150)};
+}
 
 class GlyphCacheTest : public lumentest::GraphicsTest {
 protected:
@@ -39,10 +42,10 @@ TEST_F(GlyphCacheTest, CellsFillTheTextureRowByRow)
     int probe;
     CRECT where;
   } cases[] = {
-    {1024, 1024, 24, 42, 42, 42, CRECT(0, 24, 24, 48)},
-    {1024, 1024, 24, 42, 42, 43, CRECT(24, 24, 48, 48)},
-    {512, 256, 32, 16, 8, 16, CRECT(0, 32, 32, 64)},
-    {512, 256, 32, 16, 8, 127, CRECT(480, 224, 512, 256)},
+      {1024, 1024, 24, 42, 42, 42, CRECT(0, 24, 24, 48)},
+      {1024, 1024, 24, 42, 42, 43, CRECT(24, 24, 48, 48)},
+      {512, 256, 32, 16, 8, 16, CRECT(0, 32, 32, 64)},
+      {512, 256, 32, 16, 8, 127, CRECT(480, 224, 512, 256)},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " cell " << c.cell << " #" << c.probe);

@@ -41,33 +41,33 @@ TEST_F(SpriteFontTest, EachFontDrawsAJapaneseStringAtItsPositionInItsColour)
     std::function<Picture(int x, int y)> draw;
   };
   const CASE cases[] = {
-    {"D3DX font", 100, 200,
-     [&](int x, int y) {
-       CSPRITEFONT font;
-       EXPECT_TRUE(device_.CreateSpriteFont(&font, kFace, height, FW_BOLD, false)) << device_.GetError();
-       font.m_Colour = kYellowColour;
-       font.SetTranslation(static_cast<float>(x), static_cast<float>(y));
-       return Frame([&] { EXPECT_TRUE(font.DrawText(kText, false)) << font.GetError(); });
-     }},
-    {"glyph-quad font", 37, 301,
-     [&](int x, int y) {
-       CSPRITEFONT2 font;
-       EXPECT_TRUE(device_.CreateSpriteFont2(&font, kFace, height, FW_BOLD, false)) << device_.GetError();
-       font.m_Colour = kYellowColour;
-       font.SetTranslation(static_cast<float>(x), static_cast<float>(y));
-       return Frame([&] { EXPECT_TRUE(font.DrawText(kText, false)) << font.GetError(); });
-     }},
-    {"GDI font", 250, 90,
-     [&](int x, int y) {
-       fonttest::DIBTARGET target;
-       EXPECT_TRUE(target.Create(640, 480, kBackgroundRgb));
-       CGDISPRITEFONT font;
-       EXPECT_TRUE(font.Create(&target, kFace, height, FW_BOLD, false));
-       font.m_Colour = kYellowColour;
-       font.SetTranslation(static_cast<float>(x), static_cast<float>(y));
-       EXPECT_TRUE(font.DrawText(kText, false)) << font.GetError();
-       return target.Read();
-     }},
+      {"D3DX font", 100, 200,
+       [&](int x, int y) {
+         CSPRITEFONT font;
+         EXPECT_TRUE(device_.CreateSpriteFont(&font, kFace, height, FW_BOLD, false)) << device_.GetError();
+         font.m_Colour = kYellowColour;
+         font.SetTranslation(static_cast<float>(x), static_cast<float>(y));
+         return Frame([&] { EXPECT_TRUE(font.DrawText(kText, false)) << font.GetError(); });
+       }},
+      {"glyph-quad font", 37, 301,
+       [&](int x, int y) {
+         CSPRITEFONT2 font;
+         EXPECT_TRUE(device_.CreateSpriteFont2(&font, kFace, height, FW_BOLD, false)) << device_.GetError();
+         font.m_Colour = kYellowColour;
+         font.SetTranslation(static_cast<float>(x), static_cast<float>(y));
+         return Frame([&] { EXPECT_TRUE(font.DrawText(kText, false)) << font.GetError(); });
+       }},
+      {"GDI font", 250, 90,
+       [&](int x, int y) {
+         fonttest::DIBTARGET target;
+         EXPECT_TRUE(target.Create(640, 480, kBackgroundRgb));
+         CGDISPRITEFONT font;
+         EXPECT_TRUE(font.Create(&target, kFace, height, FW_BOLD, false));
+         font.m_Colour = kYellowColour;
+         font.SetTranslation(static_cast<float>(x), static_cast<float>(y));
+         EXPECT_TRUE(font.DrawText(kText, false)) << font.GetError();
+         return target.Read();
+       }},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,8 +270,8 @@ TEST_F(GlyphQuadTest, GradientCornersAndTheirClamp)
     float brightness;
     DWORD top, bottom;
   } cases[] = {
-    {0.5f, rgb(0.7f, 0.9f, 1.0f), rgb(0.2f, 0.4f, 0.6f)},
-    {1.5f, rgb(1.0f, 1.0f, 1.0f), rgb(0.7f, 0.9f, 1.0f)},
+      {0.5f, rgb(0.7f, 0.9f, 1.0f), rgb(0.2f, 0.4f, 0.6f)},
+      {1.5f, rgb(1.0f, 1.0f, 1.0f), rgb(0.7f, 0.9f, 1.0f)},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.brightness);
