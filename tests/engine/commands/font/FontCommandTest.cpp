@@ -274,27 +274,41 @@ TEST_F(FontCommandTest, AFontThatCannotBeCreatedIsReported)
   EXPECT_EQ(Font().gdiFont.GetFontHandle(), nullptr);
 }
 
-TEST_F(FontCommandTest, GlyphQuadTextOnTheBackBufferWithItsGradient)
+TEST_F(FontCommandTest, TextOnTheBackBufferThroughBothDirect3DFonts)
 {
   HWND window = lumentest::MakeWindow(640, 480, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, "fonts");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(g_DGraphics.Create(window, 640, 480, 32, DGFLAG_ENGINE, 60)) << g_DGraphics.GetError();
-  SetOptions({CINI::kOptionGlyphQuadFont});
-  ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
-  EXPECT_EQ(RunStatements("quads", {Code(CMD_FONT_CREATE, {Fnt(), I(48), S(fonttest::kFace), B(true), B(false)}),
-                                    Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(0), I(0), I(255)}),
-                                    Code(CMD_FONT_SET_FLAG_A, {Fnt(), B(true)}),
-                                    Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(200), I(100), B(false), S("田")})}),
-            COMMAND_END);
-  const Picture p = ReadBack(g_DGraphics.GetDevice());
-  const RECT cell{200, 100, 248, 148};
-  const fonttest::INK ink = fonttest::InkOf(p, cell, 0x0000FF, kBackgroundRgb);
-  EXPECT_EQ(ink.strayOutside, 0);
-  ASSERT_GT(ink.bounds.bottom - ink.bounds.top, 20);
-  const int third = (ink.bounds.bottom - ink.bounds.top) / 3;
-  EXPECT_GT(fonttest::MeanBrightness(p, cell, ink.bounds.top, ink.bounds.top + third, kBackgroundRgb),
-            fonttest::MeanBrightness(p, cell, ink.bounds.bottom - third, ink.bounds.bottom, kBackgroundRgb) + 150);
-  Font().Reset();
+  struct CASE {
+    const char* name;
+    std::initializer_list<int> options;
+    bool gradient;  // only the glyph-quad font draws it
+  } cases[] = {{"glyph-quad font", {CINI::kOptionGlyphQuadFont}, true}, {"D3DX font", {}, false}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetOptions(c.options);
+    ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
+    EXPECT_EQ(RunStatements("direct3d", {Code(CMD_FONT_CREATE, {Fnt(), I(48), S(fonttest::kFace), B(true), B(false)}),
+                                         Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(0), I(0), I(255)}),
+                                         Code(CMD_FONT_SET_FLAG_A, {Fnt(), B(true)}),
+                                         Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(200), I(100), B(false), S("田")})}),
+              COMMAND_END);
+    const Picture p = ReadBack(g_DGraphics.GetDevice());
+    const RECT cell{199, 99, 249, 149};
+    const fonttest::INK ink = fonttest::InkOf(p, cell, 0x0000FF, kBackgroundRgb);
+    EXPECT_EQ(ink.strayOutside, 0);
+    if (!c.gradient) {
+      EXPECT_GT(ink.inside, 100) << "pixels of the text colour";
+    }
+    ASSERT_GT(ink.bounds.bottom - ink.bounds.top, 20);
+    const int third = (ink.bounds.bottom - ink.bounds.top) / 3;
+    const double top = fonttest::MeanBrightness(p, cell, ink.bounds.top, ink.bounds.top + third, kBackgroundRgb);
+    const double bottom =
+        fonttest::MeanBrightness(p, cell, ink.bounds.bottom - third, ink.bounds.bottom, kBackgroundRgb);
+    if (c.gradient) EXPECT_GT(top, bottom + 150) << "lighter tops";
+    else EXPECT_LT(top, bottom + 100) << "no gradient";
+    Font().Reset();
+  }
   g_DGraphics.Release();
   DestroyWindow(window);
 }
