@@ -1,6 +1,7 @@
 // The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "debugger/Debugger.h"
+#include "elements/Font.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "host/GlobalData.h"
@@ -157,6 +158,7 @@ void CINI::ApplyDisplay()
       StopWithError("%s", kDeviceFailed);
     g_GdiGraphics.SetBackBuffer(&g_GdiBackBuffer);
     g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
+    SetGdiFontTarget(&g_GdiGraphics);
   } else {
     if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
                             displayFrequency)) {

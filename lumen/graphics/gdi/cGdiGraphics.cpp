@@ -78,6 +78,11 @@ bool CGDIGRAPHICS::LoadSprite(CGDISPRITE* sprite, const char* name, const char* 
   return true;
 }
 
+bool CGDIGRAPHICS::CreateSpriteFont(CGDISPRITEFONT* font, const char* face, int height, int weight, bool italic)
+{
+  return font && font->Create(this, face, height, weight, italic);
+}
+
 CGDIDC* CGDIGRAPHICS::GetDrawTargetDC()
 {
   if (!m_DrawTarget || !m_DrawTarget->HasPicture()) return nullptr;

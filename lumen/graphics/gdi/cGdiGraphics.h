@@ -4,12 +4,13 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "graphics/font/cGdiSpriteFont.h"
 #include "graphics/gdi/cGdiSprite.h"
 #include "window/cDisplayMode.h"
 
 struct PACK_ENTRY;
 
-class CGDIGRAPHICS {
+class CGDIGRAPHICS final : public CGDIFONTTARGET {
 public:
   static constexpr int32_t kNoFrameWait = -1;
 
@@ -27,6 +28,8 @@ public:
   // A Windows bitmap, loose or from the pack, with its animation trailer. The source rectangle is
   // the caller's to set.
   bool LoadSprite(CGDISPRITE* sprite, const char* name, const char* pack = nullptr, const PACK_ENTRY* entry = nullptr);
+  // Binds the font to this display: its GDI font from face, height, weight and italic.
+  bool CreateSpriteFont(CGDISPRITEFONT* font, const char* face, int height, int weight, bool italic);
   // The back buffer into the window at (0, 0), unscaled, then the frame wait.
   bool Present();
   // Between the window and full screen at the display's size; the windowed flag follows.
@@ -40,7 +43,7 @@ public:
   CGDISPRITE* GetBackBuffer() const { return m_BackBuffer; }
   // What the GDI sprite font writes its text into: the draw target's device context (null
   // without a target picture). Text follows the sprites into a sprite being rendered into.
-  CGDIDC* GetDrawTargetDC();
+  CGDIDC* GetDrawTargetDC() override;
 
   void SetFrameWait(int32_t milliseconds) { m_FrameWait = milliseconds; }
   int32_t GetFrameWait() const { return m_FrameWait; }

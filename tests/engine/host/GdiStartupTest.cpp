@@ -5,6 +5,7 @@
 #include "GameWriter.h"
 #include "TestWindow.h"
 #include "GdiPixels.h"
+#include "elements/Font.h"
 #include "host/BoxRequest.h"
 #include "host/Ini.h"
 #include "host/MainWindow.h"
@@ -30,6 +31,7 @@ protected:
     g_GdiGraphics.SetBackBuffer(nullptr);
     g_GdiGraphics.SetDrawTarget(nullptr);
     g_GdiBackBuffer.Reset();
+    SetGdiFontTarget(nullptr);
     g_MainWindow.Detach();
     g_Ini.Clear();
     if (window_) DestroyWindow(window_);
@@ -56,6 +58,7 @@ TEST_F(GdiStartupTest, GdiOptionMakesTheGdiDisplayAndItsPresentsReachTheWindow)
   EXPECT_EQ(g_GdiBackBuffer.GetSoftSpriteWidth(), 800);
   EXPECT_EQ(g_GdiBackBuffer.GetSoftSpriteHeight(), 600);
   EXPECT_EQ(g_GdiBackBuffer.GetBitmap().GetBitsPerPixel(), 32);
+  EXPECT_EQ(GetGdiFontTarget(), &g_GdiGraphics) << "fonts write into the display's draw target";
   EXPECT_TRUE(IsDisplayWindowed());
   RECT client{};
   GetClientRect(window_, &client);

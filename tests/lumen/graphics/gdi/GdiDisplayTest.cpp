@@ -12,6 +12,7 @@
 #include "PictureWriter.h"
 #include "TestWindow.h"
 #include "GdiPixels.h"
+#include "graphics/font/cGdiSpriteFont.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "graphics/gdi/cGdiSprite.h"
@@ -424,7 +425,9 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
     EXPECT_FALSE(c.run(display, sprite, other));
     display.SetDrawTarget(&back);
     EXPECT_EQ(ReadSoftSprite(back).pixels, screenBefore.pixels) << "the screen is unchanged";
-    if (sprite.HasPicture()) EXPECT_EQ(ReadSoftSprite(sprite).pixels, spriteBefore.pixels);
+    if (sprite.HasPicture()) {
+      EXPECT_EQ(ReadSoftSprite(sprite).pixels, spriteBefore.pixels);
+    }
     EXPECT_EQ(ReadSoftSprite(other).pixels, otherBefore.pixels);
   }
 }
@@ -475,6 +478,36 @@ TEST_F(GdiDisplay, ResetEmptiesTheSpriteButKeepsItsTypeAndColour)
   EXPECT_EQ(sprite.GetEffectType(), CEFFECT::TYPE_COPY);
   EXPECT_FALSE(display.LoadSprite(&sprite, (dir / "missing.bmp").c_str()));
   EXPECT_TRUE(sprite.IsEmpty());
+}
+
+TEST_F(GdiDisplay, SpriteFontWritesIntoTheDrawTarget)
+{
+  CGDISPRITEFONT font;
+  ASSERT_TRUE(display.CreateSpriteFont(&font, "ＭＳ ゴシック", 24, FW_BOLD, false));
+  EXPECT_EQ(font.GetOwner(), &display);
+  auto countText = [](const BackBufferPixels& p, uint32_t colour) {
+    int n = 0;
+    for (uint32_t v : p.pixels) n += v == colour;
+    return n;
+  };
+  font.m_Colour = {1.0f, 1.0f, 1.0f, 1.0f};
+  font.SetTranslation(10, 10);
+  ASSERT_TRUE(font.DrawText("AB", false));
+  EXPECT_GT(countText(ReadSoftSprite(back), 0xFFFFFF), 20) << "white text on the back buffer";
+
+  // While the engine renders into another sprite, the text goes there and the screen stays.
+  CGDISPRITE canvas;
+  ASSERT_TRUE(display.CreateSprite(&canvas, 64, 32, 32));
+  display.SetDrawTarget(&canvas);
+  const BackBufferPixels screen = ReadSoftSprite(back);
+  ASSERT_TRUE(font.DrawText("AB", false));
+  EXPECT_GT(countText(ReadSoftSprite(canvas), 0xFFFFFF), 20);
+  EXPECT_EQ(ReadSoftSprite(back).pixels, screen.pixels);
+
+  CGDISPRITE none;
+  display.SetDrawTarget(&none);
+  EXPECT_FALSE(font.DrawText("AB", false)) << "a target without picture takes no text";
+  EXPECT_FALSE(display.CreateSpriteFont(nullptr, "ＭＳ ゴシック", 24, FW_NORMAL, false));
 }
 
 TEST_F(GdiDisplay, FullScreenSwitchAsksForTheScreenSizeAndComesBack)
