@@ -139,7 +139,7 @@ TEST_F(DSoundTest, WaveEffectFromAPackHoldsExactlyTheFileSamples)
   const std::string packPath = folder / "se.pak";
   CDSOUNDBUFFER b;
   ASSERT_TRUE(Device().LoadWave(&b, "hit.wav", packPath.c_str(), nullptr)) << Device().GetError();
-  EXPECT_EQ(ReadAll(b), samples);
+  EXPECT_TRUE(SameBytes(ReadAll(b), samples));
   EXPECT_EQ(b.GetLength(), 500);
   EXPECT_EQ(b.GetSampleRate(), 44100);
   EXPECT_EQ(b.GetChannels(), 2);
@@ -149,7 +149,7 @@ TEST_F(DSoundTest, WaveEffectFromAPackHoldsExactlyTheFileSamples)
   // Loading again into the same object replaces the sound.
   ASSERT_TRUE(Device().LoadWave(&b, "raw.wav", packPath.c_str(), nullptr));
   EXPECT_EQ(b.GetChannels(), 1);
-  EXPECT_EQ(ReadAll(b), samples);
+  EXPECT_TRUE(SameBytes(ReadAll(b), samples));
   // A failed load leaves the object empty.
   EXPECT_FALSE(Device().LoadWave(&b, "absent.wav", packPath.c_str(), nullptr));
   EXPECT_EQ(Device().GetError(), CERRORCODE::ERR_LOAD);
@@ -170,7 +170,7 @@ TEST_F(DSoundTest, OggVoiceDecodesToWhatLibvorbisfileGives)
     COGGSOUND s;
     ASSERT_TRUE(Device().LoadOgg(&s, (folder / "v.ogg").c_str(), nullptr, nullptr)) << Device().GetError();
     EXPECT_EQ(s.GetBufferBytes(), reference.size()) << c.rate;
-    EXPECT_EQ(ReadAll(s), reference) << c.rate;
+    EXPECT_TRUE(SameBytes(ReadAll(s), reference)) << c.rate;
     EXPECT_EQ(s.GetSampleRate(), c.rate);
     EXPECT_EQ(s.GetChannels(), c.channels);
     EXPECT_FALSE(s.IsDecoderOpen());   // the compressed bytes are not kept

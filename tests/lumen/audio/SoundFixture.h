@@ -43,3 +43,17 @@ inline std::string ReadBack(CDSOUNDBUFFER& b, uint32_t offset, uint32_t n)
 inline std::string ReadAll(CDSOUNDBUFFER& b) { return ReadBack(b, 0, b.GetBufferBytes()); }
 
 }  // namespace lumentest
+
+namespace lumentest {
+
+// Byte strings compared with a short report: sizes and the first byte that differs.
+inline ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+  if (actual == expected) return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at byte " << i;
+}
+
+}  // namespace lumentest

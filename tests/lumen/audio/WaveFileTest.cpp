@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "GameWriter.h"
+#include "SoundFixture.h"
 #include "SoundWriter.h"
 #include "audio/cWaveFile.h"
 
 using namespace halvotest;
+using lumentest::SameBytes;
 
 namespace {
 
@@ -132,7 +134,7 @@ TEST(WaveFile, LoadTakesPlainFilesAndMembersCompressedOrNot)
     CWAVEFILE w;
     const std::string plain = folder / "a.wav";
     ASSERT_TRUE(w.Load(c.name ? c.name : plain.c_str(), c.pack.empty() ? nullptr : c.pack.c_str(), nullptr));
-    EXPECT_EQ(Bytes(reinterpret_cast<const char*>(w.GetSampleData()), w.GetSampleBytes()), samples);
+    EXPECT_TRUE(SameBytes(Bytes(reinterpret_cast<const char*>(w.GetSampleData()), w.GetSampleBytes()), samples));
   }
 }
 
@@ -156,7 +158,7 @@ TEST(WaveFile, CreatedImageReversesAndSaves)
   unsigned char* data = const_cast<unsigned char*>(w.GetSampleData());
   for (int i = 0; i < 8; ++i) data[i] = static_cast<unsigned char>(i);
   ASSERT_TRUE(w.ReverseFrames());
-  EXPECT_EQ(Bytes(reinterpret_cast<const char*>(data), 8), Bytes("\6\7\4\5\2\3\0\1", 8));
+  EXPECT_TRUE(SameBytes(Bytes(reinterpret_cast<const char*>(data), 8), Bytes("\6\7\4\5\2\3\0\1", 8)));
   ASSERT_TRUE(w.SaveImage((folder / "made.wav").c_str()));
   CWAVEFILE back;
   ASSERT_TRUE(back.Load((folder / "made.wav").c_str(), nullptr, nullptr));
