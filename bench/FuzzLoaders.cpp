@@ -21,17 +21,17 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Environment.h"
-#include "ExceptionGuard.h"
+#include "host/Environment.h"
+#include "script/ExceptionGuard.h"
 #include "GameWriter.h"
-#include "Script.h"
-#include "ScriptReader.h"
+#include "script/Script.h"
+#include "script/ScriptReader.h"
 #include "ScriptWriter.h"
-#include "VariableFrame.h"
-#include "cLineList.h"
-#include "cPack.h"
-#include "cRect.h"
-#include "cScramble.h"
+#include "script/VariableFrame.h"
+#include "core/cLineList.h"
+#include "system/cPack.h"
+#include "core/cRect.h"
+#include "system/cScramble.h"
 
 using namespace halvotest;
 

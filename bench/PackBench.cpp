@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <zlib.h>
 #include "GameWriter.h"
-#include "cPack.h"
+#include "system/cPack.h"
 
 using namespace halvotest;
 

@@ -4,14 +4,14 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
-#include "CallStack.h"
-#include "Environment.h"
+#include "script/CallStack.h"
+#include "host/Environment.h"
 #include "GameWriter.h"
-#include "RunLoop.h"
-#include "Script.h"
-#include "ScriptReader.h"
+#include "script/RunLoop.h"
+#include "script/Script.h"
+#include "script/ScriptReader.h"
 #include "ScriptWriter.h"
-#include "cClock.h"
+#include "core/cClock.h"
 
 using namespace halvotest;
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "Environment.h"
+#include "host/Environment.h"
 #include "GameWriter.h"
-#include "Script.h"
+#include "script/Script.h"
 #include "ScriptWriter.h"
-#include "cPack.h"
+#include "system/cPack.h"
 
 using namespace halvotest;
 

@@ -3,7 +3,7 @@
 #include "audio/cDSoundBuffer.h"
 #include "audio/cSoundStream.h"
 #include "audio/cWaveFile.h"
-#include "cOggSound.h"
+#include "audio/cOggSound.h"
 
 CDSOUND g_DirectSound;
 DSDEVICEINFO g_DsDeviceInfo;

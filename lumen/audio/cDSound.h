@@ -7,9 +7,9 @@
 #include <mmreg.h>
 #include <dsound.h>
 #include <cstdint>
-#include "cError.h"
-#include "cPack.h"
-#include "cString.h"
+#include "core/cError.h"
+#include "system/cPack.h"
+#include "core/cString.h"
 
 class CDSOUNDBUFFER;
 class COGGSOUND;

@@ -7,8 +7,8 @@
 #include <mmreg.h>
 #include <dsound.h>
 #include <cstdint>
-#include "cError.h"
-#include "cString.h"
+#include "core/cError.h"
+#include "core/cString.h"
 
 class CDSOUND;
 

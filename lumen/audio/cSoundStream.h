@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 #include "audio/cWaveFile.h"
-#include "cFile.h"
-#include "cOggSound.h"
+#include "system/cFile.h"
+#include "audio/cOggSound.h"
 
 class COGGSTREAM : public COGGSOUND {
 public:

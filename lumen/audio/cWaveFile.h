@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <mmreg.h>
 #include <cstdint>
-#include "cPack.h"
+#include "system/cPack.h"
 
 // The PCM format record: block align and byte rate follow from the other three.
 WAVEFORMATEX InitPcmFormat(uint32_t samplesPerSecond, uint16_t bits, uint16_t channels);

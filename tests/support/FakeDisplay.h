@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <vector>
-#include "cDisplayMode.h"
+#include "window/cDisplayMode.h"
 
 namespace halvotest {
 

@@ -5,7 +5,7 @@
 #include "SoundWriter.h"
 #include "audio/cSoundStream.h"
 #include "audio/cWaveFile.h"
-#include "cOggSound.h"
+#include "audio/cOggSound.h"
 
 using namespace halvotest;
 using namespace lumentest;

@@ -2,7 +2,7 @@
 #include "SoundFixture.h"
 #include "SoundWriter.h"
 #include "audio/cWaveFile.h"
-#include "cOggSound.h"
+#include "audio/cOggSound.h"
 
 using namespace halvotest;
 using namespace lumentest;

@@ -1,3 +1,0 @@
-#include "CallStack.h"
-
-CALLSTACK g_CallStack;

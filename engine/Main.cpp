@@ -1,5 +1,0 @@
-// Entry point of halvo.exe. Everything else starts from the game window (RunGame).
-#include <windows.h>
-#include "MainWindow.h"
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return RunGame(instance); }

@@ -1,3 +1,0 @@
-#include "MenuItems.h"
-
-CMENUITEMS g_MenuItems[kScriptMenus];

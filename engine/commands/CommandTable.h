@@ -1,0 +1,83 @@
+// A command group's statements: code, name and handler in one table, written once per group.
+// The dispatch runs a statement through its group's table; the debugger and the test writer read
+// the names from the same table.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "script/Command.h"
+
+// The command groups by code / 256. Slot 25 is empty.
+enum COMMANDGROUP : int32_t {
+  GROUP_GLOBAL = 0,
+  GROUP_SPRITE = 1,
+  GROUP_SOUND = 2,
+  GROUP_STREAM = 3,
+  GROUP_MIDI = 4,
+  GROUP_CD = 5,
+  GROUP_TEXT = 6,
+  GROUP_SYSTEM = 7,
+  GROUP_TIMER = 8,
+  GROUP_FILE = 9,
+  GROUP_INPUT = 10,
+  GROUP_EDITBOX = 11,
+  GROUP_RECT = 12,
+  GROUP_RECTLIST = 13,
+  GROUP_MOVIE = 14,
+  GROUP_STRING = 15,
+  GROUP_LISTSTRING = 16,
+  GROUP_FUNCTION = 17,
+  GROUP_MIXER = 18,
+  GROUP_FONT = 19,
+  GROUP_CURSOR = 20,
+  GROUP_BUTTON = 21,
+  GROUP_POPUP = 22,
+  GROUP_MENU = 23,
+  GROUP_REGISTRY = 24,
+  GROUP_SCROLLBAR = 26,
+};
+
+constexpr int32_t GroupOf(int32_t code) { return code >> 8; }
+
+template <class GROUP>
+struct COMMANDENTRY {
+  int32_t code;
+  const char* name;
+  int (GROUP::*run)();   // reads the statement's arguments through the group's accessors
+};
+
+// A group's table, indexed by the low byte of the code once at start. Entries of other groups or
+// codes met twice are a fault of the table, caught by the table tests.
+template <class GROUP>
+class CCOMMANDTABLE {
+public:
+  template <size_t N>
+  explicit CCOMMANDTABLE(const COMMANDENTRY<GROUP> (&entries)[N]) : m_Entries(entries), m_Count(N)
+  {
+    for (const COMMANDENTRY<GROUP>& e : entries) {
+      const int low = e.code & 0xff;
+      if (!m_ByLow[low]) m_ByLow[low] = &e;
+    }
+  }
+
+  const COMMANDENTRY<GROUP>* Find(int32_t code) const
+  {
+    const COMMANDENTRY<GROUP>* e = m_ByLow[code & 0xff];
+    return e && e->code == code ? e : nullptr;
+  }
+
+  // The handler of code run on group; COMMAND_UNKNOWN for a code the table lacks.
+  int Run(GROUP& group, int32_t code) const
+  {
+    const COMMANDENTRY<GROUP>* e = Find(code);
+    return e ? (group.*(e->run))() : COMMAND_UNKNOWN;
+  }
+
+  const COMMANDENTRY<GROUP>* begin() const { return m_Entries; }
+  const COMMANDENTRY<GROUP>* end() const { return m_Entries + m_Count; }
+  size_t size() const { return m_Count; }
+
+private:
+  const COMMANDENTRY<GROUP>* m_Entries;
+  size_t m_Count;
+  const COMMANDENTRY<GROUP>* m_ByLow[256] = {};
+};

@@ -1,0 +1,76 @@
+#include "script/ErrorReport.h"
+#include "commands/global/GlobalCommand.h"
+#include "commands/global/OperatorSlot.h"
+#include "script/ResultQueue.h"
+#include "script/RunLoop.h"
+#include "script/Script.h"
+#include "script/Variable.h"
+
+namespace {
+
+const char kSlotOperandMessage[] = "演算スロット[ %d ]の命令 %d のオペランド %d は値を指していません。";
+const char kSlotPointerMessage[] = "演算スロット[ %d ]の命令 %d のポインタ番号 %d は 1 以上 9 未満で設定しなくてはいけません。";
+const char kSlotDivideMessage[] = "演算スロット[ %d ]の命令 %d で 0 による除算が行われました。";
+
+bool StopRequested()
+{
+  return !IsRunning() || g_QuitRequest.load() != 0;
+}
+
+void ReportSlotFault(int n, const SLOTFAULT& f)
+{
+  bool goOn = false;
+  switch (f.code) {
+    case SLOTFAULT::NONE: return;
+    case SLOTFAULT::OUT_OF_RANGE: goOn = ReportRuntimeError(kBoundViolationMessage, f.name ? f.name : ""); break;
+    case SLOTFAULT::NO_VALUE: goOn = ReportRuntimeError(kSlotOperandMessage, n, f.instruction + 1, f.operand); break;
+    case SLOTFAULT::BAD_POINTER_SLOT: goOn = ReportRuntimeError(kSlotPointerMessage, n, f.instruction + 1, f.operand); break;
+    case SLOTFAULT::ZERO_DIVISOR: goOn = ReportRuntimeError(kSlotDivideMessage, n, f.instruction + 1); break;
+  }
+  if (!goOn) StopOnFatalError();
+}
+
+}  // namespace
+
+int CGLOBALCOMMAND::SlotStatement(int32_t code)
+{
+  const int32_t n = GetArgInt(0);
+  if (!CheckArgumentRange(0, kOperatorSlotLists, n, 1)) return COMMAND_DONE;
+  COPERATORSLOTLIST& program = g_OperatorSlotLists[n];
+  switch (code) {
+    case 0x0048:
+      program.AddInstruction(GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4));
+      break;
+    case 0x0049:
+      program.Clear();
+      program.Reset();
+      break;
+    case 0x004a: {
+      SLOTFAULT fault;
+      const int32_t r = program.Run(GetArgInt(1), fault, StopRequested);
+      ReportSlotFault(n, fault);
+      g_ResultQueue.staging.intValue = r;
+      break;
+    }
+    case 0x004b: {
+      const int32_t slot = GetArgInt(1);
+      if (!CheckArgumentRange(1, 9, slot, 2)) break;
+      const OPERATORRESULT* a = GetArg(2);
+      const VARIABLE_DECL* decl = a ? a->decl[KIND_INT] : nullptr;
+      int64_t position = 0;
+      if (!decl || decl->reference || !decl->PositionOf(a->value[KIND_INT], position)) break;
+      const INTARRAYVIEW view{static_cast<int32_t*>(decl->storage), decl->count, decl->name};
+      program.BindArray(slot, view, static_cast<int32_t>(position), GetArgInt(3));
+      break;
+    }
+    case 0x004c: {
+      const int32_t mode = GetArgInt(1);
+      if (CheckArgumentRange(0, 2, mode, 2)) program.resultMode = mode;
+      break;
+    }
+    case 0x004d:
+      program.SetRegister(GetArgInt(1), GetArgInt(2));
+      break;
+  }
+  return COMMAND_DONE;
+}

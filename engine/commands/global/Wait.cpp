@@ -1,0 +1,141 @@
+#include <windows.h>
+#include "host/BoxRequest.h"
+#include "script/ErrorReport.h"
+#include "script/Evaluate.h"
+#include "commands/global/GlobalCommand.h"
+#include "script/ResultQueue.h"
+#include "script/RunLoop.h"
+#include "script/Script.h"
+#include "core/cClock.h"
+#include "system/cProcess.h"
+
+const char kProgramStartMessage[] = "%s は実行できませんでした。";
+
+namespace {
+
+constexpr DWORD kPollMs = 100;
+constexpr DWORD kSliceMs = 50;
+
+CGLOBALCOMMAND::WAITSPOT s_ProgramWait;
+CGLOBALCOMMAND::WAITSPOT s_InfoBoxWait;
+CGLOBALCOMMAND::WAITSPOT s_MessageBoxWait;
+CPROCESS s_WaitedProcess;
+
+const UINT kButtonSets[5] = {MB_OK, MB_OKCANCEL, MB_RETRYCANCEL, MB_YESNOCANCEL, MB_ABORTRETRYIGNORE};
+const UINT kIcons[3] = {MB_ICONINFORMATION, MB_ICONERROR, MB_ICONQUESTION};
+
+bool StartProgram(CPROCESS& process, const char* path)
+{
+  if (path && process.Start(path, nullptr, nullptr)) return true;
+  if (!ReportRuntimeError(kProgramStartMessage, path ? path : "")) StopOnFatalError();
+  return false;
+}
+
+}  // namespace
+
+bool CGLOBALCOMMAND::IsWaitingAt(const CSCRIPT* s) const
+{
+  return s_ProgramWait.At(s) || s_InfoBoxWait.At(s) || s_MessageBoxWait.At(s);
+}
+
+int CGLOBALCOMMAND::WaitMs()
+{
+  // The milliseconds are taken from the expression once more, as the statement always did.
+  const ARGUMENT* argument = statement->arguments.GetAt(0);
+  OPERATORRESULT r;
+  if (argument && argument->itemCount > 0) EvaluateExpression(script, &r, argument->items, argument->itemCount);
+  const int32_t ms = r.intValue;
+  if (ms <= 0) return COMMAND_DONE;
+  // Slept in slices on the millisecond clock, so that a program that stops need not wait it out.
+  const double end = GetPerformanceMilliseconds() + ms;
+  for (;;) {
+    const double left = end - GetPerformanceMilliseconds();
+    if (left <= 0.0 || !IsRunning()) break;
+    Sleep(left < kSliceMs ? static_cast<DWORD>(left) + 1 : kSliceMs);
+  }
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::RunProgram()
+{
+  CPROCESS process;   // not waited for; its handles are closed at once
+  StartProgram(process, script->FormatArgument(0));
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::RunProgramWait()
+{
+  if (!s_ProgramWait.At(script)) {
+    EndWait(s_ProgramWait);   // a wait left by a stopped script is forgotten
+    s_WaitedProcess.Close();
+    if (!StartProgram(s_WaitedProcess, script->FormatArgument(0))) return COMMAND_DONE;
+    BeginWait(s_ProgramWait);
+    return COMMAND_AGAIN;
+  }
+  if (!s_WaitedProcess.Wait(kPollMs)) return COMMAND_AGAIN;
+  s_WaitedProcess.Close();
+  EndWait(s_ProgramWait);
+  return COMMAND_DONE;
+}
+
+namespace {
+
+// The passes of a box statement after the request was posted: 3 while the box is up, then 1.
+int WaitForBox(REQUEST_TEXTBOX& request)
+{
+  if (request.pending && !request.IsAnswered()) {
+    Sleep(kPollMs);
+    PresentCurrentFrame();
+    return COMMAND_AGAIN;
+  }
+  request.pending = false;
+  return COMMAND_DONE;
+}
+
+}  // namespace
+
+int CGLOBALCOMMAND::ShowMessage()
+{
+  REQUEST_TEXTBOX& request = g_InfoBoxRequest;
+  if (!s_InfoBoxWait.At(script)) {
+    EndWait(s_InfoBoxWait);
+    const char* caption = GetArgText(0);
+    request.caption = caption ? caption : "";
+    const char* text = script->FormatArgument(1);
+    request.text = text ? text : "";
+    request.style = MB_ICONINFORMATION;
+    if (!request.Post(REQUEST_INFOBOX)) return COMMAND_DONE;
+    BeginWait(s_InfoBoxWait);
+    return COMMAND_AGAIN;
+  }
+  const int r = WaitForBox(request);
+  if (r == COMMAND_DONE) EndWait(s_InfoBoxWait);
+  return r;
+}
+
+int CGLOBALCOMMAND::ShowMessageEx()
+{
+  REQUEST_TEXTBOX& request = g_MessageBoxRequest;
+  if (!s_MessageBoxWait.At(script)) {
+    EndWait(s_MessageBoxWait);
+    const int32_t buttons = GetArgInt(0);
+    const int32_t icon = GetArgInt(1);
+    // A number outside its table, when the player chose to go on, shows no box.
+    if (!CheckArgumentRange(0, 5, buttons, 1) || !CheckArgumentRange(0, 3, icon, 2)) return COMMAND_DONE;
+    request.style = static_cast<int32_t>(kButtonSets[buttons] | kIcons[icon]);
+    const char* caption = GetArgText(2);
+    request.caption = caption ? caption : "";
+    const char* text = script->FormatArgument(3);
+    request.text = text ? text : "";
+    request.answer = 0;
+    if (!request.Post(REQUEST_MESSAGEBOX)) return COMMAND_DONE;
+    BeginWait(s_MessageBoxWait);
+    return COMMAND_AGAIN;
+  }
+  const int r = WaitForBox(request);
+  if (r == COMMAND_DONE) {
+    g_ResultQueue.staging.intValue = request.answer - 1;
+    EndWait(s_MessageBoxWait);
+  }
+  return r;
+}

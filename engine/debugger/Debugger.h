@@ -1,0 +1,94 @@
+// The debugger's state and the feeds through which the interpreter and the commands report to it.
+// The debugger exists only when the game data is built for debugging; while debugging is off
+// every feed returns at once. Until the debugger window exists the feeds keep only what the
+// window will need: the script messages wait in the message queue.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "core/cList.h"
+#include "core/cString.h"
+
+class CSCRIPT;
+struct SCRIPT;
+
+// One script message waiting for the message page.
+struct DEBUGMESSAGE {
+  CSTRING scriptName;
+  CSTRING text;
+  CSTRING line;   // the 1-based source line, formatted
+};
+
+class CDEBUGGER {
+public:
+  // Run states.
+  enum : int32_t { RUN = 0, STEP_IN = 1, STEP_OVER = 2, STEP_OUT = 3, PAUSED = 4, STOP = 5 };
+
+  CDEBUGGER();
+  ~CDEBUGGER();
+  CDEBUGGER(const CDEBUGGER&) = delete;
+  CDEBUGGER& operator=(const CDEBUGGER&) = delete;
+
+  bool IsOn() const { return debugMode != 0; }
+
+  // Feeds. Each does nothing while debugging is off.
+  // A row (script name, line + 1, text) for the message page; queued while the page is not shown.
+  void AddScriptMessage(const char* scriptName, const char* text, int line);
+  void AddSystemMessage(const char* sourceName, const char* text, int line);
+  void AddVoiceRow(int voiceCharacter, int voiceNumber, int displayCharacter, const char* scriptName,
+                   int line);
+  void UpdateSkipList(CSCRIPT* script);
+  void UpdateCallStack();
+  void EnablePauseViews(bool enable);
+  void RefreshGlobalTree();
+  void RefreshLocalTree();
+  void RefreshSystemInfo();
+  void RefreshHardwareMemory();
+  void AddProfileSample(const char* scriptName, const char* callerName, double milliseconds);
+  // Writes nothing; false whether debugging is on or off.
+  bool WriteHtmlDump();
+
+  // Stepping decisions.
+  // The statements on which the debugger never pauses: group-0 codes 0, 7-12, 21-23 and 59.
+  static bool IsNoBreakStatement(int32_t code);
+  // Whether a breakpoint stops the script's current statement.
+  bool CheckBreakpoint(CSCRIPT* script);
+
+  // The message queue, oldest first (for the message page and for inspection).
+  int GetQueuedMessageCount();
+  bool GetQueuedMessage(int index, DEBUGMESSAGE& message);
+  void ClearMessageQueue();
+
+  // State other parts read or write directly.
+  CSCRIPT* currentScript = nullptr;
+  SCRIPT* currentStatement = nullptr;
+  CSCRIPT* stepOverScript = nullptr;
+  int32_t stepOutDepth = 0;
+  int32_t runState = RUN;
+  int32_t debugMode = 0;           // the debug flag of global.dat; stored once at start-up
+  int32_t dumpDone = 0;
+  int32_t autoMode = 0;
+  int32_t profilerOn = 0;
+  int32_t microTime = 0;
+  int32_t profilerClearRequest = 0;
+  int32_t treeRefreshRequest = 0;
+  int32_t hexDisplay = 0;
+  uint32_t hardwareRefreshTime = 0;
+  uint32_t systemInfoRefreshTime = 0;
+  HWND window = nullptr;           // the debugger window, once it exists
+  HWND dialog = nullptr;           // its dialog, sent WM_USER 0 when a pause begins
+
+private:
+  CRITICAL_SECTION m_QueueLock;
+  CLISTTEMPLATE<DEBUGMESSAGE> m_MessageQueue;
+};
+
+extern CDEBUGGER g_Debugger;
+
+// The run state and the debugging-enabled flag of g_Debugger, by the names other parts use.
+extern int32_t& g_DebugRunState;
+extern int32_t& g_DebugMode;
+
+// Debugger globals of the interpreter: the statement hook does nothing while g_DebugStepping is
+// 0; DebugTrace sends its text to the message page while g_DebugTrace is 1.
+extern int32_t g_DebugStepping;
+extern int32_t g_DebugTrace;

@@ -1,0 +1,59 @@
+// Button groups: the on-screen buttons of the game's choice screens and menus.
+#pragma once
+#include <cstdint>
+#include "core/cArray.h"
+
+struct SPRITE_OBJ;
+struct SOUND;
+
+// One button of a button group.
+struct BUTTON_OBJ {
+  int32_t enabled;        // the keyboard focus skips buttons that are not enabled
+  int32_t visible;        // invisible buttons are neither drawn nor hit-tested
+  int32_t clickLatch;     // a left-button release fell on the button; reported on the next update
+  int32_t forcedAlways;   // the forced frame replaces every state frame
+  int32_t frameCount;     // animation frames of the sprite
+  int32_t x, y;           // 0x10000: the offset stored with the sprite's first animation frame
+  int32_t state[2];       // -1, -2 after a reset; nothing reads them
+  int32_t forcedFrame;    // -1 = none
+  SPRITE_OBJ* sprite;
+  int32_t width, height;  // -1 = the sprite's own size
+  SOUND* focusSound;
+  SOUND* decideSound;
+
+  BUTTON_OBJ();
+};
+
+struct BUTTONPOINT {
+  int32_t x, y;
+};
+
+struct BUTTON_GROUP : public CARRAY<BUTTON_OBJ> {
+  int32_t count = 0;      // buttons in use
+  int32_t capacity = 0;   // buttons allocated
+  int32_t nextKeys[4];
+  int32_t previousKeys[4];
+  int32_t decideKeys[4];
+  BUTTONPOINT mouse = {0, 0};
+  BUTTONPOINT previousMouse = {0, 0};
+  int32_t focus = 0;
+  int32_t previousFocus = 0;
+  int32_t releaseFlag = 0;
+  int32_t nextHit = 0;
+  int32_t previousHit = 0;
+  int32_t decideHit = 0;
+  int32_t keyboardMode = 0;
+  int32_t mouseInput = 0;
+
+  // An empty group: every key slot -255, then Clear.
+  BUTTON_GROUP();
+  ~BUTTON_GROUP();
+  BUTTON_GROUP(const BUTTON_GROUP&) = delete;
+  BUTTON_GROUP& operator=(const BUTTON_GROUP&) = delete;
+
+  // Releases the buttons: count and capacity 0, previous focus -1, previous mouse position
+  // (-1, -1), mouse input on. Key sets, focus, mode and flags stay.
+  void Clear();
+  // Deep copy: the copy gets its own button array.
+  void CopyFrom(const BUTTON_GROUP& other);
+};

@@ -1,0 +1,62 @@
+#include "host/BoxRequest.h"
+#include "script/RunLoop.h"
+#include "graphics/cDgraphics.h"
+#include "window/cWindow.h"
+
+REQUEST_TEXTBOX g_InfoBoxRequest;
+REQUEST_TEXTBOX g_MessageBoxRequest;
+REQUEST_TEXTBOX g_QuitConfirmRequest;
+
+const char kQuitConfirmText[] = "終了します。\nよろしいですか？";
+const char kQuitConfirmCaption[] = "確認";
+
+bool REQUEST_TEXTBOX::Post(int number)
+{
+  const uint32_t id = sent.load() + 1;
+  sent.store(id);
+  if (!g_MainWindow.GetHandle() ||
+      !g_MainWindow.PostMessage(WM_USER, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(this))) {
+    // Nobody will answer: count the request as answered so that no one waits for it.
+    answered.store(id);
+    pending = false;
+    return false;
+  }
+  pending = true;
+  return true;
+}
+
+namespace {
+
+// Yes of the quit question stops the scripts before the sender sees the answer.
+int ShowAndAnswer(REQUEST_TEXTBOX& request, HWND owner, const char* text, const char* caption, UINT style,
+                  bool stopOnYes = false)
+{
+  const uint32_t id = request.sent.load();
+  request.busy.store(1);
+  const int button = MessageBoxA(owner, text ? text : "", caption ? caption : "", style);
+  if (stopOnYes && button == IDYES) g_ScriptThread.runFlag = 0;
+  request.answer = button;
+  request.busy.store(0);
+  request.answered.store(id);
+  return button;
+}
+
+}  // namespace
+
+int ServeBoxRequest(REQUEST_TEXTBOX& request, HWND owner, UINT style)
+{
+  return ShowAndAnswer(request, owner, request.text.GetString(), request.caption.GetString(), style);
+}
+
+int ServeQuitRequest(HWND owner)
+{
+  return ShowAndAnswer(g_QuitConfirmRequest, owner, kQuitConfirmText, kQuitConfirmCaption,
+                       MB_ICONQUESTION | MB_YESNO, true);
+}
+
+void PresentCurrentFrame()
+{
+  if (!g_DGraphics.GetDevice()) return;
+  const RECT all = {0, 0, 0, 0};
+  g_DGraphics.Present(false, all);
+}

@@ -1,0 +1,120 @@
+// The environment: the global variables, the names of global.dat, the command line, the start
+// scripts, the game's folders, pack archives and override folders with the loaders that find
+// every resource through them, and the state the UI thread and the script thread share.
+#pragma once
+#include <windows.h>
+#include <atomic>
+#include <cstdint>
+#include "script/VariableFrame.h"
+#include "core/cLineList.h"
+#include "core/cString.h"
+
+class CFILE;
+class CRECTLIST;
+
+// The six script names of list 0 of the settings, fillable by index.
+struct SCRIPTNAMES {
+  enum { STARTUP = 0, END_CALL = 1, END = 2, SAVE = 3, LOAD = 4, START = 5, kSlots = 6 };
+
+  SCRIPTNAMES();
+  SCRIPTNAMES(const SCRIPTNAMES&) = delete;
+  SCRIPTNAMES& operator=(const SCRIPTNAMES&) = delete;
+  CSTRING& operator[](int slot) { return *slots[slot]; }
+
+  CSTRING startup, endCall, end, save, load, start;
+  CSTRING* slots[kSlots];
+};
+
+// Where the game is installed and where each category of resource lives. A category folder ends
+// with a backslash when it is not empty; the save and screenshot folders do not.
+struct GAMEFOLDERS {
+  CSTRING save;
+  CSTRING picture;
+  CSTRING script;
+  CSTRING sound;
+  CSTRING stream;
+  CSTRING midi;
+  CSTRING movie;
+  CSTRING voice;
+  CLINELIST voiceFolders;   // one line per voice character
+  CSTRING screenshot;
+  CSTRING install;          // the executable's folder, with a final backslash
+  CSTRING cd;               // the CD drive root + the game's folder on it; empty without a CD
+
+  void FindCd();
+  void SetInstallFolder();
+  void SetSaveFolder();
+  void SetScreenshotFolder();
+  void SetCategoryFolders();
+  // The folder of that name in the installation, else on the CD (asking for the CD until it is
+  // there, or stopping the program when the player cancels).
+  void ResolveFolder(CSTRING& result, const char* name);
+  // The folder of category k (picture, script, sound, stream, MIDI).
+  CSTRING& Category(int k);
+};
+
+struct ARCHIVEPATHS {
+  CSTRING picture, script, sound, stream, midi;
+  CSTRING unused;
+  CLINELIST voices;   // one line per voice character; empty: no archive
+
+  void Build();
+  CSTRING& Category(int k);
+};
+
+struct OVERRIDEFOLDERS {
+  CSTRING picture, script, sound, stream, midi;
+  CLINELIST voices;
+
+  void Build();
+  CSTRING& Category(int k);
+};
+
+class CENVIRONMENT {
+public:
+  // The categories with a folder, an archive and an override folder.
+  enum { CATEGORY_PICTURE = 0, CATEGORY_SCRIPT = 1, CATEGORY_SOUND = 2, CATEGORY_STREAM = 3,
+         CATEGORY_MIDI = 4, kCategories = 5 };
+
+  // The lookup of every loader: with an archive, the override folder first and then the member;
+  // without one, the category folder. Each reads the whole file ("ZLC3" members expanded) and
+  // answers whether it could.
+  bool OpenScriptFile(CFILE& file, const char* name);
+  bool LoadTextFile(CSTRING& text, const char* name);
+  bool LoadRectListFile(CRECTLIST& list, const char* name);
+  bool LoadLineListFile(CLINELIST& list, const char* name);
+  // Whether the picture category holds the file; nothing is loaded.
+  bool DataFileExists(const char* name);
+
+  // The folder steps of the start-up, in their order.
+  void BuildFolders();
+
+  CVARIABLEFRAME globals;   // the global variables; operand kinds 14-27 address its tables
+  CSTRING nameText;         // the names of global.dat, each followed by "\n"
+  CSTRING commandLine;
+  SCRIPTNAMES scriptNames;
+  GAMEFOLDERS folders;
+  ARCHIVEPATHS archives;
+  OVERRIDEFOLDERS overrides;
+  HCURSOR cursor = nullptr;          // shown over the game window
+
+private:
+  // Calls load(file, pack) on the category's places in lookup order; pack is null for a plain file.
+  template <class LOAD>
+  bool Find(int category, const char* name, LOAD load);
+};
+
+extern CENVIRONMENT g_Environment;
+
+// A message box owned by the game window (by none before it exists); the pressed button's id.
+int ShowGameMessageBox(const char* text, const char* caption, UINT style);
+
+// State the UI thread writes for the script thread (and back); the run loop's own flags (quit,
+// stop-all, menu and popup choices, display change) stand with the run loop. No lock guards
+// them; each is a single word read and written whole.
+extern std::atomic<int32_t> g_InputPaused;
+extern std::atomic<int32_t> g_MouseX;
+extern std::atomic<int32_t> g_MouseY;
+extern std::atomic<int32_t> g_WheelForward;
+extern std::atomic<int32_t> g_WheelBackward;
+extern std::atomic<int32_t> g_EffectQuality;

@@ -1,0 +1,175 @@
+// The start-up sequence: request 0 turns the settings into a running engine on the UI thread.
+#include <windows.h>
+#include "debugger/Debugger.h"
+#include "host/Environment.h"
+#include "script/ErrorReport.h"
+#include "host/GlobalData.h"
+#include "host/Ini.h"
+#include "host/MainWindow.h"
+#include "host/MenuItems.h"
+#include "script/RunLoop.h"
+#include "script/Script.h"
+#include "presentation/Skip.h"
+#include "graphics/cDgraphics.h"
+#include "window/cDisplayMode.h"
+#include "window/cWindow.h"
+
+namespace {
+
+const char kSkipMapFailed[] = "スキップマップのロードに失敗しました\n%s";
+const char kBadColourDepth[] = "8, 24Bitカラーでは動作しません";
+const char kDeviceFailed[] = "DirectGraphicsの初期化に失敗しました";
+const char kTextureTooSmall[] = "ハードウェアが要求するテクスチャサイズを作成できません";
+constexpr DWORD kMinimumTextureSize = 1024;
+
+// Menu ids and the flags of section c that ask for them.
+enum { MENU_FILE = 0, MENU_SAVE = 1, MENU_LOAD = 2, MENU_CAPTURE = 3, MENU_SETTINGS = 4, MENU_QUIT = 17 };
+const char kFileMenu[] = "ファイル(&F)";
+const char kSaveItem[] = "セーブ(&S)";
+const char kLoadItem[] = "ロード(&L)";
+const char kCaptureItem[] = "画像取り込み(&P)";
+const char kSettingsItem[] = "環境設定(&S)";
+const char kQuitItem[] = "終了(&E)";
+
+[[noreturn]] void Fatal(const char* text)
+{
+  ReportRuntimeError("%s", text);
+  StopOnFatalError();
+}
+
+// Another game window of our class with the caption this game will take: never our own.
+bool OtherGameWindowExists(const char* caption)
+{
+  HWND own = g_MainWindow.GetHandle();
+  for (HWND found = FindWindowExA(nullptr, nullptr, kMainWindowTitle, caption); found;
+       found = FindWindowExA(nullptr, found, kMainWindowTitle, caption))
+    if (found != own) return true;
+  return false;
+}
+
+}  // namespace
+
+void CINI::Initialize()
+{
+  ReadFile();
+  if (!g_SkipMapList.Load()) {
+    ReportRuntimeError(kSkipMapFailed, g_SkipMapList.GetPathText());
+    StopOnFatalError();
+  }
+  Apply();
+}
+
+void CINI::Apply()
+{
+  g_Environment.BuildFolders();
+  LoadGlobalData();
+  CheckOtherInstance();
+  ApplyCaption();
+  ApplyIcon();
+  LoadStartScripts();
+  ApplyFeatureFlags();
+  BuildMenuBar();
+  ApplyDisplay();
+  // The sound, CD audio, MIDI, text, mixer and key-assignment steps attach here with their
+  // objects. The cursor is the arrow until the scripts change it.
+  g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
+  if (!anotherInstance) g_MainWindow.m_Visible.Set(true);
+  startupCompleted = 1;
+}
+
+void CINI::CheckOtherInstance()
+{
+  // A game without a caption line keeps the title as its caption.
+  const char* caption = GetListLine(LIST_GAME, 1);
+  if (OtherGameWindowExists(*caption ? caption : kMainWindowTitle)) anotherInstance = 1;
+}
+
+void CINI::ApplyCaption()
+{
+  const char* caption = GetListLine(LIST_GAME, 1);
+  if (*caption) g_MainWindow.m_Caption.Format("%s", caption);
+}
+
+void CINI::ApplyIcon()
+{
+  const char* icon = GetListLine(LIST_GAME, 2);
+  if (!*icon) return;
+  CSTRING path(GetListLine(LIST_FOLDERS, 2));
+  if (path.IsEmpty()) path = icon;
+  else path.AppendPath(icon);
+  HANDLE image = LoadImageA(nullptr, path.GetString(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
+  if (image) g_MainWindow.m_Icon.SetIcon(static_cast<HICON>(image), ICON_SMALL);
+}
+
+void CINI::LoadStartScripts()
+{
+  // Lines past the six slots have no meaning and are left alone.
+  for (int i = 0; i < kScriptSlots && i < lists[LIST_SCRIPTS].GetCount(); ++i) {
+    CSTRING name(GetListLine(LIST_SCRIPTS, i));
+    if (name.IsEmpty()) continue;
+    if (name.Find(".spt") < 0) name += ".spt";
+    LoadScript(nullptr, name.GetString());
+    g_Environment.scriptNames[i] = name;
+  }
+  // The run loop finds it among the loaded scripts, whose names are in lower case.
+  g_EndCallFunction = g_Environment.scriptNames[SCRIPTNAMES::END_CALL];
+  g_EndCallFunction.MakeLower();
+}
+
+void CINI::ApplyFeatureFlags()
+{
+  g_ScriptList.SetPendingScriptPointer(&g_PendingScript);
+  g_EffectQuality = IsFeatureOn(0) ? 1 : 0;
+  g_ProfilerOn = IsFeatureOn(2) ? 1 : 0;
+  g_Debugger.profilerOn = g_ProfilerOn;
+  g_Debugger.microTime = IsFeatureOn(3) ? 1 : 0;
+}
+
+void CINI::BuildMenuBar()
+{
+  CMENUITEMS& bar = g_MenuItems[0];
+  CMENUITEMS& file = g_MenuItems[1];
+  if (IsMenuFlagOn(MENU_FILE)) {
+    bar.Append(kFileMenu, 0);
+    if (IsMenuFlagOn(MENU_SAVE)) file.Append(kSaveItem, 100);
+    if (IsMenuFlagOn(MENU_LOAD)) file.Append(kLoadItem, 101);
+    bar.GetItem(0).SetSubMenu(file);
+  }
+  if (IsMenuFlagOn(MENU_CAPTURE)) bar.Append(kCaptureItem, 1);
+  if (IsMenuFlagOn(MENU_SETTINGS)) bar.Append(kSettingsItem, 2);
+  if (IsMenuFlagOn(MENU_QUIT)) {
+    bar.Append(kQuitItem, 5);
+    bar.FindByString(kQuitItem).m_RightOrder.Set(true);
+  }
+  g_MainWindow.m_Menu.Set(bar.GetHandle());
+  g_MenuChoice = -1;
+  g_PopupChoice = -1;
+}
+
+void CINI::ApplyDisplay()
+{
+  DISPLAYMODESIZE size{};
+  GetDisplayModeSize(displayMode, size);   // the reader accepted only modes 0-7
+  CDISPLAYMODE desktop;
+  desktop.GetCurrent();
+  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) Fatal(kBadColourDepth);
+  // The GDI display joins here; until it exists the window only takes the display's size.
+  if (!IsGdiDrawingOn()) {
+    if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
+                            displayFrequency)) {
+      ReportRuntimeError("%s", kDeviceFailed);
+      g_MainWindow.MessageBox("%x %x", "エラーコード", MB_ICONERROR, static_cast<unsigned>(g_DGraphics.GetResult()),
+                              static_cast<unsigned>(g_DGraphics.GetError()));
+      StopOnFatalError();
+    }
+    const D3DCAPS9& caps = g_DGraphics.GetCaps();
+    if (caps.MaxTextureWidth < kMinimumTextureSize || caps.MaxTextureHeight < kMinimumTextureSize)
+      Fatal(kTextureTooSmall);
+    RECT all{0, 0, 0, 0};
+    g_DGraphics.Present(true, all);
+    g_DGraphics.Present(true, all);
+  }
+  g_MainWindow.m_Menu.Redraw();
+  g_MainWindow.m_Client.SetSize(size.width, size.height);
+}

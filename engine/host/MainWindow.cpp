@@ -1,0 +1,257 @@
+#include "host/MainWindow.h"
+#include <objbase.h>
+#include "debugger/Debugger.h"
+#include "host/Environment.h"
+#include "host/Ini.h"
+#include "host/InputQueue.h"
+#include "host/MenuItems.h"
+#include "script/RunLoop.h"
+#include "host/Shutdown.h"
+#include "script/ErrorReport.h"
+#include "host/ScriptThread.h"
+#include "host/WindowRequest.h"
+#include "window/cApplication.h"
+#include "graphics/cDgraphics.h"
+#include "window/cWindow.h"
+
+CMAINWINDOW g_MainWindowHandler;
+const char kMainWindowTitle[] = "【Halvo Version2.1】";
+
+namespace {
+
+// In full screen the menu bar shows while the cursor is in the top rows of the screen.
+constexpr int kMenuBarRows = 10;
+
+DWORD g_UiThreadId = 0;
+
+// Style of the game window: caption, system menu and minimise box; no sizing, no maximise box.
+constexpr DWORD kWindowStyle = 0x00CA0000;
+constexpr DWORD kBackground = 0xFFFFFF;
+
+class COMGUARD {
+public:
+  COMGUARD() : m_Ok(SUCCEEDED(CoInitialize(nullptr))) {}
+  ~COMGUARD()
+  {
+    if (m_Ok) CoUninitialize();
+  }
+
+private:
+  bool m_Ok;
+};
+
+int HighWord(uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+int LowWord(uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
+
+void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
+
+}  // namespace
+
+int RunGame(HINSTANCE instance)
+{
+  COMGUARD com;
+  g_FontSmoothing.Begin();
+  g_Environment.commandLine = GetCommandLineA();
+  SetUiThread();
+
+  g_Application.SetWindowClass(CS_OWNDC, MainWindowProcThunk, instance, kMainWindowTitle);
+  g_Application.SetClassAppearance(kBackground, 0, nullptr, nullptr, nullptr);
+  WINDOWCREATEINFO info;
+  info.instance = instance;
+  info.rect = RECT{0, 0, 640, 480};
+  info.style = kWindowStyle;
+  info.className = kMainWindowTitle;
+  info.caption = kMainWindowTitle;
+  // Without its window the game cannot run at all: say so rather than vanish.
+  if (!g_Application.RegisterClass() || !g_MainWindow.Create(info)) {
+    MessageBoxA(nullptr, "ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
+    g_FontSmoothing.Restore();
+    return -1;
+  }
+  g_Application.m_DialogOwner = g_MainWindow.GetHandle();
+  SetGameWindow(g_MainWindow.GetHandle());
+  g_Application.Run();
+
+  g_FontSmoothing.Restore();
+  return g_ExitCode;
+}
+
+LRESULT CALLBACK MainWindowProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  return g_MainWindowHandler.WindowProc(window, message, wParam, lParam);
+}
+
+bool IsUiThread() { return g_UiThreadId == GetCurrentThreadId(); }
+void SetUiThread() { g_UiThreadId = GetCurrentThreadId(); }
+
+bool IsStartupOrShutdownRunning() { return g_ScriptThread.waitFlag != 0; }
+
+bool IsDisplayWindowed()
+{
+  // The GDI display is not built yet: with GDI drawing the window stays a window.
+  if (IsGdiDrawingOn()) return true;
+  return g_DGraphics.IsWindowed();
+}
+
+LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  m_Window = window;
+  m_Message = message;
+  m_WParam = wParam;
+  m_LParam = lParam;
+  switch (message) {
+    case WM_CREATE:
+      PostMessageA(window, WM_USER, REQUEST_START, 0);
+      return 0;
+    case WM_DESTROY:
+      StopScriptThreadAndShutDown();
+      PostQuitMessage(0);
+      return 0;
+    case WM_CLOSE:
+      g_QuitRequest = 1;
+      return 0;
+    case WM_ERASEBKGND:
+      g_EraseRepaint = 1;
+      return 0;
+    case WM_ACTIVATEAPP:
+      if (!IsStartupOrShutdownRunning() && IsDisplayWindowed()) g_InputPaused = 0;
+      return 0;
+    case WM_SETCURSOR:
+      SetCursor(g_Environment.cursor);
+      return 0;
+    case WM_KEYDOWN:
+      g_KeyDownQueue.Push(static_cast<int>(wParam));
+      return 0;
+    case WM_KEYUP:
+      g_KeyUpQueue.Push(static_cast<int>(wParam));
+      g_InputEventList.Push(static_cast<int>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (!g_InputPaused) g_KeyDownQueue.Push(message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 4);
+      g_MainWindow.m_Mouse.m_Capture.Set(true);
+      return 0;
+    case WM_LBUTTONUP:
+      OnLeftButtonUp();
+      return 0;
+    case WM_RBUTTONUP:
+      if (g_InputPaused) {
+        if (!g_PopupMenuShown) g_InputPaused = 0;
+      } else {
+        g_KeyUpQueue.Push(2);
+        g_InputEventList.Push(2);
+      }
+      g_MainWindow.m_Mouse.m_Capture.Set(false);
+      return 0;
+    case WM_MBUTTONUP:
+      if (g_InputPaused) {
+        g_InputPaused = 0;
+      } else {
+        g_KeyUpQueue.Push(4);
+        g_InputEventList.Push(4);
+      }
+      g_MainWindow.m_Mouse.m_Capture.Set(false);
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnMouseWheel();
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove();
+      return 0;
+    case WM_INITMENU:
+      g_InputPaused = 1;
+      return 0;
+    case WM_MENUSELECT:
+      OnMenuSelect();
+      return 0;
+    case WM_COMMAND:
+      OnCommand();
+      return 0;
+    case WM_TIMER:
+      OnTimer();
+      return 0;
+    case WM_USER:
+      HandleWindowRequest(static_cast<int>(wParam), lParam);
+      return 0;
+    default:
+      if (message == kShutdownMessage) {
+        RunForwardedShutdown(lParam);
+        return 0;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+void CMAINWINDOW::OnLeftButtonUp()
+{
+  if (g_InputPaused) {
+    g_InputPaused = 0;
+  } else {
+    if (HighWord(static_cast<uintptr_t>(m_LParam)) > kMenuBarRows && !IsDisplayWindowed()) DetachMenuBar();
+    g_KeyUpQueue.Push(1);
+    g_InputEventList.Push(1);
+  }
+  g_MainWindow.m_Mouse.m_Capture.Set(false);
+}
+
+void CMAINWINDOW::OnMouseWheel()
+{
+  const short delta = static_cast<short>(HighWord(static_cast<uintptr_t>(m_WParam)));
+  const int code = delta > 0 ? -1 : -2;
+  if (delta > 0) g_WheelForward = 1;
+  else g_WheelBackward = 1;
+  g_KeyDownQueue.Push(code);
+  g_InputEventList.Push(code);
+  g_KeyUpQueue.Push(code);
+}
+
+void CMAINWINDOW::OnMouseMove()
+{
+  if (IsStartupOrShutdownRunning() || g_InputPaused) return;
+  const int x = LowWord(static_cast<uintptr_t>(m_LParam)), y = HighWord(static_cast<uintptr_t>(m_LParam));
+  g_MouseX = x;
+  g_MouseY = y;
+  if (IsDisplayWindowed()) return;
+  if (y < kMenuBarRows && !g_MainWindow.m_Menu.Get() && g_MenuItems[0].GetHandle()) {
+    g_MainWindow.m_Menu.Set(g_MenuItems[0].GetHandle());
+    g_MainWindow.m_Menu.Redraw();
+  } else if (y > kMenuBarRows && g_MainWindow.m_Menu.Get()) {
+    DetachMenuBar();
+  }
+}
+
+void CMAINWINDOW::OnMenuSelect()
+{
+  if (g_MenuChoice < 0) g_MenuChoice = -2;
+  if (HighWord(static_cast<uintptr_t>(m_WParam)) == 0xFFFF && m_LParam == 0) {
+    if (g_MainWindow.m_Mouse.m_Y.GetPoint().y > kMenuBarRows && !IsDisplayWindowed()) DetachMenuBar();
+  }
+}
+
+void CMAINWINDOW::OnCommand()
+{
+  const int id = LowWord(static_cast<uintptr_t>(m_WParam));
+  switch (id) {
+    case kCommandQuit:
+      g_QuitRequest = 1;
+      break;
+    case kCommandShowDebugger:
+      if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);
+      break;
+    default:
+      break;
+  }
+  if (id < 0x4000) g_MenuChoice = id;
+  else g_PopupChoice = id;
+  g_InputPaused = 0;
+}
+
+void CMAINWINDOW::OnTimer()
+{
+  const RECT client = g_MainWindow.m_Client.Get();
+  const D3DSURFACE_DESC& back = g_DGraphics.GetBackBufferDesc();
+  if (client.right - client.left != static_cast<LONG>(back.Width) &&
+      client.bottom - client.top != static_cast<LONG>(back.Height))
+    RestoreMainWindowFrame();
+}

@@ -1,0 +1,3 @@
+#include "host/MenuItems.h"
+
+CMENUITEMS g_MenuItems[kScriptMenus];

@@ -1,0 +1,99 @@
+#include "host/ScriptThread.h"
+#include <cstdlib>
+#include <ctime>
+#include "script/CallStack.h"
+#include "host/Environment.h"
+#include "script/ErrorReport.h"
+#include "script/ResultQueue.h"
+#include "script/Script.h"
+#include "window/cWindow.h"
+
+std::atomic<int> g_ExitCode{0};
+
+namespace {
+
+const char kNoStartScript[] = "開始スクリプトが指定されていません。";
+
+// Result codes of RunScript.
+enum { RESULT_RETURNED = 2, RESULT_STOPPED = 4, RESULT_SWITCH = 5 };
+
+CSCRIPT* FindSlot(int slot)
+{
+  // The script list keeps its names in lower case.
+  CSTRING name(g_Environment.scriptNames[slot]);
+  if (name.IsEmpty()) return nullptr;
+  name.MakeLower();
+  return g_ScriptList.Find(name.GetString());
+}
+
+void RunToEnd(CSCRIPT* script)
+{
+  script->position = 0;
+  RunScript(script);
+}
+
+void Finish()
+{
+  g_ScriptThread.exitFlag = 1;
+  g_MainWindow.PostMessage(WM_DESTROY, 0, 0);
+}
+
+}  // namespace
+
+bool StartTheScriptThread()
+{
+  return g_ScriptThread.Start(ScriptThreadMain, nullptr);
+}
+
+void RunStartupScript()
+{
+  CSCRIPT* script = FindSlot(SCRIPTNAMES::STARTUP);
+  if (!script) return;
+  RunToEnd(script);
+  g_SystemLock = 0;
+}
+
+void RunEndScript()
+{
+  CSCRIPT* script = FindSlot(SCRIPTNAMES::END);
+  if (!script) return;
+  g_ResultQueue.Clear();
+  g_ScriptThread.runFlag = 1;
+  RunToEnd(script);
+  g_ScriptThread.runFlag = 0;
+}
+
+unsigned __stdcall ScriptThreadMain(void*)
+{
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  g_ScriptThread.runFlag = 1;
+  RunStartupScript();
+
+  CSCRIPT* current = FindSlot(SCRIPTNAMES::START);
+  if (!current) {
+    ReportRuntimeError("%s", kNoStartScript);
+    g_ExitCode = -1;   // a game that cannot start has failed
+    Finish();
+    return 0;
+  }
+  g_CallStack.depth = -1;
+  current->position = 0;
+  while (g_ScriptThread.runFlag) {
+    const int result = RunScript(current);
+    if (result == RESULT_RETURNED || result == RESULT_STOPPED) break;
+    if (result == RESULT_SWITCH) {
+      CSCRIPT* next = g_PendingScript;
+      const int32_t position = g_PendingPosition;
+      if (current->releaseAfterCall) g_ScriptList.Release(current);
+      g_PendingScript = nullptr;
+      g_PendingPosition = 0;
+      if (!next) break;   // a switch without a target ends the game as a return would
+      current = next;
+      current->position = position;
+    }
+    // Any other result: the same script goes on from where it is while the run flag is set.
+  }
+  RunEndScript();
+  Finish();
+  return 1;
+}

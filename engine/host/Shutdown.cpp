@@ -1,0 +1,114 @@
+#include "host/Shutdown.h"
+#include <cstdio>
+#include "host/Environment.h"
+#include "script/ExceptionGuard.h"
+#include "host/Ini.h"
+#include "host/MainWindow.h"
+#include "host/PlugIn.h"
+#include "script/Script.h"
+#include "script/RunLoop.h"
+#include "presentation/Skip.h"
+#include "graphics/cDgraphics.h"
+#include "window/cWindow.h"
+
+CFONTSMOOTHING g_FontSmoothing;
+
+namespace {
+
+// How long a thread that asked the UI thread for the sequence waits for it.
+constexpr DWORD kForwardTimeoutMs = 30000;
+
+// A step that raised an access violation is named by its number, and the next one runs.
+template <class F>
+void ShutdownStep(int number, F&& step)
+{
+  if (RunGuarded(step)) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", number);
+  ShowGameMessageBox(text, "Access Violation", MB_ICONERROR);
+}
+
+bool IsScriptThread() { return g_ScriptThread.GetHandle() && GetCurrentThreadId() == g_ScriptThread.GetId(); }
+
+// Another thread ran into the sequence: the UI thread runs it while this one waits.
+bool ForwardToUiThread()
+{
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!done) return false;
+  bool ran = false;
+  if (PostMessageA(g_MainWindow.GetHandle(), kShutdownMessage, 0, reinterpret_cast<LPARAM>(done)))
+    ran = WaitForSingleObject(done, kForwardTimeoutMs) == WAIT_OBJECT_0;
+  if (ran) return true;
+  CloseHandle(done);   // the UI thread did not answer: the sequence runs here
+  return false;
+}
+
+// The script thread must not run while its scripts and devices are released: it has ended, or
+// it waits in a message sent to this thread, or it is held where it is.
+void HoldScriptThread()
+{
+  HANDLE thread = g_ScriptThread.GetHandle();
+  if (!thread || g_ScriptThread.exitFlag || IsScriptThread() || InSendMessage()) return;
+  SuspendThread(thread);
+}
+
+}  // namespace
+
+void CFONTSMOOTHING::Begin()
+{
+  if (m_Active) return;
+  SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &m_Saved, 0);
+  SystemParametersInfoA(SPI_SETFONTSMOOTHING, TRUE, nullptr, 0);
+  m_Active = true;
+}
+
+void CFONTSMOOTHING::Restore()
+{
+  if (!m_Active) return;
+  m_Active = false;
+  SystemParametersInfoA(SPI_SETFONTSMOOTHING, static_cast<UINT>(m_Saved), nullptr, 0);
+}
+
+void CINI::Shutdown()
+{
+  if (!IsUiThread() && g_MainWindow.GetHandle()) {
+    // This thread is finished with the scripts: nothing may wait for it to end any more.
+    if (IsScriptThread()) g_ScriptThread.exitFlag = 1;
+    if (ForwardToUiThread()) return;
+  }
+  if (m_ShutDown) return;
+  m_ShutDown = true;
+  g_ScriptThread.waitFlag = 1;
+  HoldScriptThread();
+  g_MainWindow.m_Timer.Set(0);
+  if (!anotherInstance && startupCompleted) ShutdownStep(13, [] { g_SkipMapList.Save(); });
+  ShutdownStep(0, [] { g_ScriptList.DeleteAll(); });
+  ShutdownStep(1, [] { g_PluginList.UnloadAll(); });
+  ShutdownStep(9, [] { g_Environment.globals.Release(); });
+  ShutdownStep(12, [] { g_DGraphics.Release(); });
+  g_FontSmoothing.Restore();
+}
+
+void StopScriptThreadAndShutDown()
+{
+  g_ScriptThread.waitFlag = 1;
+  HANDLE thread = nullptr;
+  if (g_ScriptThread.GetHandle())
+    DuplicateHandle(GetCurrentProcess(), g_ScriptThread.GetHandle(), GetCurrentProcess(), &thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+  g_ScriptThread.Stop();
+  if (thread) {
+    // It did not end in time: hold it before its scripts go.
+    if (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) SuspendThread(thread);
+    CloseHandle(thread);
+  }
+  g_Ini.Shutdown();
+}
+
+void RunForwardedShutdown(LPARAM doneEvent)
+{
+  g_Ini.Shutdown();
+  SetEvent(reinterpret_cast<HANDLE>(doneEvent));
+  // The asking thread ends the process; until then this thread touches nothing.
+  for (;;) Sleep(1000);
+}

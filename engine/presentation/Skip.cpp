@@ -1,0 +1,197 @@
+#include "presentation/Skip.h"
+#include <cstring>
+#include "host/Ini.h"
+#include "script/Script.h"
+#include "script/ScriptReader.h"
+#include "system/cFile.h"
+#include "system/cPack.h"
+
+CSKIPMAPLIST g_SkipMapList;
+
+namespace {
+
+// A zero-terminated text of `length` bytes read into a new array of length + 1.
+bool ReadName(SCRIPTREADER& reader, int32_t length, CPOINTER<char>& name, int tagLine)
+{
+  if (length < 0 || static_cast<size_t>(length) > reader.Remaining()) return reader.Fail();
+  name.SetOptions(true, false);
+  name.Allocate(length + 1, "Skip", tagLine);
+  char* text = name.GetAt(0);
+  if (!reader.ReadBytes(text, static_cast<size_t>(length))) return false;
+  text[length] = '\0';
+  return true;
+}
+
+int32_t NameLength(const CPOINTER<char>& name)
+{
+  const char* text = name.GetCount() ? name.GetAt(0) : nullptr;
+  return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+}
+
+}  // namespace
+
+bool SKIPMAP::Read(SCRIPTREADER& reader)
+{
+  int32_t scriptLength = 0, sourceLength = 0, count = 0;
+  if (!reader.ReadInt(scriptLength) || !reader.ReadInt(sourceLength) || !reader.ReadInt(count)) return false;
+  if (!ReadName(reader, scriptLength, scriptName, 13) || !ReadName(reader, sourceLength, sourceName, 18))
+    return false;
+  if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), 8)) return reader.Fail();
+  entries.SetOptions(true, false);
+  entries.Allocate(count, "Skip", 23);
+  for (int32_t i = 0; i < count; ++i) {
+    SKIPMAPDATA* entry = entries.GetAt(i);
+    if (!reader.ReadInt(entry->key) || !reader.ReadInt(entry->flag)) return false;
+  }
+  entryCount = count;
+  return true;
+}
+
+bool SKIPMAP::Write(CSAFESAVE& file) const
+{
+  const int32_t scriptLength = NameLength(scriptName), sourceLength = NameLength(sourceName);
+  bool ok = file.WriteInt32(scriptLength) && file.WriteInt32(sourceLength) && file.WriteInt32(entryCount);
+  ok = ok && (!scriptLength || file.Write(scriptName.GetAt(0), scriptLength));
+  ok = ok && (!sourceLength || file.Write(sourceName.GetAt(0), sourceLength));
+  for (int32_t i = 0; ok && i < entryCount; ++i) {
+    const SKIPMAPDATA* entry = entries.GetAt(i);
+    ok = file.WriteInt32(entry->key) && file.WriteInt32(entry->flag);
+  }
+  return ok;
+}
+
+const char* SKIPMAP::GetScriptName() const { return scriptName.GetCount() ? scriptName.GetAt(0) : ""; }
+const char* SKIPMAP::GetSourceName() const { return sourceName.GetCount() ? sourceName.GetAt(0) : ""; }
+
+SKIPMAPDATA* SKIPMAP::FindEntry(int32_t key)
+{
+  const int i = FindKeyIndex(key);
+  return i < 0 ? nullptr : entries.GetAt(i);
+}
+
+int SKIPMAP::FindKeyIndex(int32_t key) const
+{
+  for (int32_t i = 0; i < entryCount; ++i)
+    if (entries.GetAt(i)->key == key) return i;
+  return -1;
+}
+
+int SKIPMAP::CountSetFlags() const
+{
+  int set = 0;
+  for (int32_t i = 0; i < entryCount; ++i)
+    if (entries.GetAt(i)->flag != 0) ++set;
+  return set;
+}
+
+CSKIPMAPLIST::CSKIPMAPLIST()
+{
+  CSTRING module;
+  module.LoadModuleFileName(nullptr);
+  m_DefaultPath = module.GetDirectory();
+  m_DefaultPath += "\\skip.map";
+}
+
+CSKIPMAPLIST::~CSKIPMAPLIST()
+{
+  Release();
+  m_DefaultPath.Clear();
+  autoSkip = skipReadText = skipToChoice = alreadyRead = 0;
+}
+
+void CSKIPMAPLIST::Release()
+{
+  m_Tables.Free();
+  m_TableCount = 0;
+}
+
+CSTRING CSKIPMAPLIST::GetPath() const
+{
+  if (!UsesUserSaveFolder()) return m_DefaultPath;
+  CSTRING path(g_Ini.userFolder);
+  path += "skip.map";
+  return path;
+}
+
+bool CSKIPMAPLIST::Load() { return LoadFrom(GetPath().GetString()); }
+
+bool CSKIPMAPLIST::LoadFrom(const char* path)
+{
+  Release();
+  if (!path) return false;
+  CFILE file;
+  if (!file.LoadFile(path, false)) return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+  SCRIPTREADER reader(file.GetData(), static_cast<size_t>(file.GetDataSize()));
+  int32_t version = 0, count = 0;
+  if (!reader.ReadInt(version) || version != kVersion || !reader.ReadInt(count)) return false;
+  // A record takes at least its three counts.
+  if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), 12)) return false;
+  m_Tables.Allocate(count, "Skip", 209);
+  for (int32_t i = 0; i < count; ++i) {
+    if (!m_Tables.GetAt(i)->Read(reader)) {
+      Release();
+      return false;
+    }
+  }
+  m_TableCount = count;
+  return true;
+}
+
+bool CSKIPMAPLIST::Save() { return SaveTo(GetPath().GetString()); }
+
+bool CSKIPMAPLIST::SaveTo(const char* path)
+{
+  CSAFESAVE file;
+  if (!path || !file.Open(path)) return false;
+  bool ok = file.WriteInt32(kVersion) && file.WriteInt32(m_TableCount);
+  for (int32_t i = 0; ok && i < m_TableCount; ++i) ok = m_Tables.GetAt(i)->Write(file);
+  if (!ok) {
+    file.Abort();
+    return false;
+  }
+  return file.Commit();
+}
+
+SKIPMAP* CSKIPMAPLIST::GetTable(int index)
+{
+  return index >= 0 && index < m_TableCount ? m_Tables.GetAt(index) : nullptr;
+}
+
+SKIPMAP* CSKIPMAPLIST::FindByName(const char* name)
+{
+  if (!name) return nullptr;
+  for (int32_t i = 0; i < m_TableCount; ++i) {
+    SKIPMAP* table = m_Tables.GetAt(i);
+    if (_stricmp(table->GetScriptName(), name) == 0) return table;
+  }
+  return nullptr;
+}
+
+SKIPMAPDATA* CSKIPMAPLIST::FindEntry(const char* name, int32_t key)
+{
+  SKIPMAP* table = FindByName(name);
+  return table ? table->FindEntry(key) : nullptr;
+}
+
+int32_t CSKIPMAPLIST::GetFlag(const char* name, int32_t key)
+{
+  const SKIPMAPDATA* entry = FindEntry(name, key);
+  return entry ? entry->flag : 0;
+}
+
+void CSKIPMAPLIST::SetFlag(const char* name, int32_t key, int32_t value)
+{
+  if (SKIPMAPDATA* entry = FindEntry(name, key)) entry->flag = value;
+}
+
+int32_t CSKIPMAPLIST::IsLineRead(CSCRIPT* script)
+{
+  const SCRIPT* statement = script ? script->GetStatement(script->position) : nullptr;
+  return statement ? GetFlag(script->GetName(), statement->line) : 0;
+}
+
+void CSKIPMAPLIST::SetLineRead(CSCRIPT* script, int32_t value)
+{
+  const SCRIPT* statement = script ? script->GetStatement(script->position) : nullptr;
+  if (statement) SetFlag(script->GetName(), statement->line, value);
+}

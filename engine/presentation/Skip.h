@@ -1,0 +1,81 @@
+// The skip map: per script, which text lines the player has already read, kept across runs in
+// skip.map. The program only reads and updates flags; the lines come with the game's data.
+#pragma once
+#include <cstdint>
+#include "core/cArray.h"
+#include "core/cString.h"
+
+class CSCRIPT;
+class SCRIPTREADER;
+class CSAFESAVE;
+
+// One entry, in the file and in memory: the source line of a text statement and its read flag
+// (0 = not read, 1 = read).
+struct SKIPMAPDATA {
+  int32_t key;
+  int32_t flag;
+};
+
+// One script's read-flag table.
+struct SKIPMAP {
+  CPOINTER<char> scriptName;  // zero-terminated
+  CPOINTER<char> sourceName;  // zero-terminated
+  int32_t entryCount = 0;
+  CPOINTER<SKIPMAPDATA> entries;
+
+  // One script record at the cursor; false when it does not fit what is left of the file.
+  bool Read(SCRIPTREADER& reader);
+  bool Write(CSAFESAVE& file) const;
+  const char* GetScriptName() const;
+  const char* GetSourceName() const;
+  SKIPMAPDATA* FindEntry(int32_t key);
+  int FindKeyIndex(int32_t key) const;
+  int CountSetFlags() const;
+};
+
+class CSKIPMAPLIST {
+public:
+  static constexpr int32_t kVersion = 100;
+
+  CSKIPMAPLIST();
+  ~CSKIPMAPLIST();
+  CSKIPMAPLIST(const CSKIPMAPLIST&) = delete;
+  CSKIPMAPLIST& operator=(const CSKIPMAPLIST&) = delete;
+
+  // A missing file is an empty map; a file of another version, or one shorter than its counts
+  // and lengths say, fails (the map is then empty).
+  bool Load();
+  bool LoadFrom(const char* path);
+  // Replaces the file only once the new one is completely written.
+  bool Save();
+  bool SaveTo(const char* path);
+  // The file used: the user save folder's skip.map with the user-save-folder option, else the
+  // default path beside the program.
+  CSTRING GetPath() const;
+  const char* GetPathText() const { return m_DefaultPath.GetString(); }
+  void Release();
+
+  SKIPMAP* FindByName(const char* name);
+  SKIPMAPDATA* FindEntry(const char* name, int32_t key);
+  int32_t GetFlag(const char* name, int32_t key);
+  void SetFlag(const char* name, int32_t key, int32_t value);
+  // The pair (script name, source line of the script's current statement).
+  int32_t IsLineRead(CSCRIPT* script);
+  void SetLineRead(CSCRIPT* script, int32_t value);
+
+  int GetTableCount() const { return m_TableCount; }
+  SKIPMAP* GetTable(int index);
+
+  int32_t autoSkip = 0;
+  int32_t skipReadText = 0;
+  int32_t skipToChoice = 0;
+  int32_t alreadyRead = 0;
+
+private:
+  int32_t m_TableCount = 0;
+  CPOINTER<SKIPMAP> m_Tables;
+  CSTRING m_DefaultPath;
+};
+
+// The message-text system's skip map.
+extern CSKIPMAPLIST g_SkipMapList;

@@ -1,0 +1,3 @@
+#include "script/CallStack.h"
+
+CALLSTACK g_CallStack;

@@ -1,0 +1,161 @@
+#include "script/Command.h"
+#include "elements/Button.h"
+#include "script/ErrorReport.h"
+#include "elements/Font.h"
+#include "host/Ini.h"
+#include "script/Script.h"
+#include "elements/Sprite.h"
+#include "core/cColor.h"
+#include "core/cRect.h"
+
+CCOMMAND* g_CommandTable[kCommandGroups] = {};
+CCOMMAND* g_GdiSpriteCommand = nullptr;
+
+const char kUnknownStatementMessage[] = "不明な命令が実行されました(命令コード 0x%04x)";
+
+namespace {
+
+constexpr int kSpriteGroup = 1;
+
+}  // namespace
+
+CCOMMAND::~CCOMMAND()
+{
+  arguments.Free();
+}
+
+void CCOMMAND::Bind(CSCRIPT* running)
+{
+  script = running;
+  position = running ? running->position : 0;
+  statement = running ? running->GetStatement(position) : nullptr;
+  if (takeArguments) {
+    if (running && running->EvaluateArguments()) arguments.ShareFrom(running->arguments);
+    else arguments.Free();
+  }
+  resultCode = COMMAND_DONE;
+}
+
+const OPERATORRESULT* CCOMMAND::GetArg(int i) const
+{
+  // Tested first: reading past the arguments is a fault of the command, not of the array.
+  if (i < 0 || i >= GetArgCount()) return nullptr;
+  return arguments.GetAt(i);
+}
+
+void* CCOMMAND::ValueOf(int i, int kind) const
+{
+  const OPERATORRESULT* argument = GetArg(i);
+  return argument ? argument->value[kind] : nullptr;
+}
+
+VARIABLE_DECL* CCOMMAND::DeclOf(int i, int kind) const
+{
+  const OPERATORRESULT* argument = GetArg(i);
+  return argument ? argument->decl[kind] : nullptr;
+}
+
+int32_t CCOMMAND::GetArgInt(int i) const
+{
+  const OPERATORRESULT* argument = GetArg(i);
+  return argument ? argument->intValue : 0;
+}
+
+bool CCOMMAND::GetArgBool(int i) const
+{
+  const OPERATORRESULT* argument = GetArg(i);
+  return argument && argument->boolValue != 0;
+}
+
+float CCOMMAND::GetArgFloat(int i) const
+{
+  const OPERATORRESULT* argument = GetArg(i);
+  return argument ? argument->floatValue : 0.0f;
+}
+
+const char* CCOMMAND::GetArgText(int i) const
+{
+  const OPERATORRESULT* argument = GetArg(i);
+  return argument ? argument->stringValue.GetString() : nullptr;
+}
+
+int32_t* CCOMMAND::GetArgIntPtr(int i) const
+{
+  return static_cast<int32_t*>(ValueOf(i, KIND_INT));
+}
+
+BOOLVALUE* CCOMMAND::GetArgBoolPtr(int i) const
+{
+  return static_cast<BOOLVALUE*>(ValueOf(i, KIND_BOOL));
+}
+
+float* CCOMMAND::GetArgFloatPtr(int i) const
+{
+  return static_cast<float*>(ValueOf(i, KIND_FLOAT));
+}
+
+CSTRING* CCOMMAND::GetArgStringPtr(int i) const
+{
+  return static_cast<CSTRING*>(ValueOf(i, KIND_STRING));
+}
+
+void CCOMMAND::SetArgInt(int i, int32_t v) const
+{
+  if (int32_t* target = GetArgIntPtr(i)) *target = v;
+}
+
+void CCOMMAND::SetArgRect(int i, const CRECT& rectangle) const
+{
+  if (CRECT* target = GetArgRect(i)) {
+    target->left = rectangle.left;
+    target->top = rectangle.top;
+    target->right = rectangle.right;
+    target->bottom = rectangle.bottom;
+  }
+}
+
+SPRITE_OBJ* CCOMMAND::GetArgSprite(int i) const
+{
+  return static_cast<SPRITE_OBJ*>(ValueOf(i, KIND_SPRITE));
+}
+
+FONT* CCOMMAND::GetArgFont(int i) const
+{
+  return static_cast<FONT*>(ValueOf(i, KIND_FONT));
+}
+
+CRECT* CCOMMAND::GetArgRect(int i) const
+{
+  return static_cast<CRECT*>(ValueOf(i, KIND_RECT));
+}
+
+CRECTLIST* CCOMMAND::GetArgRectList(int i) const
+{
+  return static_cast<CRECTLIST*>(ValueOf(i, KIND_RECTLIST));
+}
+
+BUTTON_GROUP* CCOMMAND::GetArgButtonGroup(int i) const
+{
+  return static_cast<BUTTON_GROUP*>(ValueOf(i, KIND_BUTTON));
+}
+
+CCOLOR& CCOMMAND::GetArgColour(CCOLOR& result, int i) const
+{
+  return SetColorArgb(result, static_cast<uint8_t>(GetArgInt(i)), static_cast<uint8_t>(GetArgInt(i + 1)),
+                      static_cast<uint8_t>(GetArgInt(i + 2)), static_cast<uint8_t>(GetArgInt(i + 3)));
+}
+
+int DispatchCommand(CSCRIPT* script)
+{
+  if (IsGdiDrawingOn() && g_GdiSpriteCommand) g_CommandTable[kSpriteGroup] = g_GdiSpriteCommand;
+  const SCRIPT* statement = script ? script->GetStatement(script->position) : nullptr;
+  if (!statement) return COMMAND_END;
+  const int32_t code = statement->code;
+  const int32_t group = code >> 8;
+  CCOMMAND* command = group >= 0 && group < kCommandGroups ? g_CommandTable[group] : nullptr;
+  if (!command) {
+    if (!ReportRuntimeError(kUnknownStatementMessage, static_cast<unsigned>(code))) StopOnFatalError();
+    return COMMAND_UNKNOWN;
+  }
+  return command->Execute(script);
+}

@@ -1,0 +1,98 @@
+// The command base of every command group, the dispatch of a statement to its group by the high
+// part of its code, and the accessors through which commands read and write their arguments.
+#pragma once
+#include <cstdint>
+#include "script/Operand.h"
+#include "core/cArray.h"
+
+class CSCRIPT;
+struct SCRIPT;
+struct SPRITE_OBJ;
+struct FONT;
+struct BUTTON_GROUP;
+class CRECT;
+class CRECTLIST;
+class CSTRING;
+struct CCOLOR;
+
+// Result codes of a statement, as the run loop reads them.
+enum : int32_t {
+  COMMAND_UNKNOWN = -1,   // a code the group does not handle: skipped like a finished statement
+  COMMAND_DONE = 1,
+  COMMAND_END = 2,
+  COMMAND_AGAIN = 3,
+  COMMAND_STOP = 4,
+  COMMAND_SWITCH = 5,
+};
+
+class CCOMMAND {
+public:
+  CCOMMAND() = default;
+  virtual ~CCOMMAND();
+  CCOMMAND(const CCOMMAND&) = delete;
+  CCOMMAND& operator=(const CCOMMAND&) = delete;
+
+  // Executes the script's current statement: Bind, then the command of the full code; a code
+  // the group does not handle answers COMMAND_UNKNOWN.
+  virtual int Execute(CSCRIPT* script) = 0;
+
+  // Records the script, its position and the statement there, has the statement's arguments
+  // evaluated when the take-arguments flag is set, and sets the result code to 1.
+  void Bind(CSCRIPT* script);
+
+  // Argument accessors; i counts from 0. An index outside the evaluated arguments reads 0, false,
+  // 0.0 or null and writes nothing.
+  int32_t GetArgInt(int i) const;
+  int32_t GetArgIntValue(int i) const { return GetArgInt(i); }
+  bool GetArgBool(int i) const;
+  float GetArgFloat(int i) const;
+  const char* GetArgText(int i) const;
+  int32_t* GetArgIntPtr(int i) const;
+  BOOLVALUE* GetArgBoolPtr(int i) const;
+  float* GetArgFloatPtr(int i) const;
+  CSTRING* GetArgStringPtr(int i) const;
+  VARIABLE_DECL* GetArgIntDecl(int i) const { return DeclOf(i, KIND_INT); }
+  VARIABLE_DECL* GetArgBoolDecl(int i) const { return DeclOf(i, KIND_BOOL); }
+  VARIABLE_DECL* GetArgFloatDecl(int i) const { return DeclOf(i, KIND_FLOAT); }
+  VARIABLE_DECL* GetArgStringDecl(int i) const { return DeclOf(i, KIND_STRING); }
+  void SetArgInt(int i, int32_t v) const;
+  void SetArgRect(int i, const CRECT& rectangle) const;
+  SPRITE_OBJ* GetArgSprite(int i) const;
+  VARIABLE_DECL* GetArgSpriteDecl(int i) const { return DeclOf(i, KIND_SPRITE); }
+  FONT* GetArgFont(int i) const;
+  CRECT* GetArgRect(int i) const;
+  CRECTLIST* GetArgRectList(int i) const;
+  BUTTON_GROUP* GetArgButtonGroup(int i) const;
+  // The colour of the int arguments i to i + 3 (alpha, red, green, blue), each cut to 8 bits.
+  CCOLOR& GetArgColour(CCOLOR& result, int i) const;
+
+  // The evaluated argument i, null outside the arguments.
+  const OPERATORRESULT* GetArg(int i) const;
+  int GetArgCount() const { return static_cast<int>(arguments.GetCount()); }
+
+  CSCRIPT* script = nullptr;
+  SCRIPT* statement = nullptr;
+  int32_t position = 0;
+  CPOINTER<OPERATORRESULT> arguments;   // a view of the script's evaluated arguments, never owned
+  int32_t resultCode = COMMAND_DONE;
+  bool takeArguments = true;
+
+private:
+  void* ValueOf(int i, int kind) const;
+  VARIABLE_DECL* DeclOf(int i, int kind) const;
+};
+
+constexpr int kCommandGroups = 27;
+
+// The groups by code / 256. A group not built yet is an empty entry: its statements are
+// reported as unknown.
+extern CCOMMAND* g_CommandTable[kCommandGroups];
+// The GDI twin of the sprite group (entry 1) while drawing goes through GDI; null until it exists.
+extern CCOMMAND* g_GdiSpriteCommand;
+
+// Runs the script's current statement through its group and answers the result code. A code
+// whose group is empty or outside the table is reported as an error of the compiled script;
+// when the player goes on the statement is skipped (COMMAND_UNKNOWN).
+int DispatchCommand(CSCRIPT* script);
+
+extern const char kUnknownStatementMessage[];

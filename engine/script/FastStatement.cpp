@@ -1,0 +1,340 @@
+#include "script/FastStatement.h"
+#include "host/Environment.h"
+#include "script/Script.h"
+
+namespace {
+
+// The int element an operand item names, when it is a plain (not reference) int variable.
+int32_t* IntVariable(CSCRIPT* script, const OPERATOR& item)
+{
+  if (item.kind != KIND_INT && item.kind != OPERAND_GLOBAL_BASE + KIND_INT) return nullptr;
+  if (!item.text.IsEmpty()) return nullptr;   // "member" and the like
+  const CVARIABLEFRAME& frame = item.kind == KIND_INT ? script->locals : g_Environment.globals;
+  if (item.varIndex < 0 || item.varIndex >= frame.GetCount(KIND_INT)) return nullptr;
+  const VARIABLE_DECL* decl = frame.GetDecl(KIND_INT, item.varIndex);
+  if (!decl || decl->reference || !decl->storage) return nullptr;
+  return static_cast<int32_t*>(decl->storage);
+}
+
+// An int variable or an immediate int; false for anything else.
+bool IntOperand(CSCRIPT* script, const OPERATOR& item, const int32_t*& p, int32_t& immediate)
+{
+  if (item.kind == OPERAND_IMMEDIATE_INT && item.text.IsEmpty()) {
+    immediate = item.immInt;
+    p = nullptr;
+    return true;
+  }
+  p = IntVariable(script, item);
+  return p != nullptr;
+}
+
+bool IsArithmetic(int32_t op)
+{
+  return op == 23 || op == 24 || op == 25 || op == 26 || op == 27 || op == 30 || op == 31 || op == 32;
+}
+bool IsCompound(int32_t op)
+{
+  return op == 2 || op == 3 || op == 4 || op == 5 || op == 6 || op == 9 || op == 10 || op == 11;
+}
+bool IsComparison(int32_t op)
+{
+  return op >= 13 && op <= 18;
+}
+
+FASTSTATEMENT::OP ArithmeticOp(int32_t code)
+{
+  switch (code) {
+    case 2: case 23: return FASTSTATEMENT::SHL;
+    case 3: case 24: return FASTSTATEMENT::SHR;
+    case 4: case 25: return FASTSTATEMENT::ADD;
+    case 5: case 26: return FASTSTATEMENT::SUB;
+    case 6: case 27: return FASTSTATEMENT::MUL;
+    case 9: case 30: return FASTSTATEMENT::AND;
+    case 10: case 31: return FASTSTATEMENT::OR;
+    default: return FASTSTATEMENT::XOR;
+  }
+}
+
+FASTSTATEMENT::OP ComparisonOp(int32_t code)
+{
+  switch (code) {
+    case 13: return FASTSTATEMENT::LE;
+    case 14: return FASTSTATEMENT::GE;
+    case 15: return FASTSTATEMENT::LT;
+    case 16: return FASTSTATEMENT::GT;
+    case 17: return FASTSTATEMENT::EQ;
+    default: return FASTSTATEMENT::NE;
+  }
+}
+
+const int32_t kOne = 1;
+const int32_t kMinusOne = -1;
+
+// The direct form of one statement; next and alternative are relative here.
+FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
+{
+  FASTSTATEMENT f;
+  const int32_t code = s.code;
+  f.next = s.jump != 0 ? s.jump : 1;
+  if (code == 0x0010 || code == 0x0011) {
+    f.op = FASTSTATEMENT::GOTO;
+    f.next = s.jump;
+    return f;
+  }
+  if (code == 0x001a) {
+    f.op = FASTSTATEMENT::GOTO;
+    f.next = 1;
+    return f;
+  }
+  if (s.argumentCount != 0) return f;
+  const int n = s.operatorCount;
+  if (n <= 0 || static_cast<int>(s.operators.GetCount()) < n) return f;
+  const OPERATOR* items = s.operators.GetAt(0);
+  auto isOperator = [&](int i, bool want) { return (items[i].kind == OPERAND_OPERATOR) == want; };
+  for (int i = 0; i < n; ++i)
+    if (items[i].kind != OPERAND_OPERATOR && !items[i].text.IsEmpty()) return f;
+
+  if (code == 0x0002 || code == 0x0003 || code == 0x0019) {
+    if (n == 3 && isOperator(0, false) && isOperator(1, false) && isOperator(2, true) &&
+        IsComparison(items[2].opCode) && IntOperand(script, items[0], f.left, f.leftValue) &&
+        IntOperand(script, items[1], f.right, f.rightValue)) {
+      f.op = ComparisonOp(items[2].opCode);
+      f.next = 1;
+      f.alternative = s.jump;
+    }
+    return f;
+  }
+  if (code != 0x001b) return f;
+  int32_t* target = n >= 2 && isOperator(0, false) ? IntVariable(script, items[0]) : nullptr;
+  if (!target) return f;
+  f.target = target;
+  if (n == 2 && isOperator(1, true) && (items[1].opCode == 21 || items[1].opCode == 22)) {
+    f.op = FASTSTATEMENT::ADD;
+    f.left = target;
+    f.right = items[1].opCode == 21 ? &kOne : &kMinusOne;
+    return f;
+  }
+  if (n == 3 && isOperator(1, false) && isOperator(2, true) && IntOperand(script, items[1], f.right, f.rightValue)) {
+    if (items[2].opCode == 12) {
+      f.op = FASTSTATEMENT::MOVE;
+      f.left = f.right;
+      f.leftValue = f.rightValue;
+    } else if (IsCompound(items[2].opCode)) {
+      f.op = ArithmeticOp(items[2].opCode);
+      f.left = target;
+    }
+    return f;
+  }
+  if (n == 5 && isOperator(1, false) && isOperator(2, false) && isOperator(3, true) && isOperator(4, true) &&
+      IsArithmetic(items[3].opCode) && items[4].opCode == 12 && IntOperand(script, items[1], f.left, f.leftValue) &&
+      IntOperand(script, items[2], f.right, f.rightValue)) {
+    f.op = ArithmeticOp(items[3].opCode);
+  }
+  return f;
+}
+
+}  // namespace
+
+CFASTSTATEMENTS* CFASTSTATEMENTS::For(CSCRIPT* script)
+{
+  CFASTSTATEMENTS* cache = static_cast<CFASTSTATEMENTS*>(script->runCache.get());
+  if (!cache) {
+    script->runCache = std::shared_ptr<void>(new CFASTSTATEMENTS, [](void* p) { delete static_cast<CFASTSTATEMENTS*>(p); });
+    cache = static_cast<CFASTSTATEMENTS*>(script->runCache.get());
+  }
+  // The pointers into the variables hold as long as the declaration tables are the same ones.
+  const void* locals = script->locals.Table(KIND_INT).decls;
+  const void* globals = g_Environment.globals.Table(KIND_INT).decls;
+  const void* statements = script->statementCount > 0 ? script->statements.GetAt(0) : nullptr;
+  if (cache->m_LocalTables != locals || cache->m_GlobalTables != globals || cache->m_StatementStorage != statements ||
+      cache->m_Count != script->statementCount)
+    cache->Build(script);
+  return cache;
+}
+
+void CFASTSTATEMENTS::Build(CSCRIPT* script)
+{
+  m_LocalTables = script->locals.Table(KIND_INT).decls;
+  m_GlobalTables = g_Environment.globals.Table(KIND_INT).decls;
+  m_StatementStorage = script->statementCount > 0 ? script->statements.GetAt(0) : nullptr;
+  const int32_t count = script->statementCount > 0 ? script->statementCount : 0;
+  m_Statements.assign(static_cast<size_t>(count), FASTSTATEMENT());
+  for (int32_t i = 0; i < count; ++i) {
+    const SCRIPT* s = script->statements.GetAt(i);
+    if (!s) continue;
+    FASTSTATEMENT& f = m_Statements[i];
+    f = Translate(script, *s);
+    // An immediate right operand has forms of its own; other immediates are read through the
+    // same pointers as variables.
+    if (f.op != FASTSTATEMENT::NONE && f.op != FASTSTATEMENT::GOTO) {
+      if (!f.right && f.left) {
+        FASTSTATEMENT::OP k = FASTSTATEMENT::NONE;
+        switch (f.op) {
+          case FASTSTATEMENT::ADD: k = FASTSTATEMENT::ADDK; break;
+          case FASTSTATEMENT::SUB: k = FASTSTATEMENT::SUBK; break;
+          case FASTSTATEMENT::LE: k = FASTSTATEMENT::LEK; break;
+          case FASTSTATEMENT::GE: k = FASTSTATEMENT::GEK; break;
+          case FASTSTATEMENT::LT: k = FASTSTATEMENT::LTK; break;
+          case FASTSTATEMENT::GT: k = FASTSTATEMENT::GTK; break;
+          case FASTSTATEMENT::EQ: k = FASTSTATEMENT::EQK; break;
+          case FASTSTATEMENT::NE: k = FASTSTATEMENT::NEK; break;
+          default: break;
+        }
+        if (k != FASTSTATEMENT::NONE) {
+          f.op = k;
+          f.immediate = f.rightValue;
+        }
+      }
+      if (f.op == FASTSTATEMENT::MOVE && !f.left) {
+        f.op = FASTSTATEMENT::MOVEK;
+        f.immediate = f.leftValue;
+      }
+    }
+    f.next += i;
+    f.alternative += i;
+  }
+  // A jump that lands on jumps goes straight to where they lead (a circle of jumps stays).
+  auto follow = [this, count](int32_t at) {
+    for (int hops = 0; hops < 16 && at >= 0 && at < count && m_Statements[at].op == FASTSTATEMENT::GOTO; ++hops)
+      at = m_Statements[at].next;
+    return at;
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    FASTSTATEMENT& f = m_Statements[i];
+    f.self = i;
+    if (f.op == FASTSTATEMENT::NONE) continue;
+    f.next = follow(f.next);
+    if (f.op >= FASTSTATEMENT::LE && f.op <= FASTSTATEMENT::NE) f.alternative = follow(f.alternative);
+    if (f.op >= FASTSTATEMENT::LEK && f.op <= FASTSTATEMENT::NEK) f.alternative = follow(f.alternative);
+  }
+  // Positions outside the script get exit entries, so that a run never tests its bounds.
+  std::vector<int32_t> exits;
+  auto exitFor = [&](int32_t at) {
+    if (at >= 0 && at < count) return;
+    for (int32_t e : exits)
+      if (e == at) return;
+    exits.push_back(at);
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    exitFor(m_Statements[i].next);
+    exitFor(m_Statements[i].alternative);
+  }
+  m_Count = count;
+  for (int32_t e : exits) {
+    FASTSTATEMENT x;
+    x.self = e;
+    m_Statements.push_back(x);
+  }
+  auto entry = [&](int32_t at) -> const FASTSTATEMENT* {
+    if (at >= 0 && at < count) return &m_Statements[at];
+    for (size_t k = 0; k < exits.size(); ++k)
+      if (exits[k] == at) return &m_Statements[count + k];
+    return nullptr;
+  };
+  // The table has its final size now: the immediates read in place may be pointed at.
+  for (int32_t i = 0; i < count; ++i) {
+    FASTSTATEMENT& f = m_Statements[i];
+    f.nextAt = entry(f.next);
+    f.alternativeAt = entry(f.alternative);
+    if (f.op == FASTSTATEMENT::NONE || f.op == FASTSTATEMENT::GOTO) continue;
+    if (!f.left) f.left = &f.leftValue;
+    if (!f.right) f.right = &f.rightValue;
+  }
+}
+
+// Kept apart: every operation ends in a dispatch of its own, and a condition branches (a
+// conditional move would make the next statement wait for the comparison).
+__attribute__((optimize("no-crossjumping", "no-if-conversion", "no-if-conversion2")))
+void CFASTSTATEMENTS::Run(CSCRIPT* script, int limit) const
+{
+  // One indirect jump per operation (labels as values), so that each is predicted on its own.
+  static void* const kHandlers[] = {&&none, &&move, &&add, &&sub, &&mul, &&bitAnd, &&bitOr, &&bitXor, &&shl, &&shr,
+                                    &&le, &&ge, &&lt, &&gt, &&eq, &&ne, &&jump, &&moveK, &&addK, &&subK,
+                                    &&leK, &&geK, &&ltK, &&gtK, &&eqK, &&neK};
+  if (!IsDirect(script->position)) return;
+  const FASTSTATEMENT* f = &m_Statements[script->position];
+  int budget = limit;
+#define HALVO_GO(to)                 \
+  do {                               \
+    f = (to);                        \
+    if (--budget < 0) goto done;     \
+    goto* kHandlers[f->op];          \
+  } while (0)
+#define HALVO_NEXT() HALVO_GO(f->nextAt)
+#define HALVO_STORE(expr)  \
+  do {                     \
+    *f->target = (expr);   \
+    HALVO_NEXT();          \
+  } while (0)
+#define HALVO_TESTK(cmp)             \
+  do {                               \
+    if (*f->left cmp f->immediate)   \
+      HALVO_GO(f->nextAt);           \
+    HALVO_GO(f->alternativeAt);      \
+  } while (0)
+#define HALVO_TEST(cmp)              \
+  do {                               \
+    if (*f->left cmp *f->right)      \
+      HALVO_GO(f->nextAt);           \
+    HALVO_GO(f->alternativeAt);      \
+  } while (0)
+  goto* kHandlers[f->op];
+move:
+  HALVO_STORE(*f->left);
+add:
+  HALVO_STORE(static_cast<int32_t>(static_cast<uint32_t>(*f->left) + static_cast<uint32_t>(*f->right)));
+sub:
+  HALVO_STORE(static_cast<int32_t>(static_cast<uint32_t>(*f->left) - static_cast<uint32_t>(*f->right)));
+mul:
+  HALVO_STORE(static_cast<int32_t>(static_cast<uint32_t>(*f->left) * static_cast<uint32_t>(*f->right)));
+bitAnd:
+  HALVO_STORE(*f->left & *f->right);
+bitOr:
+  HALVO_STORE(*f->left | *f->right);
+bitXor:
+  HALVO_STORE(*f->left ^ *f->right);
+shl:
+  HALVO_STORE(static_cast<int32_t>(static_cast<uint32_t>(*f->left) << (*f->right & 31)));
+shr:
+  HALVO_STORE(*f->left >> (*f->right & 31));
+le:
+  HALVO_TEST(<=);
+ge:
+  HALVO_TEST(>=);
+lt:
+  HALVO_TEST(<);
+gt:
+  HALVO_TEST(>);
+eq:
+  HALVO_TEST(==);
+ne:
+  HALVO_TEST(!=);
+jump:
+  HALVO_NEXT();
+moveK:
+  HALVO_STORE(f->immediate);
+addK:
+  HALVO_STORE(static_cast<int32_t>(static_cast<uint32_t>(*f->left) + static_cast<uint32_t>(f->immediate)));
+subK:
+  HALVO_STORE(static_cast<int32_t>(static_cast<uint32_t>(*f->left) - static_cast<uint32_t>(f->immediate)));
+leK:
+  HALVO_TESTK(<=);
+geK:
+  HALVO_TESTK(>=);
+ltK:
+  HALVO_TESTK(<);
+gtK:
+  HALVO_TESTK(>);
+eqK:
+  HALVO_TESTK(==);
+neK:
+  HALVO_TESTK(!=);
+none:
+done:
+  script->position = f->self;
+#undef HALVO_NEXT
+#undef HALVO_GO
+#undef HALVO_STORE
+#undef HALVO_TEST
+#undef HALVO_TESTK
+}

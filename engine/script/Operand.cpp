@@ -1,0 +1,199 @@
+#include "script/Operand.h"
+#include <windows.h>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include "script/Argument.h"
+#include "script/ErrorReport.h"
+
+const char kMissingRightOperandMessage[] = "この演算には右辺値が必要(内部ｴﾗｰ)";
+
+namespace {
+
+const char kNotAVariableReferenceMessage[] = "変数以外を参照しているリファレンス変数にアクセスしました";
+const char kSubscriptTargetMessage[] = "変数ではない値に添字が付けられました(内部ｴﾗｰ)";
+const char kSubscriptIndexMessage[] = "配列の添字が整数ではありません(内部ｴﾗｰ)";
+
+[[noreturn]] void Fatal(const char* message)
+{
+  ReportRuntimeError("%s", message);
+  StopOnFatalError();
+}
+
+}  // namespace
+
+void OPERAND::Clear()
+{
+  immString.Clear();
+  static_cast<OPERATORFIELDS&>(*this) = OPERATORFIELDS();
+  dereferenced = 0;
+  std::memset(value, 0, sizeof value);
+  std::memset(decl, 0, sizeof decl);
+}
+
+void OPERAND::SetFromOperator(const OPERATOR& item)
+{
+  static_cast<OPERATORFIELDS&>(*this) = item;
+  if (item.stringLength != 0) immString = item.text;
+  else immString.Clear();
+  dereferenced = 0;
+  std::memset(value, 0, sizeof value);
+  std::memset(decl, 0, sizeof decl);
+}
+
+void OPERAND::MakeInt(int32_t v)
+{
+  immInt = v;
+  kind = OPERAND_IMMEDIATE_INT;
+  opCode = OPERAND_OPERATOR;
+  value[KIND_INT] = &immInt;
+}
+
+void OPERAND::MakeBool(BOOLVALUE v)
+{
+  immBool = v;
+  kind = OPERAND_IMMEDIATE_BOOL;
+  opCode = OPERAND_OPERATOR;
+  value[KIND_BOOL] = &immBool;
+}
+
+void OPERAND::MakeFloat(float v)
+{
+  immFloat = v;
+  kind = OPERAND_IMMEDIATE_FLOAT;
+  opCode = OPERAND_OPERATOR;
+  value[KIND_FLOAT] = &immFloat;
+}
+
+void OPERAND::MakeString(const CSTRING& v)
+{
+  if (&v != &immString) immString = v;
+  kind = OPERAND_IMMEDIATE_STRING;
+  opCode = OPERAND_OPERATOR;
+  value[KIND_STRING] = &immString;
+}
+
+void OPERAND::MakeString(const char* v)
+{
+  immString = v;
+  kind = OPERAND_IMMEDIATE_STRING;
+  opCode = OPERAND_OPERATOR;
+  value[KIND_STRING] = &immString;
+}
+
+void OPERAND::MakeFreshBool(BOOLVALUE v)
+{
+  Clear();
+  MakeBool(v);
+}
+
+int OPERAND::FirstKind() const
+{
+  for (int k = 0; k < kValueKinds; ++k) {
+    if (value[k]) return k;
+  }
+  return -1;
+}
+
+void OPERAND::Dereference()
+{
+  if (dereferenced) return;
+  for (int k = 0; k < kValueKinds; ++k) {
+    VARIABLE_DECL* const reference = decl[k];
+    if (!value[k] || !reference || !reference->reference) continue;
+    reference->CheckPosition(value[k]);
+    const REFERENCE_CELL& cell = *static_cast<const REFERENCE_CELL*>(value[k]);
+    if (cell.state == REFERENCE_CELL::UNBOUND) Fatal(kUnboundReferenceMessage);
+    VARIABLE_DECL* const target = cell.target;
+    if (cell.state != REFERENCE_CELL::BOUND || !target || target->reference || target->kind != k) {
+      Fatal(kNotAVariableReferenceMessage);
+    }
+    if (!target->Contains(cell.index)) target->ReportBoundViolation();
+    decl[k] = target;
+    value[k] = target->ElementAt(cell.index);
+  }
+  dereferenced = 1;
+}
+
+void OPERAND::CopyToResult(OPERATORRESULT* result) const
+{
+  if (!result) return;
+  for (int k = 0; k < kValueKinds; ++k) {
+    if (!value[k]) continue;
+    result->value[k] = value[k];
+    switch (k) {
+      case KIND_INT: result->intValue = *static_cast<const int32_t*>(value[k]); break;
+      case KIND_BOOL: result->boolValue = *static_cast<const BOOLVALUE*>(value[k]); break;
+      case KIND_FLOAT: result->floatValue = *static_cast<const float*>(value[k]); break;
+      case KIND_STRING: result->stringValue = *static_cast<const CSTRING*>(value[k]); break;
+      default: break;
+    }
+    result->decl[k] = decl[k];
+  }
+}
+
+void OPERAND::Subscript(const OPERAND* right)
+{
+  if (!right) Fatal(kMissingRightOperandMessage);
+  const int k = FirstKind();
+  if (k < 0 || !decl[k]) Fatal(kSubscriptTargetMessage);
+  if (!right->value[KIND_INT]) Fatal(kSubscriptIndexMessage);
+  const int32_t index = *static_cast<const int32_t*>(right->value[KIND_INT]);
+  decl[k]->AdvanceByIndex(value[k], index, dimension);
+}
+
+void OPERAND::SubscriptByPosition(const OPERAND* right)
+{
+  if (!right) Fatal(kMissingRightOperandMessage);
+  const int k = FirstKind();
+  if (k < 0 || !decl[k]) Fatal(kSubscriptTargetMessage);
+  if (!right->value[k]) Fatal(kSubscriptIndexMessage);
+  decl[k]->MoveToPosition(value[k], right->value[k]);
+}
+
+float IntToFloat(int32_t v)
+{
+  return static_cast<float>(v);
+}
+
+int32_t FloatToInt(float v)
+{
+  // The processor's integer indefinite value for everything a truncation cannot represent.
+  if (std::isnan(v) || v >= 2147483648.0f || v < -2147483648.0f) return INT_MIN;
+  return static_cast<int32_t>(v);
+}
+
+BOOLVALUE IntToBool(int32_t v)
+{
+  return v > 0 ? 1 : 0;
+}
+
+BOOLVALUE FloatToBool(float v)
+{
+  return v >= 1.0f ? 1 : 0;
+}
+
+int32_t StringToInt(const CSTRING& s)
+{
+  return s.ToInt();
+}
+
+float StringToFloat(const CSTRING& s)
+{
+  const double d = s.ToDouble();
+  // Outside the float range the value becomes an infinity of its sign, as the rounding would.
+  if (d > FLT_MAX) return HUGE_VALF;
+  if (d < -FLT_MAX) return -HUGE_VALF;
+  return static_cast<float>(d);
+}
+
+BOOLVALUE StringToBool(const CSTRING& s)
+{
+  return IntToBool(StringToInt(s));
+}
+
+int32_t TimerToInt(TIMERVALUE start)
+{
+  return static_cast<int32_t>(GetTickCount() - start);
+}

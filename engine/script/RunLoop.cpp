@@ -1,0 +1,322 @@
+#include "script/RunLoop.h"
+#include <windows.h>
+#include "host/BoxRequest.h"
+#include "script/CallStack.h"
+#include "script/Command.h"
+#include "debugger/Debugger.h"
+#include "script/ErrorReport.h"
+#include "script/FastStatement.h"
+#include "commands/global/GlobalCommand.h"
+#include "script/Script.h"
+#include "core/cClock.h"
+#include "graphics/cDgraphics.h"
+#include "window/cWindow.h"
+
+CTHREAD g_ScriptThread;
+
+std::atomic<int32_t> g_SystemLock{0};
+std::atomic<int32_t> g_QuitRequest{0};
+std::atomic<int32_t> g_StopAll{0};
+std::atomic<int32_t> g_DisplayChangePending{0};
+std::atomic<int32_t> g_PopupChoice{-1};
+std::atomic<int32_t> g_MenuChoice{-1};
+std::atomic<int32_t> g_EraseRepaint{0};
+std::atomic<int32_t> g_ProfilerOn{0};
+CSCRIPT* g_PendingScript = nullptr;
+int32_t g_PendingPosition = 0;
+CSTRING g_EndCallFunction;
+
+ITEMSCRIPTLOOKUP g_MenuItemScript = nullptr;
+ITEMSCRIPTLOOKUP g_PopupItemScript = nullptr;
+void (*g_ClearWheelFlags)() = nullptr;
+bool (*g_MoviePlaying)() = nullptr;
+void (*g_RepaintEditBoxes)() = nullptr;
+
+const char kCallStackOverflowMessage[] = "スタックオーバーフロー(CallStack)";
+const char kEndCallLoadMessage[] = "終了呼び出し関数のﾛｰﾄﾞに失敗しました。";
+const char kNegativePositionMessage[] = "実行位置が不正です(位置 %d)";
+
+namespace {
+
+constexpr int kPopupIdBase = 0x4000;
+constexpr int kItemsPerMenu = 64;
+constexpr DWORD kPollMs = 100;
+constexpr int kFastRun = 1024;
+
+bool s_DumpWritten = false;
+CSCRIPT* s_EndCallRunning = nullptr;
+bool s_PopupRunning = false;
+bool s_MenuRunning = false;
+
+void Fatal(const char* message)
+{
+  if (!ReportRuntimeError("%s", message)) StopOnFatalError();
+}
+
+// Runs the script of a chosen item unless it is already running somewhere on the call stack.
+int RunItemScript(CSCRIPT* item)
+{
+  if (!item || item->activeCount != 0) return COMMAND_DONE;
+  item->position = 0;
+  return RunScript(item);
+}
+
+}  // namespace
+
+bool IsRunning()
+{
+  return g_ScriptThread.runFlag.load() != 0;
+}
+
+bool IsSystemLocked()
+{
+  return g_SystemLock.load() == 1;
+}
+
+bool ApplyPendingDisplayChange()
+{
+  if (!g_DisplayChangePending.load()) return false;
+  g_MainWindow.SendMessage(WM_USER, REQUEST_DISPLAYCHANGE, 0);
+  g_DisplayChangePending = 0;
+  return true;
+}
+
+bool CheckQuitRequest()
+{
+  if (!g_QuitRequest.load()) return false;
+  if (!g_EndCallFunction.IsEmpty()) {
+    if (s_EndCallRunning) return false;
+    CSCRIPT* endCall = g_ScriptList.Find(g_EndCallFunction.GetString());
+    if (!endCall) {
+      Fatal(kEndCallLoadMessage);
+      g_QuitRequest = 0;
+      return false;
+    }
+    s_EndCallRunning = endCall;
+    endCall->position = 0;
+    RunScript(endCall);
+    s_EndCallRunning = nullptr;
+    g_QuitRequest = 0;
+    return false;
+  }
+  REQUEST_TEXTBOX& request = g_QuitConfirmRequest;
+  if (!request.pending) {
+    if (!request.Post(REQUEST_QUITCONFIRM)) {
+      g_QuitRequest = 0;   // no window to ask: the game goes on
+      return false;
+    }
+    return true;
+  }
+  if (!request.IsAnswered()) {
+    Sleep(kPollMs);
+    PresentCurrentFrame();
+    return true;
+  }
+  request.pending = false;
+  g_QuitRequest = 0;
+  return false;
+}
+
+int RunPopupItemScript(CSCRIPT*)
+{
+  const int32_t id = g_PopupChoice.load();
+  if (id < kPopupIdBase || s_PopupRunning) return COMMAND_DONE;
+  s_PopupRunning = true;
+  const int local = id - kPopupIdBase;
+  CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(local / kItemsPerMenu, local % kItemsPerMenu) : nullptr;
+  const int r = RunItemScript(item);
+  g_PopupChoice = -1;
+  s_PopupRunning = false;
+  if (g_ClearWheelFlags) g_ClearWheelFlags();
+  return r;
+}
+
+int RunMenuItemScript(CSCRIPT*)
+{
+  const int32_t id = g_MenuChoice.load();
+  if (id < 0 || s_MenuRunning) return COMMAND_DONE;
+  s_MenuRunning = true;
+  CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(id / kItemsPerMenu, id % kItemsPerMenu) : nullptr;
+  int r = COMMAND_DONE;
+  // An item without a script leaves the choice for the menu command that reads it.
+  if (item) {
+    r = RunItemScript(item);
+    g_MenuChoice = -1;
+  }
+  s_MenuRunning = false;
+  if (g_ClearWheelFlags) g_ClearWheelFlags();
+  return r;
+}
+
+void DebuggerStatementHook(CSCRIPT* script)
+{
+  if (!g_DebugBuild || !g_DebugStepping) return;
+  CDEBUGGER& d = g_Debugger;
+  SCRIPT* statement = script->GetStatement(script->position);
+  d.currentScript = script;
+  d.currentStatement = statement;
+  d.RefreshHardwareMemory();
+  d.RefreshSystemInfo();
+  switch (d.runState) {
+    case CDEBUGGER::STEP_OVER:
+      if (script == d.stepOverScript) d.runState = CDEBUGGER::PAUSED;
+      break;
+    case CDEBUGGER::STEP_OUT:
+      if (g_CallStack.depth == d.stepOutDepth) d.runState = CDEBUGGER::PAUSED;
+      break;
+    case CDEBUGGER::STEP_IN:
+      d.runState = CDEBUGGER::PAUSED;
+      break;
+    default:
+      if (d.runState != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) d.runState = CDEBUGGER::PAUSED;
+      break;
+  }
+  if (d.runState != CDEBUGGER::PAUSED) return;
+  if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
+  g_DebugStepping = 1;
+  g_MainWindow.SendMessage(WM_USER, REQUEST_DEBUGPAUSE, 0);
+  if (d.window) ShowWindow(d.window, SW_SHOW);
+  d.RefreshGlobalTree();
+  d.RefreshLocalTree();
+  d.UpdateCallStack();
+  d.RefreshSystemInfo();
+  d.EnablePauseViews(true);
+  if (d.dialog) PostMessageA(d.dialog, WM_USER, 0, 0);
+  d.treeRefreshRequest = 0;
+  // The UI thread ends the pause; a stop of the program ends it too.
+  while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
+    if (d.treeRefreshRequest) {
+      d.RefreshGlobalTree();
+      d.treeRefreshRequest = 0;
+    }
+    Sleep(kPollMs);
+  }
+}
+
+void ProfilerEnter(CSCRIPT* script)
+{
+  if (!g_DebugBuild) return;
+  script->timed = 0;
+  if (g_ProfilerOn.load()) {
+    script->timed = 1;
+    script->startTime = GetPerformanceMilliseconds();
+  }
+}
+
+void ProfilerLeave(CSCRIPT* script, int result)
+{
+  if (!g_DebugBuild) return;
+  if (result == COMMAND_STOP) g_ProfilerOn = 0;
+  if (!g_ProfilerOn.load() || !script->timed) return;
+  script->endTime = GetPerformanceMilliseconds();
+  const int depth = g_CallStack.depth;
+  const CSCRIPT* caller = depth >= 1 && depth < CALLSTACK::kEntries ? g_CallStack.entries[depth - 1] : nullptr;
+  const char* callerName = caller && caller->GetName() ? caller->GetName() : "";
+  g_Debugger.AddProfileSample(script->GetName() ? script->GetName() : "", callerName,
+                              script->endTime - script->startTime);
+}
+
+void RepaintScreenAfterErase()
+{
+  if (!g_EraseRepaint.load() || (g_MoviePlaying && g_MoviePlaying()) || !g_DGraphics.GetDevice()) return;
+  PresentCurrentFrame();
+  g_EraseRepaint = 0;
+  if (g_RepaintEditBoxes) g_RepaintEditBoxes();
+}
+
+CSCRIPT* GetItemScriptRunning()
+{
+  return s_EndCallRunning;
+}
+
+int RunScript(CSCRIPT* script)
+{
+  ProfilerEnter(script);
+  if (!g_CommandTable[0]) RegisterGlobalCommand();
+  if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
+    Fatal(kCallStackOverflowMessage);
+    ProfilerLeave(script, COMMAND_END);
+    return COMMAND_END;   // the player went on: the script is not entered
+  }
+  ++g_CallStack.depth;
+  g_CallStack.entries[g_CallStack.depth] = script;
+  ++script->activeCount;
+
+  const bool lockOwner = g_SystemLock.load() == 0;
+  if (lockOwner) g_SystemLock = script->systemLock;
+  const bool steppingSaved = g_DebugStepping != 0;
+  if (steppingSaved) g_DebugStepping = script->steppingOff == 0 ? 1 : 0;
+
+  const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(script);
+  int result = COMMAND_STOP;
+  for (;;) {
+    if (!IsRunning()) break;
+    if (!IsSystemLocked()) {
+      if (ApplyPendingDisplayChange()) continue;
+      if (CheckQuitRequest()) continue;
+      if (g_StopAll.load()) {
+        g_ScriptThread.runFlag = 0;
+        continue;
+      }
+    }
+    if (script->position >= script->statementCount) {
+      result = COMMAND_END;
+      break;
+    }
+    if (script->position < 0) {
+      if (!ReportRuntimeError(kNegativePositionMessage, script->position)) StopOnFatalError();
+      result = COMMAND_END;
+      break;
+    }
+    int r = RunPopupItemScript(script);
+    if (r == COMMAND_SWITCH) {
+      result = r;
+      break;
+    }
+    r = RunMenuItemScript(script);
+    if (r == COMMAND_SWITCH) {
+      result = r;
+      break;
+    }
+    DebuggerStatementHook(script);
+    SCRIPT* statement = script->statements.GetAt(script->position);
+    script->current = statement;
+    // Runs of plain int statements go without the command group; the checks above come round
+    // again after at most kFastRun of them. Not while the debugger steps: it sees every statement.
+    if (!(g_DebugBuild && g_DebugStepping)) {
+      if (fast->IsDirect(script->position)) {
+        fast->Run(script, kFastRun);
+        continue;
+      }
+    }
+    r = DispatchCommand(script);
+    if (r == -1 || r == 0 || r == COMMAND_DONE) {
+      script->position += statement->jump != 0 ? statement->jump : 1;
+      continue;
+    }
+    if (r == COMMAND_END || r == 6) {
+      result = COMMAND_END;
+      break;
+    }
+    if (r == COMMAND_STOP || r == COMMAND_SWITCH) {
+      result = r;
+      break;
+    }
+    // 3 and any other value: the same statement again.
+  }
+
+  if (lockOwner && script->systemLock != 0) g_SystemLock = 0;
+  if (steppingSaved && script->steppingOff != 0) g_DebugStepping = 1;
+  if (!IsRunning()) {
+    if (!s_DumpWritten) {
+      s_DumpWritten = true;
+      g_Debugger.WriteHtmlDump();
+    }
+    result = COMMAND_STOP;
+  }
+  script->locals.ResetValues();
+  ProfilerLeave(script, result);
+  --script->activeCount;
+  --g_CallStack.depth;
+  return result;
+}

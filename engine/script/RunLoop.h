@@ -1,0 +1,66 @@
+// The run loop: executes a script statement by statement until it ends, switches to another
+// script or the program stops, serving between statements the display change, the quit request,
+// stop-all, the scripts of chosen menu and popup items, the debugger and the profiler.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "core/cString.h"
+#include "system/cThread.h"
+
+class CSCRIPT;
+
+// The script thread; its run flag is the interpreter's running flag.
+extern CTHREAD g_ScriptThread;
+
+// Interpreter flags shared by the UI thread and the script thread.
+extern std::atomic<int32_t> g_SystemLock;            // on when 1
+extern std::atomic<int32_t> g_QuitRequest;
+extern std::atomic<int32_t> g_StopAll;
+extern std::atomic<int32_t> g_DisplayChangePending;
+extern std::atomic<int32_t> g_PopupChoice;           // id of a chosen popup item (0x4000 up), -1 none
+extern std::atomic<int32_t> g_MenuChoice;            // id of a chosen menu-bar item, -1 none
+extern std::atomic<int32_t> g_EraseRepaint;
+extern std::atomic<int32_t> g_ProfilerOn;
+// The script and position to continue in after a switch (result 5).
+extern CSCRIPT* g_PendingScript;
+extern int32_t g_PendingPosition;
+// The end-call function of the settings: run instead of the quit question when not empty.
+extern CSTRING g_EndCallFunction;
+
+// Where the run loop finds the script of a chosen item (set by the menu and popup commands);
+// null: no item has a script.
+typedef CSCRIPT* (*ITEMSCRIPTLOOKUP)(int menu, int item);
+extern ITEMSCRIPTLOOKUP g_MenuItemScript;
+extern ITEMSCRIPTLOOKUP g_PopupItemScript;
+// Cleared after a menu or popup script ran (the input commands' wheel flags); may be null.
+extern void (*g_ClearWheelFlags)();
+
+bool IsRunning();
+
+// Runs the script from its current position: 2 it ended, 4 the program stops, 5 continue in
+// g_PendingScript.
+int RunScript(CSCRIPT* script);
+
+bool IsSystemLocked();
+bool ApplyPendingDisplayChange();
+// True: the loop makes another pass before it runs a statement.
+bool CheckQuitRequest();
+int RunPopupItemScript(CSCRIPT* script);
+int RunMenuItemScript(CSCRIPT* script);
+void DebuggerStatementHook(CSCRIPT* script);
+void ProfilerEnter(CSCRIPT* script);
+void ProfilerLeave(CSCRIPT* script, int result);
+
+// UI thread, from the procedures of the modal dialogs: after the screen was erased, shows the
+// current frame again (unless a movie plays) and lets the text-input boxes repaint themselves.
+void RepaintScreenAfterErase();
+extern bool (*g_MoviePlaying)();          // set by the movie player; null: none plays
+extern void (*g_RepaintEditBoxes)();      // set by the text-input boxes; null: none exist
+
+// The script running nested inside a statement that waits (menu and popup scripts, the end-call
+// function), or null.
+CSCRIPT* GetItemScriptRunning();
+
+extern const char kCallStackOverflowMessage[];   // "スタックオーバーフロー(CallStack)"
+extern const char kEndCallLoadMessage[];         // "終了呼び出し関数のﾛｰﾄﾞに失敗しました。"
+extern const char kNegativePositionMessage[];

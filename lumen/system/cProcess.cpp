@@ -1,0 +1,46 @@
+#include "system/cProcess.h"
+#include <cstring>
+#include <vector>
+
+CPROCESS::CPROCESS()
+{
+  std::memset(&m_Startup, 0, sizeof m_Startup);
+  std::memset(&m_Info, 0, sizeof m_Info);
+  m_Startup.cb = sizeof m_Startup;
+  m_Startup.dwFlags = STARTF_USESHOWWINDOW;
+  m_Startup.wShowWindow = SW_SHOWNORMAL;
+}
+
+bool CPROCESS::Start(const char* programPath, const char* commandLine, const char* currentFolder)
+{
+  Close();
+  // CreateProcessA may write into the command line: give it a copy of its own.
+  const char* line = commandLine ? commandLine : "";
+  std::vector<char> writable(line, line + std::strlen(line) + 1);
+  if (!CreateProcessA(programPath, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      currentFolder, &m_Startup, &m_Info)) {
+    std::memset(&m_Info, 0, sizeof m_Info);
+    return false;
+  }
+  return true;
+}
+
+bool CPROCESS::Wait(DWORD milliseconds)
+{
+  if (!m_Info.hProcess) return false;
+  return WaitForSingleObject(m_Info.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+void CPROCESS::Close()
+{
+  if (m_Info.hThread) CloseHandle(m_Info.hThread);
+  if (m_Info.hProcess) CloseHandle(m_Info.hProcess);
+  std::memset(&m_Info, 0, sizeof m_Info);
+}
+
+DWORD CPROCESS::GetExitCode() const
+{
+  DWORD code = STILL_ACTIVE;
+  if (m_Info.hProcess) GetExitCodeProcess(m_Info.hProcess, &code);
+  return code;
+}

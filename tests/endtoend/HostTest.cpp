@@ -1,0 +1,360 @@
+// halvo.exe end to end on writer-made games: the window, the quit question, a second instance,
+// skip.map at shutdown, the failures of start-up, and where scripts are read from.
+#include <gtest/gtest.h>
+#include <functional>
+#include "GameBuilder.h"
+#include "GameProcess.h"
+#include "system/cDirectory.h"
+
+using namespace halvotest;
+
+namespace {
+
+const char kRuntimeError[] = "ランタイムエラー";
+
+// A start script that waits in a loop until the game ends.
+ScriptWriter LoopingScript()
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(0x001c, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Jump(-1));
+  return s;
+}
+
+ScriptWriter ReturningScript()
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Return());
+  return s;
+}
+
+// order := order x 10 + digit, order being global int 0.
+Statement AppendDigit(int digit)
+{
+  return stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(10), item::Op(27), item::Int(digit),
+                         item::Op(25), item::Op(12)});
+}
+
+// A game that runs until it is closed: caption, display mode 3, one looping start script.
+GameBuilder MinimalGame(bool withStartScript = true)
+{
+  GameBuilder game;
+  game.hvi.Caption("テストゲーム");
+  game.hvi.displayMode = 3;
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  if (withStartScript) game.Script("main.spt", LoopingScript());
+  return game;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+  bool Install(const GameBuilder& game) { return game.WriteTo(folder_.Path()); }
+  // The box of the run: caption "ランタイムエラー" answered OK; then the exit code.
+  struct Failure {
+    BoxSeen box;
+    bool ended = false;
+    DWORD exitCode = 0;
+  };
+  Failure RunToFailure(const GameBuilder& game)
+  {
+    Failure f;
+    if (!Install(game)) {
+      ADD_FAILURE() << "cannot write the game";
+      return f;
+    }
+    GameProcess process;
+    if (!process.Start(folder_.Path())) {
+      ADD_FAILURE() << "cannot start halvo.exe";
+      return f;
+    }
+    f.box = Answer(process, kRuntimeError, IDOK);
+    f.ended = process.WaitForExit();
+    f.exitCode = process.ExitCode();
+    return f;
+  }
+
+  TempFolder folder_{"host"};
+};
+
+TEST_F(HostTest, WindowShowsTheCaptionAndDisplaySizeAndAsksBeforeQuitting)
+{
+  ASSERT_TRUE(Install(MinimalGame()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder_.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowCaption(window), "テストゲーム");
+  const SIZE client = ClientSize(window);
+  EXPECT_EQ(client.cx, 800);
+  EXPECT_EQ(client.cy, 600);
+
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  BoxSeen no = Answer(game, "確認", IDNO);
+  ASSERT_TRUE(no.found);
+  EXPECT_EQ(no.text, "終了します。\nよろしいですか？");
+  Sleep(500);
+  EXPECT_TRUE(game.Running()) << "No goes on";
+
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(game, "確認", IDYES).found);
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.ExitCode(), 0u);
+
+  // There was no skip map: the shutdown wrote the empty one.
+  SkipMapWriter written;
+  ASSERT_TRUE(SkipMapWriter::Parse(ReadFileBytes(folder_ / "skip.map"), written));
+  EXPECT_EQ(written.version, 100);
+  EXPECT_TRUE(written.tables.empty());
+}
+
+TEST_F(HostTest, SkipMapIsSavedBackAtShutdown)
+{
+  GameBuilder game = MinimalGame();
+  SkipMapWriter map;
+  map.Add("main.spt", "main.txt", {{1, 1}, {2, 0}});
+  game.File("skip.map", map.Build());
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  HWND window = process.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  // Replaced by the save: a changed time stamp would be too coarse, so the file goes first.
+  ASSERT_TRUE(DeleteFileA((folder_ / "skip.map").c_str()));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(ReadFileBytes(folder_ / "skip.map"), map.Build());
+}
+
+TEST_F(HostTest, SecondInstanceEndsWhileTheFirstKeepsRunning)
+{
+  ASSERT_TRUE(Install(MinimalGame()));
+  TempFolder second("host2");
+  ASSERT_TRUE(MinimalGame().WriteTo(second.Path()));
+  GameProcess first;
+  ASSERT_TRUE(first.Start(folder_.Path()));
+  HWND window = first.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+
+  GameProcess other;
+  ASSERT_TRUE(other.Start(second.Path()));
+  ASSERT_TRUE(other.WaitForExit());
+  EXPECT_EQ(other.ExitCode(), 0u);
+  EXPECT_EQ(GetFileAttributesA((second / "skip.map").c_str()), INVALID_FILE_ATTRIBUTES)
+      << "a second instance does not write the skip map";
+  EXPECT_TRUE(first.Running());
+
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(first, "確認", IDYES).found);
+  ASSERT_TRUE(first.WaitForExit());
+  EXPECT_EQ(first.ExitCode(), 0u);
+}
+
+TEST_F(HostTest, GameWithoutCaptionDoesNotTakeItsOwnWindowForAnother)
+{
+  GameBuilder game = MinimalGame();
+  game.hvi.lists[HviWriter::LIST_GAME].clear();
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  HWND window = process.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowCaption(window), "【Halvo Version2.1】");
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), 0u);
+}
+
+TEST_F(HostTest, StartUpStartAndEndScriptsRunInTheirOrder)
+{
+  GameBuilder game = MinimalGame(false);
+  game.global.globals.Add(0, Decl::Var("order"));
+  game.hvi.Script(HviWriter::SCRIPT_STARTUP, "boot").Script(HviWriter::SCRIPT_END, "end");
+  ScriptWriter boot;
+  boot.Add(stmt::Function());
+  boot.Add(AppendDigit(1));
+  boot.Add(stmt::Code(0x0024, {{item::Str("起動")}, {item::Str("%d")}, {item::Global(0, 0)}}));
+  ScriptWriter start;
+  start.Add(stmt::Function());
+  start.Add(AppendDigit(2));
+  start.Add(stmt::Code(0x0024, {{item::Str("開始")}, {item::Str("%d")}, {item::Global(0, 0)}}));
+  start.Add(stmt::Code(0x001c, {{item::Int(50)}}));
+  start.Add(stmt::Jump(-1));
+  ScriptWriter end;
+  end.Add(stmt::Function());
+  end.Add(AppendDigit(3));
+  end.Add(stmt::Code(0x0024, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));   // ShowMessage
+  game.Script("boot.spt", boot).Script("main.spt", start).Script("end.spt", end);
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  BoxSeen booted = Answer(process, "起動", IDOK);
+  EXPECT_EQ(booted.text, "1");
+  EXPECT_EQ(Answer(process, "開始", IDOK).text, "12");
+  HWND window = process.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+  BoxSeen result = Answer(process, "結果", IDOK);
+  ASSERT_TRUE(result.found);
+  EXPECT_EQ(result.text, "123");
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), 0u);
+}
+
+TEST_F(HostTest, FatalErrorInAScriptShutsDownAndEndsWithMinusOne)
+{
+  GameBuilder game = MinimalGame(false);
+  ScriptWriter start;
+  start.Add(stmt::Function());
+  start.Add(stmt::Code(0x1900));   // group 25 does not exist
+  game.Script("main.spt", start);
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  ASSERT_TRUE(Answer(process, kRuntimeError, IDOK).found);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), DWORD(-1));
+  // Start-up had completed: the shutdown of the fatal stop saved the skip map.
+  SkipMapWriter written;
+  EXPECT_TRUE(SkipMapWriter::Parse(ReadFileBytes(folder_ / "skip.map"), written));
+}
+
+// Each damaged game gives its message; the program then ends with -1 and no crash.
+TEST_F(HostTest, DamagedGamesReportAndEndWithMinusOne)
+{
+  const std::string hviPath = folder_ / "halvo.hvi";
+  struct Case {
+    const char* name;
+    std::function<void(GameBuilder&)> damage;
+    std::string message;   // the start of the box's text
+    std::function<void()> afterInstall = [] {};
+    bool startedUp = false;   // start-up completed: the shutdown saves the skip map
+  };
+  const Case cases[] = {
+      {"halvo.hvi cut short", [](GameBuilder&) {}, "初期化ファイルのオープンに失敗しました\n" + hviPath,
+       [&] { WriteFileBytes(hviPath, MinimalGame().hvi.Build().substr(0, HviWriter::kSectionsOffset + 10)); }},
+      {"halvo.hvi display mode 9", [](GameBuilder& g) { g.hvi.displayMode = 9; },
+       "初期化ファイルのオープンに失敗しました\n" + hviPath},
+      {"global.dat cut short", [](GameBuilder& g) {
+         g.writeGlobalData = false;
+         g.File("global.dat", g.global.Image().substr(0, 30));
+       },
+       "ﾌｧｲﾙ[ global.dat ]のﾛｰﾄﾞに失敗しました"},
+      {"global.dat missing", [](GameBuilder& g) { g.writeGlobalData = false; },
+       "ﾌｧｲﾙ[ global.dat ]のﾛｰﾄﾞに失敗しました"},
+      {"skip.map of version 101", [](GameBuilder& g) {
+         SkipMapWriter map;
+         map.version = 101;
+         g.File("skip.map", map.Build());
+       },
+       "スキップマップのロードに失敗しました\n" + (folder_ / "skip.map")},
+      {"skip.map cut short", [](GameBuilder& g) {
+         SkipMapWriter map;
+         map.Add("main.spt", "main.txt", {{1, 0}});
+         g.File("skip.map", map.Build().substr(0, 20));
+       },
+       "スキップマップのロードに失敗しました\n" + (folder_ / "skip.map")},
+      {"start script file missing", [](GameBuilder& g) { g.hvi.Script(HviWriter::SCRIPT_START, "absent"); },
+       "関数[ absent.spt ]のﾛｰﾄﾞに失敗しました"},
+      {"no start script named", [](GameBuilder& g) { g.hvi.lists[HviWriter::LIST_SCRIPTS].clear(); },
+       "開始スクリプトが指定されていません。", [] {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDIRECTORY().DeleteTree(folder_.Path().c_str(), true);
+    CDIRECTORY().Create(folder_.Path().c_str());
+    GameBuilder game = MinimalGame();
+    c.damage(game);
+    ASSERT_TRUE(Install(game));
+    c.afterInstall();
+    const Bytes skipMapBefore = ReadFileBytes(folder_ / "skip.map");
+    GameProcess process;
+    ASSERT_TRUE(process.Start(folder_.Path()));
+    BoxSeen box = Answer(process, kRuntimeError, IDOK);
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.text.substr(0, c.message.size()), c.message);
+    ASSERT_TRUE(process.WaitForExit());
+    EXPECT_EQ(process.ExitCode(), DWORD(-1));
+    if (c.startedUp) EXPECT_FALSE(ReadFileBytes(folder_ / "skip.map").empty());
+    else EXPECT_EQ(ReadFileBytes(folder_ / "skip.map"), skipMapBefore) << "start-up did not complete: no save";
+  }
+}
+
+TEST_F(HostTest, MissingFolderAsksForTheCdUntilThePlayerCancels)
+{
+  GameBuilder game = MinimalGame();
+  game.hvi.Folder(HviWriter::FOLDER_PICTURE, "絵");
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  // No CD in any drive: Retry looks again, finds none, and the second box says so.
+  BoxSeen first = Answer(process, "エラー", IDRETRY);
+  ASSERT_TRUE(first.found);
+  EXPECT_EQ(first.text,
+            "インストール先にフォルダ「絵」が存在しません。\nフォルダのデータをＣＤから読み込むため、ＣＤが必要です。\n"
+            "正しいＣＤを入れて再試行ボタンを押してください。");
+  Sleep(500);   // the answered box closes before the next one is looked for: both have one caption
+  BoxSeen second = Answer(process, "エラー", IDRETRY);
+  ASSERT_TRUE(second.found);
+  EXPECT_EQ(second.text, "ＣＤに「絵」フォルダがありません\n正しいＣＤを入れて再試行ボタンを押してください");
+  // Its Retry brings the first box back; Cancel there ends the program.
+  Sleep(500);
+  BoxSeen again = Answer(process, "エラー", IDCANCEL);
+  ASSERT_TRUE(again.found);
+  EXPECT_EQ(again.text, first.text);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), DWORD(-1));
+}
+
+TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
+{
+  GameBuilder game = MinimalGame(false);
+  game.hvi.Folder(HviWriter::FOLDER_SCRIPT, "data").Folder(HviWriter::FOLDER_OVERRIDE_ROOT, "patch");
+  game.hvi.Line(HviWriter::LIST_ARCHIVES, 1, "script.pak").Line(HviWriter::LIST_OVERRIDES, 1, "scr");
+  game.hvi.Script(HviWriter::SCRIPT_STARTUP, "boot");
+  // The archive's start script is damaged; only the one in the override folder can run. The
+  // start-up script and global.dat come from the archive.
+  game.ScriptImage("main.spt", Bytes("damaged"));
+  game.Script("boot.spt", ReturningScript());
+  game.File("patch\\scr\\main.spt", LoopingScript().Image(false));
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  HWND window = process.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled sample game, as the README's run command starts it, copied to a folder of its own.
+TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)
+{
+  const std::string sample = HALVO_SAMPLE_GAME;
+  for (const char* name : {"halvo.hvi", "global.dat", "boot.spt", "main.spt", "end.spt"})
+    ASSERT_TRUE(CopyFileA((sample + name).c_str(), (folder_ / name).c_str(), FALSE)) << name;
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder_.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowCaption(window), "Halvo サンプルゲーム");
+  EXPECT_EQ(ClientSize(window).cx, 640);
+  EXPECT_EQ(ClientSize(window).cy, 480);
+  Sleep(300);
+  EXPECT_TRUE(game.Running());
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(game, "確認", IDYES).found);
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.ExitCode(), 0u);
+}
+
+}  // namespace

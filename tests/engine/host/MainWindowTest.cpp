@@ -1,0 +1,102 @@
+// The game window's procedure as the producer of the script thread's input and choices.
+#include <gtest/gtest.h>
+#include <vector>
+#include "host/Environment.h"
+#include "host/InputQueue.h"
+#include "host/MainWindow.h"
+#include "script/RunLoop.h"
+#include "host/WindowRequest.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override { Clear(); }
+  static void Clear()
+  {
+    g_KeyDownQueue.Clear();
+    g_KeyUpQueue.Clear();
+    g_InputEventList.Clear();
+    g_InputPaused = 0;
+    g_QuitRequest = 0;
+    g_MenuChoice = -1;
+    g_PopupChoice = -1;
+    g_WheelForward = g_WheelBackward = 0;
+  }
+  static LRESULT Send(UINT message, WPARAM w = 0, LPARAM l = 0)
+  {
+    return g_MainWindowHandler.WindowProc(nullptr, message, w, l);
+  }
+  static std::vector<int> Drain(CINPUTQUEUE& queue)
+  {
+    std::vector<int> codes;
+    for (int code; queue.Take(code);) codes.push_back(code);
+    return codes;
+  }
+};
+
+TEST_F(MainWindowTest, KeysAndButtonsReachTheirQueues)
+{
+  Send(WM_KEYDOWN, 'A');
+  Send(WM_KEYUP, 'A');
+  Send(WM_RBUTTONDOWN);
+  Send(WM_RBUTTONUP);
+  Send(WM_MBUTTONDOWN);
+  Send(WM_MBUTTONUP);
+  EXPECT_EQ(Drain(g_KeyDownQueue), (std::vector<int>{'A', 2, 4}));
+  EXPECT_EQ(Drain(g_KeyUpQueue), (std::vector<int>{'A', 2, 4}));
+  EXPECT_EQ(Drain(g_InputEventList), (std::vector<int>{'A', 2, 4}));
+}
+
+TEST_F(MainWindowTest, WheelForwardAndAZeroDeltaBackward)
+{
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 120));
+  EXPECT_EQ(g_WheelForward, 1);
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 0));
+  EXPECT_EQ(g_WheelBackward, 1);
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)));
+  EXPECT_EQ(Drain(g_KeyDownQueue), (std::vector<int>{-1, -2, -2}));
+  EXPECT_EQ(Drain(g_KeyUpQueue), (std::vector<int>{-1, -2, -2}));
+  EXPECT_EQ(Drain(g_InputEventList), (std::vector<int>{-1, -2, -2}));
+}
+
+TEST_F(MainWindowTest, AClickWhilePausedIsNotSeenAndItsReleaseEndsThePause)
+{
+  Send(WM_INITMENU);
+  EXPECT_EQ(g_InputPaused, 1);
+  Send(WM_LBUTTONDOWN);
+  Send(WM_LBUTTONUP);
+  EXPECT_EQ(g_InputPaused, 0);
+  EXPECT_EQ(g_KeyDownQueue.GetCount() + g_KeyUpQueue.GetCount() + g_InputEventList.GetCount(), 0);
+  Send(WM_LBUTTONDOWN);
+  Send(WM_LBUTTONUP);
+  EXPECT_EQ(Drain(g_KeyDownQueue), (std::vector<int>{1}));
+  EXPECT_EQ(Drain(g_InputEventList), (std::vector<int>{1}));
+}
+
+TEST_F(MainWindowTest, CommandsBecomeMenuOrPopupChoices)
+{
+  g_InputPaused = 1;
+  Send(WM_COMMAND, 0x3FFF);
+  EXPECT_EQ(g_MenuChoice, 0x3FFF);
+  EXPECT_EQ(g_InputPaused, 0);
+  Send(WM_COMMAND, 0x4000);
+  EXPECT_EQ(g_PopupChoice, 0x4000);
+  EXPECT_EQ(g_MenuChoice, 0x3FFF);
+  Send(WM_COMMAND, kCommandQuit);
+  EXPECT_EQ(g_QuitRequest, 1);
+  g_MenuChoice = -1;
+  Send(WM_MENUSELECT);
+  EXPECT_EQ(g_MenuChoice, -2);   // a menu is being browsed
+}
+
+TEST_F(MainWindowTest, CloseOnlyAsksForTheQuitAndUnusedRequestsDoNothing)
+{
+  EXPECT_EQ(Send(WM_CLOSE), 0);
+  EXPECT_EQ(g_QuitRequest, 1);
+  for (WPARAM number : {12, 13, 20, 100}) EXPECT_EQ(Send(WM_USER, number), 0);
+  EXPECT_EQ(g_InputPaused, 0);
+}
+
+}  // namespace

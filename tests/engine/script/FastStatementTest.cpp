@@ -1,0 +1,207 @@
+// The run loop's direct form of plain int statements gives what the command group gives: each
+// script runs once directly and once through the group (the debugger's stepping turns the direct
+// form off), and the variables must agree.
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "debugger/Debugger.h"
+#include "script/FastStatement.h"
+#include "RunLoopFixture.h"
+#include "script/Script.h"
+
+using namespace halvotest;
+using namespace runlooptest;
+using namespace runlooptest::ex;
+
+namespace {
+
+struct Direct {
+  const char* name;
+  std::function<void(ScriptWriter&)> build;
+  bool direct;   // statement 1 (after the set-up) has a direct form
+};
+
+Statement E(Expr e) { return stmt::Evaluate(std::move(e)); }
+Statement Prologue() { return E(Assign(G(9), I(0))); }
+
+std::vector<Direct> Cases()
+{
+  std::vector<Direct> cases;
+  struct Arith { const char* name; int op; int32_t a, b; } ariths[] = {
+    {"Add", 25, 7, 3}, {"AddWraps", 25, INT_MAX, 1}, {"Sub", 26, INT_MIN, 1}, {"Mul", 27, 65536, 65536},
+    {"And", 30, 12, 10}, {"Or", 31, 12, 10}, {"Xor", 32, 12, 10}, {"Shl", 23, 1, 33}, {"Shr", 24, -64, 2},
+  };
+  for (const Arith& a : ariths) {
+    cases.push_back({a.name, [a](ScriptWriter& w) {
+                       w.Add(E(Assign(G(1), I(a.a))));
+                       w.Add(E(Assign(G(2), I(a.b))));
+                       w.Add(E(Assign(G(0), Bin(G(1), G(2), a.op))));
+                       w.Add(E(Assign(G(3), Bin(G(1), I(a.b), a.op))));
+                       w.Add(E(Assign(G(4), Bin(I(a.a), G(2), a.op))));
+                     },
+                     true});
+  }
+  struct Compound { const char* name; int op; } compounds[] = {
+    {"AddAssign", 4}, {"SubAssign", 5}, {"MulAssign", 6}, {"AndAssign", 9}, {"OrAssign", 10},
+    {"XorAssign", 11}, {"ShlAssign", 2}, {"ShrAssign", 3},
+  };
+  for (const Compound& c : compounds) {
+    cases.push_back({c.name, [c](ScriptWriter& w) {
+                       w.Add(E(Assign(G(0), I(-1000))));
+                       w.Add(E(Bin(G(0), I(35), c.op)));
+                       w.Add(E(Assign(G(1), I(6))));
+                       w.Add(E(Bin(G(1), G(0), c.op)));
+                     },
+                     true});
+  }
+  cases.push_back({"IncrementDecrement", [](ScriptWriter& w) {
+                     w.Add(E(Assign(G(0), I(INT_MAX))));
+                     w.Add(E({item::Global(KIND_INT, 0), item::Op(21)}));
+                     w.Add(E({item::Global(KIND_INT, 1), item::Op(22)}));
+                   },
+                   true});
+  struct Cmp { const char* name; int op; } cmps[] = {
+    {"Le", 13}, {"Ge", 14}, {"Lt", 15}, {"Gt", 16}, {"Eq", 17}, {"Ne", 18},
+  };
+  for (const Cmp& c : cmps) {
+    for (int32_t v : {4, 5, 6}) {
+      cases.push_back({c.name, [c, v](ScriptWriter& w) {
+                         w.Add(E(Assign(G(0), I(v))));
+                         w.Add(stmt::If(Bin(G(0), I(5), c.op), 2));
+                         w.Add(E(Assign(G(1), I(1))));
+                         w.Add(stmt::If(Bin(I(5), G(0), c.op), 2));
+                         w.Add(E(Assign(G(2), I(1))));
+                         w.Add(stmt::If(Bin(G(0), G(3), c.op), 2));
+                         w.Add(E(Assign(G(4), I(1))));
+                       },
+                       true});
+    }
+  }
+  cases.push_back({"ThreadedJumpsAndOffsets", [](ScriptWriter& w) {
+                     w.Add(stmt::Jump(2));
+                     w.Add(E(Assign(G(1), I(1))));
+                     w.Add(stmt::Jump(2));
+                     w.Add(E(Assign(G(2), I(2))));
+                     Statement s = E(Assign(G(3), I(3)));
+                     s.jump = 2;
+                     w.Add(s);
+                     w.Add(E(Assign(G(4), I(4))));
+                     w.Add(stmt::Code(0x001a));
+                     w.Add(E(Assign(G(5), I(5))));
+                     w.Add(stmt::Jump(50));   // past the end: the script ends
+                     w.Add(E(Assign(G(6), I(6))));
+                   },
+                   true});
+  cases.push_back({"MixedWithOtherStatements", [](ScriptWriter& w) {
+                     w.Add(E(Assign(G(0), I(0))));
+                     w.Add(stmt::If(Bin(G(0), I(20), 15), 5));
+                     w.Add(E(Bin(G(0), I(1), 4)));
+                     w.Add(stmt::Code(0x0031, {A(0), G(0), I(1)}));   // through the group
+                     w.Add(E(Bin(G(1), {item::Float(0.5f)}, 4)));      // a float: through the group
+                     w.Add(stmt::Jump(-4));
+                   },
+                   true});
+  cases.push_back({"ReferenceGoesThroughTheGroup", [](ScriptWriter& w) {
+                     const int r = w.Local(KIND_INT, Decl::Ref("r"));
+                     w.Add(E({item::Local(KIND_INT, r), item::Global(KIND_INT, 2), item::Op(34)}));
+                     w.Add(E(Assign({item::Local(KIND_INT, r)}, I(8))));
+                   },
+                   false});
+  return cases;
+}
+
+class FastStatementTest : public RunLoopTest {
+protected:
+  struct Values {
+    int32_t ints[kInts];
+    int32_t arr0;
+  };
+  Values RunOnce(const ScriptWriter& w, const std::string& file, bool throughGroup)
+  {
+    for (int i = 0; i < kInts; ++i) Int(i) = 0;
+    Arr(0) = 0;
+    g_DebugBuild = throughGroup ? 1 : 0;
+    g_DebugStepping = throughGroup ? 1 : 0;
+    g_Debugger.runState = CDEBUGGER::RUN;
+    Save(file, w, throughGroup);
+    g_ScriptList.DeleteAll();
+    EXPECT_EQ(Run(file), 2);
+    g_DebugBuild = 0;
+    g_DebugStepping = 0;
+    Values v;
+    for (int i = 0; i < kInts; ++i) v.ints[i] = Int(i);
+    v.arr0 = Arr(0);
+    return v;
+  }
+};
+
+TEST_F(FastStatementTest, DirectFormsMatchTheCommandGroup)
+{
+  for (const Direct& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    ScriptWriter w;
+    w.Add(Prologue());
+    c.build(w);
+    const Values direct = RunOnce(w, "direct.spt", false);
+    const Values group = RunOnce(w, "group.spt", true);
+    for (int i = 0; i < kInts; ++i) EXPECT_EQ(direct.ints[i], group.ints[i]) << "g" << i;
+    EXPECT_EQ(direct.arr0, group.arr0);
+
+    // The translation itself: statement 1 is direct exactly when expected.
+    Save("probe.spt", w);
+    CSCRIPT* s = LoadScript(nullptr, "probe.spt");
+    EXPECT_EQ(CFASTSTATEMENTS::For(s)->IsDirect(1), c.direct);
+    g_ScriptList.DeleteAll();
+  }
+}
+
+TEST_F(FastStatementTest, ALongDirectLoopStillSeesTheStop)
+{
+  ScriptWriter w;
+  w.Add(E(Bin(G(0), I(1), 4)));
+  w.Add(stmt::Jump(-1));
+  Save("forever.spt", w);
+  Start("forever.spt");
+  const DWORD start = GetTickCount();
+  while (Int(0) < 1000 && GetTickCount() - start < 10000) Sleep(1);
+  g_ScriptThread.runFlag = 0;
+  EXPECT_EQ(Finish(), 4);
+  // A circle of jumps alone is direct too, and stops as well.
+  ScriptWriter circle;
+  circle.Add(stmt::Jump(1));
+  circle.Add(stmt::Jump(-1));
+  Save("circle.spt", circle);
+  Start("circle.spt");
+  Sleep(50);
+  g_ScriptThread.runFlag = 0;
+  EXPECT_EQ(Finish(), 4);
+}
+
+TEST_F(FastStatementTest, ImmediatesSurviveTheExitEntries)
+{
+  // The exit entries grow the table after the immediates were placed in it; the memory the
+  // table had before is handed out again and overwritten here.
+  ScriptWriter w;
+  w.Add(E(Assign(G(0), I(7))));
+  w.Add(E(Assign(G(1), Bin(G(0), I(3), 27))));
+  w.Add(E(Assign(G(2), Bin(I(100), G(0), 26))));
+  Save("imm.spt", w);
+  CSCRIPT* s = LoadScript(nullptr, "imm.spt");
+  ASSERT_TRUE(s);
+  const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(s);
+  std::vector<std::unique_ptr<char[]>> reuse;
+  for (int i = 0; i < 64; ++i) {
+    reuse.emplace_back(new char[3 * sizeof(FASTSTATEMENT)]);
+    std::memset(reuse.back().get(), 0x55, 3 * sizeof(FASTSTATEMENT));
+  }
+  s->position = 0;
+  fast->Run(s, 100);
+  EXPECT_EQ(s->position, 3);
+  EXPECT_EQ(Int(1), 21);
+  EXPECT_EQ(Int(2), 93);
+  g_ScriptList.DeleteAll();
+}
+
+}  // namespace

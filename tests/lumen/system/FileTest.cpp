@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "DebugCapture.h"
+#include "GameWriter.h"
+#include "system/cFile.h"
+
+using namespace halvotest;
+
+namespace {
+
+class File : public ::testing::Test {
+protected:
+  File() : dir_("file") {}
+  void SetUp() override
+  {
+    path_ = dir_ / "data.bin";
+    ASSERT_TRUE(WriteFileBytes(path_, "\x01\x02\x03\x04\x05\x06\x07\x08"));
+  }
+  TempFolder dir_;
+  std::string path_;
+};
+
+TEST_F(File, OneSideOpenAtATime)
+{
+  CEASYFILE f;
+  EXPECT_EQ(f.GetMode(), 0);
+  EXPECT_EQ(f.Read(nullptr, 1), -1);
+  EXPECT_EQ(f.GetPosition(), -1);
+  EXPECT_EQ(f.GetSize(), -1);
+  EXPECT_FALSE(f.Close());
+
+  ASSERT_TRUE(f.OpenWrite((dir_ / "out.bin").c_str()));
+  EXPECT_EQ(f.Write("abc", 3), 3);
+  char b[4];
+  EXPECT_EQ(f.Read(b, 1), -1) << "only the write side is open";
+  EXPECT_EQ(f.GetPosition(), 3) << "the write file's position";
+  EXPECT_EQ(f.GetMode(), 2);
+
+  DebugCapture debug;
+  ASSERT_TRUE(f.OpenRead(path_.c_str())) << "closes the write file first";
+  EXPECT_EQ(f.GetMode(), 1);
+  ASSERT_TRUE(f.OpenRead(path_.c_str()));
+  EXPECT_EQ(debug.Lines(), (std::vector<std::string>{
+                               "CEASYFILE: (WARN)オープンしていた書き込みファイルが強制的に閉じられました",
+                               "CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました"}));
+  EXPECT_EQ(f.Write("x", 1), -1);
+  EXPECT_EQ(ReadFileBytes(dir_ / "out.bin"), "abc");
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(f.GetMode(), 0);
+  EXPECT_FALSE(f.OpenRead((dir_ / "missing").c_str()));
+  EXPECT_EQ(f.GetMode(), 0);
+}
+
+TEST_F(File, ReadsReverseKeepAndSeek)
+{
+  CEASYFILE f;
+  ASSERT_TRUE(f.OpenRead(path_.c_str()));
+  EXPECT_EQ(f.GetSize(), 8);
+  unsigned char b[4];
+  ASSERT_EQ(f.Read(b, 4, true), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(b), 4), "\x04\x03\x02\x01");
+  EXPECT_EQ(f.GetSize(), 8);
+  EXPECT_EQ(f.GetPosition(), 4) << "measuring the size keeps the position";
+  ASSERT_EQ(f.Read(b, 2), 2);
+  EXPECT_EQ(b[0], 5) << "the reversal lasted one call";
+
+  EXPECT_EQ(f.Peek(b, 2), 2);
+  EXPECT_EQ(b[0], 7);
+  EXPECT_EQ(f.GetPosition(), 6) << "a peek keeps the position";
+  f.Reader().m_KeepPosition.Set(true);
+  EXPECT_EQ(f.Read(b, 2), 2);
+  EXPECT_EQ(f.Read(b + 2, 2), 2);
+  EXPECT_EQ(b[2], 7) << "kept position reads the same bytes again";
+  f.Reader().m_KeepPosition.Set(false);
+
+  EXPECT_EQ(f.Seek(3, 1), -1);
+  EXPECT_EQ(f.GetPosition(), 6);
+  EXPECT_EQ(f.Seek(2, -3), 5);
+  EXPECT_EQ(f.SeekBack(2), 3);
+  EXPECT_EQ(f.Skip(1), 4);
+  int v = 0;
+  EXPECT_EQ(f.ReadInt32(&v), 4);
+  EXPECT_EQ(v, 0x08070605);
+  EXPECT_EQ(f.Read(b, 4), 0) << "at the end";
+}
+
+TEST_F(File, WritesTruncateAndReverse)
+{
+  CEASYFILE f;
+  ASSERT_TRUE(f.OpenWrite(path_.c_str()));
+  EXPECT_EQ(f.GetSize(), 0) << "an existing file is truncated";
+  const char text[] = "abcd";
+  EXPECT_EQ(f.Write(text, 4, true), 4);
+  EXPECT_STREQ(text, "abcd") << "the caller's bytes stay as they were";
+  f.Close();
+  EXPECT_EQ(ReadFileBytes(path_), "dcba");
+
+  for (std::string s : {std::string(), std::string("q")}) {
+    std::string before = s;
+    ReverseBytes(&s[0], static_cast<int>(s.size()));
+    EXPECT_EQ(s, before);
+  }
+}
+
+TEST_F(File, ReadersShareAndWritersDoNot)
+{
+  CFILEREADER a, b;
+  ASSERT_TRUE(a.Open(path_.c_str()));
+  EXPECT_TRUE(b.Open(path_.c_str())) << "reading is shared";
+  CFILEWRITER w;
+  EXPECT_FALSE(w.Open(path_.c_str(), false)) << "no writer while it is read";
+  a.Close();
+  b.Close();
+  ASSERT_TRUE(w.Open(path_.c_str(), true));
+  EXPECT_EQ(w.Size().GetCachedSize(), 8) << "keepExisting does not truncate";
+  EXPECT_FALSE(a.Open(path_.c_str())) << "no reader while it is written";
+}
+
+TEST_F(File, TimesWrittenAreReadBack)
+{
+  SYSTEMTIME local{};
+  local.wYear = 2004;
+  local.wMonth = 7;
+  local.wDay = 15;
+  local.wHour = 13;
+  local.wMinute = 45;
+  local.wSecond = 30;
+  FILETIME raw{};
+  {
+    CEASYFILE f;
+    EXPECT_FALSE(f.SetLastWriteTime(local));
+    ASSERT_TRUE(f.OpenWrite(path_.c_str()));
+    EXPECT_FALSE(f.GetLastWriteTime(&local)) << "read side only";
+    f.Write("z", 1);
+    ASSERT_TRUE(f.SetLastWriteTime(local));
+    CFILETIMEVALUE v;
+    v.SetFromSystemTime(local);
+    raw = v.ToUtc().Get();
+  }
+  CEASYFILE f;
+  ASSERT_TRUE(f.OpenRead(path_.c_str()));
+  SYSTEMTIME back{};
+  ASSERT_TRUE(f.GetLastWriteTime(&back));
+  EXPECT_TRUE(CSYSTEMTIMEVALUE(back).IsEqual(CSYSTEMTIMEVALUE(local)));
+  FILETIME rawBack{};
+  ASSERT_TRUE(f.GetLastWriteFileTime(&rawBack));
+  EXPECT_TRUE(CFILETIMEVALUE(rawBack).IsEqual(CFILETIMEVALUE(raw)));
+  f.Close();
+  FILETIME none{};
+  EXPECT_FALSE(f.GetCreationFileTime(&none)) << "nothing open";
+}
+
+TEST_F(File, ExistsJoinsAsGivenAndFindWalks)
+{
+  ASSERT_TRUE(WriteFileBytes(dir_ / "second.bin", "2"));
+  EXPECT_TRUE(CEASYFILE::Exists(dir_.Path().c_str(), "data.bin"));
+  std::string folder = dir_.Path().substr(0, dir_.Path().size() - 1);
+  EXPECT_FALSE(CEASYFILE::Exists(folder.c_str(), "data.bin")) << "no separator is put between";
+  EXPECT_TRUE(CEASYFILE::Exists(folder.c_str(), "\\data.bin"));
+  EXPECT_FALSE(CEASYFILE::Exists(std::string(250, 'a').c_str(), "0123456789"));
+
+  CFINDFILE find;
+  ASSERT_TRUE(find.FindFirst((dir_ / "*.bin").c_str()));
+  EXPECT_TRUE(find.IsDone()) << "only FindNext sets the found flag";
+  EXPECT_TRUE(find.FindNext());
+  EXPECT_FALSE(find.IsDone());
+  EXPECT_FALSE(find.FindNext());
+  EXPECT_TRUE(find.IsDone());
+  EXPECT_FALSE(find.FindFirst((dir_ / "*.none").c_str()));
+}
+
+int TempFilesIn(const TempFolder& dir)
+{
+  CDIRECTORY d;
+  return d.CountFiles(dir.Path().c_str(), "*.tmp", false);
+}
+
+TEST_F(File, SafeSaveReplacesOnlyAfterAFullWrite)
+{
+  ASSERT_TRUE(CSAFESAVE::SaveFile(path_.c_str(), "new", 3));
+  EXPECT_EQ(ReadFileBytes(path_), "new");
+  ASSERT_TRUE(CSAFESAVE::SaveFile((dir_ / "fresh.bin").c_str(), "", 0));
+  EXPECT_TRUE(CEASYFILE::Exists(dir_.Path().c_str(), "fresh.bin"));
+
+  {
+    CSAFESAVE save;
+    ASSERT_TRUE(save.Open(path_.c_str()));
+    ASSERT_TRUE(save.Write("half", 4));
+    EXPECT_EQ(ReadFileBytes(path_), "new") << "the old file is untouched while writing";
+  }  // abandoned: never committed
+  EXPECT_EQ(ReadFileBytes(path_), "new");
+
+  {
+    CSAFESAVE save;
+    ASSERT_TRUE(save.Open(path_.c_str()));
+    EXPECT_FALSE(save.Write(nullptr, 5)) << "a bad write dooms the save";
+    EXPECT_TRUE(!save.Write("more", 4));
+    EXPECT_FALSE(save.Commit());
+  }
+  EXPECT_EQ(ReadFileBytes(path_), "new");
+
+  // The target is held open: the replacement is refused and reported.
+  {
+    CFILEREADER holder;
+    ASSERT_TRUE(holder.Open(path_.c_str()));
+    EXPECT_FALSE(CSAFESAVE::SaveFile(path_.c_str(), "lost", 4));
+  }
+  EXPECT_EQ(ReadFileBytes(path_), "new");
+  EXPECT_FALSE(CSAFESAVE::SaveFile((dir_ / "no\\such\\folder.bin").c_str(), "x", 1));
+  EXPECT_EQ(TempFilesIn(dir_), 0) << "no temporary file is left behind";
+}
+
+}  // namespace
