@@ -110,30 +110,36 @@ bool COGGSOUND::DecodeIntoLock(bool loop)
 {
   unsigned char* regions[2] = {m_Region1, m_Region2};
   const uint32_t sizes[2] = {m_Region1Size, m_Region2Size};
-  if (!ClearLocked() || !m_DecoderOpen) return false;
+  m_Error.SetError(0);
+  if (!m_Region1) return Fail(CERRORCODE::ERR_UNLOCK_ALREADY);
   const uint32_t frameBytes = static_cast<uint32_t>(std::max(GetStreamChannels(), 1)) * kBytesPerSample;
   int section = 0;
   bool sinceRewind = true;   // sound came since the last rewind (a stream that never yields ends)
+  bool ok = m_DecoderOpen, ended = !m_DecoderOpen;
   for (int r = 0; r < 2; ++r) {
     unsigned char* at = regions[r];
     uint32_t left = at ? sizes[r] : 0;
     // Less than a frame cannot be decoded into: it stays silent.
-    while (left >= frameBytes) {
+    while (!ended && left >= frameBytes) {
       const int want = static_cast<int>(std::min<uint32_t>(left, kDecodeChunk));
       const long n = ov_read(&m_Decoder, reinterpret_cast<char*>(at), want, 0, kBytesPerSample, 1, &section);
-      if (n < 0) return false;
-      if (n == 0) {
-        if (!loop || !sinceRewind || ov_raw_seek(&m_Decoder, 0) != 0) return true;
+      if (n < 0) {
+        ok = false;
+        ended = true;
+      } else if (n == 0) {
+        if (!loop || !sinceRewind || ov_raw_seek(&m_Decoder, 0) != 0) ended = true;
         sinceRewind = false;
-        continue;
+      } else {
+        sinceRewind = true;
+        const uint32_t got = std::min<uint32_t>(static_cast<uint32_t>(n), left);
+        at += got;
+        left -= got;
       }
-      sinceRewind = true;
-      const uint32_t got = std::min<uint32_t>(static_cast<uint32_t>(n), left);
-      at += got;
-      left -= got;
     }
+    // What the decoder did not reach is silence; decoding writes the rest, so only this is cleared.
+    if (left) std::memset(at, 0, left);
   }
-  return true;
+  return ok;
 }
 
 size_t COGGSOUND::OggMemoryRead(void* destination, size_t size, size_t count, void* source)
