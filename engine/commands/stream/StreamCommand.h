@@ -1,0 +1,35 @@
+// Command group 3: the music. Long WAVE or Ogg Vorbis files streamed through the two channels;
+// scripts play, stop, loop, fade in, fade out and cross-fade the current channel's piece.
+#pragma once
+#include "commands/CommandTable.h"
+#include "script/Command.h"
+
+struct STREAM_CHANNEL;
+
+class CSTREAMSOUNDCOMMAND : public CCOMMAND {
+public:
+  int Execute(CSCRIPT* script) override;
+
+  int Play();
+  int SetLoop();
+  int StopAll();
+  int FadeIn();
+  int FadeOut();
+  int CrossFade();
+  int SetChannelFlags();
+  int SetEnabled();
+  int IsEnabled();
+  int GetFileName();
+  int IsPlaying();
+  int IsLooping();
+  int IsFading();
+
+private:
+  // Opens the named piece on the channel; a failure is reported. False when it did not open.
+  bool OpenOrReport(STREAM_CHANNEL& channel, const char* name);
+};
+
+extern CSTREAMSOUNDCOMMAND g_StreamSoundCommand;
+extern const CCOMMANDTABLE<CSTREAMSOUNDCOMMAND> g_StreamSoundCommandTable;
+// Group 3 in the dispatch table.
+void RegisterStreamSoundCommand();
