@@ -1,5 +1,6 @@
 #include "audio/cDSoundBuffer.h"
 #include <cstring>
+#include "audio/cDSound.h"
 
 // Tuned by ear, large steps at the quiet end and small ones near full volume; every entry is
 // distinct, so an attenuation maps back to at most one volume.
@@ -86,6 +87,29 @@ void CDSOUNDBUFFER::Release()
   if (m_Buffer) m_Buffer->Release();
   m_Buffer = nullptr;
   m_Caps = DSBCAPS{};
+}
+
+bool CDSOUNDBUFFER::DuplicateFrom(const CDSOUNDBUFFER& other)
+{
+  Release();
+  if (!other.m_Buffer || !other.m_Device || !other.m_Device->GetDevice()) return Fail(CERRORCODE::ERR_POINTER_NULL);
+  IDirectSoundBuffer* copy = nullptr;
+  if (!Check(other.m_Device->GetDevice()->DuplicateSoundBuffer(other.m_Buffer, &copy), CERRORCODE::ERR_CREATE) || !copy) {
+    return false;
+  }
+  m_Buffer = copy;
+  m_Device = other.m_Device;
+  m_Caps = other.m_Caps;
+  m_State = STATE_STOPPED;
+  m_Length = other.m_Length;
+  m_SampleRate = other.m_SampleRate;
+  m_Channels = other.m_Channels;
+  m_Bits = other.m_Bits;
+  m_CreationFlags = other.m_CreationFlags;
+  m_FlagSetIndex = other.m_FlagSetIndex;
+  m_FileName = other.m_FileName;
+  m_PackName = other.m_PackName;
+  return true;
 }
 
 bool CDSOUNDBUFFER::IsPlaying()

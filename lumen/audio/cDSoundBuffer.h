@@ -35,6 +35,10 @@ public:
   // Stop and give up the DirectSound buffer; the object becomes empty. Never fails.
   virtual void Release();
 
+  // A buffer of its own that plays the other's sound (IDirectSound::DuplicateSoundBuffer); the
+  // other's names and facts come along, its lock and state do not. False leaves this one empty.
+  bool DuplicateFrom(const CDSOUNDBUFFER& other);
+
   bool IsPlaying();
   bool IsLooping();
   uint32_t GetPlayPosition();

@@ -63,7 +63,7 @@ const char* const kDsoundTexts[] = {
   "Ogg callback open error", "SetFormat faild", "SetFormat flag isn't set up",
 };
 const char* const kDsoundBufferTexts[] = {
-  "GetStatus failed", "GetCurrentPosition failed", "SetCurrentPosition failed",
+  "GetStatus failed", "GetCurrentPosition failed", "GetCurrentPosition failed",
   "Volume is not support", "GetVolume failed", "SetVolume failed", "Pan is not support",
   "GetPan failed", "SetPan failed", "Frequency is not support", "GetFrequency failed",
   "SetFrequency failed", "Stop failed", "Play failed", "Timer create failed", "Timer not created",
