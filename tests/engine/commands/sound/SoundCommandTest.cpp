@@ -279,6 +279,22 @@ TEST_F(SoundStatements, ACopiedSoundHasABufferOfItsOwn)
   EXPECT_TRUE(copy.CDSOUNDBUFFER::IsPlaying());
 }
 
+TEST_F(SoundStatements, GlobalVolumesReachEverySoundThatFollowsThem)
+{
+  SaveSounds("vol.spt", {
+    Call("SoundLoad", {Se(0), S("hit.wav")}),
+    Call("SoundLoad", {Se(1), S("hit.wav")}), Call("SoundSetKind", {Se(1), I(1)}),
+    Call("SoundLoad", {Se(2), S("hit.wav")}), Call("SoundSetVolume", {Se(2), I(30)}),
+  });
+  EXPECT_EQ(Run("vol.spt"), 2);
+  g_SoundVolume = 50;
+  g_VoiceVolume = 90;
+  ApplyVolumeToAllSounds();
+  EXPECT_EQ(Element(0).CDSOUNDBUFFER::GetVolume(), 50);
+  EXPECT_EQ(Element(1).CDSOUNDBUFFER::GetVolume(), 90);
+  EXPECT_EQ(Element(2).CDSOUNDBUFFER::GetVolume(), 30);
+}
+
 TEST_F(SoundStatements, EveryCodeOfTheGroupIsReached)
 {
   for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.name), 1u) << e.name;
