@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 #include <vorbis/vorbisfile.h>
+#include "BenchClock.h"
 #include "GameWriter.h"
 #include "SoundWriter.h"
 #include "audio/cDSound.h"
@@ -17,18 +18,6 @@
 using namespace halvotest;
 
 namespace {
-
-double Now()
-{
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // libvorbisfile alone: the file into memory, opened over it, decoded into one block.
 size_t DecodeAlone(const char* path)

@@ -75,7 +75,7 @@ bool SOUND::StartFade(bool in, int durationMs)
   const float target = static_cast<float>(EffectiveVolume());
   fadeIn = in ? 1 : 0;
   fadeVolume = in ? 0.0f : target;
-  fadeStep = target / static_cast<float>(durationMs) * kFadeTickMs;
+  fadeStep = FadeStepPerTick(target, durationMs, kFadeTickMs);
   fadeDone = 0;
   if (durationMs < 0) {
     EndFade();
@@ -101,20 +101,7 @@ void SOUND::FadeTick()
 {
   if (!fadeTimer.load() || !HasBuffer()) return;
   const float target = static_cast<float>(EffectiveVolume());
-  bool done = false;
-  if (fadeIn) {
-    fadeVolume += fadeStep;
-    if (target <= fadeVolume) {
-      fadeVolume = target;
-      done = true;
-    }
-  } else {
-    fadeVolume -= fadeStep;
-    if (fadeVolume <= 0.0f) {
-      fadeVolume = 0.0f;
-      done = true;
-    }
-  }
+  const bool done = StepFade(fadeVolume, fadeStep, fadeIn != 0, target);
   SetVolume(static_cast<int>(fadeVolume));
   if (!done) return;
   // From inside its own tick the kill only makes sure no further tick comes.

@@ -236,6 +236,21 @@ bool CDSOUND::CreateStreamBuffer(CDSOUNDBUFFER* target, WAVEFORMATEX format, int
   return CreateBuffer(target, Description(static_cast<DWORD>(bytes), &format), false);
 }
 
+bool CDSOUND::BeginFactory(CDSOUNDBUFFER* target, bool releaseAlways)
+{
+  Begin();
+  if (!target) return Fail(CERRORCODE::ERR_POINTER_NULL);
+  if (releaseAlways || target->m_Buffer) target->Release();
+  return true;
+}
+
+bool CDSOUND::Named(CDSOUNDBUFFER* target, const char* name, const char* pack)
+{
+  target->m_FileName = Text(name);
+  target->m_PackName = Text(pack);
+  return true;
+}
+
 bool CDSOUND::LoadBytes(CFILE& file, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
   if (!pack) return file.LoadFile(name, true);
@@ -245,9 +260,7 @@ bool CDSOUND::LoadBytes(CFILE& file, const char* name, const char* pack, const P
 
 bool CDSOUND::LoadWave(CDSOUNDBUFFER* target, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
-  Begin();
-  if (!target) return Fail(CERRORCODE::ERR_POINTER_NULL);
-  if (target->m_Buffer) target->Release();
+  if (!BeginFactory(target, false)) return false;
   CWAVEFILE wave;
   if (!wave.Load(name, pack, entry)) return Fail(CERRORCODE::ERR_LOAD);
   WAVEFORMATEX* format = const_cast<WAVEFORMATEX*>(wave.GetFormat());
@@ -256,28 +269,17 @@ bool CDSOUND::LoadWave(CDSOUNDBUFFER* target, const char* name, const char* pack
     target->Release();
     return false;
   }
-  const unsigned char* data = wave.GetSampleData();
-  const uint32_t total = wave.GetSampleBytes();
-  const uint32_t first = total < target->m_Region1Size ? total : target->m_Region1Size;
-  std::memcpy(target->m_Region1, data, first);
-  if (target->m_Region2) {
-    const uint32_t rest = total - first < target->m_Region2Size ? total - first : target->m_Region2Size;
-    std::memcpy(target->m_Region2, data + first, rest);
-  }
+  target->CopyIntoLock(wave.GetSampleData(), wave.GetSampleBytes());
   if (!target->Unlock()) {
     target->Release();
     return false;
   }
-  target->m_FileName = Text(name);
-  target->m_PackName = Text(pack);
-  return true;
+  return Named(target, name, pack);
 }
 
 bool CDSOUND::OpenWaveStream(CDWAVESTREAM* target, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
-  Begin();
-  if (!target) return Fail(CERRORCODE::ERR_POINTER_NULL);
-  if (target->m_Buffer) target->Release();
+  if (!BeginFactory(target, false)) return false;
   CWAVEFILE header;
   bool skipLookup = false;
   if (pack && entry) {
@@ -323,9 +325,7 @@ bool CDSOUND::OpenOgg(COGGSOUND* target, CFILE& file, const char* name, const ch
 
 bool CDSOUND::LoadOgg(COGGSOUND* target, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
-  Begin();
-  if (!target) return Fail(CERRORCODE::ERR_POINTER_NULL);
-  target->Release();
+  if (!BeginFactory(target, true)) return false;
   CFILE file;
   WAVEFORMATEX format;
   if (!OpenOgg(target, file, name, pack, entry, format)) return false;
@@ -349,16 +349,12 @@ bool CDSOUND::LoadOgg(COGGSOUND* target, const char* name, const char* pack, con
     target->Release();
     return false;
   }
-  target->m_FileName = Text(name);
-  target->m_PackName = Text(pack);
-  return true;
+  return Named(target, name, pack);
 }
 
 bool CDSOUND::OpenOggStream(COGGSTREAM* target, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
-  Begin();
-  if (!target) return Fail(CERRORCODE::ERR_POINTER_NULL);
-  target->Release();
+  if (!BeginFactory(target, true)) return false;
   CFILE file;
   WAVEFORMATEX format;
   if (!OpenOgg(target, file, name, pack, entry, format)) return false;
@@ -371,7 +367,5 @@ bool CDSOUND::OpenOggStream(COGGSTREAM* target, const char* name, const char* pa
   // The stream keeps the compressed bytes for its whole life and frees them on release.
   file.Detach();
   target->OwnMemorySource();
-  target->m_FileName = Text(name);
-  target->m_PackName = Text(pack);
-  return true;
+  return Named(target, name, pack);
 }

@@ -79,6 +79,10 @@ private:
   void Begin() { m_LastResult = S_OK; m_Error.SetError(0); }
   bool Fail(int code) { m_Error.SetError(code); return false; }
   bool ReadCaps();
+  // A factory's start: no target fails; the target's sound goes first (always, or when it has one).
+  bool BeginFactory(CDSOUNDBUFFER* target, bool releaseAlways);
+  // The names of a filled target; true.
+  static bool Named(CDSOUNDBUFFER* target, const char* name, const char* pack);
   // The file through the loader as the factories take it.
   static bool LoadBytes(CFILE& file, const char* name, const char* pack, const PACK_ENTRY* entry);
   // The memory source, decoder and format of an Ogg file; false with the code stored.

@@ -228,6 +228,14 @@ bool CDSOUNDBUFFER::ClearLocked()
   return true;
 }
 
+void CDSOUNDBUFFER::CopyIntoLock(const unsigned char* data, uint32_t bytes)
+{
+  if (!m_Region1 || !data) return;
+  const uint32_t first = bytes < m_Region1Size ? bytes : m_Region1Size;
+  std::memcpy(m_Region1, data, first);
+  if (m_Region2) std::memcpy(m_Region2, data + first, bytes - first < m_Region2Size ? bytes - first : m_Region2Size);
+}
+
 bool CDSOUNDBUFFER::Clear()
 {
   if (!Lock(0, m_Caps.dwBufferBytes)) return false;

@@ -52,6 +52,8 @@ public:
   bool Lock(uint32_t offset, uint32_t bytes);
   bool Unlock();
   bool ClearLocked();
+  // Copies the bytes into region 1 and what is left into region 2, never more than either holds.
+  void CopyIntoLock(const unsigned char* data, uint32_t bytes);
   // The whole buffer to silence.
   bool Clear();
   // Unless looping, polls every 8 ms until the sound has ended.

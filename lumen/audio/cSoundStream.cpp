@@ -243,9 +243,7 @@ bool CDWAVESTREAM::FillNextHalf()
     if (got <= 0) return false;   // a file that shrank: the next tick tries again
     m_ReadPosition += n;
     if (!Lock(static_cast<uint32_t>(m_NextWrite), static_cast<uint32_t>(got))) return false;
-    const uint32_t first = std::min<uint32_t>(m_Region1Size, static_cast<uint32_t>(got));
-    std::memcpy(m_Region1, m_ReadBuffer.data(), first);
-    if (m_Region2) std::memcpy(m_Region2, m_ReadBuffer.data() + first, std::min<uint32_t>(m_Region2Size, got - first));
+    CopyIntoLock(m_ReadBuffer.data(), static_cast<uint32_t>(got));
     Unlock();
     written = got;
   }

@@ -143,3 +143,26 @@ void CMMSOUNDTIMERS::Kill(uint32_t id)
     Sleep(1);
   }
 }
+
+float FadeStepPerTick(float target, int durationMs, int tickMs)
+{
+  return target / static_cast<float>(durationMs) * static_cast<float>(tickMs);
+}
+
+bool StepFade(float& volume, float step, bool in, float target)
+{
+  if (in) {
+    volume += step;
+    if (target <= volume) {
+      volume = target;
+      return true;
+    }
+    return false;
+  }
+  volume -= step;
+  if (volume <= 0.0f) {
+    volume = 0.0f;
+    return true;
+  }
+  return false;
+}

@@ -28,3 +28,9 @@ public:
 extern CMMSOUNDTIMERS g_MultimediaSoundTimers;
 // The timers every sound object uses; the multimedia timers unless a test put its own in.
 extern CSOUNDTIMERS* g_SoundTimers;
+
+// Fades on the 0..127 volume scale, one step per tick: the change per tick for a fade to target
+// over durationMs (infinite for 0: the first tick ends it), and one tick up to target or down to
+// 0; true when the tick reached that end (the volume is then exactly there).
+float FadeStepPerTick(float target, int durationMs, int tickMs);
+bool StepFade(float& volume, float step, bool in, float target);

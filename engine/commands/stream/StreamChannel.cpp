@@ -101,7 +101,7 @@ void STREAM_CHANNEL::StartFade(bool in, int durationMs)
   fadeEndRequest = 0;
   fadeIn = in ? 1 : 0;
   fadeVolume = in ? 0.0f : target;
-  fadeStep = target / static_cast<float>(durationMs) * kFadeTickMs;
+  fadeStep = FadeStepPerTick(target, durationMs, kFadeTickMs);
   const uint32_t timer = durationMs < 0 ? 0 : g_SoundTimers->Start(kFadeTickMs, StreamFadeTimerProc, this);
   if (!timer) {
     FinishFade();
@@ -120,20 +120,7 @@ void STREAM_CHANNEL::FadeTick()
 {
   if (!fadeTimer.load()) return;
   const float target = static_cast<float>(g_StreamVolume.load());
-  bool done = false;
-  if (fadeIn) {
-    fadeVolume += fadeStep;
-    if (target <= fadeVolume) {
-      fadeVolume = target;
-      done = true;
-    }
-  } else {
-    fadeVolume -= fadeStep;
-    if (fadeVolume <= 0.0f) {
-      fadeVolume = 0.0f;
-      done = true;
-    }
-  }
+  const bool done = StepFade(fadeVolume, fadeStep, fadeIn != 0, target);
   SetVolume(static_cast<int>(fadeVolume));
   if (!done && !fadeEndRequest.load()) return;
   // From inside its own tick the kill only makes sure no further tick comes.
