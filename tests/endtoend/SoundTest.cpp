@@ -97,6 +97,10 @@ public:
     conf_ = DosPath(unixConf);
     saved_ = ReadFileBytes(conf_);
     if (conf_.empty() || saved_.empty()) return;
+    // A run that ended inside a capture left the file plugin in: the harness's own device again.
+    if (saved_.find("type file") != std::string::npos) {
+      saved_ = "pcm.!default { type null }\nctl.!default { type hw card 0 }\npcm.null { type null }\n";
+    }
     const std::string capture = UnixPath(folder / name) + "." + std::to_string(GetCurrentProcessId());
     path_ = DosPath(capture);
     active_ = WriteFileBytes(conf_, "pcm.!default { type file slave.pcm \"null\" file \"" + capture +
