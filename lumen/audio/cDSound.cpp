@@ -197,6 +197,12 @@ bool CDSOUND::CreateBuffer(CDSOUNDBUFFER* target, DSBUFFERDESC description, bool
   if (!m_Primary || !target) return Fail(CERRORCODE::ERR_POINTER_NULL);
   if (target->m_Buffer) target->Release();
   if (want3d && !m_3d) return Fail(CDSOUNDERROR::ERR_3D_FLAG);
+  // A rate no buffer can play (a damaged header) is not offered to the device at all.
+  const WAVEFORMATEX* asked = description.lpwfxFormat;
+  if (asked && (asked->nSamplesPerSec < DSBFREQUENCY_MIN || asked->nSamplesPerSec > DSBFREQUENCY_MAX)) {
+    target->m_CreationFlags = static_cast<uint32_t>(-1);
+    return Fail(CDSOUNDERROR::ERR_BUFFER_CREATE);
+  }
   const int first = m_Software ? (want3d ? kSecondaryFirst3dSoftware : kSecondaryFirst2dSoftware)
                                : (want3d ? 0 : kPrimaryFirst2d);
   for (int i = first; i < kFlagSets; ++i) {
@@ -314,7 +320,8 @@ bool CDSOUND::OpenOgg(COGGSOUND* target, CFILE& file, const char* name, const ch
   if (!target->OpenDecoder()) return Fail(CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN);
   const int rate = target->GetStreamRate();
   const int channels = target->GetStreamChannels();
-  if (rate <= 0 || channels <= 0 || channels > 0xFFFF / COGGSOUND::kBytesPerSample) {
+  // Only what a sound buffer can play: a damaged header's rate or channel count goes no further.
+  if (rate < DSBFREQUENCY_MIN || rate > DSBFREQUENCY_MAX || channels <= 0 || channels > 0xFFFF / COGGSOUND::kBytesPerSample) {
     target->CloseDecoder();
     target->ClearMemorySource();
     return Fail(CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN);
