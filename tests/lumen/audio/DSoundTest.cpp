@@ -154,6 +154,14 @@ TEST_F(DSoundTest, WaveEffectFromAPackHoldsExactlyTheFileSamples)
   EXPECT_FALSE(Device().LoadWave(&b, "absent.wav", packPath.c_str(), nullptr));
   EXPECT_EQ(Device().GetError(), CERRORCODE::ERR_LOAD);
   EXPECT_TRUE(b.IsEmpty());
+  // A rate no buffer can play is refused before the device sees it.
+  WaveWriter fast(44100, 16, 2);
+  fast.rate = 0x7F002B11;
+  fast.byteRate = 176400;
+  ASSERT_TRUE(WriteFileBytes(folder / "fast.wav", fast.Build(samples)));
+  EXPECT_FALSE(Device().LoadWave(&b, (folder / "fast.wav").c_str(), nullptr, nullptr));
+  EXPECT_EQ(Device().GetError(), CDSOUNDERROR::ERR_BUFFER_CREATE);
+  EXPECT_TRUE(b.IsEmpty());
   EXPECT_FALSE(Device().LoadWave(nullptr, "raw.wav", packPath.c_str(), nullptr));
   EXPECT_EQ(Device().GetError(), CERRORCODE::ERR_POINTER_NULL);
 }
