@@ -6,6 +6,7 @@
 // replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
 // byte past the end faults instead of going unseen.
 //
+// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer.
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
 // (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; a case
@@ -38,6 +39,12 @@
 #include "audio/cOggSound.h"
 #include "audio/cSoundStream.h"
 #include "audio/cWaveFile.h"
+#include "GuardedMemory.h"
+#include "PictureWriter.h"
+#include "graphics/cAnimation.h"
+#include "graphics/cBitmap.h"
+#include "graphics/gdi/cDibCanvas.h"
+#include "graphics/gdi/cEffect.h"
 
 using namespace halvotest;
 
@@ -131,40 +138,6 @@ std::string Mutate(Bytes& b, RNG& r)
   }
   return log;
 }
-
-// A copy of the bytes that ends exactly at a no-access page.
-class GUARDEDCOPY {
-public:
-  explicit GUARDEDCOPY(const Bytes& b)
-  {
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    const size_t page = si.dwPageSize;
-    const size_t body = (b.size() + page - 1) / page * page;
-    total_ = body + page;
-    base_ = static_cast<unsigned char*>(VirtualAlloc(nullptr, total_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!base_) return;
-    DWORD old;
-    VirtualProtect(base_ + body, page, PAGE_NOACCESS, &old);
-    data_ = base_ + body - b.size();
-    if (!b.empty()) std::memcpy(data_, b.data(), b.size());
-    size_ = b.size();
-  }
-  ~GUARDEDCOPY()
-  {
-    if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-  }
-  GUARDEDCOPY(const GUARDEDCOPY&) = delete;
-  GUARDEDCOPY& operator=(const GUARDEDCOPY&) = delete;
-  unsigned char* Data() const { return data_; }
-  size_t Size() const { return size_; }
-  bool Ok() const { return base_ != nullptr; }
-
-private:
-  unsigned char* base_ = nullptr;
-  unsigned char* data_ = nullptr;
-  size_t size_ = 0, total_ = 0;
-};
 
 // ---- the run: one case at a time, watched ----
 
@@ -331,6 +304,40 @@ struct TARGET {
   // Runs one mutated input; pick chooses among the target's ways of loading it.
   OUTCOME (*run)(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick);
 };
+
+std::vector<Bytes> SampleBitmaps()
+{
+  std::vector<Bytes> out;
+  for (int bits : {8, 16, 24, 32}) {
+    for (bool topDown : {false, true}) {
+      BmpWriter w(7, 5, bits);
+      if (bits == 8 && topDown) w.Palette({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) w.Pixel(x, y, static_cast<uint32_t>((x * 131 + y * 977) * 2654435761u) & (bits == 8 ? 7 : 0xFFFFFFFF));
+      if (bits == 32 && topDown) w.Masks(0xFF0000, 0xFF00, 0xFF);
+      w.TopDown(topDown);
+      out.push_back(w.Build());
+    }
+  }
+  BmpWriter r565(3, 3, 16);
+  r565.Masks(0xF800, 0x7E0, 0x1F);
+  out.push_back(r565.Build());
+  return out;
+}
+
+std::vector<Bytes> SampleTrailers()
+{
+  std::vector<TrailerFrame> frames(3);
+  for (int i = 0; i < 3; ++i) {
+    frames[i].time = static_cast<uint16_t>(30 + 10 * i);
+    frames[i].u = static_cast<uint16_t>(16 * i);
+    frames[i].x = static_cast<int16_t>(-i);
+    frames[i].text = "cell";
+  }
+  frames[2].textFillsField = true;
+  return {PictureLikeBytes(200, 5) + AnimTrailer(16, 16, frames), AnimTrailer(8, 4, frames, "animv450"),
+          PictureLikeBytes(50, 6) + AnimTrailer(4, 4, {})};
+}
 
 // Pack archives: the directory by count, index and name, members plain and inflated.
 OUTCOME RunPack(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
@@ -779,6 +786,93 @@ OUTCOME RunDeviceInfo(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
   return LOADED;
 }
 
+// Windows bitmaps: parsed from memory that ends at a no-access page (now and then loaded from a
+// file), every pixel walked, copied and stretched into a 32-bit picture through the effects, and
+// now and then made into a DIB canvas.
+OUTCOME RunBitmap(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  GUARDEDCOPY copy(data);
+  CBITMAP& b = *new CBITMAP;   // on the heap for the reason given at RunScript
+  const bool fromFile = pick.OneIn(16);
+  bool ok;
+  if (fromFile) {
+    ok = WriteFileBytes(c.Path("case.bmp"), data) && b.LoadFile(c.Path("case.bmp").c_str());
+  } else {
+    ok = b.LoadFromMemory(copy.Data(), copy.Size());
+  }
+  OUTCOME outcome = ok ? LOADED : REFUSED;
+  if (ok) {
+    const size_t rows = static_cast<size_t>(b.GetStride()) * static_cast<size_t>(b.GetHeight());
+    if (b.GetWidth() <= 0 || b.GetHeight() <= 0 || b.GetStride() < b.GetBytesPerRow() ||
+        static_cast<size_t>(b.GetOffBits()) + rows > b.GetImageSize() || b.GetPaletteSize() > BMP_MAX_PALETTE) {
+      outcome = INCONSISTENT;
+    } else if (b.Lock(CRECT())) {
+      unsigned sum = 0;
+      CPIXELBUFFER& p = b.GetPixelBuffer();
+      for (int y = 0; y < b.GetHeight(); ++y) sum += Touch(p.GetPixelAddress(0, y, true), b.GetBytesPerRow());
+      CBITMAP target;
+      const int w = static_cast<int>(std::min(b.GetWidth(), 64)), h = static_cast<int>(std::min(b.GetHeight(), 64));
+      if (target.Create(w + static_cast<int>(pick.Below(3)), h, 32, 0) && target.Lock(CRECT())) {
+        CEFFECT e;
+        e.SetBuffers(&target.GetPixelBuffer(), &p);
+        e.SetColor(static_cast<uint32_t>(pick.Next()));
+        e.Run(static_cast<int>(pick.Below(CEFFECT::TYPE_COUNT)));
+        target.Unlock();
+      }
+      b.Unlock();
+      if (pick.OneIn(8) && b.GetWidth() <= 512 && b.GetHeight() <= 512) {
+        CDIBCANVAS canvas;
+        if (canvas.CreateFromBitmap(&b)) Touch(canvas.GetBitmap().GetBits(), static_cast<int>(rows));
+      }
+      (void)sum;
+    } else {
+      outcome = INCONSISTENT;
+    }
+  } else if (b.GetBits()) {
+    outcome = INCONSISTENT;
+  }
+  if (!fromFile) b.Forget();  // the guarded block is not the bitmap's to free
+  delete &b;
+  return outcome;
+}
+
+DWORD g_FuzzNow = 1;
+DWORD FuzzClock() { return g_FuzzNow; }
+
+// Animation trailers: parsed from the end of guarded memory, every frame read, stepped by a clock
+// of the driver's own, the cells checked against a sheet.
+OUTCOME RunTrailer(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
+{
+  GUARDEDCOPY copy(data);
+  CANIMATION& a = *new CANIMATION;
+  a.SetClock(FuzzClock);
+  const bool ok = a.LoadFromMemory(copy.Data(), static_cast<uint32_t>(copy.Size()));
+  OUTCOME outcome = ok ? LOADED : (a.totalFrame.Get() == 0 ? REFUSED : INCONSISTENT);
+  if (ok) {
+    const int n = a.totalFrame.Get();
+    if (static_cast<uint64_t>(n) * ANIME_FRAME_BYTES + ANIME_TRAILER_BYTES > copy.Size() || a.cellWidth.Get() <= 0 ||
+        a.cellHeight.Get() <= 0) {
+      outcome = INCONSISTENT;
+    }
+    for (int i = 0; i < n && outcome == LOADED; ++i) {
+      ANIMEFRAMEDATA f;
+      ANIMEBLTINFO blt;
+      if (!a.frameProperty.Get(&f, i) || !a.bltInfoProperty.Get(&blt, i) || !std::memchr(f.text, 0, sizeof f.text)) {
+        outcome = INCONSISTENT;
+      }
+    }
+    a.SetMode(static_cast<uint32_t>(pick.Below(8)));
+    for (int step = 0; step < 8; ++step) {
+      g_FuzzNow += static_cast<DWORD>(pick.Below(70000));
+      a.AdvanceByTime();
+      if (a.currentFrame.Get() < 0 || a.currentFrame.Get() > n) outcome = INCONSISTENT;
+    }
+    a.CheckSheet(static_cast<int>(pick.Below(300)), static_cast<int>(pick.Below(300)));
+  }
+  delete &a;
+  return outcome;
+}
+
 std::vector<TARGET> MakeTargets()
 {
   const ScriptWriter script = SampleScript();
@@ -799,6 +893,8 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"wave", WaveInputs(), RunWave});
   t.push_back({"ogg", OggInputs(), RunOgg});
   t.push_back({"dsdrv", {DeviceFile()}, RunDeviceInfo});
+  t.push_back({"bmp", SampleBitmaps(), RunBitmap});
+  t.push_back({"trailer", SampleTrailers(), RunTrailer});
   return t;
 }
 
@@ -839,6 +935,7 @@ int main(int argc, char** argv)
     }
   }
   g_HangMs = o.hangSeconds * 1000.0;
+  CEFFECT::Initialize();
   CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
 
   FUZZFOLDER context;

@@ -1,14 +1,16 @@
-# Third-party libraries, all static for mingw: zlib from Debian's mingw package, the others
-# built once from Debian's source packages into the build tree (tools/build-deps.sh).
-set(HALVO_DEPS_PREFIX ${CMAKE_BINARY_DIR}/deps CACHE PATH "Prefix of the mingw-built dependencies")
-if(NOT EXISTS ${HALVO_DEPS_PREFIX}/.halvo-deps-1)
-  message(STATUS "Building dependencies into ${HALVO_DEPS_PREFIX}")
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../tools/build-deps.sh ${HALVO_DEPS_PREFIX}
-                  RESULT_VARIABLE deps_rc)
-  if(NOT deps_rc EQUAL 0)
-    message(FATAL_ERROR "Building the dependencies failed")
-  endif()
+# Third-party libraries, all static for mingw: zlib from Debian's mingw package, the others built
+# from Debian's source packages by tools/build-deps.sh, which holds their versions. It builds each
+# set of versions once into a cache outside the build folder that every build folder reuses, and
+# prints where the set is.
+set(halvo_build_deps ${CMAKE_CURRENT_LIST_DIR}/../tools/build-deps.sh)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${halvo_build_deps})
+execute_process(COMMAND bash ${halvo_build_deps} RESULT_VARIABLE deps_rc OUTPUT_VARIABLE deps_out
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT deps_rc EQUAL 0)
+  message(FATAL_ERROR "Building the dependencies failed")
 endif()
+string(REGEX REPLACE ".*\n" "" HALVO_DEPS_PREFIX "${deps_out}")
+message(STATUS "Dependencies: ${HALVO_DEPS_PREFIX}")
 
 find_library(HALVO_ZLIB NAMES libz.a z REQUIRED)
 find_path(HALVO_ZLIB_INCLUDE zlib.h REQUIRED)

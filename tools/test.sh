@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds Halvo and runs every test under Wine. Usage: tools/test.sh [BUILD_DIR]
+# Builds Halvo and runs every test under Wine (the loader fuzz driver's short run included).
+# Usage: tools/test.sh [BUILD_DIR]. Under CI=true warnings are errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 bash "$root/tools/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+options=()
+# CI: warnings are errors.
+[ "${CI:-}" = true ] && options+=(-DHALVO_WERROR=ON)
+cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)"
 harness="$build/harness"
 # A fresh start: Wine services left from a manual run would otherwise start inside the first test

@@ -13,6 +13,7 @@
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
+#include "graphics/gdi/cEffect.h"
 
 CMAINWINDOW g_MainWindowHandler;
 const char kMainWindowTitle[] = "【Halvo Version2.1】";
@@ -50,6 +51,8 @@ void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
 int RunGame(HINSTANCE instance)
 {
   COMGUARD com;
+  // The software effects learn once, before anything draws, which routines the processor runs.
+  CEFFECT::Initialize();
   g_FontSmoothing.Begin();
   g_Environment.commandLine = GetCommandLineA();
   SetUiThread();

@@ -136,7 +136,6 @@ bool CRECT::FlipHorizontal(const RECT& area)
   return true;
 }
 
-void ClearPoint(POINT& p) { p.x = p.y = 0; }
 
 POINT PointFromCursor()
 {

@@ -64,7 +64,6 @@ public:
   bool FlipHorizontal(const RECT& area);
 };
 
-void ClearPoint(POINT& p);
 POINT PointFromCursor();
 bool ScreenToClient(HWND window, POINT& p);
 bool ClientToScreen(HWND window, POINT& p);

@@ -53,8 +53,11 @@ bool GameProcess::Start(const std::string& folder, const char* name, const char*
   if (*arguments) command += std::string(" ") + arguments;
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  return CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                        &info_) != 0;
+  if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                      &info_))
+    return false;
+  watch_ = std::make_unique<WatchedProcess>(info_.dwProcessId);
+  return true;
 }
 
 HWND GameProcess::WaitForWindow(DWORD timeoutMs)

@@ -2,6 +2,7 @@
 // game's folder and run there. The tests look at its window and answer its boxes (Player.h).
 #pragma once
 #include <windows.h>
+#include <memory>
 #include <string>
 #include "Player.h"
 
@@ -28,6 +29,7 @@ public:
 private:
   PROCESS_INFORMATION info_{};
   DWORD exitCode_ = STILL_ACTIVE;
+  std::unique_ptr<WatchedProcess> watch_;  // its unexpected boxes fail the test
 };
 
 // The game window's caption and client size.

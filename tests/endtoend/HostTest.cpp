@@ -2,6 +2,7 @@
 // skip.map at shutdown, the failures of start-up, and where scripts are read from.
 #include <gtest/gtest.h>
 #include <functional>
+#include "ChildProcess.h"
 #include "GameBuilder.h"
 #include "GameProcess.h"
 #include "system/cDirectory.h"
@@ -336,12 +337,17 @@ TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
 
 namespace {
 
-// The bundled sample game, as the README's run command starts it, copied to a folder of its own.
+// The bundled sample game, as the README's run command starts it, written by its own writer into
+// a folder of its own.
 TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)
 {
-  const std::string sample = HALVO_SAMPLE_GAME;
+  std::string folder = folder_.Path();
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();  // a \" would quote the quote
+  const ChildRun writer = RunCapturingOutput(ProgramBeside("sample_game_writer.exe"), "\"" + folder + "\"");
+  ASSERT_TRUE(writer.ended) << writer.output;
+  ASSERT_EQ(writer.exitCode, 0u) << writer.output;
   for (const char* name : {"halvo.hvi", "global.dat", "boot.spt", "main.spt", "end.spt"})
-    ASSERT_TRUE(CopyFileA((sample + name).c_str(), (folder_ / name).c_str(), FALSE)) << name;
+    ASSERT_NE(GetFileAttributesA((folder_ / name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
   GameProcess game;
   ASSERT_TRUE(game.Start(folder_.Path()));
   HWND window = game.WaitForWindow();

@@ -1,4 +1,9 @@
 #include "Player.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace halvotest {
@@ -44,10 +49,174 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM lp)
   return TRUE;
 }
 
+// What the listener shares with AnswerBox and WatchedProcess.
+struct Expectation {
+  DWORD pid;
+  bool anyCaption;
+  std::string caption;
+};
+struct ListenerState {
+  std::mutex lock;
+  std::vector<DWORD> watched;            // besides this process
+  std::vector<const Expectation*> expected;
+  int answered = 0;
+};
+ListenerState& Listener()
+{
+  static ListenerState state;
+  return state;
+}
+
+// An AnswerBox call waiting: the boxes it would take are not the listener's.
+class Expecting {
+public:
+  Expecting(DWORD pid, const char* caption) : e_{pid, caption == nullptr, caption ? caption : ""}
+  {
+    std::lock_guard<std::mutex> hold(Listener().lock);
+    Listener().expected.push_back(&e_);
+  }
+  ~Expecting()
+  {
+    auto& l = Listener();
+    std::lock_guard<std::mutex> hold(l.lock);
+    l.expected.erase(std::find(l.expected.begin(), l.expected.end(), &e_));
+  }
+
+private:
+  Expectation e_;
+};
+
+// A window's text without waiting on a thread that does not answer.
+std::string TextOf(HWND hwnd)
+{
+  char text[4096] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
+                      &copied);
+  return text;
+}
+
+// A message box is a dialog whose message is the static control 0xFFFF; other dialogs of the
+// program are left to their tests.
+bool IsMessageBox(HWND hwnd)
+{
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(hwnd)) return false;
+  HWND message = GetDlgItem(hwnd, 0xFFFF);
+  if (!message) return false;
+  GetClassNameA(message, cls, sizeof cls);
+  return _stricmp(cls, "Static") == 0;
+}
+
+struct Sweep {
+  std::vector<DWORD> pids;
+  std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK FindMessageBoxes(HWND hwnd, LPARAM lp)
+{
+  auto* sweep = reinterpret_cast<Sweep*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (std::find(sweep->pids.begin(), sweep->pids.end(), pid) != sweep->pids.end() && IsMessageBox(hwnd))
+    sweep->boxes.push_back(hwnd);
+  return TRUE;
+}
+
+bool IsExpected(HWND box, DWORD pid)
+{
+  const std::string caption = TextOf(box);
+  auto& l = Listener();
+  std::lock_guard<std::mutex> hold(l.lock);
+  for (const Expectation* e : l.expected)
+    if (e->pid == pid && (e->anyCaption || e->caption == caption)) return true;
+  return false;
+}
+
+// Answers the box with the button that stops, and fails the running test with what it said.
+void AnswerUnexpected(HWND box, DWORD pid)
+{
+  std::string text;
+  EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&text));
+  const std::string caption = TextOf(box);
+  for (int id : {IDCANCEL, IDNO, IDABORT, IDOK}) {
+    HWND button = GetDlgItem(box, id);
+    if (button && IsWindowEnabled(button)) {
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> hold(Listener().lock);
+    ++Listener().answered;
+  }
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "(between tests)";
+  ADD_FAILURE() << "unexpected message box in " << name
+                << (pid == GetCurrentProcessId() ? std::string() : " (process " + std::to_string(pid) + ")")
+                << ": \"" << caption << "\": " << text;
+}
+
+void ListenForBoxes()
+{
+  using Clock = std::chrono::steady_clock;
+  std::map<HWND, Clock::time_point> unclaimed;  // since when each box waits for no one
+  for (;;) {
+    Sweep sweep;
+    sweep.pids.push_back(GetCurrentProcessId());
+    {
+      std::lock_guard<std::mutex> hold(Listener().lock);
+      sweep.pids.insert(sweep.pids.end(), Listener().watched.begin(), Listener().watched.end());
+    }
+    EnumWindows(FindMessageBoxes, reinterpret_cast<LPARAM>(&sweep));
+    std::map<HWND, Clock::time_point> still;
+    const Clock::time_point now = Clock::now();
+    for (HWND box : sweep.boxes) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(box, &pid);
+      if (IsExpected(box, pid)) continue;
+      auto since = unclaimed.find(box);
+      const Clock::time_point first = since == unclaimed.end() ? now : since->second;
+      if (now - first >= std::chrono::milliseconds(kUnexpectedBoxGraceMs))
+        AnswerUnexpected(box, pid);
+      else
+        still[box] = first;
+    }
+    unclaimed.swap(still);
+    Sleep(100);
+  }
+}
+
 }  // namespace
+
+void StartBoxListener()
+{
+  std::thread(ListenForBoxes).detach();
+}
+
+int UnexpectedBoxCount()
+{
+  std::lock_guard<std::mutex> hold(Listener().lock);
+  return Listener().answered;
+}
+
+WatchedProcess::WatchedProcess(DWORD processId) : processId_(processId)
+{
+  std::lock_guard<std::mutex> hold(Listener().lock);
+  Listener().watched.push_back(processId_);
+}
+
+WatchedProcess::~WatchedProcess()
+{
+  auto& l = Listener();
+  std::lock_guard<std::mutex> hold(l.lock);
+  l.watched.erase(std::find(l.watched.begin(), l.watched.end(), processId_));
+}
 
 BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* caption)
 {
+  const Expecting expecting(processId, caption);
   BoxSeen seen;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {

@@ -31,4 +31,25 @@ private:
   bool joined_ = false;
 };
 
+// The listener for boxes nobody expected. A message box of this process, or of a process a test
+// watches, that no AnswerBox call is waiting for and that stays up for kUnexpectedBoxGraceMs is
+// answered (Cancel, No, Abort or OK, whichever it has: the answer that stops) and fails the running
+// test with the box's text, so a test never hangs on it until the ctest time-out.
+constexpr DWORD kUnexpectedBoxGraceMs = 3000;
+void StartBoxListener();
+// What the listener answered so far (the failure is reported already).
+int UnexpectedBoxCount();
+
+// Boxes of another process (the program under test, a child) are listened for while this lives.
+class WatchedProcess {
+public:
+  explicit WatchedProcess(DWORD processId);
+  ~WatchedProcess();
+  WatchedProcess(const WatchedProcess&) = delete;
+  WatchedProcess& operator=(const WatchedProcess&) = delete;
+
+private:
+  DWORD processId_;
+};
+
 }  // namespace halvotest

@@ -36,6 +36,16 @@ TEST(FatalError, NameWithoutFolderIsShownWhole)
   EXPECT_EQ(run.exitCode, DWORD(-1));
 }
 
+TEST(FatalError, EffectsUsedBeforeTheyWereSetUpEndTheProcess)
+{
+  ChildRun run = RunChild("effect-uninitialised");
+  ASSERT_TRUE(run.box.found) << "no box appeared";
+  EXPECT_EQ(run.box.caption, "致命的なエラー");
+  EXPECT_NE(run.box.text.find("ファイル名: cEffect.cpp\n行数: "), std::string::npos) << run.box.text;
+  EXPECT_NE(run.box.text.find("\n初期化されていません"), std::string::npos) << run.box.text;
+  EXPECT_EQ(run.exitCode, DWORD(-1));
+}
+
 TEST(FatalError, LogBoxEndsOrContinuesByItsFlag)
 {
   ChildRun fatal = RunChild("log-fatal");

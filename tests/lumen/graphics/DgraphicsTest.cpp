@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <d3d9.h>
 #include <vector>
+#include "BackBuffer.h"
 #include "TestWindow.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/cMatrix.h"
@@ -43,27 +44,7 @@ public:
   }
 };
 
-// Reads one pixel of the back buffer through a system-memory copy.
-DWORD BackBufferPixel(IDirect3DDevice9* device, int x, int y)
-{
-  IDirect3DSurface9* back = nullptr;
-  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return 0xDEADBEEF;
-  D3DSURFACE_DESC desc{};
-  back->GetDesc(&desc);
-  IDirect3DSurface9* copy = nullptr;
-  DWORD pixel = 0xDEADBEEF;
-  if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr))) {
-    D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      pixel = static_cast<const DWORD*>(locked.pBits)[y * (locked.Pitch / 4) + x] & 0x00FFFFFF;
-      copy->UnlockRect();
-    }
-    copy->Release();
-  }
-  back->Release();
-  return pixel;
-}
+using lumentest::BackBufferPixel;
 
 class DeviceTest : public testing::Test {
 protected:

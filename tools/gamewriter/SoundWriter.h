@@ -1,4 +1,4 @@
-// The test-side sound writer: RIFF WAVE files written field by field, Ogg Vorbis files encoded
+// The sound writer: RIFF WAVE files written field by field, Ogg Vorbis files encoded
 // with libvorbis, deterministic sample data, and the reference decoding of an Ogg file with
 // libvorbisfile alone.
 #pragma once

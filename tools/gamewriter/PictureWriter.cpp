@@ -1,0 +1,85 @@
+#include "PictureWriter.h"
+
+namespace halvotest {
+
+BmpWriter::BmpWriter(int width, int height, int bits)
+    : width_(width), height_(height), bits_(bits), pixels_(static_cast<size_t>(width) * height, 0)
+{
+  bitfields_ = bits == 16;
+  if (bits == 8) palette_.assign(256, 0);
+}
+
+BmpWriter& BmpWriter::Pixel(int x, int y, uint32_t value)
+{
+  pixels_[static_cast<size_t>(y) * width_ + x] = value;
+  return *this;
+}
+
+BmpWriter& BmpWriter::TopDown(bool on)
+{
+  topDown_ = on;
+  return *this;
+}
+
+BmpWriter& BmpWriter::Palette(const std::vector<uint32_t>& entries)
+{
+  palette_ = entries;
+  return *this;
+}
+
+BmpWriter& BmpWriter::Masks(uint32_t red, uint32_t green, uint32_t blue)
+{
+  bitfields_ = true;
+  masks_[0] = red;
+  masks_[1] = green;
+  masks_[2] = blue;
+  return *this;
+}
+
+Bytes BmpWriter::Build() const
+{
+  const int stride = Stride(width_, bits_);
+  const size_t table = bits_ == 8 ? 4 * palette_.size() : bitfields_ ? 12 : 0;
+  const size_t offBits = 54 + table;
+  const size_t total = offBits + static_cast<size_t>(stride) * height_;
+  ByteWriter w;
+  w.U8('B').U8('M').I32(static_cast<int32_t>(total)).U16(0).U16(0).I32(static_cast<int32_t>(offBits));
+  w.I32(40).I32(width_).I32(topDown_ ? -height_ : height_).U16(1).U16(static_cast<uint16_t>(bits_));
+  w.I32(bitfields_ ? 3 : 0).I32(0).I32(2835).I32(2835);
+  w.I32(bits_ == 8 && palette_.size() != 256 ? static_cast<int32_t>(palette_.size()) : 0).I32(0);
+  if (bits_ == 8) {
+    for (uint32_t c : palette_) w.U8(c & 0xFF).U8(c >> 8 & 0xFF).U8(c >> 16 & 0xFF).U8(0);
+  } else if (bitfields_) {
+    for (uint32_t m : masks_) w.I32(static_cast<int32_t>(m));
+  }
+  for (int row = 0; row < height_; ++row) {
+    const int y = topDown_ ? row : height_ - 1 - row;  // the picture's row stored at this place
+    int written = 0;
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t v = pixels_[static_cast<size_t>(y) * width_ + x];
+      for (int b = 0; b < bits_ / 8; ++b) w.U8(static_cast<uint8_t>(v >> (8 * b)));
+      written += bits_ / 8;
+    }
+    for (; written < stride; ++written) w.U8(0);
+  }
+  return w.Get();
+}
+
+Bytes AnimTrailer(int32_t cellWidth, int32_t cellHeight, const std::vector<TrailerFrame>& frames, const std::string& tag,
+                  int64_t statedCount)
+{
+  ByteWriter w;
+  for (const TrailerFrame& f : frames) {
+    w.U16(f.time).U16(f.reserved).U16(static_cast<uint16_t>(f.x)).U16(static_cast<uint16_t>(f.y)).U16(f.u).U16(f.v);
+    w.I32(f.value).I32(f.flag).F32(f.real);
+    if (f.textFillsField)
+      w.FixedNoNul(f.text, 64);
+    else
+      w.Fixed(f.text, 64);
+  }
+  w.I32(cellWidth).I32(cellHeight).I32(statedCount != kCountOfFrames ? static_cast<int32_t>(statedCount) : static_cast<int32_t>(frames.size()));
+  w.Raw(tag.substr(0, 8));
+  return w.Get();
+}
+
+}  // namespace halvotest
