@@ -295,6 +295,33 @@ TEST_F(SoundStatements, GlobalVolumesReachEverySoundThatFollowsThem)
   EXPECT_EQ(Element(2).CDSOUNDBUFFER::GetVolume(), 30);
 }
 
+TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
+{
+  // The function plays its parameter and releases it; the caller's sound stays as it was.
+  ScriptWriter callee;
+  const int p = callee.Local(KIND_SOUND, Decl::Var("p"));
+  const Expr param = {item::Local(KIND_SOUND, p)};
+  callee.Add(stmt::Function({item::Local(KIND_SOUND, p)}));
+  callee.Add(Call("SoundPlay", {param, {item::Bool(true)}}));
+  callee.Add(Call("SoundIsPlaying", {param}));
+  callee.Add(stmt::Code(0x003b));   // the registers into the queue, from which the read takes them
+  callee.Add(stmt::Evaluate(Assign({item::Global(KIND_BOOL, 0)}, {item::Result(KIND_BOOL)})));
+  callee.Add(Call("SoundReleaseRange", {param, I(0)}));
+  callee.Add(stmt::Return());
+  Save("callee.spt", callee);
+  constexpr int kCall = 0x0021;   // the language's call: start position, script, parameters
+  SaveSounds("caller.spt", {
+    Call("SoundLoad", {Se(0), S("hit.wav")}),
+    stmt::Code(kCall, {I(1), S("callee.spt"), Se(0)}),
+  });
+  EXPECT_EQ(Run("caller.spt"), 2);
+  EXPECT_TRUE(Bool(0));                       // the copy played
+  ASSERT_TRUE(Element(0).HasBuffer());        // its release left the caller's sound alone
+  EXPECT_FALSE(Element(0).CDSOUNDBUFFER::IsPlaying());
+  EXPECT_TRUE(Element(0).CDSOUNDBUFFER::Play(false));
+  EXPECT_TRUE(Element(0).CDSOUNDBUFFER::IsPlaying());
+}
+
 TEST_F(SoundStatements, EveryCodeOfTheGroupIsReached)
 {
   for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.name), 1u) << e.name;
