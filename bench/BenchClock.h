@@ -1,10 +1,10 @@
-// The clock of the benchmarks: seconds from the performance counter.
+// The seconds of the performance counter that every benchmark times its runs by.
 #pragma once
 #include <windows.h>
 
 inline double Now()
 {
-  static LARGE_INTEGER frequency = [] {
+  static const LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     return f;

@@ -12,10 +12,6 @@
 
 using namespace halvotest;
 
-namespace {
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
   const size_t size = (argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32) << 20;

@@ -76,7 +76,7 @@ public:
   void ApplyFeatureFlags();
   void BuildMenuBar();
   void ApplyDisplay();
-  // The sound device from sound bytes 0 and 1 and dsdrv.inf, the stream channels and groups 2 and 3.
+  // The sound device from sound bytes 0 and 1 and dsdrv.inf, and the stream channels.
   void ApplySound();
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
   // for byte 1 = 0.

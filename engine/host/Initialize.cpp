@@ -1,4 +1,4 @@
-// The start-up sequence: request 0 turns the settings into a running engine on the UI thread.
+// The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
@@ -12,12 +12,11 @@
 #include "presentation/Skip.h"
 #include "graphics/cDgraphics.h"
 #include "window/cDisplayMode.h"
+#include "core/cTextUtil.h"
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "audio/cWaveFile.h"
-#include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamChannel.h"
-#include "commands/stream/StreamCommand.h"
 
 namespace {
 
@@ -38,12 +37,6 @@ const char kCaptureItem[] = "画像取り込み(&P)";
 const char kSettingsItem[] = "環境設定(&S)";
 const char kQuitItem[] = "終了(&E)";
 
-[[noreturn]] void Fatal(const char* text)
-{
-  ReportRuntimeError("%s", text);
-  StopOnFatalError();
-}
-
 // Another game window of our class with the caption this game will take: never our own.
 bool OtherGameWindowExists(const char* caption)
 {
@@ -60,8 +53,7 @@ void CINI::Initialize()
 {
   ReadFile();
   if (!g_SkipMapList.Load()) {
-    ReportRuntimeError(kSkipMapFailed, g_SkipMapList.GetPathText());
-    StopOnFatalError();
+    StopWithError(kSkipMapFailed, g_SkipMapList.GetPathText());
   }
   Apply();
 }
@@ -100,11 +92,9 @@ void CINI::ApplySound()
   CSTRING path(g_Environment.folders.install);
   path += kDeviceInfoFile;
   const DSDEVICEINFO* preferred = g_DsDeviceInfo.Load(path.GetString()) ? &g_DsDeviceInfo : nullptr;
-  if (!g_DirectSound.Create(g_MainWindow.GetHandle(), SoundOptions(), preferred)) Fatal(kSoundDeviceFailed);
+  if (!g_DirectSound.Create(g_MainWindow.GetHandle(), SoundOptions(), preferred)) StopWithError("%s", kSoundDeviceFailed);
   g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
   StartStreamChannels();
-  RegisterSoundCommand();
-  RegisterStreamSoundCommand();
 }
 
 void CINI::CheckOtherInstance()
@@ -151,7 +141,7 @@ void CINI::ApplyFeatureFlags()
   g_ScriptList.SetPendingScriptPointer(&g_PendingScript);
   g_EffectQuality = IsFeatureOn(0) ? 1 : 0;
   g_ProfilerOn = IsFeatureOn(2) ? 1 : 0;
-  g_Debugger.profilerOn = g_ProfilerOn;
+  g_Debugger.profilerOn = g_ProfilerOn.load();
   g_Debugger.microTime = IsFeatureOn(3) ? 1 : 0;
 }
 
@@ -172,8 +162,8 @@ void CINI::BuildMenuBar()
     bar.FindByString(kQuitItem).m_RightOrder.Set(true);
   }
   g_MainWindow.m_Menu.Set(bar.GetHandle());
-  g_MenuChoice = -1;
-  g_PopupChoice = -1;
+  g_MenuChoice = kNoChoice;
+  g_PopupChoice = kNoChoice;
 }
 
 void CINI::ApplyDisplay()
@@ -182,19 +172,20 @@ void CINI::ApplyDisplay()
   GetDisplayModeSize(displayMode, size);   // the reader accepted only modes 0-7
   CDISPLAYMODE desktop;
   desktop.GetCurrent();
-  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) Fatal(kBadColourDepth);
+  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) StopWithError("%s", kBadColourDepth);
   // The GDI display joins here; until it exists the window only takes the display's size.
   if (!IsGdiDrawingOn()) {
     if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
                             displayFrequency)) {
       ReportRuntimeError("%s", kDeviceFailed);
-      g_MainWindow.MessageBox("%x %x", "エラーコード", MB_ICONERROR, static_cast<unsigned>(g_DGraphics.GetResult()),
-                              static_cast<unsigned>(g_DGraphics.GetError()));
+      ShowGameBox(FormatStatic("%x %x", static_cast<unsigned>(g_DGraphics.GetResult()),
+                               static_cast<unsigned>(g_DGraphics.GetError())),
+                  "エラーコード", MB_ICONERROR);
       StopOnFatalError();
     }
     const D3DCAPS9& caps = g_DGraphics.GetCaps();
     if (caps.MaxTextureWidth < kMinimumTextureSize || caps.MaxTextureHeight < kMinimumTextureSize)
-      Fatal(kTextureTooSmall);
+      StopWithError("%s", kTextureTooSmall);
     RECT all{0, 0, 0, 0};
     g_DGraphics.Present(true, all);
     g_DGraphics.Present(true, all);

@@ -1,4 +1,5 @@
 #include "host/MainWindow.h"
+#include <atomic>
 #include <objbase.h>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
@@ -10,6 +11,7 @@
 #include "script/ErrorReport.h"
 #include "host/ScriptThread.h"
 #include "host/WindowRequest.h"
+#include "resource.h"
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
@@ -23,7 +25,8 @@ namespace {
 // In full screen the menu bar shows while the cursor is in the top rows of the screen.
 constexpr int kMenuBarRows = 10;
 
-DWORD g_UiThreadId = 0;
+// Set by the UI thread, asked by any thread.
+std::atomic<DWORD> g_UiThreadId{0};
 
 // Style of the game window: caption, system menu and minimise box; no sizing, no maximise box.
 constexpr DWORD kWindowStyle = 0x00CA0000;
@@ -67,7 +70,7 @@ int RunGame(HINSTANCE instance)
   info.caption = kMainWindowTitle;
   // Without its window the game cannot run at all: say so rather than vanish.
   if (!g_Application.RegisterClass() || !g_MainWindow.Create(info)) {
-    MessageBoxA(nullptr, "ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
+    ShowGameBox("ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
     g_FontSmoothing.Restore();
     return -1;
   }
@@ -226,7 +229,7 @@ void CMAINWINDOW::OnMouseMove()
 
 void CMAINWINDOW::OnMenuSelect()
 {
-  if (g_MenuChoice < 0) g_MenuChoice = -2;
+  if (g_MenuChoice < 0) g_MenuChoice = kMenuBrowsing;
   if (HighWord(static_cast<uintptr_t>(m_WParam)) == 0xFFFF && m_LParam == 0) {
     if (g_MainWindow.m_Mouse.m_Y.GetPoint().y > kMenuBarRows && !IsDisplayWindowed()) DetachMenuBar();
   }
@@ -236,17 +239,17 @@ void CMAINWINDOW::OnCommand()
 {
   const int id = LowWord(static_cast<uintptr_t>(m_WParam));
   switch (id) {
-    case kCommandQuit:
+    case IDM_QUIT:
       g_QuitRequest = 1;
       break;
-    case kCommandShowDebugger:
+    case IDM_SHOWDEBUGGER:
       if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);
       break;
     default:
       break;
   }
-  if (id < 0x4000) g_MenuChoice = id;
-  else g_PopupChoice = id;
+  if (IsPopupId(id)) g_PopupChoice = id;
+  else g_MenuChoice = id;
   g_InputPaused = 0;
 }
 

@@ -1,12 +1,14 @@
 #include "script/RunLoop.h"
 #include <windows.h>
 #include "host/BoxRequest.h"
+#include "host/MenuItems.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
 #include "debugger/Debugger.h"
 #include "script/ErrorReport.h"
 #include "script/FastStatement.h"
-#include "commands/global/GlobalCommand.h"
+#include "commands/CommandGroups.h"
+#include "commands/CommandTable.h"
 #include "script/Script.h"
 #include "core/cClock.h"
 #include "graphics/cDgraphics.h"
@@ -18,8 +20,8 @@ std::atomic<int32_t> g_SystemLock{0};
 std::atomic<int32_t> g_QuitRequest{0};
 std::atomic<int32_t> g_StopAll{0};
 std::atomic<int32_t> g_DisplayChangePending{0};
-std::atomic<int32_t> g_PopupChoice{-1};
-std::atomic<int32_t> g_MenuChoice{-1};
+std::atomic<int32_t> g_PopupChoice{kNoChoice};
+std::atomic<int32_t> g_MenuChoice{kNoChoice};
 std::atomic<int32_t> g_EraseRepaint{0};
 std::atomic<int32_t> g_ProfilerOn{0};
 CSCRIPT* g_PendingScript = nullptr;
@@ -38,8 +40,6 @@ const char kNegativePositionMessage[] = "実行位置が不正です(位置 %d)"
 
 namespace {
 
-constexpr int kPopupIdBase = 0x4000;
-constexpr int kItemsPerMenu = 64;
 constexpr DWORD kPollMs = 100;
 constexpr int kFastRun = 1024;
 
@@ -47,11 +47,6 @@ bool s_DumpWritten = false;
 CSCRIPT* s_EndCallRunning = nullptr;
 bool s_PopupRunning = false;
 bool s_MenuRunning = false;
-
-void Fatal(const char* message)
-{
-  if (!ReportRuntimeError("%s", message)) StopOnFatalError();
-}
 
 // Runs the script of a chosen item unless it is already running somewhere on the call stack.
 int RunItemScript(CSCRIPT* item)
@@ -88,7 +83,7 @@ bool CheckQuitRequest()
     if (s_EndCallRunning) return false;
     CSCRIPT* endCall = g_ScriptList.Find(g_EndCallFunction.GetString());
     if (!endCall) {
-      Fatal(kEndCallLoadMessage);
+      ReportOrStop("%s", kEndCallLoadMessage);
       g_QuitRequest = 0;
       return false;
     }
@@ -120,12 +115,11 @@ bool CheckQuitRequest()
 int RunPopupItemScript(CSCRIPT*)
 {
   const int32_t id = g_PopupChoice.load();
-  if (id < kPopupIdBase || s_PopupRunning) return COMMAND_DONE;
+  if (!IsPopupId(id) || s_PopupRunning) return COMMAND_DONE;
   s_PopupRunning = true;
-  const int local = id - kPopupIdBase;
-  CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(local / kItemsPerMenu, local % kItemsPerMenu) : nullptr;
+  CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
   const int r = RunItemScript(item);
-  g_PopupChoice = -1;
+  g_PopupChoice = kNoChoice;
   s_PopupRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
   return r;
@@ -136,12 +130,12 @@ int RunMenuItemScript(CSCRIPT*)
   const int32_t id = g_MenuChoice.load();
   if (id < 0 || s_MenuRunning) return COMMAND_DONE;
   s_MenuRunning = true;
-  CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(id / kItemsPerMenu, id % kItemsPerMenu) : nullptr;
+  CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
   int r = COMMAND_DONE;
   // An item without a script leaves the choice for the menu command that reads it.
   if (item) {
     r = RunItemScript(item);
-    g_MenuChoice = -1;
+    g_MenuChoice = kNoChoice;
   }
   s_MenuRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
@@ -157,9 +151,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.currentStatement = statement;
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
-  switch (d.runState) {
+  switch (d.runState.load()) {
     case CDEBUGGER::STEP_OVER:
-      if (script == d.stepOverScript) d.runState = CDEBUGGER::PAUSED;
+      if (script == d.stepOverScript.load()) d.runState = CDEBUGGER::PAUSED;
       break;
     case CDEBUGGER::STEP_OUT:
       if (g_CallStack.depth == d.stepOutDepth) d.runState = CDEBUGGER::PAUSED;
@@ -175,20 +169,17 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
   g_DebugStepping = 1;
   g_MainWindow.SendMessage(WM_USER, REQUEST_DEBUGPAUSE, 0);
-  if (d.window) ShowWindow(d.window, SW_SHOW);
+  if (HWND window = d.window.load()) ShowWindow(window, SW_SHOW);
   d.RefreshGlobalTree();
   d.RefreshLocalTree();
   d.UpdateCallStack();
   d.RefreshSystemInfo();
   d.EnablePauseViews(true);
-  if (d.dialog) PostMessageA(d.dialog, WM_USER, 0, 0);
+  if (HWND dialog = d.dialog.load()) PostMessageA(dialog, WM_USER, 0, 0);
   d.treeRefreshRequest = 0;
   // The UI thread ends the pause; a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
-    if (d.treeRefreshRequest) {
-      d.RefreshGlobalTree();
-      d.treeRefreshRequest = 0;
-    }
+    if (d.treeRefreshRequest.exchange(0)) d.RefreshGlobalTree();
     Sleep(kPollMs);
   }
 }
@@ -224,7 +215,7 @@ void RepaintScreenAfterErase()
   if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }
 
-CSCRIPT* GetItemScriptRunning()
+CSCRIPT* GetEndCallRunning()
 {
   return s_EndCallRunning;
 }
@@ -232,9 +223,9 @@ CSCRIPT* GetItemScriptRunning()
 int RunScript(CSCRIPT* script)
 {
   ProfilerEnter(script);
-  if (!g_CommandTable[0]) RegisterGlobalCommand();
+  if (!g_CommandTable[GROUP_GLOBAL]) RegisterCommandGroups();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
-    Fatal(kCallStackOverflowMessage);
+    ReportOrStop("%s", kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);
     return COMMAND_END;   // the player went on: the script is not entered
   }
@@ -264,7 +255,7 @@ int RunScript(CSCRIPT* script)
       break;
     }
     if (script->position < 0) {
-      if (!ReportRuntimeError(kNegativePositionMessage, script->position)) StopOnFatalError();
+      ReportOrStop(kNegativePositionMessage, script->position);
       result = COMMAND_END;
       break;
     }
@@ -290,11 +281,11 @@ int RunScript(CSCRIPT* script)
       }
     }
     r = DispatchCommand(script);
-    if (r == -1 || r == 0 || r == COMMAND_DONE) {
+    if (r == COMMAND_UNKNOWN || r == COMMAND_PASS || r == COMMAND_DONE) {
       script->position += statement->jump != 0 ? statement->jump : 1;
       continue;
     }
-    if (r == COMMAND_END || r == 6) {
+    if (r == COMMAND_END || r == COMMAND_EXIT) {
       result = COMMAND_END;
       break;
     }
@@ -302,7 +293,7 @@ int RunScript(CSCRIPT* script)
       result = r;
       break;
     }
-    // 3 and any other value: the same statement again.
+    // COMMAND_AGAIN and any other value: the same statement again.
   }
 
   if (lockOwner && script->systemLock != 0) g_SystemLock = 0;

@@ -1,12 +1,13 @@
 #include "script/Script.h"
 #include <new>
+#include "commands/global/GlobalCodes.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "script/ScriptReader.h"
 #include "system/cPack.h"
 #include "system/cScramble.h"
 
-int g_DebugBuild = 0;
+std::atomic<int> g_DebugBuild{0};
 CSCRIPTLIST g_ScriptList;
 
 namespace {
@@ -131,7 +132,7 @@ bool CSCRIPT::ReadStatement(SCRIPTREADER& reader, SCRIPT& s)
     return false;
   }
   if (s.operatorCount < 0 || s.argumentCount < 0 || s.caseCount < 0) return reader.Fail();
-  if (s.code == SCRIPT::kTextLineCode) {
+  if (s.code == CMD_TEXT_LINE) {
     s.text.Allocate(1, "Script", 216);
     if (!s.text.GetAt(0)->Read(reader)) return false;
   }
@@ -178,22 +179,16 @@ void CSCRIPTLIST::DeleteAll()
 
 CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
 {
-  if (!scriptName) {
-    ReportRuntimeError("%s", kNullNameMessage);
-    StopOnFatalError();
-  }
-  if (!*scriptName) {
-    ReportRuntimeError("%s", kEmptyNameMessage);
-    StopOnFatalError();
-  }
+  if (!scriptName) StopWithError("%s", kNullNameMessage);
+  if (!*scriptName) StopWithError("%s", kEmptyNameMessage);
+  // The list compares exactly: a script is loaded, and kept, under its name in lower case.
   CSTRING lower(scriptName);
   lower.MakeLower();
   if (CSCRIPT* found = g_ScriptList.Find(lower.GetString())) return found;
   CSCRIPT* script = new CSCRIPT;
   if (!script->Load(lower.GetString())) {
     delete script;
-    ReportRuntimeError(kLoadFailedMessage, lower.GetString());
-    StopOnFatalError();
+    StopWithError(kLoadFailedMessage, lower.GetString());
   }
   g_ScriptList.Add(script);
   return script;

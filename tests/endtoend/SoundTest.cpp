@@ -10,31 +10,23 @@
 #include "GameBuilder.h"
 #include "GameProcess.h"
 #include "SoundWriter.h"
-#include "commands/sound/SoundCommand.h"
-#include "commands/stream/StreamCommand.h"
+#include "commands/global/GlobalCodes.h"
+#include "script/Variable.h"
+#include "commands/sound/SoundCodes.h"
+#include "commands/stream/StreamCodes.h"
 
 using namespace halvotest;
 
 namespace {
 
 constexpr int kLocalSound = KIND_SOUND;   // operand kind of a local sound variable
-constexpr int kWaitMs = 0x001c;           // the language's wait statement
 
-int32_t CodeOf(const char* name)
-{
-  for (const auto& e : g_SoundCommandTable)
-    if (!std::strcmp(e.name, name)) return e.code;
-  for (const auto& e : g_StreamSoundCommandTable)
-    if (!std::strcmp(e.name, name)) return e.code;
-  ADD_FAILURE() << name;
-  return -1;
-}
-Statement Call(const char* name, std::vector<Expr> args = {}) { return stmt::Code(CodeOf(name), std::move(args)); }
+Statement Call(int32_t code, std::vector<Expr> args = {}) { return stmt::Code(code, std::move(args)); }
 Expr Se(int i) { return Element(kLocalSound, 0, {{item::Int(i)}}); }
 Expr I(int v) { return {item::Int(v)}; }
 Expr S(const std::string& s) { return {item::Str(s)}; }
 Expr B(bool b) { return {item::Bool(b)}; }
-Statement Wait(int ms) { return stmt::Code(kWaitMs, {I(ms)}); }
+Statement Wait(int ms) { return stmt::Code(CMD_WAIT_MS, {I(ms)}); }
 
 GameBuilder SoundGame(const ScriptWriter& main)
 {
@@ -205,15 +197,15 @@ TEST(SoundGame, WhatTheGameSoundsLike)
   for (const Statement& s : std::vector<Statement>{
          stmt::Function(),
          Wait(500),
-         Call("SoundLoad", {Se(0), S("tone.wav")}),
-         Call("SoundPlay", {Se(0), B(false)}), Wait(1500),
-         Call("SoundSetVolume", {Se(0), I(64)}),
-         Call("SoundPlay", {Se(0), B(false)}), Wait(1500),
-         Call("SoundSetVolume", {Se(0), I(-1)}),
-         Call("SoundPlay", {Se(0), B(true)}), Wait(300),
-         Call("SoundFadeOut", {Se(0), I(1000)}), Wait(1700),
-         Call("StreamPlay", {S("bgm.wav")}), Wait(7000),
-         Call("StreamStopAll"), Wait(800),
+         Call(CMD_SOUND_LOAD, {Se(0), S("tone.wav")}),
+         Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500),
+         Call(CMD_SOUND_SET_VOLUME, {Se(0), I(64)}),
+         Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500),
+         Call(CMD_SOUND_SET_VOLUME, {Se(0), I(-1)}),
+         Call(CMD_SOUND_PLAY, {Se(0), B(true)}), Wait(300),
+         Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), Wait(1700),
+         Call(CMD_STREAM_PLAY, {S("bgm.wav")}), Wait(7000),
+         Call(CMD_STREAM_STOP_ALL), Wait(800),
          stmt::Return()}) {
     main.Add(s);
   }

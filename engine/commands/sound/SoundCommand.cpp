@@ -1,4 +1,5 @@
 #include "commands/sound/SoundCommand.h"
+#include "commands/sound/SoundCodes.h"
 #include <windows.h>
 #include <algorithm>
 #include <vector>
@@ -23,29 +24,29 @@ CSOUNDCOMMAND g_SoundCommand;
 namespace {
 
 const COMMANDENTRY<CSOUNDCOMMAND> kSoundCommands[] = {
-  {0x0200, "SoundLoad", &CSOUNDCOMMAND::Load},
-  {0x0201, "SoundLoadList", &CSOUNDCOMMAND::LoadList},
-  {0x0202, "SoundNop1", &CSOUNDCOMMAND::Nop},
-  {0x0203, "SoundReleaseRange", &CSOUNDCOMMAND::ReleaseRange},
-  {0x0204, "SoundPlay", &CSOUNDCOMMAND::Play},
-  {0x0205, "SoundNop2", &CSOUNDCOMMAND::Nop},
-  {0x0206, "SoundWait", &CSOUNDCOMMAND::Wait},
-  {0x0207, "SoundLoadFadeIn", &CSOUNDCOMMAND::LoadFadeIn},
-  {0x0208, "SoundFadeOut", &CSOUNDCOMMAND::FadeOut},
-  {0x0209, "SoundSetFlags", &CSOUNDCOMMAND::SetFlags},
-  {0x020a, "SoundSetEnabled", &CSOUNDCOMMAND::SetEnabled},
-  {0x020b, "SoundIsEnabled", &CSOUNDCOMMAND::IsEnabled},
-  {0x020c, "SoundGetFileName", &CSOUNDCOMMAND::GetFileName},
-  {0x020d, "SoundIsPlaying", &CSOUNDCOMMAND::IsPlaying},
-  {0x020e, "SoundIsLooping", &CSOUNDCOMMAND::IsLooping},
-  {0x020f, "SoundIsFading", &CSOUNDCOMMAND::IsFading},
-  {0x0210, "SoundIsEmpty", &CSOUNDCOMMAND::IsEmpty},
-  {0x0211, "SoundSetVolume", &CSOUNDCOMMAND::SetVolume},
-  {0x0212, "SoundGetVolume", &CSOUNDCOMMAND::GetVolume},
-  {0x0213, "SoundGetLevel", &CSOUNDCOMMAND::GetLevel},
-  {0x0214, "SoundSetKind", &CSOUNDCOMMAND::SetKind},
-  {0x0215, "SoundGetKind", &CSOUNDCOMMAND::GetKind},
-  {0x0216, "SoundStopRange", &CSOUNDCOMMAND::StopRange},
+  {CMD_SOUND_LOAD, "SoundLoad", &CSOUNDCOMMAND::Load},
+  {CMD_SOUND_LOAD_LIST, "SoundLoadList", &CSOUNDCOMMAND::LoadList},
+  {CMD_SOUND_NOP1, "SoundNop1", &CSOUNDCOMMAND::Nop},
+  {CMD_SOUND_RELEASE_RANGE, "SoundReleaseRange", &CSOUNDCOMMAND::ReleaseRange},
+  {CMD_SOUND_PLAY, "SoundPlay", &CSOUNDCOMMAND::Play},
+  {CMD_SOUND_NOP2, "SoundNop2", &CSOUNDCOMMAND::Nop},
+  {CMD_SOUND_WAIT, "SoundWait", &CSOUNDCOMMAND::Wait},
+  {CMD_SOUND_LOAD_FADE_IN, "SoundLoadFadeIn", &CSOUNDCOMMAND::LoadFadeIn},
+  {CMD_SOUND_FADE_OUT, "SoundFadeOut", &CSOUNDCOMMAND::FadeOut},
+  {CMD_SOUND_SET_FLAGS, "SoundSetFlags", &CSOUNDCOMMAND::SetFlags},
+  {CMD_SOUND_SET_ENABLED, "SoundSetEnabled", &CSOUNDCOMMAND::SetEnabled},
+  {CMD_SOUND_IS_ENABLED, "SoundIsEnabled", &CSOUNDCOMMAND::IsEnabled},
+  {CMD_SOUND_GET_FILE_NAME, "SoundGetFileName", &CSOUNDCOMMAND::GetFileName},
+  {CMD_SOUND_IS_PLAYING, "SoundIsPlaying", &CSOUNDCOMMAND::IsPlaying},
+  {CMD_SOUND_IS_LOOPING, "SoundIsLooping", &CSOUNDCOMMAND::IsLooping},
+  {CMD_SOUND_IS_FADING, "SoundIsFading", &CSOUNDCOMMAND::IsFading},
+  {CMD_SOUND_IS_EMPTY, "SoundIsEmpty", &CSOUNDCOMMAND::IsEmpty},
+  {CMD_SOUND_SET_VOLUME, "SoundSetVolume", &CSOUNDCOMMAND::SetVolume},
+  {CMD_SOUND_GET_VOLUME, "SoundGetVolume", &CSOUNDCOMMAND::GetVolume},
+  {CMD_SOUND_GET_LEVEL, "SoundGetLevel", &CSOUNDCOMMAND::GetLevel},
+  {CMD_SOUND_SET_KIND, "SoundSetKind", &CSOUNDCOMMAND::SetKind},
+  {CMD_SOUND_GET_KIND, "SoundGetKind", &CSOUNDCOMMAND::GetKind},
+  {CMD_SOUND_STOP_RANGE, "SoundStopRange", &CSOUNDCOMMAND::StopRange},
 };
 
 constexpr int kSoundWaitMs = 16;
@@ -64,7 +65,6 @@ void PlayByFlag(SOUND* s)
 
 const CCOMMANDTABLE<CSOUNDCOMMAND> g_SoundCommandTable(kSoundCommands);
 
-void RegisterSoundCommand() { g_CommandTable[GROUP_SOUND] = &g_SoundCommand; }
 
 int CSOUNDCOMMAND::Execute(CSCRIPT* s)
 {
@@ -82,8 +82,8 @@ void CSOUNDCOMMAND::ReportLoadFailure(const char* name)
   text.Format(kSoundLoadFailedMessage, name ? name : "");
   g_Debugger.AddSystemMessage(script ? script->GetName() : "", text.GetString(), statement ? statement->line : -1);
   if (!g_ShowSoundLoadErrors) return;
-  if (!ReportRuntimeError("%s", text.GetString())) StopOnFatalError();
-  if (ShowGameMessageBox(kSuppressErrorsQuestion, kSuppressErrorsCaption, MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+  ReportOrStop("%s", text.GetString());
+  if (ShowGameBox(kSuppressErrorsQuestion, kSuppressErrorsCaption, MB_YESNO | MB_ICONINFORMATION) == IDYES) {
     g_ShowSoundLoadErrors = false;
   }
 }
@@ -109,14 +109,12 @@ int CSOUNDCOMMAND::LoadList()
   VARIABLE_DECL* decl = GetArgSoundDecl(0);
   int64_t first = 0;
   if (!decl || !decl->PositionOf(current, first)) {
-    ReportRuntimeError("%s", kNotASoundMessage);
-    StopOnFatalError();
+    StopWithError("%s", kNotASoundMessage);
   }
   const char* listName = script->FormatArgument(1);
   CSTRING list;
   if (!g_Environment.LoadTextFile(list, listName)) {
-    ReportRuntimeError(kSoundListFailedMessage, listName ? listName : "");
-    StopOnFatalError();
+    StopWithError(kSoundListFailedMessage, listName ? listName : "");
   }
   const int lines = list.GetLineBreakCount();
   // A list longer than the rest of the array loads what fits.
@@ -125,8 +123,7 @@ int CSOUNDCOMMAND::LoadList()
     const CSTRING line(list.GetLine(i));
     element->Stop(true, true, true, false);
     if (!g_Environment.LoadSound(element, line.GetString())) {
-      ReportRuntimeError(kSoundListItemFailedMessage, i + 1, line.GetString() ? line.GetString() : "");
-      StopOnFatalError();
+      StopWithError(kSoundListItemFailedMessage, i + 1, line.GetString() ? line.GetString() : "");
     }
     element->fileName = line.GetString();
     element->ApplyVolume();
@@ -142,8 +139,7 @@ int CSOUNDCOMMAND::ForRange(F f)
   VARIABLE_DECL* decl = GetArgSoundDecl(0);
   int64_t first = 0;
   if (!current || !decl || !decl->PositionOf(current, first)) {
-    ReportRuntimeError("%s", kNotASoundMessage);
-    StopOnFatalError();
+    StopWithError("%s", kNotASoundMessage);
   }
   int64_t end = GetArgInt(1);
   if (end == 0 || end > decl->count) end = decl->count;   // never past the array
@@ -188,7 +184,7 @@ int CSOUNDCOMMAND::LoadFadeIn()
   current->Stop(true, true, true, false);
   const char* name = script->FormatArgument(2);
   if (!g_Environment.LoadSound(current, name)) {
-    if (!ReportRuntimeError(kFileLoadFailedMessage, name ? name : "")) StopOnFatalError();
+    ReportOrStop(kFileLoadFailedMessage, name ? name : "");
     return resultCode;
   }
   current->fileName = name;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "commands/CommandTable.h"
+#include "commands/sound/SoundCodes.h"
 #include "script/Command.h"
 
 struct SOUND;
@@ -55,8 +56,6 @@ private:
 
 extern CSOUNDCOMMAND g_SoundCommand;
 extern const CCOMMANDTABLE<CSOUNDCOMMAND> g_SoundCommandTable;
-// Group 2 in the dispatch table.
-void RegisterSoundCommand();
 
 extern const char kSoundLoadFailedMessage[];       // "ﾌｧｲﾙ[ %s ]のﾛｰﾄﾞに失敗しました"
 extern const char kSuppressErrorsQuestion[];       // "同じｴﾗｰﾒｯｾｰｼﾞをこれ以後出さないようにしますか？"

@@ -1,4 +1,5 @@
 #include "commands/stream/StreamCommand.h"
+#include "commands/stream/StreamCodes.h"
 #include <utility>
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamChannel.h"
@@ -11,19 +12,19 @@ CSTREAMSOUNDCOMMAND g_StreamSoundCommand;
 namespace {
 
 const COMMANDENTRY<CSTREAMSOUNDCOMMAND> kStreamCommands[] = {
-  {0x0300, "StreamPlay", &CSTREAMSOUNDCOMMAND::Play},
-  {0x0301, "StreamSetLoop", &CSTREAMSOUNDCOMMAND::SetLoop},
-  {0x0302, "StreamStopAll", &CSTREAMSOUNDCOMMAND::StopAll},
-  {0x0303, "StreamFadeIn", &CSTREAMSOUNDCOMMAND::FadeIn},
-  {0x0304, "StreamFadeOut", &CSTREAMSOUNDCOMMAND::FadeOut},
-  {0x0305, "StreamCrossFade", &CSTREAMSOUNDCOMMAND::CrossFade},
-  {0x0306, "StreamSetChannelFlags", &CSTREAMSOUNDCOMMAND::SetChannelFlags},
-  {0x0307, "StreamSetEnabled", &CSTREAMSOUNDCOMMAND::SetEnabled},
-  {0x0308, "StreamIsEnabled", &CSTREAMSOUNDCOMMAND::IsEnabled},
-  {0x0309, "StreamGetFileName", &CSTREAMSOUNDCOMMAND::GetFileName},
-  {0x030a, "StreamIsPlaying", &CSTREAMSOUNDCOMMAND::IsPlaying},
-  {0x030b, "StreamIsLooping", &CSTREAMSOUNDCOMMAND::IsLooping},
-  {0x030c, "StreamIsFading", &CSTREAMSOUNDCOMMAND::IsFading},
+  {CMD_STREAM_PLAY, "StreamPlay", &CSTREAMSOUNDCOMMAND::Play},
+  {CMD_STREAM_SET_LOOP, "StreamSetLoop", &CSTREAMSOUNDCOMMAND::SetLoop},
+  {CMD_STREAM_STOP_ALL, "StreamStopAll", &CSTREAMSOUNDCOMMAND::StopAll},
+  {CMD_STREAM_FADE_IN, "StreamFadeIn", &CSTREAMSOUNDCOMMAND::FadeIn},
+  {CMD_STREAM_FADE_OUT, "StreamFadeOut", &CSTREAMSOUNDCOMMAND::FadeOut},
+  {CMD_STREAM_CROSS_FADE, "StreamCrossFade", &CSTREAMSOUNDCOMMAND::CrossFade},
+  {CMD_STREAM_SET_CHANNEL_FLAGS, "StreamSetChannelFlags", &CSTREAMSOUNDCOMMAND::SetChannelFlags},
+  {CMD_STREAM_SET_ENABLED, "StreamSetEnabled", &CSTREAMSOUNDCOMMAND::SetEnabled},
+  {CMD_STREAM_IS_ENABLED, "StreamIsEnabled", &CSTREAMSOUNDCOMMAND::IsEnabled},
+  {CMD_STREAM_GET_FILE_NAME, "StreamGetFileName", &CSTREAMSOUNDCOMMAND::GetFileName},
+  {CMD_STREAM_IS_PLAYING, "StreamIsPlaying", &CSTREAMSOUNDCOMMAND::IsPlaying},
+  {CMD_STREAM_IS_LOOPING, "StreamIsLooping", &CSTREAMSOUNDCOMMAND::IsLooping},
+  {CMD_STREAM_IS_FADING, "StreamIsFading", &CSTREAMSOUNDCOMMAND::IsFading},
 };
 
 void SetBoolResult(bool v) { g_ResultQueue.staging.boolValue = v ? 1 : 0; }
@@ -32,7 +33,6 @@ void SetBoolResult(bool v) { g_ResultQueue.staging.boolValue = v ? 1 : 0; }
 
 const CCOMMANDTABLE<CSTREAMSOUNDCOMMAND> g_StreamSoundCommandTable(kStreamCommands);
 
-void RegisterStreamSoundCommand() { g_CommandTable[GROUP_STREAM] = &g_StreamSoundCommand; }
 
 int CSTREAMSOUNDCOMMAND::Execute(CSCRIPT* s)
 {
@@ -46,7 +46,7 @@ bool CSTREAMSOUNDCOMMAND::OpenOrReport(STREAM_CHANNEL& channel, const char* name
 {
   channel.fileName = name;
   if (channel.Open(name)) return true;
-  if (!ReportRuntimeError(kFileLoadFailedMessage, name ? name : "")) StopOnFatalError();
+  ReportOrStop(kFileLoadFailedMessage, name ? name : "");
   return false;
 }
 

@@ -2,6 +2,7 @@
 // scripts play, stop, loop, fade in, fade out and cross-fade the current channel's piece.
 #pragma once
 #include "commands/CommandTable.h"
+#include "commands/stream/StreamCodes.h"
 #include "script/Command.h"
 
 struct STREAM_CHANNEL;
@@ -31,5 +32,3 @@ private:
 
 extern CSTREAMSOUNDCOMMAND g_StreamSoundCommand;
 extern const CCOMMANDTABLE<CSTREAMSOUNDCOMMAND> g_StreamSoundCommandTable;
-// Group 3 in the dispatch table.
-void RegisterStreamSoundCommand();

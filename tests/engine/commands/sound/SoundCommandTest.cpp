@@ -45,26 +45,26 @@ protected:
 TEST_F(SoundStatements, LoadPlayAndAskAboutASound)
 {
   SaveSounds("se.spt", {
-    Call("SoundIsEmpty", {Se(0)}), ToBool(0),
-    Call("SoundSetFlags", {Se(0), {item::Bool(true)}, {item::Bool(false)}}),
-    Call("SoundLoad", {Se(0), S("hit%s"), S(".wav")}),   // the name is formatted from the arguments
-    Call("SoundIsEmpty", {Se(0)}), ToBool(1),
-    Call("SoundIsPlaying", {Se(0)}), ToBool(2),
-    Call("SoundGetFileName", {Se(0)}), ToStr(0),
-    Call("SoundNop1"), Call("SoundNop2"),
-    Call("SoundSetFlags", {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(1), S("loop.ogg")}),
-    Call("SoundIsLooping", {Se(1)}), ToBool(3),
-    Call("SoundGetLevel", {Se(1), I(256), I(1)}), ToInt(0),
-    Call("SoundGetLevel", {Se(1), I(256), I(0)}), ToInt(1),
-    Call("SoundGetLevel", {Se(2), I(256), I(1)}), ToInt(2),
-    Call("SoundGetLevel", {Se(1), I(0), I(1)}), ToInt(3),
-    Call("SoundSetVolume", {Se(0), I(40)}),
-    Call("SoundGetVolume", {Se(0)}), ToInt(4),
-    Call("SoundSetKind", {Se(1), I(1)}),
-    Call("SoundGetKind", {Se(1)}), ToInt(5),
-    Call("SoundWait", {Se(0)}),
-    Call("SoundWait", {Se(1)}),   // a looping sound: at once
+    Call(CMD_SOUND_IS_EMPTY, {Se(0)}), ToBool(0),
+    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(false)}}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("hit%s"), S(".wav")}),   // the name is formatted from the arguments
+    Call(CMD_SOUND_IS_EMPTY, {Se(0)}), ToBool(1),
+    Call(CMD_SOUND_IS_PLAYING, {Se(0)}), ToBool(2),
+    Call(CMD_SOUND_GET_FILE_NAME, {Se(0)}), ToStr(0),
+    Call(CMD_SOUND_NOP1), Call(CMD_SOUND_NOP2),
+    Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(1), S("loop.ogg")}),
+    Call(CMD_SOUND_IS_LOOPING, {Se(1)}), ToBool(3),
+    Call(CMD_SOUND_GET_LEVEL, {Se(1), I(256), I(1)}), ToInt(0),
+    Call(CMD_SOUND_GET_LEVEL, {Se(1), I(256), I(0)}), ToInt(1),
+    Call(CMD_SOUND_GET_LEVEL, {Se(2), I(256), I(1)}), ToInt(2),
+    Call(CMD_SOUND_GET_LEVEL, {Se(1), I(0), I(1)}), ToInt(3),
+    Call(CMD_SOUND_SET_VOLUME, {Se(0), I(40)}),
+    Call(CMD_SOUND_GET_VOLUME, {Se(0)}), ToInt(4),
+    Call(CMD_SOUND_SET_KIND, {Se(1), I(1)}),
+    Call(CMD_SOUND_GET_KIND, {Se(1)}), ToInt(5),
+    Call(CMD_SOUND_WAIT, {Se(0)}),
+    Call(CMD_SOUND_WAIT, {Se(1)}),   // a looping sound: at once
   });
   EXPECT_EQ(Run("se.spt"), 2);
   EXPECT_TRUE(Bool(0));
@@ -91,14 +91,14 @@ TEST_F(SoundStatements, LoadPlayAndAskAboutASound)
 TEST_F(SoundStatements, SoundSwitchedOffLoadsButPlaysNothing)
 {
   SaveSounds("off.spt", {
-    Call("SoundSetFlags", {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(0), S("loop.ogg")}),
-    Call("SoundSetEnabled", {{item::Bool(false)}}),
-    Call("SoundIsEnabled"), ToBool(0),
-    Call("SoundSetFlags", {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(1), S("hit.wav")}),
-    Call("SoundPlay", {Se(1), {item::Bool(true)}}),
-    Call("SoundIsPlaying", {Se(1)}), ToBool(1),
+    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+    Call(CMD_SOUND_SET_ENABLED, {{item::Bool(false)}}),
+    Call(CMD_SOUND_IS_ENABLED), ToBool(0),
+    Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(1), S("hit.wav")}),
+    Call(CMD_SOUND_PLAY, {Se(1), {item::Bool(true)}}),
+    Call(CMD_SOUND_IS_PLAYING, {Se(1)}), ToBool(1),
   });
   EXPECT_EQ(Run("off.spt"), 2);
   EXPECT_FALSE(Bool(0));
@@ -115,12 +115,12 @@ TEST_F(SoundStatements, RangesStopAndReleaseUpToTheirEndAndNeverPastTheArray)
 {
   std::vector<Statement> s;
   for (int i = 0; i < 4; ++i) {
-    s.push_back(Call("SoundSetFlags", {Se(i), {item::Bool(true)}, {item::Bool(true)}}));
-    s.push_back(Call("SoundLoad", {Se(i), S("loop.ogg")}));
+    s.push_back(Call(CMD_SOUND_SET_FLAGS, {Se(i), {item::Bool(true)}, {item::Bool(true)}}));
+    s.push_back(Call(CMD_SOUND_LOAD, {Se(i), S("loop.ogg")}));
   }
-  s.push_back(Call("SoundStopRange", {Se(1), I(3)}));
-  s.push_back(Call("SoundReleaseRange", {Se(1), I(1)}));   // an end at its own index: nothing
-  s.push_back(Call("SoundReleaseRange", {Se(3), I(99)}));  // an end past the array: to its end
+  s.push_back(Call(CMD_SOUND_STOP_RANGE, {Se(1), I(3)}));
+  s.push_back(Call(CMD_SOUND_RELEASE_RANGE, {Se(1), I(1)}));   // an end at its own index: nothing
+  s.push_back(Call(CMD_SOUND_RELEASE_RANGE, {Se(3), I(99)}));  // an end past the array: to its end
   SaveSounds("range.spt", s);
   EXPECT_EQ(Run("range.spt"), 2);
   EXPECT_EQ(g_DirectSound.GetError(), 0) << std::hex << g_DirectSound.GetLastResult();
@@ -137,7 +137,7 @@ TEST_F(SoundStatements, AListLoadsLineByLineIntoTheArrayAsFarAsItReaches)
 {
   WriteFile("a.wav", WaveWriter(8000, 8, 1).Build(Bytes(800, '\x90')));
   WriteFile("list.txt", "a.wav\r\nhit.wav\nloop.ogg\nhit.wav\nlast.wav");   // the last line has no break
-  SaveSounds("list.spt", {Call("SoundLoadList", {Se(1), S("list.txt")})});
+  SaveSounds("list.spt", {Call(CMD_SOUND_LOAD_LIST, {Se(1), S("list.txt")})});
   EXPECT_EQ(Run("list.spt"), 2);
   EXPECT_FALSE(Element(0).HasBuffer());
   EXPECT_STREQ(Element(1).fileName.GetString(), "a.wav");
@@ -151,13 +151,13 @@ TEST_F(SoundStatements, AFadeInStepsToTheSoundsOwnVolumeAndRefusesASecondFade)
 {
   g_SoundVolume = 100;
   SaveSounds("fadein.spt", {
-    Call("SoundSetFlags", {Se(0), {item::Bool(false)}, {item::Bool(true)}}),
-    Call("SoundSetVolume", {Se(1), I(40)}),
-    Call("SoundLoadFadeIn", {Se(0), I(1000), S("loop.ogg")}), ToBool(0),
-    Call("SoundLoadFadeIn", {Se(0), I(1000), S("hit.wav")}), ToBool(1),
-    Call("SoundFadeOut", {Se(0), I(1000)}), ToBool(2),
-    Call("SoundIsFading", {Se(0)}), ToBool(3),
-    Call("SoundLoadFadeIn", {Se(1), I(300), S("hit.wav")}),
+    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(false)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_SET_VOLUME, {Se(1), I(40)}),
+    Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(1000), S("loop.ogg")}), ToBool(0),
+    Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(1000), S("hit.wav")}), ToBool(1),
+    Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), ToBool(2),
+    Call(CMD_SOUND_IS_FADING, {Se(0)}), ToBool(3),
+    Call(CMD_SOUND_LOAD_FADE_IN, {Se(1), I(300), S("hit.wav")}),
   });
   EXPECT_EQ(Run("fadein.spt"), 2);
   EXPECT_TRUE(Bool(0));
@@ -187,16 +187,16 @@ TEST_F(SoundStatements, AFadeInStepsToTheSoundsOwnVolumeAndRefusesASecondFade)
 TEST_F(SoundStatements, AFadeOutEndsStoppedRewoundAndBackAtItsVolume)
 {
   SaveSounds("fadeout.spt", {
-    Call("SoundSetFlags", {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(0), S("loop.ogg")}),
-    Call("SoundFadeOut", {Se(0), I(500)}), ToBool(0),
-    Call("SoundSetFlags", {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(1), S("loop.ogg")}),
-    Call("SoundFadeOut", {Se(1), I(-20)}),   // a negative time ends the fade at once
-    Call("SoundFadeOut", {Se(2), I(500)}), ToBool(1),   // an empty element: true, nothing
-    Call("SoundSetFlags", {Se(3), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(3), S("loop.ogg")}),
-    Call("SoundFadeOut", {Se(3), I(0)}),     // no time: the first tick ends it
+    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+    Call(CMD_SOUND_FADE_OUT, {Se(0), I(500)}), ToBool(0),
+    Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(1), S("loop.ogg")}),
+    Call(CMD_SOUND_FADE_OUT, {Se(1), I(-20)}),   // a negative time ends the fade at once
+    Call(CMD_SOUND_FADE_OUT, {Se(2), I(500)}), ToBool(1),   // an empty element: true, nothing
+    Call(CMD_SOUND_SET_FLAGS, {Se(3), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(3), S("loop.ogg")}),
+    Call(CMD_SOUND_FADE_OUT, {Se(3), I(0)}),     // no time: the first tick ends it
   });
   EXPECT_EQ(Run("fadeout.spt"), 2);
   EXPECT_TRUE(Bool(0));
@@ -225,10 +225,10 @@ TEST_F(SoundStatements, AFadeOutEndsStoppedRewoundAndBackAtItsVolume)
 TEST_F(SoundStatements, AReleaseDuringAFadeStopsItsTimerFirst)
 {
   SaveSounds("release.spt", {
-    Call("SoundSetFlags", {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
-    Call("SoundLoad", {Se(0), S("loop.ogg")}),
-    Call("SoundFadeOut", {Se(0), I(2000)}),
-    Call("SoundReleaseRange", {Se(0), I(1)}),
+    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+    Call(CMD_SOUND_FADE_OUT, {Se(0), I(2000)}),
+    Call(CMD_SOUND_RELEASE_RANGE, {Se(0), I(1)}),
   });
   EXPECT_EQ(Run("release.spt"), 2);
   EXPECT_FALSE(Element(0).HasBuffer());
@@ -240,9 +240,9 @@ TEST_F(SoundStatements, MissingFilesAreReportedAndTheReportCanBeSilenced)
   AskToContinue(true);
   WriteFile("voice.OGG", EncodeOgg(Hit(), 2, 22050));
   SaveSounds("missing.spt", {
-    Call("SoundLoad", {Se(0), S("absent.wav")}),
-    Call("SoundLoad", {Se(1), S("absent2.wav")}),
-    Call("SoundLoad", {Se(2), S("voice.OGG")}),   // ".ogg" is looked for as it is written: WAVE
+    Call(CMD_SOUND_LOAD, {Se(0), S("absent.wav")}),
+    Call(CMD_SOUND_LOAD, {Se(1), S("absent2.wav")}),
+    Call(CMD_SOUND_LOAD, {Se(2), S("voice.OGG")}),   // ".ogg" is looked for as it is written: WAVE
   });
   BoxAnswerer report(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
   BoxAnswerer question(GetCurrentProcessId(), IDYES, 10000, "質問");
@@ -256,7 +256,7 @@ TEST_F(SoundStatements, MissingFilesAreReportedAndTheReportCanBeSilenced)
   EXPECT_FALSE(g_ShowSoundLoadErrors);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Element(i).HasBuffer()) << i;
   // With the report silenced a fade-in's failure still reports, in its own words.
-  SaveSounds("missingfade.spt", {Call("SoundLoadFadeIn", {Se(0), I(100), S("gone.wav")}), ToBool(0)});
+  SaveSounds("missingfade.spt", {Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(100), S("gone.wav")}), ToBool(0)});
   BoxAnswerer fadeReport(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
   EXPECT_EQ(Run("missingfade.spt"), 2);
   const BoxSeen seenFade = fadeReport.Wait();
@@ -267,7 +267,7 @@ TEST_F(SoundStatements, MissingFilesAreReportedAndTheReportCanBeSilenced)
 
 TEST_F(SoundStatements, ACopiedSoundHasABufferOfItsOwn)
 {
-  SaveSounds("copy.spt", {Call("SoundLoad", {Se(0), S("hit.wav")})});
+  SaveSounds("copy.spt", {Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")})});
   EXPECT_EQ(Run("copy.spt"), 2);
   SOUND copy;
   copy.CopyFrom(Element(0));
@@ -282,9 +282,9 @@ TEST_F(SoundStatements, ACopiedSoundHasABufferOfItsOwn)
 TEST_F(SoundStatements, GlobalVolumesReachEverySoundThatFollowsThem)
 {
   SaveSounds("vol.spt", {
-    Call("SoundLoad", {Se(0), S("hit.wav")}),
-    Call("SoundLoad", {Se(1), S("hit.wav")}), Call("SoundSetKind", {Se(1), I(1)}),
-    Call("SoundLoad", {Se(2), S("hit.wav")}), Call("SoundSetVolume", {Se(2), I(30)}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")}),
+    Call(CMD_SOUND_LOAD, {Se(1), S("hit.wav")}), Call(CMD_SOUND_SET_KIND, {Se(1), I(1)}),
+    Call(CMD_SOUND_LOAD, {Se(2), S("hit.wav")}), Call(CMD_SOUND_SET_VOLUME, {Se(2), I(30)}),
   });
   EXPECT_EQ(Run("vol.spt"), 2);
   g_SoundVolume = 50;
@@ -302,17 +302,16 @@ TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
   const int p = callee.Local(KIND_SOUND, Decl::Var("p"));
   const Expr param = {item::Local(KIND_SOUND, p)};
   callee.Add(stmt::Function({item::Local(KIND_SOUND, p)}));
-  callee.Add(Call("SoundPlay", {param, {item::Bool(true)}}));
-  callee.Add(Call("SoundIsPlaying", {param}));
-  callee.Add(stmt::Code(0x003b));   // the registers into the queue, from which the read takes them
+  callee.Add(Call(CMD_SOUND_PLAY, {param, {item::Bool(true)}}));
+  callee.Add(Call(CMD_SOUND_IS_PLAYING, {param}));
+  callee.Add(stmt::Code(CMD_PUSH_RESULT));   // the registers into the queue, from which the read takes them
   callee.Add(stmt::Evaluate(Assign({item::Global(KIND_BOOL, 0)}, {item::Result(KIND_BOOL)})));
-  callee.Add(Call("SoundReleaseRange", {param, I(0)}));
+  callee.Add(Call(CMD_SOUND_RELEASE_RANGE, {param, I(0)}));
   callee.Add(stmt::Return());
   Save("callee.spt", callee);
-  constexpr int kCall = 0x0021;   // the language's call: start position, script, parameters
   SaveSounds("caller.spt", {
-    Call("SoundLoad", {Se(0), S("hit.wav")}),
-    stmt::Code(kCall, {I(1), S("callee.spt"), Se(0)}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")}),
+    stmt::Code(CMD_CALL, {I(1), S("callee.spt"), Se(0)}),
   });
   EXPECT_EQ(Run("caller.spt"), 2);
   EXPECT_TRUE(Bool(0));                       // the copy played
@@ -324,5 +323,5 @@ TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
 
 TEST_F(SoundStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.name), 1u) << e.name;
+  for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
 }

@@ -38,13 +38,13 @@ protected:
 TEST_F(StreamStatements, PlayLoopAndStopTheCurrentChannel)
 {
   SaveSounds("play.spt", {
-    Call("StreamPlay", {S("a.%s"), S("wav")}),
-    Call("StreamIsPlaying"), ToBool(0),
-    Call("StreamIsLooping"), ToBool(1),
-    Call("StreamGetFileName"), ToStr(0),
-    Call("StreamIsEnabled"), ToBool(2),
-    Call("StreamSetLoop", {{item::Bool(false)}}),
-    Call("StreamIsFading"), ToBool(3),
+    Call(CMD_STREAM_PLAY, {S("a.%s"), S("wav")}),
+    Call(CMD_STREAM_IS_PLAYING), ToBool(0),
+    Call(CMD_STREAM_IS_LOOPING), ToBool(1),
+    Call(CMD_STREAM_GET_FILE_NAME), ToStr(0),
+    Call(CMD_STREAM_IS_ENABLED), ToBool(2),
+    Call(CMD_STREAM_SET_LOOP, {{item::Bool(false)}}),
+    Call(CMD_STREAM_IS_FADING), ToBool(3),
   });
   EXPECT_EQ(Run("play.spt"), 2);
   EXPECT_TRUE(Bool(0));
@@ -56,7 +56,7 @@ TEST_F(StreamStatements, PlayLoopAndStopTheCurrentChannel)
   EXPECT_EQ(Channel(0).InUse(), &Channel(0).wave);
   EXPECT_EQ(Channel(0).wave.GetState(), CDSOUNDBUFFER::STATE_ONCE);   // played again, once
   EXPECT_EQ(Channel(0).loop, 0);
-  SaveSounds("stop.spt", {Call("StreamStopAll"), Call("StreamIsPlaying"), ToBool(0)});
+  SaveSounds("stop.spt", {Call(CMD_STREAM_STOP_ALL), Call(CMD_STREAM_IS_PLAYING), ToBool(0)});
   EXPECT_EQ(Run("stop.spt"), 2);
   EXPECT_FALSE(Bool(0));
   EXPECT_EQ(Volume(Channel(0)), 127);
@@ -67,10 +67,10 @@ TEST_F(StreamStatements, AFadeInRisesByTheStepsAndRefusesAnotherFade)
 {
   g_StreamVolume = 100;
   SaveSounds("fade.spt", {
-    Call("StreamFadeIn", {I(1000), S("b.ogg")}), ToBool(0),
-    Call("StreamFadeIn", {I(1000), S("a.wav")}), ToBool(1),
-    Call("StreamCrossFade", {I(1000), S("a.wav")}), ToBool(2),
-    Call("StreamIsFading"), ToBool(3),
+    Call(CMD_STREAM_FADE_IN, {I(1000), S("b.ogg")}), ToBool(0),
+    Call(CMD_STREAM_FADE_IN, {I(1000), S("a.wav")}), ToBool(1),
+    Call(CMD_STREAM_CROSS_FADE, {I(1000), S("a.wav")}), ToBool(2),
+    Call(CMD_STREAM_IS_FADING), ToBool(3),
   });
   EXPECT_EQ(Run("fade.spt"), 2);
   EXPECT_TRUE(Bool(0));
@@ -84,7 +84,7 @@ TEST_F(StreamStatements, AFadeInRisesByTheStepsAndRefusesAnotherFade)
   const std::vector<int> expected = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
   EXPECT_EQ(steps, expected);
   EXPECT_TRUE(c.IsPlaying());
-  SaveSounds("out.spt", {Call("StreamFadeOut", {I(300)}), ToBool(0)});
+  SaveSounds("out.spt", {Call(CMD_STREAM_FADE_OUT, {I(300)}), ToBool(0)});
   EXPECT_EQ(Run("out.spt"), 2);
   EXPECT_TRUE(Bool(0));
   const std::vector<int> down = RunFade(c);
@@ -98,9 +98,9 @@ TEST_F(StreamStatements, AFadeInRisesByTheStepsAndRefusesAnotherFade)
 TEST_F(StreamStatements, ACrossFadeSwapsTheChannels)
 {
   SaveSounds("cross.spt", {
-    Call("StreamPlay", {S("a.wav")}),
-    Call("StreamCrossFade", {I(500), S("b.ogg")}), ToBool(0),
-    Call("StreamGetFileName"), ToStr(0),
+    Call(CMD_STREAM_PLAY, {S("a.wav")}),
+    Call(CMD_STREAM_CROSS_FADE, {I(500), S("b.ogg")}), ToBool(0),
+    Call(CMD_STREAM_GET_FILE_NAME), ToStr(0),
   });
   EXPECT_EQ(Run("cross.spt"), 2);
   EXPECT_TRUE(Bool(0));
@@ -126,7 +126,7 @@ TEST_F(StreamStatements, ACrossFadeSwapsTheChannels)
   EXPECT_TRUE(next.IsPlaying());
   EXPECT_EQ(Volume(next), 127);
   // The loop flag of both channels survives the swap.
-  SaveSounds("flags.spt", {Call("StreamSetChannelFlags", {{item::Bool(false)}, {item::Bool(false)}})});
+  SaveSounds("flags.spt", {Call(CMD_STREAM_SET_CHANNEL_FLAGS, {{item::Bool(false)}, {item::Bool(false)}})});
   EXPECT_EQ(Run("flags.spt"), 2);
   EXPECT_EQ(Channel(0).loop, 0);
   EXPECT_EQ(Channel(1).playOnLoad, 0);
@@ -135,9 +135,9 @@ TEST_F(StreamStatements, ACrossFadeSwapsTheChannels)
 TEST_F(StreamStatements, APlayDuringACrossFadeEndsTheCurrentFadeAndReplacesThePiece)
 {
   SaveSounds("cut.spt", {
-    Call("StreamPlay", {S("a.wav")}),
-    Call("StreamCrossFade", {I(2000), S("b.ogg")}),
-    Call("StreamPlay", {S("a.wav")}),
+    Call(CMD_STREAM_PLAY, {S("a.wav")}),
+    Call(CMD_STREAM_CROSS_FADE, {I(2000), S("b.ogg")}),
+    Call(CMD_STREAM_PLAY, {S("a.wav")}),
   });
   EXPECT_EQ(Run("cut.spt"), 2);
   EXPECT_EQ(g_CurrentStreamChannel, &Channel(1));
@@ -150,13 +150,13 @@ TEST_F(StreamStatements, APlayDuringACrossFadeEndsTheCurrentFadeAndReplacesThePi
 TEST_F(StreamStatements, StreamSoundSwitchedOff)
 {
   SaveSounds("off.spt", {
-    Call("StreamPlay", {S("a.wav")}),
-    Call("StreamSetEnabled", {{item::Bool(false)}}),
-    Call("StreamIsEnabled"), ToBool(0),
-    Call("StreamIsPlaying"), ToBool(1),
-    Call("StreamCrossFade", {I(500), S("b.ogg")}),
-    Call("StreamSetEnabled", {{item::Bool(true)}}),
-    Call("StreamIsPlaying"), ToBool(2),
+    Call(CMD_STREAM_PLAY, {S("a.wav")}),
+    Call(CMD_STREAM_SET_ENABLED, {{item::Bool(false)}}),
+    Call(CMD_STREAM_IS_ENABLED), ToBool(0),
+    Call(CMD_STREAM_IS_PLAYING), ToBool(1),
+    Call(CMD_STREAM_CROSS_FADE, {I(500), S("b.ogg")}),
+    Call(CMD_STREAM_SET_ENABLED, {{item::Bool(true)}}),
+    Call(CMD_STREAM_IS_PLAYING), ToBool(2),
   });
   EXPECT_EQ(Run("off.spt"), 2);
   EXPECT_FALSE(Bool(0));
@@ -180,7 +180,7 @@ TEST_F(StreamStatements, APieceThatDoesNotOpenIsReported)
 {
   AskToContinue(true);
   WriteFile("song.mp3", Bytes(100, 'm'));
-  SaveSounds("bad.spt", {Call("StreamPlay", {S("song.mp3")}), Call("StreamGetFileName"), ToStr(0)});
+  SaveSounds("bad.spt", {Call(CMD_STREAM_PLAY, {S("song.mp3")}), Call(CMD_STREAM_GET_FILE_NAME), ToStr(0)});
   BoxAnswerer report(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
   EXPECT_EQ(Run("bad.spt"), 2);
   const BoxSeen seen = report.Wait();
@@ -192,5 +192,5 @@ TEST_F(StreamStatements, APieceThatDoesNotOpenIsReported)
 
 TEST_F(StreamStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_StreamSoundCommandTable) EXPECT_EQ(Reached().count(e.name), 1u) << e.name;
+  for (const auto& e : g_StreamSoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
 }

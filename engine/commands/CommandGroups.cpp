@@ -1,0 +1,26 @@
+#include "commands/CommandGroups.h"
+#include "commands/CommandTable.h"
+#include "commands/global/GlobalCommand.h"
+#include "commands/sound/SoundCommand.h"
+#include "commands/stream/StreamCommand.h"
+
+namespace {
+
+struct GROUPENTRY {
+  COMMANDGROUP group;
+  CCOMMAND* command;
+};
+
+// A new group gets its line here.
+const GROUPENTRY kCommandGroupList[] = {
+  {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_SOUND, &g_SoundCommand},
+  {GROUP_STREAM, &g_StreamSoundCommand},
+};
+
+}  // namespace
+
+void RegisterCommandGroups()
+{
+  for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
+}
