@@ -1,5 +1,6 @@
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
@@ -16,6 +17,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
   {GROUP_SOUND, &g_SoundCommand},
   {GROUP_STREAM, &g_StreamSoundCommand},
+  {GROUP_FONT, &g_FontCommand},
 };
 
 }  // namespace

@@ -66,6 +66,7 @@ public:
   FONT* GetArgFont(int i) const;
   SOUND* GetArgSound(int i) const;
   VARIABLE_DECL* GetArgSoundDecl(int i) const { return DeclOf(i, KIND_SOUND); }
+  VARIABLE_DECL* GetArgFontDecl(int i) const { return DeclOf(i, KIND_FONT); }
   CRECT* GetArgRect(int i) const;
   CRECTLIST* GetArgRectList(int i) const;
   BUTTON_GROUP* GetArgButtonGroup(int i) const;

@@ -4,6 +4,7 @@
 #include <string>
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
@@ -77,6 +78,11 @@ TEST(CommandTableTest, SoundAndStreamTablesAreSoundAndWhole)
   EXPECT_EQ(g_StreamSoundCommandTable.Find(0x030d), nullptr);
 }
 
+TEST(CommandTableTest, FontTableIsSound)
+{
+  ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT);
+}
+
 // Every named statement of group 0 has its entry; every other code of the group has none.
 TEST(CommandTableTest, GlobalTableHoldsEveryNamedCodeAndNoOther)
 {
@@ -130,6 +136,7 @@ TEST(CommandTableTest, RegisterPutsTheGlobalGroupIntoTheDispatchTable)
   EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
   EXPECT_EQ(g_CommandTable[GROUP_SOUND], &g_SoundCommand);
   EXPECT_EQ(g_CommandTable[GROUP_STREAM], &g_StreamSoundCommand);
+  EXPECT_EQ(g_CommandTable[GROUP_FONT], &g_FontCommand);
   g_CommandTable[GROUP_GLOBAL] = saved;
 }
 
