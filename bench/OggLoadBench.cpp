@@ -50,7 +50,7 @@ LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowPr
 
 int main()
 {
-  const int runs = 7;
+  const int runs = 15;   // best of many: a loaded machine slows single runs
   WNDCLASSA wc{};
   wc.lpfnWndProc = Proc;
   wc.hInstance = GetModuleHandleA(nullptr);
