@@ -2,6 +2,8 @@
 #include "commands/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/sound/SoundCommand.h"
+#include "commands/stream/StreamCommand.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ struct GROUPENTRY {
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_SOUND, &g_SoundCommand},
+  {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_FONT, &g_FontCommand},
 };
 

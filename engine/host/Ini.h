@@ -78,6 +78,11 @@ public:
   void ApplyFeatureFlags();
   void BuildMenuBar();
   void ApplyDisplay();
+  // The sound device from sound bytes 0 and 1 and dsdrv.inf, and the stream channels.
+  void ApplySound();
+  // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
+  // for byte 1 = 0.
+  unsigned SoundOptions() const;
   void Shutdown();
 
   bool IsFeatureOn(int index) const { return FlagAt(featureFlags, index); }

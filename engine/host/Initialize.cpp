@@ -16,12 +16,17 @@
 #include "window/cDisplayMode.h"
 #include "core/cTextUtil.h"
 #include "window/cWindow.h"
+#include "audio/cDSound.h"
+#include "audio/cWaveFile.h"
+#include "commands/stream/StreamChannel.h"
 
 namespace {
 
 const char kSkipMapFailed[] = "スキップマップのロードに失敗しました\n%s";
 const char kBadColourDepth[] = "8, 24Bitカラーでは動作しません";
 const char kDeviceFailed[] = "DirectGraphicsの初期化に失敗しました";
+const char kSoundDeviceFailed[] = "DirectSoundの初期化に失敗しました";
+const char kDeviceInfoFile[] = "dsdrv.inf";
 const char kTextureTooSmall[] = "ハードウェアが要求するテクスチャサイズを作成できません";
 constexpr DWORD kMinimumTextureSize = 1024;
 
@@ -66,12 +71,32 @@ void CINI::Apply()
   ApplyFeatureFlags();
   BuildMenuBar();
   ApplyDisplay();
-  // The sound, CD audio, MIDI, text, mixer and key-assignment steps attach here with their
+  ApplySound();
+  // The CD audio, MIDI, text, mixer and key-assignment steps attach here with their
   // objects. The cursor is the arrow until the scripts change it.
   g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
   if (!anotherInstance) g_MainWindow.m_Visible.Set(true);
   startupCompleted = 1;
+}
+
+unsigned CINI::SoundOptions() const
+{
+  unsigned options = CDSOUND::OPTION_SOFTWARE;
+  if (soundByte0 == 0) options |= CDSOUND::OPTION_SOFTWARE2;
+  if (soundByte1 == 0) options |= CDSOUND::OPTION_GLOBAL_FOCUS;
+  return options;
+}
+
+void CINI::ApplySound()
+{
+  // A missing, damaged or foreign dsdrv.inf leaves the choice to the default device.
+  CSTRING path(g_Environment.folders.install);
+  path += kDeviceInfoFile;
+  const DSDEVICEINFO* preferred = g_DsDeviceInfo.Load(path.GetString()) ? &g_DsDeviceInfo : nullptr;
+  if (!g_DirectSound.Create(g_MainWindow.GetHandle(), SoundOptions(), preferred)) StopWithError("%s", kSoundDeviceFailed);
+  g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
+  StartStreamChannels();
 }
 
 void CINI::CheckOtherInstance()

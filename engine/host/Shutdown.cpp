@@ -11,6 +11,8 @@
 #include "presentation/Skip.h"
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
+#include "audio/cDSound.h"
+#include "commands/stream/StreamChannel.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -84,7 +86,12 @@ void CINI::Shutdown()
   if (!anotherInstance && startupCompleted) ShutdownStep(13, [] { g_SkipMapList.Save(); });
   ShutdownStep(0, [] { g_ScriptList.DeleteAll(); });
   ShutdownStep(1, [] { g_PluginList.UnloadAll(); });
+  ShutdownStep(2, [] { g_StreamChannels[0].Stop(true); });
+  ShutdownStep(3, [] { g_StreamChannels[1].Stop(true); });
+  ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
+  ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
+  ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });
   g_FontSmoothing.Restore();
 }

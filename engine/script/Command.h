@@ -10,6 +10,7 @@ struct SCRIPT;
 struct SPRITE_OBJ;
 struct FONT;
 struct BUTTON_GROUP;
+struct SOUND;
 class CRECT;
 class CRECTLIST;
 class CSTRING;
@@ -63,6 +64,8 @@ public:
   SPRITE_OBJ* GetArgSprite(int i) const;
   VARIABLE_DECL* GetArgSpriteDecl(int i) const { return DeclOf(i, KIND_SPRITE); }
   FONT* GetArgFont(int i) const;
+  SOUND* GetArgSound(int i) const;
+  VARIABLE_DECL* GetArgSoundDecl(int i) const { return DeclOf(i, KIND_SOUND); }
   VARIABLE_DECL* GetArgFontDecl(int i) const { return DeclOf(i, KIND_FONT); }
   CRECT* GetArgRect(int i) const;
   CRECTLIST* GetArgRectList(int i) const;

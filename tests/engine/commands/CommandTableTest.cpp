@@ -6,6 +6,8 @@
 #include "commands/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/sound/SoundCommand.h"
+#include "commands/stream/StreamCommand.h"
 
 namespace {
 
@@ -61,6 +63,19 @@ TEST(CommandTableTest, RunsTheHandlerOfTheCodeAndAnswersUnknownForOthers)
 TEST(CommandTableTest, GlobalTableIsSound)
 {
   ExpectSoundTable(CGLOBALCOMMAND::Table(), GROUP_GLOBAL);
+}
+
+// Groups 2 and 3 name every code of their ranges (0x0200-0x0216, 0x0300-0x030c), one entry each.
+TEST(CommandTableTest, SoundAndStreamTablesAreSoundAndWhole)
+{
+  ExpectSoundTable(g_SoundCommandTable, GROUP_SOUND);
+  ExpectSoundTable(g_StreamSoundCommandTable, GROUP_STREAM);
+  EXPECT_EQ(g_SoundCommandTable.size(), 0x17u);
+  EXPECT_EQ(g_StreamSoundCommandTable.size(), 0x0du);
+  EXPECT_EQ(g_SoundCommandTable.Find(CMD_SOUND_STOP_RANGE)->code, 0x0216);
+  EXPECT_EQ(g_StreamSoundCommandTable.Find(CMD_STREAM_IS_FADING)->code, 0x030c);
+  EXPECT_EQ(g_SoundCommandTable.Find(0x0217), nullptr);
+  EXPECT_EQ(g_StreamSoundCommandTable.Find(0x030d), nullptr);
 }
 
 TEST(CommandTableTest, FontTableIsSound)
@@ -119,6 +134,8 @@ TEST(CommandTableTest, RegisterPutsTheGlobalGroupIntoTheDispatchTable)
   g_CommandTable[GROUP_GLOBAL] = nullptr;
   RegisterCommandGroups();
   EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
+  EXPECT_EQ(g_CommandTable[GROUP_SOUND], &g_SoundCommand);
+  EXPECT_EQ(g_CommandTable[GROUP_STREAM], &g_StreamSoundCommand);
   EXPECT_EQ(g_CommandTable[GROUP_FONT], &g_FontCommand);
   g_CommandTable[GROUP_GLOBAL] = saved;
 }
