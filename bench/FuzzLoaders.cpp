@@ -28,6 +28,7 @@
 #include "script/Script.h"
 #include "script/ScriptReader.h"
 #include "ScriptWriter.h"
+#include "commands/CommandTable.h"
 #include "script/VariableFrame.h"
 #include "core/cLineList.h"
 #include "system/cPack.h"
@@ -283,10 +284,10 @@ ScriptWriter SampleScript()
   line.voiceFile = "v001.ogg";
   line.voiceArchive = "voice.pak";
   w.Add(stmt::Text(line));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(5), item::Op(12)}));
-  w.Add(stmt::Code(0x0200, {{item::Str("bgm.ogg")}, {}, {item::Float(1.5f), item::Bool(true)}}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(5), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Code(CodeOf(GROUP_SOUND, 0x00), {{item::Str("bgm.ogg")}, {}, {item::Float(1.5f), item::Bool(true)}}));
   w.Add(stmt::Switch({item::Local(KIND_INT, 0)}, {{1, 2, 0}, {2, 3, 0}, {0, 4, 1}}));
-  w.Add(stmt::If({item::Local(KIND_INT, 0), item::Int(3), item::Op(15)}, 2));
+  w.Add(stmt::If({item::Local(KIND_INT, 0), item::Int(3), item::Op(OP_LESS)}, 2));
   w.Add(stmt::Text(TextLine::Of("")));
   w.Add(stmt::Return({item::Result(KIND_INT)}));
   return w;
@@ -540,7 +541,7 @@ OUTCOME CheckScript(CSCRIPT& script)
     for (int k = 0; k < s->caseCount; ++k) {
       if (!s->cases.GetAt(k)) return INCONSISTENT;
     }
-    if (s->code == SCRIPT::kTextLineCode) {
+    if (s->code == CMD_TEXT_LINE) {
       const TEXTSTRUCT* t = s->text.GetAt(0);
       if (!t || t->operationCount < 0 || (t->operationCount > 0 && !t->operations.GetAt(t->operationCount - 1))) {
         return INCONSISTENT;

@@ -23,15 +23,15 @@ ScriptWriter Loop(int32_t n)
   ScriptWriter w;
   const int i = w.Local(KIND_INT, Decl::Var("i"));
   const int s = w.Local(KIND_INT, Decl::Var("s"));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(0), item::Op(12)}));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, s), item::Int(0), item::Op(12)}));
-  w.Add(stmt::If({item::Local(KIND_INT, i), item::Int(n), item::Op(15)}, 4));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, s), item::Local(KIND_INT, s), item::Local(KIND_INT, i), item::Op(25),
-                        item::Op(12)}));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(1), item::Op(4)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(0), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, s), item::Int(0), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::If({item::Local(KIND_INT, i), item::Int(n), item::Op(OP_LESS)}, 4));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, s), item::Local(KIND_INT, s), item::Local(KIND_INT, i), item::Op(OP_ADD),
+                        item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
   w.Add(stmt::Jump(-3));
   // The sum leaves through a global, read after the run.
-  w.Add(stmt::Evaluate({item::Global(KIND_INT, 0), item::Local(KIND_INT, s), item::Op(12)}));
+  w.Add(stmt::Evaluate({item::Global(KIND_INT, 0), item::Local(KIND_INT, s), item::Op(OP_ASSIGN)}));
   return w;
 }
 

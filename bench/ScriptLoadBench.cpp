@@ -8,6 +8,7 @@
 #include "GameWriter.h"
 #include "script/Script.h"
 #include "ScriptWriter.h"
+#include "commands/CommandTable.h"
 #include "system/cPack.h"
 
 using namespace halvotest;
@@ -35,12 +36,15 @@ ScriptWriter LargeScript(int statements)
     Statement s;
     switch (i % 8) {
       case 0: s = stmt::Text(TextLine::Of("今日はいい天気ですね。")); break;
-      case 1: s = stmt::If({item::Local(KIND_INT, 0), item::Int(i), item::Op(15)}, 3); break;
-      case 2: s = stmt::Code(0x0100, {{item::Local(KIND_STRING, 1)}, {item::Str("bg\\room01.png")}, {item::Int(0)}}); break;
+      case 1: s = stmt::If({item::Local(KIND_INT, 0), item::Int(i), item::Op(OP_LESS)}, 3); break;
+      case 2:
+        s = stmt::Code(CodeOf(GROUP_SPRITE, 0x00),
+                       {{item::Local(KIND_STRING, 1)}, {item::Str("bg\\room01.png")}, {item::Int(0)}});
+        break;
       case 3: s = stmt::Switch({item::Local(KIND_INT, 2)}, {{1, 2, 0}, {2, 4, 0}, {0, 6, 1}}); break;
       default:
-        s = stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(1), item::Op(25), item::Local(KIND_INT, 1),
-                            item::Op(12)});
+        s = stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(1), item::Op(OP_ADD), item::Local(KIND_INT, 1),
+                            item::Op(OP_ASSIGN)});
         break;
     }
     s.line = i;

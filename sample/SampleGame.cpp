@@ -15,8 +15,6 @@ using namespace halvotest;
 
 namespace {
 
-constexpr int kWaitMs = 0x001c;
-
 ScriptWriter Returning()
 {
   ScriptWriter s;
@@ -29,7 +27,7 @@ ScriptWriter WaitingLoop()
 {
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(kWaitMs, {{item::Int(100)}}));
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(100)}}));
   s.Add(stmt::Jump(-1));   // back to the wait
   return s;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include "script/Command.h"
 
-// The command groups by code / 256. Slot 25 is empty.
+// The command groups by code / 256.
 enum COMMANDGROUP : int32_t {
   GROUP_GLOBAL = 0,
   GROUP_SPRITE = 1,
@@ -33,10 +33,13 @@ enum COMMANDGROUP : int32_t {
   GROUP_POPUP = 22,
   GROUP_MENU = 23,
   GROUP_REGISTRY = 24,
+  GROUP_EMPTY_SLOT = 25,   // no group: its codes are reported as unknown statements
   GROUP_SCROLLBAR = 26,
 };
 
 constexpr int32_t GroupOf(int32_t code) { return code >> 8; }
+// The code of statement number (the low byte) of a group.
+constexpr int32_t CodeOf(int32_t group, int32_t number) { return group << 8 | number; }
 
 template <class GROUP>
 struct COMMANDENTRY {

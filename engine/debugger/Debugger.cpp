@@ -1,6 +1,8 @@
 #include "debugger/Debugger.h"
 #include <cstdio>
 #include <iterator>
+#include "commands/CommandTable.h"
+#include "commands/global/GlobalCodes.h"
 
 CDEBUGGER g_Debugger;
 int32_t& g_DebugRunState = g_Debugger.runState;
@@ -9,6 +11,14 @@ int32_t g_DebugStepping = 0;
 int32_t g_DebugTrace = 0;
 
 namespace {
+
+// The debugger never pauses on these: codes of group 0 that are no statements of the group (the
+// run loop passes over them), and the push to the result queue.
+const int32_t kNoBreakCodes[] = {
+  CodeOf(GROUP_GLOBAL, 0x00), CodeOf(GROUP_GLOBAL, 0x07), CodeOf(GROUP_GLOBAL, 0x08), CodeOf(GROUP_GLOBAL, 0x09),
+  CodeOf(GROUP_GLOBAL, 0x0a), CodeOf(GROUP_GLOBAL, 0x0b), CodeOf(GROUP_GLOBAL, 0x0c), CodeOf(GROUP_GLOBAL, 0x15),
+  CodeOf(GROUP_GLOBAL, 0x16), CodeOf(GROUP_GLOBAL, 0x17), CMD_PUSH_RESULT,
+};
 
 class QUEUELOCK {
 public:
@@ -104,12 +114,9 @@ bool CDEBUGGER::WriteHtmlDump()
 
 bool CDEBUGGER::IsNoBreakStatement(int32_t code)
 {
-  switch (code) {
-    case 0: case 7: case 8: case 9: case 10: case 11: case 12: case 21: case 22: case 23: case 59:
-      return true;
-    default:
-      return false;
-  }
+  for (int32_t c : kNoBreakCodes)
+    if (c == code) return true;
+  return false;
 }
 
 bool CDEBUGGER::CheckBreakpoint(CSCRIPT*)

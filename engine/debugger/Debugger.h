@@ -48,7 +48,7 @@ public:
   bool WriteHtmlDump();
 
   // Stepping decisions.
-  // The statements on which the debugger never pauses: group-0 codes 0, 7-12, 21-23 and 59.
+  // The codes on which the debugger never pauses (kNoBreakCodes).
   static bool IsNoBreakStatement(int32_t code);
   // Whether a breakpoint stops the script's current statement.
   bool CheckBreakpoint(CSCRIPT* script);

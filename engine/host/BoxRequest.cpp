@@ -10,7 +10,7 @@ REQUEST_TEXTBOX g_QuitConfirmRequest;
 const char kQuitConfirmText[] = "終了します。\nよろしいですか？";
 const char kQuitConfirmCaption[] = "確認";
 
-bool REQUEST_TEXTBOX::Post(int number)
+bool REQUEST_TEXTBOX::Post(WINDOWREQUEST number)
 {
   const uint32_t id = sent.load() + 1;
   sent.store(id);

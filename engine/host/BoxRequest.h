@@ -1,5 +1,6 @@
-// The message boxes that the script thread asks the UI thread for: the information box (window
-// request 2), the quit confirmation (3) and the message box with buttons (4). The script thread
+// The message boxes that the script thread asks the UI thread for: the information box
+// (REQUEST_INFOBOX), the quit confirmation (REQUEST_QUITCONFIRM) and the message box with buttons
+// (REQUEST_MESSAGEBOX). The script thread
 // fills a record and posts the request; the UI thread shows the box and answers the record. The
 // sender waits for the answer to its own request, counted by a sequence number, so a box that
 // opens and closes between two of its looks is never missed.
@@ -8,16 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include "core/cString.h"
-
-// Window request numbers (WM_USER, the number in wParam).
-enum : int {
-  REQUEST_START = 0,
-  REQUEST_INFOBOX = 2,
-  REQUEST_QUITCONFIRM = 3,
-  REQUEST_MESSAGEBOX = 4,
-  REQUEST_DEBUGPAUSE = 12,
-  REQUEST_DISPLAYCHANGE = 18,
-};
+#include "host/RequestCodes.h"
 
 struct REQUEST_TEXTBOX {
   CSTRING caption;
@@ -31,21 +23,21 @@ struct REQUEST_TEXTBOX {
 
   // Script thread: posts the request with this record; false (nothing pending) when it cannot
   // be posted.
-  bool Post(int number);
+  bool Post(WINDOWREQUEST number);
   bool IsAnswered() const { return answered.load() == sent.load(); }
 };
 
-extern REQUEST_TEXTBOX g_InfoBoxRequest;      // request 2
-extern REQUEST_TEXTBOX g_MessageBoxRequest;   // request 4
-extern REQUEST_TEXTBOX g_QuitConfirmRequest;  // request 3 (its texts are fixed)
+extern REQUEST_TEXTBOX g_InfoBoxRequest;      // REQUEST_INFOBOX
+extern REQUEST_TEXTBOX g_MessageBoxRequest;   // REQUEST_MESSAGEBOX
+extern REQUEST_TEXTBOX g_QuitConfirmRequest;  // REQUEST_QUITCONFIRM (its texts are fixed)
 
 extern const char kQuitConfirmText[];      // "終了します。\nよろしいですか？"
 extern const char kQuitConfirmCaption[];   // "確認"
 
-// UI thread: shows the box of a request 2 or 4 owned by the window and answers the record.
+// UI thread: shows the box of REQUEST_INFOBOX or REQUEST_MESSAGEBOX owned by the window and answers the record.
 // The record's text is shown as it stands. Returns the button id.
 int ServeBoxRequest(REQUEST_TEXTBOX& request, HWND owner, UINT style);
-// UI thread: request 3. On Yes the script thread's run flag is cleared before the answer is given.
+// UI thread: REQUEST_QUITCONFIRM. On Yes the script thread's run flag is cleared before the answer is given.
 int ServeQuitRequest(HWND owner);
 
 // Shows the current frame again (the screen stays drawn while a box is up); nothing without a

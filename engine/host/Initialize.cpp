@@ -1,4 +1,4 @@
-// The start-up sequence: request 0 turns the settings into a running engine on the UI thread.
+// The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
@@ -143,8 +143,8 @@ void CINI::BuildMenuBar()
     bar.FindByString(kQuitItem).m_RightOrder.Set(true);
   }
   g_MainWindow.m_Menu.Set(bar.GetHandle());
-  g_MenuChoice = -1;
-  g_PopupChoice = -1;
+  g_MenuChoice = kNoChoice;
+  g_PopupChoice = kNoChoice;
 }
 
 void CINI::ApplyDisplay()

@@ -10,6 +10,7 @@
 #include "script/ErrorReport.h"
 #include "host/ScriptThread.h"
 #include "host/WindowRequest.h"
+#include "resource.h"
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
@@ -226,7 +227,7 @@ void CMAINWINDOW::OnMouseMove()
 
 void CMAINWINDOW::OnMenuSelect()
 {
-  if (g_MenuChoice < 0) g_MenuChoice = -2;
+  if (g_MenuChoice < 0) g_MenuChoice = kMenuBrowsing;
   if (HighWord(static_cast<uintptr_t>(m_WParam)) == 0xFFFF && m_LParam == 0) {
     if (g_MainWindow.m_Mouse.m_Y.GetPoint().y > kMenuBarRows && !IsDisplayWindowed()) DetachMenuBar();
   }
@@ -236,17 +237,17 @@ void CMAINWINDOW::OnCommand()
 {
   const int id = LowWord(static_cast<uintptr_t>(m_WParam));
   switch (id) {
-    case kCommandQuit:
+    case IDM_QUIT:
       g_QuitRequest = 1;
       break;
-    case kCommandShowDebugger:
+    case IDM_SHOWDEBUGGER:
       if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);
       break;
     default:
       break;
   }
-  if (id < 0x4000) g_MenuChoice = id;
-  else g_PopupChoice = id;
+  if (IsPopupId(id)) g_PopupChoice = id;
+  else g_MenuChoice = id;
   g_InputPaused = 0;
 }
 

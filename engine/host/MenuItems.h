@@ -1,7 +1,22 @@
 // The menus that scripts build: menu 0 is the window's menu bar, menu 1 the pop-up under its
-// first item. A menu-bar item's command id is menu x 64 + item.
+// first item.
 #pragma once
 #include "window/cMenu.h"
 
 constexpr int kScriptMenus = 256;
 extern CMENUITEMS g_MenuItems[kScriptMenus];
+
+// Command ids of the items scripts add: menu x kItemsPerMenu + item on the menu bar, from
+// kPopupIdBase up in the popup menus. The window procedure tells the two apart by the id alone.
+constexpr int kItemsPerMenu = 64;
+constexpr int kPopupIdBase = 0x4000;
+constexpr int MenuItemId(int menu, int item) { return menu * kItemsPerMenu + item; }
+constexpr int PopupItemId(int menu, int item) { return kPopupIdBase + MenuItemId(menu, item); }
+constexpr bool IsPopupId(int id) { return id >= kPopupIdBase; }
+// The menu and the item of a menu-bar or popup id.
+constexpr int MenuOfId(int id) { return (IsPopupId(id) ? id - kPopupIdBase : id) / kItemsPerMenu; }
+constexpr int ItemOfId(int id) { return (IsPopupId(id) ? id - kPopupIdBase : id) % kItemsPerMenu; }
+
+// Values of g_MenuChoice and g_PopupChoice besides an id.
+constexpr int kNoChoice = -1;
+constexpr int kMenuBrowsing = -2;   // g_MenuChoice only: a menu is open, nothing chosen yet

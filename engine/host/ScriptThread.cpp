@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 #include "script/CallStack.h"
+#include "script/Command.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "script/ResultQueue.h"
@@ -13,9 +14,6 @@ std::atomic<int> g_ExitCode{0};
 namespace {
 
 const char kNoStartScript[] = "開始スクリプトが指定されていません。";
-
-// Result codes of RunScript.
-enum { RESULT_RETURNED = 2, RESULT_STOPPED = 4, RESULT_SWITCH = 5 };
 
 CSCRIPT* FindSlot(int slot)
 {
@@ -80,8 +78,8 @@ unsigned __stdcall ScriptThreadMain(void*)
   current->position = 0;
   while (g_ScriptThread.runFlag) {
     const int result = RunScript(current);
-    if (result == RESULT_RETURNED || result == RESULT_STOPPED) break;
-    if (result == RESULT_SWITCH) {
+    if (result == COMMAND_END || result == COMMAND_STOP) break;
+    if (result == COMMAND_SWITCH) {
       CSCRIPT* next = g_PendingScript;
       const int32_t position = g_PendingPosition;
       if (current->releaseAfterCall) g_ScriptList.Release(current);

@@ -103,6 +103,6 @@ void HandleWindowRequest(int number, LPARAM lParam)
       RestoreMainWindowFrame();
       break;
     default:
-      break;   // 12, 13 and numbers above 19 do nothing
+      break;   // REQUEST_DEBUGPAUSE, REQUEST_DEBUGRUN and numbers above REQUEST_LAST do nothing
   }
 }

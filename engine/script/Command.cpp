@@ -1,4 +1,5 @@
 #include "script/Command.h"
+#include "commands/CommandTable.h"
 #include "elements/Button.h"
 #include "script/ErrorReport.h"
 #include "elements/Font.h"
@@ -12,12 +13,6 @@ CCOMMAND* g_CommandTable[kCommandGroups] = {};
 CCOMMAND* g_GdiSpriteCommand = nullptr;
 
 const char kUnknownStatementMessage[] = "不明な命令が実行されました(命令コード 0x%04x)";
-
-namespace {
-
-constexpr int kSpriteGroup = 1;
-
-}  // namespace
 
 CCOMMAND::~CCOMMAND()
 {
@@ -147,11 +142,11 @@ CCOLOR& CCOMMAND::GetArgColour(CCOLOR& result, int i) const
 
 int DispatchCommand(CSCRIPT* script)
 {
-  if (IsGdiDrawingOn() && g_GdiSpriteCommand) g_CommandTable[kSpriteGroup] = g_GdiSpriteCommand;
+  if (IsGdiDrawingOn() && g_GdiSpriteCommand) g_CommandTable[GROUP_SPRITE] = g_GdiSpriteCommand;
   const SCRIPT* statement = script ? script->GetStatement(script->position) : nullptr;
   if (!statement) return COMMAND_END;
   const int32_t code = statement->code;
-  const int32_t group = code >> 8;
+  const int32_t group = GroupOf(code);
   CCOMMAND* command = group >= 0 && group < kCommandGroups ? g_CommandTable[group] : nullptr;
   if (!command) {
     if (!ReportRuntimeError(kUnknownStatementMessage, static_cast<unsigned>(code))) StopOnFatalError();

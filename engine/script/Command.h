@@ -15,14 +15,17 @@ class CRECTLIST;
 class CSTRING;
 struct CCOLOR;
 
-// Result codes of a statement, as the run loop reads them.
-enum : int32_t {
+// Result codes of a statement, as the run loop reads them; RunScript answers COMMAND_END,
+// COMMAND_STOP or COMMAND_SWITCH. Any value not named here runs the statement again.
+enum COMMANDRESULT : int32_t {
   COMMAND_UNKNOWN = -1,   // a code the group does not handle: skipped like a finished statement
-  COMMAND_DONE = 1,
-  COMMAND_END = 2,
-  COMMAND_AGAIN = 3,
-  COMMAND_STOP = 4,
-  COMMAND_SWITCH = 5,
+  COMMAND_PASS = 0,       // moves on, as COMMAND_DONE
+  COMMAND_DONE = 1,       // moves on by the statement's jump offset, or by one
+  COMMAND_END = 2,        // the script returns
+  COMMAND_AGAIN = 3,      // the same statement again (the statement may have moved the position)
+  COMMAND_STOP = 4,       // the program stops
+  COMMAND_SWITCH = 5,     // the script ends and the script thread goes on in g_PendingScript
+  COMMAND_EXIT = 6,       // the script returns, as COMMAND_END
 };
 
 class CCOMMAND {
@@ -37,7 +40,7 @@ public:
   virtual int Execute(CSCRIPT* script) = 0;
 
   // Records the script, its position and the statement there, has the statement's arguments
-  // evaluated when the take-arguments flag is set, and sets the result code to 1.
+  // evaluated when the take-arguments flag is set, and sets the result code to COMMAND_DONE.
   void Bind(CSCRIPT* script);
 
   // Argument accessors; i counts from 0. An index outside the evaluated arguments reads 0, false,
@@ -87,7 +90,7 @@ constexpr int kCommandGroups = 27;
 // The groups by code / 256. A group not built yet is an empty entry: its statements are
 // reported as unknown.
 extern CCOMMAND* g_CommandTable[kCommandGroups];
-// The GDI twin of the sprite group (entry 1) while drawing goes through GDI; null until it exists.
+// The GDI twin of the sprite group (entry GROUP_SPRITE) while drawing goes through GDI; null until it exists.
 extern CCOMMAND* g_GdiSpriteCommand;
 
 // Runs the script's current statement through its group and answers the result code. A code

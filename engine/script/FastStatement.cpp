@@ -1,5 +1,7 @@
 #include "script/FastStatement.h"
+#include "commands/global/GlobalCodes.h"
 #include "host/Environment.h"
+#include "script/Operator.h"
 #include "script/Script.h"
 
 namespace {
@@ -28,29 +30,42 @@ bool IntOperand(CSCRIPT* script, const OPERATOR& item, const int32_t*& p, int32_
   return p != nullptr;
 }
 
+// Division and remainder stay with the group: they report a zero divisor.
 bool IsArithmetic(int32_t op)
 {
-  return op == 23 || op == 24 || op == 25 || op == 26 || op == 27 || op == 30 || op == 31 || op == 32;
+  switch (op) {
+    case OP_SHIFT_LEFT: case OP_SHIFT_RIGHT: case OP_ADD: case OP_SUBTRACT: case OP_MULTIPLY:
+    case OP_AND: case OP_OR: case OP_XOR:
+      return true;
+    default:
+      return false;
+  }
 }
 bool IsCompound(int32_t op)
 {
-  return op == 2 || op == 3 || op == 4 || op == 5 || op == 6 || op == 9 || op == 10 || op == 11;
+  switch (op) {
+    case OP_SHIFT_LEFT_ASSIGN: case OP_SHIFT_RIGHT_ASSIGN: case OP_ADD_ASSIGN: case OP_SUBTRACT_ASSIGN:
+    case OP_MULTIPLY_ASSIGN: case OP_AND_ASSIGN: case OP_OR_ASSIGN: case OP_XOR_ASSIGN:
+      return true;
+    default:
+      return false;
+  }
 }
 bool IsComparison(int32_t op)
 {
-  return op >= 13 && op <= 18;
+  return op >= OP_LESS_EQUAL && op <= OP_NOT_EQUAL;
 }
 
 FASTSTATEMENT::OP ArithmeticOp(int32_t code)
 {
   switch (code) {
-    case 2: case 23: return FASTSTATEMENT::SHL;
-    case 3: case 24: return FASTSTATEMENT::SHR;
-    case 4: case 25: return FASTSTATEMENT::ADD;
-    case 5: case 26: return FASTSTATEMENT::SUB;
-    case 6: case 27: return FASTSTATEMENT::MUL;
-    case 9: case 30: return FASTSTATEMENT::AND;
-    case 10: case 31: return FASTSTATEMENT::OR;
+    case OP_SHIFT_LEFT_ASSIGN: case OP_SHIFT_LEFT: return FASTSTATEMENT::SHL;
+    case OP_SHIFT_RIGHT_ASSIGN: case OP_SHIFT_RIGHT: return FASTSTATEMENT::SHR;
+    case OP_ADD_ASSIGN: case OP_ADD: return FASTSTATEMENT::ADD;
+    case OP_SUBTRACT_ASSIGN: case OP_SUBTRACT: return FASTSTATEMENT::SUB;
+    case OP_MULTIPLY_ASSIGN: case OP_MULTIPLY: return FASTSTATEMENT::MUL;
+    case OP_AND_ASSIGN: case OP_AND: return FASTSTATEMENT::AND;
+    case OP_OR_ASSIGN: case OP_OR: return FASTSTATEMENT::OR;
     default: return FASTSTATEMENT::XOR;
   }
 }
@@ -58,11 +73,11 @@ FASTSTATEMENT::OP ArithmeticOp(int32_t code)
 FASTSTATEMENT::OP ComparisonOp(int32_t code)
 {
   switch (code) {
-    case 13: return FASTSTATEMENT::LE;
-    case 14: return FASTSTATEMENT::GE;
-    case 15: return FASTSTATEMENT::LT;
-    case 16: return FASTSTATEMENT::GT;
-    case 17: return FASTSTATEMENT::EQ;
+    case OP_LESS_EQUAL: return FASTSTATEMENT::LE;
+    case OP_GREATER_EQUAL: return FASTSTATEMENT::GE;
+    case OP_LESS: return FASTSTATEMENT::LT;
+    case OP_GREATER: return FASTSTATEMENT::GT;
+    case OP_EQUAL: return FASTSTATEMENT::EQ;
     default: return FASTSTATEMENT::NE;
   }
 }
@@ -76,12 +91,12 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
   FASTSTATEMENT f;
   const int32_t code = s.code;
   f.next = s.jump != 0 ? s.jump : 1;
-  if (code == 0x0010 || code == 0x0011) {
+  if (code == CMD_JUMP || code == CMD_JUMP2) {
     f.op = FASTSTATEMENT::GOTO;
     f.next = s.jump;
     return f;
   }
-  if (code == 0x001a) {
+  if (code == CMD_NO_OP) {
     f.op = FASTSTATEMENT::GOTO;
     f.next = 1;
     return f;
@@ -94,7 +109,7 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
   for (int i = 0; i < n; ++i)
     if (items[i].kind != OPERAND_OPERATOR && !items[i].text.IsEmpty()) return f;
 
-  if (code == 0x0002 || code == 0x0003 || code == 0x0019) {
+  if (code == CMD_COND_JUMP || code == CMD_COND_JUMP2 || code == CMD_COND_JUMP3) {
     if (n == 3 && isOperator(0, false) && isOperator(1, false) && isOperator(2, true) &&
         IsComparison(items[2].opCode) && IntOperand(script, items[0], f.left, f.leftValue) &&
         IntOperand(script, items[1], f.right, f.rightValue)) {
@@ -104,18 +119,18 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
     }
     return f;
   }
-  if (code != 0x001b) return f;
+  if (code != CMD_EXPR_STATEMENT) return f;
   int32_t* target = n >= 2 && isOperator(0, false) ? IntVariable(script, items[0]) : nullptr;
   if (!target) return f;
   f.target = target;
-  if (n == 2 && isOperator(1, true) && (items[1].opCode == 21 || items[1].opCode == 22)) {
+  if (n == 2 && isOperator(1, true) && (items[1].opCode == OP_INCREMENT || items[1].opCode == OP_DECREMENT)) {
     f.op = FASTSTATEMENT::ADD;
     f.left = target;
-    f.right = items[1].opCode == 21 ? &kOne : &kMinusOne;
+    f.right = items[1].opCode == OP_INCREMENT ? &kOne : &kMinusOne;
     return f;
   }
   if (n == 3 && isOperator(1, false) && isOperator(2, true) && IntOperand(script, items[1], f.right, f.rightValue)) {
-    if (items[2].opCode == 12) {
+    if (items[2].opCode == OP_ASSIGN) {
       f.op = FASTSTATEMENT::MOVE;
       f.left = f.right;
       f.leftValue = f.rightValue;
@@ -126,7 +141,8 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
     return f;
   }
   if (n == 5 && isOperator(1, false) && isOperator(2, false) && isOperator(3, true) && isOperator(4, true) &&
-      IsArithmetic(items[3].opCode) && items[4].opCode == 12 && IntOperand(script, items[1], f.left, f.leftValue) &&
+      IsArithmetic(items[3].opCode) && items[4].opCode == OP_ASSIGN &&
+      IntOperand(script, items[1], f.left, f.leftValue) &&
       IntOperand(script, items[2], f.right, f.rightValue)) {
     f.op = ArithmeticOp(items[3].opCode);
   }

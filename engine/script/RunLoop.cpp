@@ -1,12 +1,14 @@
 #include "script/RunLoop.h"
 #include <windows.h>
 #include "host/BoxRequest.h"
+#include "host/MenuItems.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
 #include "debugger/Debugger.h"
 #include "script/ErrorReport.h"
 #include "script/FastStatement.h"
-#include "commands/global/GlobalCommand.h"
+#include "commands/CommandGroups.h"
+#include "commands/CommandTable.h"
 #include "script/Script.h"
 #include "core/cClock.h"
 #include "graphics/cDgraphics.h"
@@ -18,8 +20,8 @@ std::atomic<int32_t> g_SystemLock{0};
 std::atomic<int32_t> g_QuitRequest{0};
 std::atomic<int32_t> g_StopAll{0};
 std::atomic<int32_t> g_DisplayChangePending{0};
-std::atomic<int32_t> g_PopupChoice{-1};
-std::atomic<int32_t> g_MenuChoice{-1};
+std::atomic<int32_t> g_PopupChoice{kNoChoice};
+std::atomic<int32_t> g_MenuChoice{kNoChoice};
 std::atomic<int32_t> g_EraseRepaint{0};
 std::atomic<int32_t> g_ProfilerOn{0};
 CSCRIPT* g_PendingScript = nullptr;
@@ -38,8 +40,6 @@ const char kNegativePositionMessage[] = "実行位置が不正です(位置 %d)"
 
 namespace {
 
-constexpr int kPopupIdBase = 0x4000;
-constexpr int kItemsPerMenu = 64;
 constexpr DWORD kPollMs = 100;
 constexpr int kFastRun = 1024;
 
@@ -120,12 +120,11 @@ bool CheckQuitRequest()
 int RunPopupItemScript(CSCRIPT*)
 {
   const int32_t id = g_PopupChoice.load();
-  if (id < kPopupIdBase || s_PopupRunning) return COMMAND_DONE;
+  if (!IsPopupId(id) || s_PopupRunning) return COMMAND_DONE;
   s_PopupRunning = true;
-  const int local = id - kPopupIdBase;
-  CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(local / kItemsPerMenu, local % kItemsPerMenu) : nullptr;
+  CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
   const int r = RunItemScript(item);
-  g_PopupChoice = -1;
+  g_PopupChoice = kNoChoice;
   s_PopupRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
   return r;
@@ -136,12 +135,12 @@ int RunMenuItemScript(CSCRIPT*)
   const int32_t id = g_MenuChoice.load();
   if (id < 0 || s_MenuRunning) return COMMAND_DONE;
   s_MenuRunning = true;
-  CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(id / kItemsPerMenu, id % kItemsPerMenu) : nullptr;
+  CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
   int r = COMMAND_DONE;
   // An item without a script leaves the choice for the menu command that reads it.
   if (item) {
     r = RunItemScript(item);
-    g_MenuChoice = -1;
+    g_MenuChoice = kNoChoice;
   }
   s_MenuRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
@@ -232,7 +231,7 @@ CSCRIPT* GetItemScriptRunning()
 int RunScript(CSCRIPT* script)
 {
   ProfilerEnter(script);
-  if (!g_CommandTable[0]) RegisterGlobalCommand();
+  if (!g_CommandTable[GROUP_GLOBAL]) RegisterCommandGroups();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
     Fatal(kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);
@@ -290,11 +289,11 @@ int RunScript(CSCRIPT* script)
       }
     }
     r = DispatchCommand(script);
-    if (r == -1 || r == 0 || r == COMMAND_DONE) {
+    if (r == COMMAND_UNKNOWN || r == COMMAND_PASS || r == COMMAND_DONE) {
       script->position += statement->jump != 0 ? statement->jump : 1;
       continue;
     }
-    if (r == COMMAND_END || r == 6) {
+    if (r == COMMAND_END || r == COMMAND_EXIT) {
       result = COMMAND_END;
       break;
     }
@@ -302,7 +301,7 @@ int RunScript(CSCRIPT* script)
       result = r;
       break;
     }
-    // 3 and any other value: the same statement again.
+    // COMMAND_AGAIN and any other value: the same statement again.
   }
 
   if (lockOwner && script->systemLock != 0) g_SystemLock = 0;

@@ -17,11 +17,12 @@ extern std::atomic<int32_t> g_SystemLock;            // on when 1
 extern std::atomic<int32_t> g_QuitRequest;
 extern std::atomic<int32_t> g_StopAll;
 extern std::atomic<int32_t> g_DisplayChangePending;
-extern std::atomic<int32_t> g_PopupChoice;           // id of a chosen popup item (0x4000 up), -1 none
-extern std::atomic<int32_t> g_MenuChoice;            // id of a chosen menu-bar item, -1 none
+// The id of a chosen popup or menu-bar item (host/MenuItems.h), kNoChoice none.
+extern std::atomic<int32_t> g_PopupChoice;
+extern std::atomic<int32_t> g_MenuChoice;            // also kMenuBrowsing
 extern std::atomic<int32_t> g_EraseRepaint;
 extern std::atomic<int32_t> g_ProfilerOn;
-// The script and position to continue in after a switch (result 5).
+// The script and position to continue in after a switch (COMMAND_SWITCH).
 extern CSCRIPT* g_PendingScript;
 extern int32_t g_PendingPosition;
 // The end-call function of the settings: run instead of the quit question when not empty.
@@ -37,8 +38,8 @@ extern void (*g_ClearWheelFlags)();
 
 bool IsRunning();
 
-// Runs the script from its current position: 2 it ended, 4 the program stops, 5 continue in
-// g_PendingScript.
+// Runs the script from its current position: COMMAND_END it ended, COMMAND_STOP the program
+// stops, COMMAND_SWITCH continue in g_PendingScript.
 int RunScript(CSCRIPT* script);
 
 bool IsSystemLocked();

@@ -1,5 +1,6 @@
 #include "script/Script.h"
 #include <new>
+#include "commands/global/GlobalCodes.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "script/ScriptReader.h"
@@ -131,7 +132,7 @@ bool CSCRIPT::ReadStatement(SCRIPTREADER& reader, SCRIPT& s)
     return false;
   }
   if (s.operatorCount < 0 || s.argumentCount < 0 || s.caseCount < 0) return reader.Fail();
-  if (s.code == SCRIPT::kTextLineCode) {
+  if (s.code == CMD_TEXT_LINE) {
     s.text.Allocate(1, "Script", 216);
     if (!s.text.GetAt(0)->Read(reader)) return false;
   }

@@ -27,7 +27,6 @@ struct CASE {
 // One statement.
 struct SCRIPT {
   static constexpr int kDebugTextSize = 32;
-  static constexpr int32_t kTextLineCode = 0x0001;
 
   char debugText[kDebugTextSize] = {};
   int32_t code = 0;

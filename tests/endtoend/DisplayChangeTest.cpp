@@ -1,9 +1,10 @@
 // The switch between window and full screen end to end: a writer-made game in the real game
-// window, the player's switch arriving through the run loop as window request 18.
+// window, the player's switch arriving through the run loop as REQUEST_DISPLAYCHANGE.
 #include <gtest/gtest.h>
 #include <string>
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "host/RequestCodes.h"
 #include "TestWindow.h"
 #include "system/cDirectory.h"
 
@@ -49,7 +50,7 @@ GameBuilder LoopingGame()
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(0x001c, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));   // WaitMs 50
   s.Add(stmt::Jump(-1));
   game.Script("main.spt", s);
   return game;
@@ -159,9 +160,9 @@ TEST_F(DisplayChangeHostTest, AModeTheDesktopLacksIsReportedAndTheGameGoesOn)
   ASSERT_NE(window, nullptr);
   const Frame windowed = FrameOf(window);
 
-  // The virtual display has only its own mode: 800 x 600 is refused. Request 18 as the run
+  // The virtual display has only its own mode: 800 x 600 is refused. The request as the run
   // loop sends it.
-  PostMessageA(window, WM_USER, 18, 0);
+  PostMessageA(window, WM_USER, REQUEST_DISPLAYCHANGE, 0);
   BoxSeen box = Answer(game, "", IDOK);
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.text, kDisplayChangeFailed);

@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "commands/CommandTable.h"
 #include "system/cDirectory.h"
 
 using namespace halvotest;
@@ -18,7 +19,7 @@ ScriptWriter LoopingScript()
 {
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(0x001c, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));   // WaitMs 50
   s.Add(stmt::Jump(-1));
   return s;
 }
@@ -34,8 +35,8 @@ ScriptWriter ReturningScript()
 // order := order x 10 + digit, order being global int 0.
 Statement AppendDigit(int digit)
 {
-  return stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(10), item::Op(27), item::Int(digit),
-                         item::Op(25), item::Op(12)});
+  return stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(10), item::Op(OP_MULTIPLY), item::Int(digit),
+                         item::Op(OP_ADD), item::Op(OP_ASSIGN)});
 }
 
 // A game that runs until it is closed: caption, display mode 3, one looping start script.
@@ -177,17 +178,17 @@ TEST_F(HostTest, StartUpStartAndEndScriptsRunInTheirOrder)
   ScriptWriter boot;
   boot.Add(stmt::Function());
   boot.Add(AppendDigit(1));
-  boot.Add(stmt::Code(0x0024, {{item::Str("起動")}, {item::Str("%d")}, {item::Global(0, 0)}}));
+  boot.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("起動")}, {item::Str("%d")}, {item::Global(0, 0)}}));
   ScriptWriter start;
   start.Add(stmt::Function());
   start.Add(AppendDigit(2));
-  start.Add(stmt::Code(0x0024, {{item::Str("開始")}, {item::Str("%d")}, {item::Global(0, 0)}}));
-  start.Add(stmt::Code(0x001c, {{item::Int(50)}}));
+  start.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("開始")}, {item::Str("%d")}, {item::Global(0, 0)}}));
+  start.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));
   start.Add(stmt::Jump(-1));
   ScriptWriter end;
   end.Add(stmt::Function());
   end.Add(AppendDigit(3));
-  end.Add(stmt::Code(0x0024, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));   // ShowMessage
+  end.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));   // ShowMessage
   game.Script("boot.spt", boot).Script("main.spt", start).Script("end.spt", end);
   ASSERT_TRUE(Install(game));
   GameProcess process;
@@ -211,7 +212,7 @@ TEST_F(HostTest, FatalErrorInAScriptShutsDownAndEndsWithMinusOne)
   GameBuilder game = MinimalGame(false);
   ScriptWriter start;
   start.Add(stmt::Function());
-  start.Add(stmt::Code(0x1900));   // group 25 does not exist
+  start.Add(stmt::Code(CodeOf(GROUP_EMPTY_SLOT, 0x00)));   // no such group
   game.Script("main.spt", start);
   ASSERT_TRUE(Install(game));
   GameProcess process;

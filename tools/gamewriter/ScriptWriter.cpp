@@ -81,8 +81,8 @@ Expr Element(int operandKind, int index, const std::vector<Expr>& subscripts)
   for (size_t d = 0; d < subscripts.size(); ++d) {
     e.push_back(item::Local(operandKind, index, static_cast<int>(d)));
     e.insert(e.end(), subscripts[d].begin(), subscripts[d].end());
-    e.push_back(item::Op(0));
-    if (d > 0) e.push_back(item::Op(1));
+    e.push_back(item::Op(OP_SUBSCRIPT));
+    if (d > 0) e.push_back(item::Op(OP_SUBSCRIPT_POSITION));
   }
   if (subscripts.empty()) e.push_back(item::Local(operandKind, index));
   return e;
@@ -129,21 +129,21 @@ Statement Code(int code, std::vector<Expr> args)
 
 Statement Function(Expr parameters)
 {
-  Statement s = Code(0x001a);
+  Statement s = Code(CMD_NO_OP);
   s.expr = std::move(parameters);
   return s;
 }
 
 Statement Evaluate(Expr expression)
 {
-  Statement s = Code(0x001b);
+  Statement s = Code(CMD_EXPR_STATEMENT);
   s.expr = std::move(expression);
   return s;
 }
 
 Statement If(Expr condition, int32_t jumpWhenFalse)
 {
-  Statement s = Code(0x0002);
+  Statement s = Code(CMD_COND_JUMP);
   s.expr = std::move(condition);
   s.jump = jumpWhenFalse;
   return s;
@@ -151,33 +151,33 @@ Statement If(Expr condition, int32_t jumpWhenFalse)
 
 Statement Jump(int32_t offset)
 {
-  Statement s = Code(0x0010);
+  Statement s = Code(CMD_JUMP);
   s.jump = offset;
   return s;
 }
 
 Statement Goto(int32_t label)
 {
-  return Code(0x000e, {{item::Int(label)}});
+  return Code(CMD_GOTO, {{item::Int(label)}});
 }
 
 Statement Return(Expr value)
 {
-  Statement s = Code(0x000f);
+  Statement s = Code(CMD_RETURN);
   if (!value.empty()) s.args.push_back(std::move(value));
   return s;
 }
 
 Statement Switch(Expr value, std::vector<Case> cases)
 {
-  Statement s = Code(0x0012, {std::move(value)});
+  Statement s = Code(CMD_SWITCH, {std::move(value)});
   s.cases = std::move(cases);
   return s;
 }
 
 Statement Text(TextLine line)
 {
-  Statement s = Code(0x0001);
+  Statement s = Code(CMD_TEXT_LINE);
   s.text = std::move(line);
   return s;
 }
@@ -292,7 +292,7 @@ void WriteStatement(ByteWriter& out, const Statement& s, bool debugBuild)
   out.I32(s.code).I32(s.reserved[0]).I32(s.reserved[1]).I32(s.reserved[2]).I32(s.jump).I32(s.line);
   out.I32(static_cast<int32_t>(s.expr.size())).I32(static_cast<int32_t>(s.args.size()));
   out.I32(static_cast<int32_t>(s.cases.size()));
-  if (s.code == 0x0001) WriteText(out, s.text ? *s.text : TextLine());
+  if (s.code == CMD_TEXT_LINE) WriteText(out, s.text ? *s.text : TextLine());
   for (const Item& i : s.expr) WriteItem(out, i);
   for (const Expr& a : s.args) {
     out.I32(static_cast<int32_t>(a.size()));

@@ -2,7 +2,7 @@
 // byte, written from readable statements.
 //
 // Conventions the compiler owns, which every script test follows:
-// - Statement 0 of a script called as a function is a no-op (0x001a) whose own expression lists
+// - Statement 0 of a script called as a function is a no-op (CMD_NO_OP) whose own expression lists
 //   the parameters in order, one local operand item each (kind 0-13 and variable index); a script
 //   without parameters starts with the same no-op and an empty list. Function() makes it.
 // - Jumps are relative, in statements, from the statement that carries them: a condition jumps by
@@ -13,8 +13,8 @@
 // - Arrays are row-major: an array declared with dimensions {n0, n1, ...} has n0 x n1 x ... elements
 //   and stride d = the product of the dimensions after d (the last dimension has stride 1). An
 //   element a[i][j] is compiled as two entries of the same variable, one with dimension field 0
-//   moved by i, one with dimension field 1 moved by j (operator 0 each), combined by the position
-//   subscript (operator 1): Element() writes exactly that.
+//   moved by i, one with dimension field 1 moved by j (OP_SUBSCRIPT each), combined by the position
+//   subscript (OP_SUBSCRIPT_POSITION): Element() writes exactly that.
 // - A text line's operations end with operation 10; characters are operation 7, one Shift-JIS
 //   character each.
 #pragma once
@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 #include "GameWriter.h"
+#include "commands/global/GlobalCodes.h"
+#include "script/Operator.h"
 
 namespace halvotest {
 
@@ -50,7 +52,7 @@ Item Bool(bool v);
 Item Float(float v);
 Item Str(const std::string& v);
 Item Result(int kind);                   // the result register of kind 0-3
-Item Op(int code);                       // operator item
+Item Op(int code);                       // operator item, OP_* of script/Operator.h
 Item Member(int rectOperandKind, int index, int member);   // "member" 0-3 of a rect variable
 }  // namespace item
 
@@ -93,19 +95,19 @@ struct Statement {
   Expr expr;                      // the statement's own expression
   std::vector<Expr> args;
   std::vector<Case> cases;
-  std::optional<TextLine> text;   // written for code 0x0001 (an empty line when not given)
+  std::optional<TextLine> text;   // written for CMD_TEXT_LINE (an empty line when not given)
 };
 
 namespace stmt {
 Statement Code(int code, std::vector<Expr> args = {});
 Statement Function(Expr parameters = {});       // statement 0 of a function (see the conventions)
-Statement Evaluate(Expr expression);            // 0x001b
-Statement If(Expr condition, int32_t jumpWhenFalse);   // 0x0002
-Statement Jump(int32_t offset);                 // 0x0010
-Statement Goto(int32_t label);                  // 0x000e
-Statement Return(Expr value = {});              // 0x000f
-Statement Switch(Expr value, std::vector<Case> cases);  // 0x0012
-Statement Text(TextLine line);                  // 0x0001
+Statement Evaluate(Expr expression);            // CMD_EXPR_STATEMENT
+Statement If(Expr condition, int32_t jumpWhenFalse);   // CMD_COND_JUMP
+Statement Jump(int32_t offset);                 // CMD_JUMP
+Statement Goto(int32_t label);                  // CMD_GOTO
+Statement Return(Expr value = {});              // CMD_RETURN
+Statement Switch(Expr value, std::vector<Case> cases);  // CMD_SWITCH
+Statement Text(TextLine line);                  // CMD_TEXT_LINE
 }  // namespace stmt
 
 // One declared variable.

@@ -3,20 +3,20 @@
 
 bool ArrayTest(int32_t v, int32_t test, int32_t x)
 {
-  switch (test & 0xff) {
-    case 0: return true;
-    case 1: return (v & x) != 0;
-    case 2: return (v | x) != 0;
-    case 3: return (v ^ x) != 0;
-    case 4: return v == x;
-    case 5: return (v & x) == 0;
-    case 6: return (v | x) == 0;
-    case 7: return (v ^ x) == 0;
-    case 8: return v != x;
-    case 9: return v >= x;
-    case 10: return v <= x;
-    case 11: return v > x;
-    case 12: return v < x;
+  switch (test & kArrayTestMask) {
+    case ARRAYTEST_ALWAYS: return true;
+    case ARRAYTEST_AND: return (v & x) != 0;
+    case ARRAYTEST_OR: return (v | x) != 0;
+    case ARRAYTEST_XOR: return (v ^ x) != 0;
+    case ARRAYTEST_EQUAL: return v == x;
+    case ARRAYTEST_NOT_AND: return (v & x) == 0;
+    case ARRAYTEST_NOT_OR: return (v | x) == 0;
+    case ARRAYTEST_NOT_XOR: return (v ^ x) == 0;
+    case ARRAYTEST_NOT_EQUAL: return v != x;
+    case ARRAYTEST_GREATER_EQUAL: return v >= x;
+    case ARRAYTEST_LESS_EQUAL: return v <= x;
+    case ARRAYTEST_GREATER: return v > x;
+    case ARRAYTEST_LESS: return v < x;
     default: return false;
   }
 }
@@ -24,34 +24,35 @@ bool ArrayTest(int32_t v, int32_t test, int32_t x)
 int32_t ArrayOp(int32_t v, int32_t op, int32_t y, ARRAYFAULT* fault)
 {
   int32_t a = v, b = y;
-  if (op & 0x10000) {
+  if (op & kArrayOpSwap) {
     a = y;
     b = v;
   }
   const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
-  switch (op & 0xffff) {
-    case 1: return b;
-    case 2: return static_cast<int32_t>(ua + ub);
-    case 3: return static_cast<int32_t>(ua - ub);
-    case 4: return static_cast<int32_t>(ua * ub);
-    case 5:
+  switch (op & kArrayOpMask) {
+    case ARRAYOP_SECOND: return b;
+    case ARRAYOP_ADD: return static_cast<int32_t>(ua + ub);
+    case ARRAYOP_SUBTRACT: return static_cast<int32_t>(ua - ub);
+    case ARRAYOP_MULTIPLY: return static_cast<int32_t>(ua * ub);
+    case ARRAYOP_DIVIDE:
       if (b == 0) {
         if (fault) ++fault->zeroDivisors;
         return a;
       }
       if (a == INT_MIN && b == -1) return INT_MIN;
       return a / b;
-    case 6: return a & b;
-    case 7: return a | b;
-    case 8: return a ^ b;
-    case 9: return a & ~b;
-    case 10:
+    case ARRAYOP_AND: return a & b;
+    case ARRAYOP_OR: return a | b;
+    case ARRAYOP_XOR: return a ^ b;
+    case ARRAYOP_AND_NOT: return a & ~b;
+    case ARRAYOP_REMAINDER:
       if (b == 0) {
         if (fault) ++fault->zeroDivisors;
         return 0;
       }
       if (b == -1) return 0;
       return a % b;
+    case ARRAYOP_FIRST:
     default: return a;
   }
 }
@@ -60,14 +61,14 @@ bool ArrayPairTest(int32_t p, int32_t q, int32_t code, int32_t x)
 {
   const bool t1 = ArrayTest(p, code, x);
   const bool t2 = ArrayTest(q, code, x);
-  switch (static_cast<uint32_t>(code) & 0xffff0000u) {
-    case 0x10000: return t1 && !t2;
-    case 0x20000: return t2 && !t1;
-    case 0x30000: return t1;
-    case 0x40000: return t2;
-    case 0x50000: return t1 != t2;
-    case 0x60000: return t1 && t2;
-    case 0x70000: return t1 || t2;
+  switch (static_cast<uint32_t>(code) & kArrayPairMask) {
+    case ARRAYPAIR_LEFT_ONLY: return t1 && !t2;
+    case ARRAYPAIR_RIGHT_ONLY: return t2 && !t1;
+    case ARRAYPAIR_LEFT: return t1;
+    case ARRAYPAIR_RIGHT: return t2;
+    case ARRAYPAIR_ONE_OF: return t1 != t2;
+    case ARRAYPAIR_BOTH: return t1 && t2;
+    case ARRAYPAIR_EITHER: return t1 || t2;
     default: return false;
   }
 }

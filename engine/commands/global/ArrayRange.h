@@ -41,12 +41,60 @@ struct ARRAYFAULT {
   }
 };
 
+// Element tests: the low byte of a test code (any other low byte never passes).
+enum ARRAYTESTCODE : int32_t {
+  ARRAYTEST_ALWAYS = 0,
+  ARRAYTEST_AND = 1,          // (v AND x) not 0
+  ARRAYTEST_OR = 2,           // (v OR x) not 0
+  ARRAYTEST_XOR = 3,          // (v XOR x) not 0
+  ARRAYTEST_EQUAL = 4,
+  ARRAYTEST_NOT_AND = 5,      // (v AND x) is 0
+  ARRAYTEST_NOT_OR = 6,       // (v OR x) is 0
+  ARRAYTEST_NOT_XOR = 7,      // (v XOR x) is 0
+  ARRAYTEST_NOT_EQUAL = 8,
+  ARRAYTEST_GREATER_EQUAL = 9,
+  ARRAYTEST_LESS_EQUAL = 10,
+  ARRAYTEST_GREATER = 11,
+  ARRAYTEST_LESS = 12,
+};
+constexpr int32_t kArrayTestMask = 0xff;
 // Test bits of the searches and counts.
 constexpr int32_t kArrayTestNoMatch = 0x1000;    // passing the test is enough
 constexpr int32_t kArrayTestBackward = 0x2000;   // scan from the end of the range
 
+// Element operations: the low 16 bits of an op code (any other value gives the first operand).
+enum ARRAYOPCODE : int32_t {
+  ARRAYOP_FIRST = 0,
+  ARRAYOP_SECOND = 1,
+  ARRAYOP_ADD = 2,
+  ARRAYOP_SUBTRACT = 3,
+  ARRAYOP_MULTIPLY = 4,
+  ARRAYOP_DIVIDE = 5,
+  ARRAYOP_AND = 6,
+  ARRAYOP_OR = 7,
+  ARRAYOP_XOR = 8,
+  ARRAYOP_AND_NOT = 9,
+  ARRAYOP_REMAINDER = 10,
+};
+constexpr int32_t kArrayOpMask = 0xffff;
+constexpr int32_t kArrayOpSwap = 0x10000;   // the element and the operand change places first
+
+// How the sorts' pair test combines the test of the left element (t1) and of the right one
+// (t2): the bits from 16 up of the criterion, whose low byte is the test (0: never holds).
+enum ARRAYPAIRCODE : int32_t {
+  ARRAYPAIR_LEFT_ONLY = 0x10000,    // t1 and not t2
+  ARRAYPAIR_RIGHT_ONLY = 0x20000,   // t2 and not t1
+  ARRAYPAIR_LEFT = 0x30000,
+  ARRAYPAIR_RIGHT = 0x40000,
+  ARRAYPAIR_ONE_OF = 0x50000,       // exactly one of them
+  ARRAYPAIR_BOTH = 0x60000,
+  ARRAYPAIR_EITHER = 0x70000,       // at least one
+};
+constexpr uint32_t kArrayPairMask = 0xffff0000u;
+
 bool ArrayTest(int32_t v, int32_t test, int32_t x);
-// Bit 16 swaps the operands first; codes 5 and 10 with a zero divisor leave the first operand
+// kArrayOpSwap swaps the operands first; ARRAYOP_DIVIDE and ARRAYOP_REMAINDER with a zero divisor
+// leave the first operand
 // (division) or give 0 (remainder), counting the zero divisor; INT_MIN / -1 wraps to INT_MIN and
 // its remainder is 0.
 int32_t ArrayOp(int32_t v, int32_t op, int32_t y, ARRAYFAULT* fault = nullptr);

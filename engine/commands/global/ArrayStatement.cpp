@@ -87,31 +87,31 @@ void ReportFault(CSCRIPT* script, const ARRAYFAULT& f)
 
 // The statements that work on every plain kind, by the kind of argument 0.
 template <class T>
-static void PlainStatement(CGLOBALCOMMAND& c, int32_t code, int kind, ARRAYFAULT& f)
+static void PlainStatement(CGLOBALCOMMAND& c, CGLOBALCOMMAND::PLAINARRAY what, int kind, ARRAYFAULT& f)
 {
   ARRAYVIEW<T> a;
   int32_t start = 0;
   if (!RangeOf(c.GetArg(0), kind, a, start)) return;
-  switch (code) {
-    case 0x0031: {
+  switch (what) {
+    case CGLOBALCOMMAND::PLAINARRAY::FILL: {
       const OPERATORRESULT* v = c.GetArg(1);
       if (v) ArrayFill(a, start, ValueAs<T>(*v), c.GetArgInt(2));
       break;
     }
-    case 0x0032:
+    case CGLOBALCOMMAND::PLAINARRAY::SET_LIST:
       for (int i = 1; i < c.GetArgCount(); ++i) {
         const int64_t at = static_cast<int64_t>(start) + i - 1;
         if (!f.Check(a, at)) break;
         a.data[at] = ValueAs<T>(*c.GetArg(i));
       }
       break;
-    case 0x0033: {
+    case CGLOBALCOMMAND::PLAINARRAY::COPY: {
       ARRAYVIEW<T> source;
       int32_t from = 0;
       if (RangeOf(c.GetArg(1), kind, source, from)) ArrayCopy(a, start, source, from, c.GetArgInt(2));
       break;
     }
-    case 0x0047: {
+    case CGLOBALCOMMAND::PLAINARRAY::GATHER: {
       ARRAYVIEW<T> source;
       INTARRAYVIEW index;
       int32_t from = 0, indexStart = 0;
@@ -122,70 +122,130 @@ static void PlainStatement(CGLOBALCOMMAND& c, int32_t code, int kind, ARRAYFAULT
   }
 }
 
-int CGLOBALCOMMAND::ArrayStatement(int32_t code)
+int CGLOBALCOMMAND::PlainArray(PLAINARRAY what)
 {
   ARRAYFAULT f;
-  RESULTSET& reg = g_ResultQueue.staging;
-  if (code <= 0x0033 || code == 0x0047) {
-    switch (PlainKindOf(GetArg(0))) {
-      case KIND_INT: PlainStatement<int32_t>(*this, code, KIND_INT, f); break;
-      case KIND_BOOL: PlainStatement<BOOLVALUE>(*this, code, KIND_BOOL, f); break;
-      case KIND_FLOAT: PlainStatement<float>(*this, code, KIND_FLOAT, f); break;
-      case KIND_STRING: PlainStatement<CSTRING>(*this, code, KIND_STRING, f); break;
-      default: break;
-    }
-    ReportFault(script, f);
-    return COMMAND_DONE;
-  }
-
-  INTARRAYVIEW a, b;
-  int32_t start = 0, second = 0;
-  const bool hasA = RangeOf(GetArg(0), KIND_INT, a, start);
-  // Query arguments: test, operand, op, op operand, and for the searches the match value.
-  auto query = [this](int first, bool withMatch) {
-    ARRAYQUERY q;
-    q.test = GetArgInt(first);
-    q.operand = GetArgInt(first + 1);
-    q.op = GetArgInt(first + 2);
-    q.opOperand = GetArgInt(first + 3);
-    if (withMatch) q.match = GetArgInt(first + 4);
-    return q;
-  };
-  switch (code) {
-    case 0x003e:
-      reg.intValue = hasA ? ArrayUpdateWhere(a, start, query(1, false), GetArgInt(5), f) : 0;
-      break;
-    case 0x003f:
-      reg.intValue = hasA && RangeOf(GetArg(1), KIND_INT, b, second)
-                         ? ArrayUpdateWhereIndexed(a, start, b, second, query(2, false), GetArgInt(6), f) : 0;
-      break;
-    case 0x0040:
-      reg.intValue = hasA && RangeOf(GetArg(1), KIND_INT, b, second)
-                         ? ArrayCollectWhere(a, start, b, second, query(2, false), GetArgInt(6), f) : 0;
-      break;
-    case 0x0041:
-      reg.intValue = hasA ? ArrayFindNth(a, start, query(1, true), GetArgInt(6), GetArgInt(7), f) : -1;
-      break;
-    case 0x0042:
-      reg.intValue = hasA && RangeOf(GetArg(1), KIND_INT, b, second)
-                         ? ArrayFindAll(a, start, b, second, query(2, true), GetArgInt(7), f) : 0;
-      break;
-    case 0x0043:
-      reg.intValue = hasA && RangeOf(GetArg(1), KIND_INT, b, second)
-                         ? ArrayFindIndexed(a, start, b, second, query(2, true), GetArgInt(7), f) : -1;
-      break;
-    case 0x0044:
-      reg.intValue = hasA ? ArrayCountWhere(a, start, query(1, true), GetArgInt(6), f) : 0;
-      break;
-    case 0x0045:
-      if (hasA)
-        ArraySort(a, start, GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), nullptr, f);
-      break;
-    case 0x0046:
-      if (hasA && RangeOf(GetArg(1), KIND_INT, b, second))
-        ArraySort(a, start, GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), GetArgInt(7), &b, f);
-      break;
+  switch (PlainKindOf(GetArg(0))) {
+    case KIND_INT: PlainStatement<int32_t>(*this, what, KIND_INT, f); break;
+    case KIND_BOOL: PlainStatement<BOOLVALUE>(*this, what, KIND_BOOL, f); break;
+    case KIND_FLOAT: PlainStatement<float>(*this, what, KIND_FLOAT, f); break;
+    case KIND_STRING: PlainStatement<CSTRING>(*this, what, KIND_STRING, f); break;
+    default: break;
   }
   ReportFault(script, f);
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::ArrayFill() { return PlainArray(PLAINARRAY::FILL); }
+int CGLOBALCOMMAND::ArraySetList() { return PlainArray(PLAINARRAY::SET_LIST); }
+int CGLOBALCOMMAND::ArrayCopy() { return PlainArray(PLAINARRAY::COPY); }
+int CGLOBALCOMMAND::ArrayGather() { return PlainArray(PLAINARRAY::GATHER); }
+
+// The queries over int arrays. Argument 0 is the start of the data array; a second int array,
+// where the statement has one, is argument 1.
+namespace {
+
+struct INTRANGES {
+  INTARRAYVIEW a, b;
+  int32_t start = 0, second = 0;
+  bool hasA = false;
+  ARRAYFAULT fault;
+
+  explicit INTRANGES(const CGLOBALCOMMAND& c) { hasA = RangeOf(c.GetArg(0), KIND_INT, a, start); }
+  bool Both(const CGLOBALCOMMAND& c) { return hasA && RangeOf(c.GetArg(1), KIND_INT, b, second); }
+};
+
+// Test, operand, op and op operand from argument first on, and for the searches the match value.
+ARRAYQUERY QueryAt(const CGLOBALCOMMAND& c, int first, bool withMatch)
+{
+  ARRAYQUERY q;
+  q.test = c.GetArgInt(first);
+  q.operand = c.GetArgInt(first + 1);
+  q.op = c.GetArgInt(first + 2);
+  q.opOperand = c.GetArgInt(first + 3);
+  if (withMatch) q.match = c.GetArgInt(first + 4);
+  return q;
+}
+
+int IntResult(CSCRIPT* script, const INTRANGES& r, int32_t value)
+{
+  g_ResultQueue.staging.intValue = value;
+  ReportFault(script, r.fault);
+  return COMMAND_DONE;
+}
+
+// The queries over two int arrays (arguments 0 and 1), the query from argument 2 on and the
+// count in argument countAt; none is the int register's value when either array is missing.
+using TWOARRAYQUERY = int32_t (*)(const INTARRAYVIEW&, int32_t, const INTARRAYVIEW&, int32_t, const ARRAYQUERY&,
+                                  int32_t, ARRAYFAULT&);
+int TwoArrayQuery(const CGLOBALCOMMAND& c, TWOARRAYQUERY run, bool withMatch, int countAt, int32_t none)
+{
+  INTRANGES r(c);
+  const int32_t value =
+      r.Both(c) ? run(r.a, r.start, r.b, r.second, QueryAt(c, 2, withMatch), c.GetArgInt(countAt), r.fault) : none;
+  return IntResult(c.script, r, value);
+}
+
+}  // namespace
+
+int CGLOBALCOMMAND::ArrayUpdateWhere()
+{
+  INTRANGES r(*this);
+  const ARRAYQUERY q = QueryAt(*this, 1, false);
+  return IntResult(script, r, r.hasA ? ::ArrayUpdateWhere(r.a, r.start, q, GetArgInt(5), r.fault) : 0);
+}
+
+int CGLOBALCOMMAND::ArrayUpdateWhereIndexed()
+{
+  return TwoArrayQuery(*this, ::ArrayUpdateWhereIndexed, false, 6, 0);
+}
+
+int CGLOBALCOMMAND::ArrayCollectWhere()
+{
+  return TwoArrayQuery(*this, ::ArrayCollectWhere, false, 6, 0);
+}
+
+int CGLOBALCOMMAND::ArrayFindNth()
+{
+  INTRANGES r(*this);
+  return IntResult(script, r,
+                   r.hasA ? ::ArrayFindNth(r.a, r.start, QueryAt(*this, 1, true), GetArgInt(6), GetArgInt(7), r.fault)
+                          : -1);
+}
+
+int CGLOBALCOMMAND::ArrayFindAll()
+{
+  return TwoArrayQuery(*this, ::ArrayFindAll, true, 7, 0);
+}
+
+int CGLOBALCOMMAND::ArrayFindIndexed()
+{
+  return TwoArrayQuery(*this, ::ArrayFindIndexed, true, 7, -1);
+}
+
+int CGLOBALCOMMAND::ArrayCountWhere()
+{
+  INTRANGES r(*this);
+  const ARRAYQUERY q = QueryAt(*this, 1, true);
+  return IntResult(script, r, r.hasA ? ::ArrayCountWhere(r.a, r.start, q, GetArgInt(6), r.fault) : 0);
+}
+
+int CGLOBALCOMMAND::ArraySort()
+{
+  INTRANGES r(*this);
+  if (r.hasA)
+    ::ArraySort(r.a, r.start, GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6),
+                nullptr, r.fault);
+  ReportFault(script, r.fault);
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::ArraySortPaired()
+{
+  INTRANGES r(*this);
+  if (r.Both(*this))
+    ::ArraySort(r.a, r.start, GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), GetArgInt(7),
+                &r.b, r.fault);
+  ReportFault(script, r.fault);
   return COMMAND_DONE;
 }

@@ -8,7 +8,6 @@
 #include "script/RunLoop.h"
 #include "script/Script.h"
 
-CGLOBALCOMMAND g_GlobalCommand;
 int (*g_TextLineStep)(CSCRIPT*, SCRIPT*, int) = nullptr;
 
 const char kNoConditionMessage[] = "条件文の結果が取得出来ませんでした。";
@@ -24,11 +23,6 @@ bool Report(const char* message)
 }
 
 }  // namespace
-
-void RegisterGlobalCommand()
-{
-  g_CommandTable[0] = &g_GlobalCommand;
-}
 
 void AddDivideByZeroMessage(CSCRIPT* script)
 {
@@ -56,53 +50,6 @@ void CGLOBALCOMMAND::EndWait(WAITSPOT& spot)
   spot.position = -1;
 }
 
-int CGLOBALCOMMAND::Execute(CSCRIPT* running)
-{
-  // Only the pass of a waiting statement skips its argument evaluation.
-  const bool waiting = IsWaitingAt(running);
-  takeArguments = !waiting;
-  Bind(running);
-  if (waiting) arguments.ShareFrom(running->arguments);
-  takeArguments = true;
-  if (!statement) return COMMAND_END;
-  const int32_t code = statement->code;
-  switch (code) {
-    case 0x0001: return TextLine();
-    case 0x0002:
-    case 0x0003:
-    case 0x0019: return ConditionalJump(false);
-    case 0x0018: return ConditionalJump(true);
-    case 0x000e: return Goto();
-    case 0x000f: return Return();
-    case 0x0010:
-    case 0x0011:
-      script->position = position + statement->jump;
-      return COMMAND_AGAIN;
-    case 0x0012: return Switch();
-    case 0x001a:
-      script->position = position + 1;
-      return COMMAND_AGAIN;
-    case 0x001b:
-      EvaluateExpression(script, nullptr, statement->operators, statement->operatorCount);
-      return COMMAND_DONE;
-    case 0x001c: return WaitMs();
-    case 0x001f: return RunProgram();
-    case 0x0020: return RunProgramWait();
-    case 0x0021: return Call(false);
-    case 0x0022: return Call(true);
-    case 0x0023: return JumpScript(false);
-    case 0x004e: return JumpScript(true);
-    case 0x0024: return ShowMessage();
-    case 0x0025: return ShowMessageEx();
-    default: break;
-  }
-  if ((code >= 0x0026 && code <= 0x0030) || (code >= 0x0034 && code <= 0x003b) || code == 0x003d)
-    return ValueStatement(code);
-  if ((code >= 0x0031 && code <= 0x0033) || (code >= 0x003e && code <= 0x0047)) return ArrayStatement(code);
-  if (code >= 0x0048 && code <= 0x004d) return SlotStatement(code);
-  return COMMAND_UNKNOWN;
-}
-
 int CGLOBALCOMMAND::TextLine()
 {
   if (!g_TextLineStep) return COMMAND_DONE;
@@ -128,6 +75,34 @@ int CGLOBALCOMMAND::ConditionalJump(bool boolOnly)
   const int32_t at = position;
   script->position = Condition(boolOnly) ? at + 1 : at + s->jump;
   return COMMAND_AGAIN;
+}
+
+int CGLOBALCOMMAND::CondJump()
+{
+  return ConditionalJump(false);
+}
+
+int CGLOBALCOMMAND::BoolCondJump()
+{
+  return ConditionalJump(true);
+}
+
+int CGLOBALCOMMAND::Jump()
+{
+  script->position = position + statement->jump;
+  return COMMAND_AGAIN;
+}
+
+int CGLOBALCOMMAND::NoOp()
+{
+  script->position = position + 1;
+  return COMMAND_AGAIN;
+}
+
+int CGLOBALCOMMAND::ExprStatement()
+{
+  EvaluateExpression(script, nullptr, statement->operators, statement->operatorCount);
+  return COMMAND_DONE;
 }
 
 int CGLOBALCOMMAND::Goto()
@@ -200,7 +175,17 @@ void CSCRIPT::BindCallArguments(CSCRIPT* callee, const CPOINTER<OPERATORRESULT>&
   }
 }
 
-int CGLOBALCOMMAND::Call(bool byName)
+int CGLOBALCOMMAND::Call()
+{
+  return CallScript(false);
+}
+
+int CGLOBALCOMMAND::CallByName()
+{
+  return CallScript(true);
+}
+
+int CGLOBALCOMMAND::CallScript(bool byName)
 {
   // Everything this statement needs is taken now: the call runs statements through this object.
   CSCRIPT* caller = script;
@@ -219,7 +204,17 @@ int CGLOBALCOMMAND::Call(bool byName)
   return r;
 }
 
-int CGLOBALCOMMAND::JumpScript(bool byLine)
+int CGLOBALCOMMAND::JumpScript()
+{
+  return SwitchScript(false);
+}
+
+int CGLOBALCOMMAND::JumpScriptAt()
+{
+  return SwitchScript(true);
+}
+
+int CGLOBALCOMMAND::SwitchScript(bool byLine)
 {
   CSCRIPT* target = LoadScript(script, script->FormatArgument(1));
   const int32_t start = GetArgInt(0);

@@ -1,17 +1,25 @@
-// Command group 0: the script language's own statements. Control flow, calls and script switches
-// (ControlFlow.cpp); waits, programs and message boxes (Wait.cpp); math, clamps, selections and
-// the result queue (ValueStatement.cpp); array statements (ArrayStatement.cpp); operator-slot
-// programs (SlotStatement.cpp).
+// Command group 0: the script language's own statements. The table of its statements
+// (GlobalCommand.cpp); control flow, calls and script switches (ControlFlow.cpp); waits,
+// programs and message boxes (Wait.cpp); math, clamps, selections and the result queue
+// (ValueStatement.cpp); array statements (ArrayStatement.cpp); operator-slot programs
+// (SlotStatement.cpp).
 #pragma once
 #include <cstdint>
+#include "commands/CommandTable.h"
+#include "commands/global/GlobalCodes.h"
 #include "script/Command.h"
 
+class COPERATORSLOTLIST;
 class CSCRIPT;
 struct SCRIPT;
 
 class CGLOBALCOMMAND : public CCOMMAND {
 public:
+  // Bind, then the handler of the statement's code from the group's table.
   int Execute(CSCRIPT* script) override;
+  // The statement name of a code of the group, null for a code the table lacks.
+  const char* NameOf(int32_t code) const;
+  static const CCOMMANDTABLE<CGLOBALCOMMAND>& Table();
 
   // A statement that runs over several passes (program wait, message boxes) evaluates its
   // arguments on the first pass only. The skip belongs to the waiting script and position:
@@ -25,16 +33,20 @@ public:
   void BeginWait(WAITSPOT& spot);
   void EndWait(WAITSPOT& spot);
 
-private:
-  bool IsWaitingAt(const CSCRIPT* s) const;
-  bool Condition(bool boolOnly);
-  int ConditionalJump(bool boolOnly);
+  // The statements: the handlers of the table in GlobalCommand.cpp.
+  int TextLine();
+  int CondJump();
+  int BoolCondJump();
   int Goto();
   int Return();
+  int Jump();
   int Switch();
-  int Call(bool byName);
-  int JumpScript(bool byLine);
-  int TextLine();
+  int NoOp();
+  int ExprStatement();
+  int Call();
+  int CallByName();
+  int JumpScript();
+  int JumpScriptAt();
 
   int WaitMs();
   int RunProgram();
@@ -42,9 +54,62 @@ private:
   int ShowMessage();
   int ShowMessageEx();
 
-  int ValueStatement(int32_t code);
-  int ArrayStatement(int32_t code);
-  int SlotStatement(int32_t code);
+  int MathRandom();
+  int MathSin();
+  int MathCos();
+  int MathTan();
+  int MathSqrt();
+  int MathPow();
+  int MathAbs();
+  int MathFabs();
+  int MathAsin();
+  int MathAcos();
+  int MathAtan();
+  int Clamp();
+  int AssignIfGreater();
+  int AssignIfLess();
+  int SelectInt();
+  int TestEqual();
+  int SelectFloat();
+  int SelectString();
+  int PushResult();
+  int InList();
+
+  int ArrayFill();
+  int ArraySetList();
+  int ArrayCopy();
+  int ArrayGather();
+  int ArrayUpdateWhere();
+  int ArrayUpdateWhereIndexed();
+  int ArrayCollectWhere();
+  int ArrayFindNth();
+  int ArrayFindAll();
+  int ArrayFindIndexed();
+  int ArrayCountWhere();
+  int ArraySort();
+  int ArraySortPaired();
+
+  int SlotAddInstruction();
+  int SlotClear();
+  int SlotRun();
+  int SlotBindArray();
+  int SlotSetMode();
+  int SlotSetRegister();
+
+  enum class BOUND { CLAMP, RAISE, LOWER };
+  enum class PLAINARRAY { FILL, SET_LIST, COPY, GATHER };
+
+private:
+  bool IsWaitingAt(const CSCRIPT* s) const;
+  bool Condition(bool boolOnly);
+  int ConditionalJump(bool boolOnly);
+  int CallScript(bool byName);
+  int SwitchScript(bool byLine);
+  int FloatResult(double value);
+  int Bound(BOUND how);
+  int PlainArray(PLAINARRAY what);
+  // Program n of argument 0, null when n is outside the table.
+  COPERATORSLOTLIST* Program();
 };
 
 extern CGLOBALCOMMAND g_GlobalCommand;
@@ -52,9 +117,6 @@ extern CGLOBALCOMMAND g_GlobalCommand;
 // One step of the message-text system for the text statement (set by the text system); null:
 // the line is skipped.
 extern int (*g_TextLineStep)(CSCRIPT* script, SCRIPT* statement, int position);
-
-// Group 0 in the dispatch table.
-void RegisterGlobalCommand();
 
 // "Divide by Zero" for the debugger, with the running statement's script and line.
 void AddDivideByZeroMessage(CSCRIPT* script);

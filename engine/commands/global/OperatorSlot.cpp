@@ -62,13 +62,13 @@ namespace {
 bool Compare(int op, int32_t l, int32_t r)
 {
   switch (op) {
-    case 0: return l == r;
-    case 1: return l != r;
-    case 2: return l >= r;
-    case 3: return l <= r;
-    case 4: return l > r;
-    case 5: return l < r;
-    case 6: return (l & r) != 0;
+    case SLOTOP_EQUAL: return l == r;
+    case SLOTOP_NOT_EQUAL: return l != r;
+    case SLOTOP_GREATER_EQUAL: return l >= r;
+    case SLOTOP_LESS_EQUAL: return l <= r;
+    case SLOTOP_GREATER: return l > r;
+    case SLOTOP_LESS: return l < r;
+    case SLOTOP_ANY_BITS: return (l & r) != 0;
     default: return (l & r) == 0;
   }
 }
@@ -83,9 +83,9 @@ bool DesignatesSomething(int32_t operand)
 int COPERATORSLOTLIST::ExecuteInstruction(const COPERATORSLOT& slot, SLOTFAULT& fault)
 {
   const int32_t op = slot.operation;
-  if (op == 18) return -1;
-  if (op < 0 || op > 19) return 1;
-  if (op == 19) {
+  if (op == SLOTOP_STOP) return -1;
+  if (op < 0 || op > SLOTOP_LAST) return 1;
+  if (op == SLOTOP_POINT) {
     const int32_t d = slot.destination, l = slot.left;
     if (d < 1 || d > kPointers || l < 1 || l > kPointers) {
       fault.code = SLOTFAULT::BAD_POINTER_SLOT;
@@ -110,7 +110,7 @@ int COPERATORSLOTLIST::ExecuteInstruction(const COPERATORSLOT& slot, SLOTFAULT& 
   }
   int32_t* l = Resolve(slot.left, fault);
   if (!l) return -2;
-  if (op == 12) {
+  if (op == SLOTOP_MOVE) {
     int32_t* d = Resolve(slot.destination, fault);
     if (!d) return -2;
     *d = *l;
@@ -118,7 +118,7 @@ int COPERATORSLOTLIST::ExecuteInstruction(const COPERATORSLOT& slot, SLOTFAULT& 
   }
   int32_t* r = Resolve(slot.right, fault);
   if (!r) return -2;
-  if (op <= 7) {
+  if (op <= SLOTOP_NO_BITS) {
     const bool holds = Compare(op, *l, *r);
     if (!DesignatesSomething(slot.destination)) return holds ? 1 : 0;
     int32_t* d = Resolve(slot.destination, fault);
@@ -126,7 +126,7 @@ int COPERATORSLOTLIST::ExecuteInstruction(const COPERATORSLOT& slot, SLOTFAULT& 
     *d = holds ? 1 : 0;
     return 1;
   }
-  if (op == 11) {
+  if (op == SLOTOP_EXCHANGE) {
     const int32_t t = *l;
     *l = *r;
     *r = t;
@@ -136,22 +136,22 @@ int COPERATORSLOTLIST::ExecuteInstruction(const COPERATORSLOT& slot, SLOTFAULT& 
   if (!d) return -2;
   const uint32_t ul = static_cast<uint32_t>(*l), ur = static_cast<uint32_t>(*r);
   switch (op) {
-    case 8: *d = *l & *r; break;
-    case 9: *d = *l | *r; break;
-    case 10: *d = *l ^ *r; break;
-    case 13: *d = static_cast<int32_t>(ul + ur); break;
-    case 14: *d = static_cast<int32_t>(ul - ur); break;
-    case 15: *d = static_cast<int32_t>(ul * ur); break;
-    case 16:
-    case 17:
+    case SLOTOP_AND: *d = *l & *r; break;
+    case SLOTOP_OR: *d = *l | *r; break;
+    case SLOTOP_XOR: *d = *l ^ *r; break;
+    case SLOTOP_ADD: *d = static_cast<int32_t>(ul + ur); break;
+    case SLOTOP_SUBTRACT: *d = static_cast<int32_t>(ul - ur); break;
+    case SLOTOP_MULTIPLY: *d = static_cast<int32_t>(ul * ur); break;
+    case SLOTOP_DIVIDE:
+    case SLOTOP_REMAINDER:
       if (*r == 0) {
         fault.code = SLOTFAULT::ZERO_DIVISOR;
         fault.instruction = m_Instruction;
         fault.operand = slot.right;
         return -2;
       }
-      if (*r == -1) *d = op == 16 ? static_cast<int32_t>(0u - ul) : 0;   // INT_MIN / -1 wraps
-      else *d = op == 16 ? *l / *r : *l % *r;
+      if (*r == -1) *d = op == SLOTOP_DIVIDE ? static_cast<int32_t>(0u - ul) : 0;   // INT_MIN / -1 wraps
+      else *d = op == SLOTOP_DIVIDE ? *l / *r : *l % *r;
       break;
   }
   return 1;

@@ -6,6 +6,32 @@
 #include "commands/global/ArrayRange.h"
 #include "core/cList.h"
 
+// The operations of an instruction. The tests (SLOTOP_EQUAL to SLOTOP_NO_BITS) store 1 or 0 in
+// the destination, or, without one, end the cycle when they fail. Any other number does nothing.
+enum SLOTOPERATION : int32_t {
+  SLOTOP_EQUAL = 0,
+  SLOTOP_NOT_EQUAL = 1,
+  SLOTOP_GREATER_EQUAL = 2,
+  SLOTOP_LESS_EQUAL = 3,
+  SLOTOP_GREATER = 4,
+  SLOTOP_LESS = 5,
+  SLOTOP_ANY_BITS = 6,      // (L AND R) not 0
+  SLOTOP_NO_BITS = 7,       // (L AND R) is 0
+  SLOTOP_AND = 8,
+  SLOTOP_OR = 9,
+  SLOTOP_XOR = 10,
+  SLOTOP_EXCHANGE = 11,     // L and R change values
+  SLOTOP_MOVE = 12,         // D := L
+  SLOTOP_ADD = 13,
+  SLOTOP_SUBTRACT = 14,
+  SLOTOP_MULTIPLY = 15,
+  SLOTOP_DIVIDE = 16,
+  SLOTOP_REMAINDER = 17,
+  SLOTOP_STOP = 18,         // ends the run
+  SLOTOP_POINT = 19,        // pointer slot D := L's element moved by R
+  SLOTOP_LAST = SLOTOP_POINT,
+};
+
 // One instruction.
 struct COPERATORSLOT {
   int32_t destination;
@@ -20,8 +46,8 @@ struct SLOTFAULT {
     NONE = 0,
     OUT_OF_RANGE,        // a pointer outside its array: name, index, count
     NO_VALUE,            // an operand that designates nothing (or an unbound pointer slot)
-    BAD_POINTER_SLOT,    // operation 19 with a destination or left operand outside 1-8
-    ZERO_DIVISOR,        // operation 16 or 17 by zero
+    BAD_POINTER_SLOT,    // SLOTOP_POINT with a destination or left operand outside 1-8
+    ZERO_DIVISOR,        // SLOTOP_DIVIDE or SLOTOP_REMAINDER by zero
   };
   CODE code = NONE;
   int instruction = 0;   // 0-based position of the instruction in the program

@@ -32,45 +32,65 @@ void ReportSlotFault(int n, const SLOTFAULT& f)
 
 }  // namespace
 
-int CGLOBALCOMMAND::SlotStatement(int32_t code)
+COPERATORSLOTLIST* CGLOBALCOMMAND::Program()
 {
   const int32_t n = GetArgInt(0);
-  if (!CheckArgumentRange(0, kOperatorSlotLists, n, 1)) return COMMAND_DONE;
-  COPERATORSLOTLIST& program = g_OperatorSlotLists[n];
-  switch (code) {
-    case 0x0048:
-      program.AddInstruction(GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4));
-      break;
-    case 0x0049:
-      program.Clear();
-      program.Reset();
-      break;
-    case 0x004a: {
-      SLOTFAULT fault;
-      const int32_t r = program.Run(GetArgInt(1), fault, StopRequested);
-      ReportSlotFault(n, fault);
-      g_ResultQueue.staging.intValue = r;
-      break;
-    }
-    case 0x004b: {
-      const int32_t slot = GetArgInt(1);
-      if (!CheckArgumentRange(1, 9, slot, 2)) break;
-      const OPERATORRESULT* a = GetArg(2);
-      const VARIABLE_DECL* decl = a ? a->decl[KIND_INT] : nullptr;
-      int64_t position = 0;
-      if (!decl || decl->reference || !decl->PositionOf(a->value[KIND_INT], position)) break;
-      const INTARRAYVIEW view{static_cast<int32_t*>(decl->storage), decl->count, decl->name};
-      program.BindArray(slot, view, static_cast<int32_t>(position), GetArgInt(3));
-      break;
-    }
-    case 0x004c: {
-      const int32_t mode = GetArgInt(1);
-      if (CheckArgumentRange(0, 2, mode, 2)) program.resultMode = mode;
-      break;
-    }
-    case 0x004d:
-      program.SetRegister(GetArgInt(1), GetArgInt(2));
-      break;
+  return CheckArgumentRange(0, kOperatorSlotLists, n, 1) ? &g_OperatorSlotLists[n] : nullptr;
+}
+
+int CGLOBALCOMMAND::SlotAddInstruction()
+{
+  if (COPERATORSLOTLIST* program = Program())
+    program->AddInstruction(GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4));
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SlotClear()
+{
+  if (COPERATORSLOTLIST* program = Program()) {
+    program->Clear();
+    program->Reset();
   }
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SlotRun()
+{
+  if (COPERATORSLOTLIST* program = Program()) {
+    SLOTFAULT fault;
+    const int32_t r = program->Run(GetArgInt(1), fault, StopRequested);
+    ReportSlotFault(GetArgInt(0), fault);
+    g_ResultQueue.staging.intValue = r;
+  }
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SlotBindArray()
+{
+  COPERATORSLOTLIST* program = Program();
+  if (!program) return COMMAND_DONE;
+  const int32_t slot = GetArgInt(1);
+  if (!CheckArgumentRange(1, 9, slot, 2)) return COMMAND_DONE;
+  const OPERATORRESULT* a = GetArg(2);
+  const VARIABLE_DECL* decl = a ? a->decl[KIND_INT] : nullptr;
+  int64_t position = 0;
+  if (!decl || decl->reference || !decl->PositionOf(a->value[KIND_INT], position)) return COMMAND_DONE;
+  const INTARRAYVIEW view{static_cast<int32_t*>(decl->storage), decl->count, decl->name};
+  program->BindArray(slot, view, static_cast<int32_t>(position), GetArgInt(3));
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SlotSetMode()
+{
+  COPERATORSLOTLIST* program = Program();
+  if (!program) return COMMAND_DONE;
+  const int32_t mode = GetArgInt(1);
+  if (CheckArgumentRange(0, 2, mode, 2)) program->resultMode = mode;
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SlotSetRegister()
+{
+  if (COPERATORSLOTLIST* program = Program()) program->SetRegister(GetArgInt(1), GetArgInt(2));
   return COMMAND_DONE;
 }

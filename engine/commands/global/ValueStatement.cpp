@@ -40,98 +40,120 @@ bool SameAs(int kind, const OPERATORRESULT* a, const OPERATORRESULT* b)
   }
 }
 
-float Math(int32_t code, double x, double y)
-{
-  switch (code) {
-    case 0x0027: return static_cast<float>(std::sin(x));
-    case 0x0028: return static_cast<float>(std::cos(x));
-    case 0x0029: return static_cast<float>(std::tan(x));
-    case 0x002a: return static_cast<float>(std::sqrt(x));
-    case 0x002b: return static_cast<float>(std::pow(x, y));
-    case 0x002d: return static_cast<float>(std::fabs(x));
-    case 0x002e: return static_cast<float>(std::asin(x));
-    case 0x002f: return static_cast<float>(std::acos(x));
-    default: return static_cast<float>(std::atan(x));
-  }
-}
-
 }  // namespace
 
-int CGLOBALCOMMAND::ValueStatement(int32_t code)
+int CGLOBALCOMMAND::MathRandom()
+{
+  const int32_t max = GetArgInt(0), min = GetArgInt(1);
+  if (max < min) {
+    if (!ReportRuntimeError(kRandomRangeMessage, max, min)) StopOnFatalError();
+    return COMMAND_DONE;
+  }
+  // The span in 64 bits: min at the lowest and max at the highest int does not wrap.
+  const int64_t span = static_cast<int64_t>(max) - min + 1;
+  g_ResultQueue.staging.intValue = static_cast<int32_t>(min + std::rand() % span);
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::MathAbs()
+{
+  const int32_t v = GetArgInt(0);
+  g_ResultQueue.staging.intValue = v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v;
+  return COMMAND_DONE;
+}
+
+// The math functions compute in double precision and keep a float.
+int CGLOBALCOMMAND::FloatResult(double value)
+{
+  g_ResultQueue.staging.floatValue = static_cast<float>(value);
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::MathSin() { return FloatResult(std::sin(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathCos() { return FloatResult(std::cos(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathTan() { return FloatResult(std::tan(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathSqrt() { return FloatResult(std::sqrt(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathPow()
+{
+  return FloatResult(std::pow(static_cast<double>(GetArgFloat(0)), static_cast<double>(GetArgFloat(1))));
+}
+int CGLOBALCOMMAND::MathFabs() { return FloatResult(std::fabs(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathAsin() { return FloatResult(std::asin(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathAcos() { return FloatResult(std::acos(static_cast<double>(GetArgFloat(0)))); }
+int CGLOBALCOMMAND::MathAtan() { return FloatResult(std::atan(static_cast<double>(GetArgFloat(0)))); }
+
+// Clamp, AssignIfGreater and AssignIfLess: the kind is argument 0's, int before float; the
+// comparisons use the value as it was evaluated.
+int CGLOBALCOMMAND::Bound(BOUND how)
+{
+  if (int32_t* p = GetArgIntPtr(0)) {
+    const int32_t v = GetArgInt(0), a = GetArgInt(1), b = GetArgInt(2);
+    if (how == BOUND::CLAMP) {
+      if (v < a) *p = a;
+      if (v > b) *p = b;
+    } else if (how == BOUND::RAISE ? a > v : a < v) {
+      *p = a;
+    }
+  } else if (float* f = GetArgFloatPtr(0)) {
+    const float v = GetArgFloat(0), a = GetArgFloat(1), b = GetArgFloat(2);
+    if (how == BOUND::CLAMP) {
+      if (v < a) *f = a;
+      if (v > b) *f = b;
+    } else if (how == BOUND::RAISE ? a > v : a < v) {
+      *f = a;
+    }
+  }
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::Clamp() { return Bound(BOUND::CLAMP); }
+int CGLOBALCOMMAND::AssignIfGreater() { return Bound(BOUND::RAISE); }
+int CGLOBALCOMMAND::AssignIfLess() { return Bound(BOUND::LOWER); }
+
+int CGLOBALCOMMAND::SelectInt()
+{
+  g_ResultQueue.staging.intValue = ArgsEqual(GetArg(0), GetArg(1)) ? GetArgInt(2) : GetArgInt(3);
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::TestEqual()
+{
+  g_ResultQueue.staging.boolValue = ArgsEqual(GetArg(0), GetArg(1)) ? 1 : 0;
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SelectFloat()
+{
+  g_ResultQueue.staging.floatValue = ArgsEqual(GetArg(0), GetArg(1)) ? GetArgFloat(2) : GetArgFloat(3);
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::SelectString()
+{
+  const char* text = GetArgText(ArgsEqual(GetArg(0), GetArg(1)) ? 2 : 3);
+  g_ResultQueue.staging.stringValue = text ? text : "";
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::PushResult()
+{
+  g_ResultQueue.Push();
+  return COMMAND_DONE;
+}
+
+int CGLOBALCOMMAND::InList()
 {
   RESULTSET& reg = g_ResultQueue.staging;
-  switch (code) {
-    case 0x0026: {
-      const int32_t max = GetArgInt(0), min = GetArgInt(1);
-      if (max < min) {
-        if (!ReportRuntimeError(kRandomRangeMessage, max, min)) StopOnFatalError();
-        return COMMAND_DONE;
-      }
-      // The span in 64 bits: min at the lowest and max at the highest int does not wrap.
-      const int64_t span = static_cast<int64_t>(max) - min + 1;
-      reg.intValue = static_cast<int32_t>(min + std::rand() % span);
-      return COMMAND_DONE;
+  reg.boolValue = 0;
+  const OPERATORRESULT* a = GetArg(0);
+  if (!a) return COMMAND_DONE;
+  const int kind = a->value[KIND_INT] ? KIND_INT : a->value[KIND_BOOL] ? KIND_BOOL
+                 : a->value[KIND_FLOAT] ? KIND_FLOAT : KIND_STRING;
+  for (int i = 1; i < GetArgCount(); ++i) {
+    if (SameAs(kind, a, GetArg(i))) {
+      reg.boolValue = 1;
+      break;
     }
-    case 0x002c: {
-      const int32_t v = GetArgInt(0);
-      reg.intValue = v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v;
-      return COMMAND_DONE;
-    }
-    case 0x0034:
-    case 0x0035:
-    case 0x0036: {
-      if (int32_t* p = GetArgIntPtr(0)) {
-        const int32_t v = GetArgInt(0), a = GetArgInt(1), b = GetArgInt(2);
-        if (code == 0x0034) {
-          if (v < a) *p = a;
-          if (v > b) *p = b;
-        } else if (code == 0x0035 ? a > v : a < v) {
-          *p = a;
-        }
-      } else if (float* f = GetArgFloatPtr(0)) {
-        const float v = GetArgFloat(0), a = GetArgFloat(1), b = GetArgFloat(2);
-        if (code == 0x0034) {
-          if (v < a) *f = a;
-          if (v > b) *f = b;
-        } else if (code == 0x0035 ? a > v : a < v) {
-          *f = a;
-        }
-      }
-      return COMMAND_DONE;
-    }
-    case 0x0037:
-      reg.intValue = ArgsEqual(GetArg(0), GetArg(1)) ? GetArgInt(2) : GetArgInt(3);
-      return COMMAND_DONE;
-    case 0x0038:
-      reg.boolValue = ArgsEqual(GetArg(0), GetArg(1)) ? 1 : 0;
-      return COMMAND_DONE;
-    case 0x0039:
-      reg.floatValue = ArgsEqual(GetArg(0), GetArg(1)) ? GetArgFloat(2) : GetArgFloat(3);
-      return COMMAND_DONE;
-    case 0x003a: {
-      const char* text = GetArgText(ArgsEqual(GetArg(0), GetArg(1)) ? 2 : 3);
-      reg.stringValue = text ? text : "";
-      return COMMAND_DONE;
-    }
-    case 0x003b:
-      g_ResultQueue.Push();
-      return COMMAND_DONE;
-    case 0x003d: {
-      reg.boolValue = 0;
-      const OPERATORRESULT* a = GetArg(0);
-      if (!a) return COMMAND_DONE;
-      const int kind = a->value[KIND_INT] ? KIND_INT : a->value[KIND_BOOL] ? KIND_BOOL
-                     : a->value[KIND_FLOAT] ? KIND_FLOAT : KIND_STRING;
-      for (int i = 1; i < GetArgCount(); ++i) {
-        if (SameAs(kind, a, GetArg(i))) {
-          reg.boolValue = 1;
-          break;
-        }
-      }
-      return COMMAND_DONE;
-    }
-    default:
-      reg.floatValue = Math(code, GetArgFloat(0), GetArgFloat(1));
-      return COMMAND_DONE;
   }
+  return COMMAND_DONE;
 }

@@ -1,6 +1,9 @@
 // The debugger's feeds: nothing while debugging is off; with it on, script messages wait in the
 // queue until the message page shows them.
 #include <gtest/gtest.h>
+#include <set>
+#include "commands/CommandTable.h"
+#include "commands/global/GlobalCommand.h"
 #include "debugger/Debugger.h"
 
 namespace {
@@ -56,8 +59,16 @@ TEST_F(DebuggerFeeds, OnQueuesScriptMessagesInOrder)
 
 TEST(DebuggerStepping, NoBreakStatements)
 {
-  for (int code = -1; code < 0x200; ++code) {
-    const bool expected = code == 0 || (code >= 7 && code <= 12) || (code >= 21 && code <= 23) || code == 59;
-    EXPECT_EQ(CDEBUGGER::IsNoBreakStatement(code), expected) << code;
-  }
+  // The compiler's codes of group 0 that are no statements of the group, and the push to the
+  // result queue.
+  const std::set<int32_t> noBreak = {
+    CodeOf(GROUP_GLOBAL, 0x00), CodeOf(GROUP_GLOBAL, 0x07), CodeOf(GROUP_GLOBAL, 0x08), CodeOf(GROUP_GLOBAL, 0x09),
+    CodeOf(GROUP_GLOBAL, 0x0a), CodeOf(GROUP_GLOBAL, 0x0b), CodeOf(GROUP_GLOBAL, 0x0c), CodeOf(GROUP_GLOBAL, 0x15),
+    CodeOf(GROUP_GLOBAL, 0x16), CodeOf(GROUP_GLOBAL, 0x17), CMD_PUSH_RESULT,
+  };
+  for (int32_t code = -1; code < CodeOf(GROUP_SOUND, 0x00); ++code)
+    EXPECT_EQ(CDEBUGGER::IsNoBreakStatement(code), noBreak.count(code) != 0) << std::hex << code;
+  // Every other statement of group 0 can hold the debugger.
+  for (const COMMANDENTRY<CGLOBALCOMMAND>& e : CGLOBALCOMMAND::Table())
+    EXPECT_EQ(CDEBUGGER::IsNoBreakStatement(e.code), e.code == CMD_PUSH_RESULT) << e.name;
 }

@@ -110,6 +110,36 @@ TEST_F(IniTest, VersionZeroHasNoPixelWidthNorUserFolder)
   EXPECT_TRUE(ini_.userFolder.IsEmpty());
 }
 
+// Version 1 adds the pixel width to the text section and has no user folder yet: every later
+// section must still land in its field.
+TEST_F(IniTest, VersionOneHasThePixelWidthButNoUserFolder)
+{
+  HviWriter w;
+  w.version = 1;
+  w.textSpeeds = {9, 8};
+  w.columnCount = 31;
+  w.pixelWidth = 777;
+  w.menuFlags = std::vector<uint8_t>(18, 0);
+  w.menuFlags[4] = 1;
+  w.voiceDigits = 6;
+  w.inputs = {{5, 6}};
+  w.options = {0, 0, 1};
+  w.userSubFolder = "ignored";
+  ASSERT_TRUE(Read(w));
+  EXPECT_EQ(ini_.version, 1u);
+  EXPECT_EQ(ini_.GetTextSpeed(1), 8);
+  EXPECT_EQ(ini_.columnCount, 31);
+  EXPECT_EQ(ini_.pixelWidth, 777);
+  EXPECT_TRUE(ini_.IsMenuFlagOn(4));
+  EXPECT_FALSE(ini_.IsMenuFlagOn(3));
+  EXPECT_EQ(ini_.voiceDigits, 6);
+  ASSERT_EQ(ini_.inputs.GetCount(), 1u);
+  EXPECT_EQ(ini_.inputs.GetAt(0)->joystickIndex, 6);
+  EXPECT_TRUE(ini_.IsOptionOn(2));
+  EXPECT_FALSE(ini_.IsOptionOn(3));
+  EXPECT_TRUE(ini_.userFolder.IsEmpty());
+}
+
 TEST_F(IniTest, EmptyUserSubFolderIsDocumentsAndOneBackslash)
 {
   HviWriter w;

@@ -5,7 +5,9 @@
 #include "host/InputQueue.h"
 #include "host/MainWindow.h"
 #include "script/RunLoop.h"
+#include "host/MenuItems.h"
 #include "host/WindowRequest.h"
+#include "resource.h"
 
 namespace {
 
@@ -78,24 +80,25 @@ TEST_F(MainWindowTest, AClickWhilePausedIsNotSeenAndItsReleaseEndsThePause)
 TEST_F(MainWindowTest, CommandsBecomeMenuOrPopupChoices)
 {
   g_InputPaused = 1;
-  Send(WM_COMMAND, 0x3FFF);
-  EXPECT_EQ(g_MenuChoice, 0x3FFF);
+  Send(WM_COMMAND, kPopupIdBase - 1);
+  EXPECT_EQ(g_MenuChoice, kPopupIdBase - 1);
   EXPECT_EQ(g_InputPaused, 0);
-  Send(WM_COMMAND, 0x4000);
-  EXPECT_EQ(g_PopupChoice, 0x4000);
-  EXPECT_EQ(g_MenuChoice, 0x3FFF);
-  Send(WM_COMMAND, kCommandQuit);
+  Send(WM_COMMAND, kPopupIdBase);
+  EXPECT_EQ(g_PopupChoice, kPopupIdBase);
+  EXPECT_EQ(g_MenuChoice, kPopupIdBase - 1);
+  Send(WM_COMMAND, IDM_QUIT);
   EXPECT_EQ(g_QuitRequest, 1);
-  g_MenuChoice = -1;
+  g_MenuChoice = kNoChoice;
   Send(WM_MENUSELECT);
-  EXPECT_EQ(g_MenuChoice, -2);   // a menu is being browsed
+  EXPECT_EQ(g_MenuChoice, kMenuBrowsing);
 }
 
 TEST_F(MainWindowTest, CloseOnlyAsksForTheQuitAndUnusedRequestsDoNothing)
 {
   EXPECT_EQ(Send(WM_CLOSE), 0);
   EXPECT_EQ(g_QuitRequest, 1);
-  for (WPARAM number : {12, 13, 20, 100}) EXPECT_EQ(Send(WM_USER, number), 0);
+  for (int number : {int(REQUEST_DEBUGPAUSE), int(REQUEST_DEBUGRUN), REQUEST_LAST + 1, REQUEST_LAST + 81})
+    EXPECT_EQ(Send(WM_USER, number), 0);
   EXPECT_EQ(g_InputPaused, 0);
 }
 

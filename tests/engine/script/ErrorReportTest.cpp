@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include "ChildProcess.h"
+#include "commands/CommandTable.h"
 #include "script/Command.h"
 #include "script/ErrorReport.h"
 #include "host/Ini.h"
@@ -15,6 +16,9 @@
 using namespace halvotest;
 
 namespace {
+
+// A statement of a stand-in group in the stream group's slot.
+constexpr int32_t kStandInStatement = CodeOf(GROUP_STREAM, 0x05);
 
 const char kCaption[] = "ランタイムエラー";
 const char kQuestion[] = "\n続行しますか？\n※予測出来ないエラーが発生する可能性があります";
@@ -59,10 +63,10 @@ protected:
   {
     ScriptFolderTest::SetUp();
     ScriptWriter outer, inner;
-    Statement a = stmt::Code(0x0305);
+    Statement a = stmt::Code(kStandInStatement);
     a.line = 2;
     outer.Add(a);
-    Statement b = stmt::Code(0x0305);
+    Statement b = stmt::Code(kStandInStatement);
     b.line = 30;
     inner.Add(b);
     b.line = 11;
@@ -211,14 +215,14 @@ protected:
   void RunFaultyStatement()
   {
     static CFORWARDCOMMAND group;
-    g_CommandTable[3] = &group;
+    g_CommandTable[GROUP_STREAM] = &group;
     ScriptWriter outer, w;
     const int n = w.Local(KIND_INT, Decl::Var("n"));
-    Statement call = stmt::Code(0x0305);
+    Statement call = stmt::Code(kStandInStatement);
     call.line = 4;
     outer.Add(call);
-    w.Add(stmt::Code(0x0305));
-    Statement s = stmt::Code(0x0305, {{item::Local(KIND_INT, n), item::Int(0), item::Op(29)}});
+    w.Add(stmt::Code(kStandInStatement));
+    Statement s = stmt::Code(kStandInStatement, {{item::Local(KIND_INT, n), item::Int(0), item::Op(OP_REMAINDER)}});
     s.line = 8;
     w.Add(s);
     Save("main.spt", outer);

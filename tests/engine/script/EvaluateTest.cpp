@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 #include "ChildProcess.h"
+#include "commands/CommandTable.h"
 #include "script/Command.h"
 #include "debugger/Debugger.h"
 #include "script/Evaluate.h"
@@ -17,6 +18,13 @@ using namespace halvotest;
 
 namespace {
 
+// The statements of the recording group, which stands in the stream group's slot: one reads and
+// writes its arguments, one asks to run again, one it does not handle.
+constexpr int32_t kRecordArguments = CodeOf(GROUP_STREAM, 0x05);
+constexpr int32_t kRecordAgain = CodeOf(GROUP_STREAM, 0x06);
+constexpr int32_t kRecordNothing = CodeOf(GROUP_STREAM, 0x77);
+constexpr int32_t kSpriteStatement = CodeOf(GROUP_SPRITE, 0x06);
+
 // A group that records what its statements received.
 class CRECORDINGCOMMAND : public CCOMMAND {
 public:
@@ -25,15 +33,15 @@ public:
     Bind(running);
     ++calls;
     lastCode = statement ? statement->code : 0;
-    switch (lastCode & 0xff) {
-      case 0x05:
+    switch (lastCode) {
+      case kRecordArguments:
         firstInt = GetArgInt(0);
         text = GetArgText(1) ? GetArgText(1) : "";
         SetArgInt(2, 99);
         pastTheEnd = GetArgInt(7);
         pastTheEndPointer = GetArgIntPtr(7);
         break;
-      case 0x06: resultCode = COMMAND_AGAIN; break;
+      case kRecordAgain: resultCode = COMMAND_AGAIN; break;
       default: return COMMAND_UNKNOWN;
     }
     return resultCode;
@@ -80,14 +88,14 @@ TEST_F(Evaluation, ArgumentsBecomeEvaluatedArguments)
   const int x = w.Local(KIND_INT, Decl::Var("x"));
   const int a = w.Local(KIND_INT, Decl::Var("a"));
   const int s = w.Local(KIND_STRING, Decl::Var("s"));
-  w.Add(stmt::Code(0x0305, {
+  w.Add(stmt::Code(kRecordArguments, {
       {item::Local(KIND_INT, x)},                                        // 0: x itself
-      {item::Local(KIND_INT, a), item::Int(5), item::Op(12)},            // 1: a = 5, yields a
-      {item::Local(KIND_INT, a), item::Int(5), item::Op(25)},            // 2: a + 5, a temporary
+      {item::Local(KIND_INT, a), item::Int(5), item::Op(OP_ASSIGN)},            // 1: a = 5, yields a
+      {item::Local(KIND_INT, a), item::Int(5), item::Op(OP_ADD)},            // 2: a + 5, a temporary
       {},                                                                // 3: empty
-      {item::Local(KIND_STRING, s), item::Str("日本"), item::Op(12)},    // 4: s = "日本"
-      {item::Int(7), item::Int(2), item::Op(28)},                        // 5: 7 / 2
-      {item::Local(KIND_INT, x), item::Int(3), item::Op(15)},            // 6: x < 3
+      {item::Local(KIND_STRING, s), item::Str("日本"), item::Op(OP_ASSIGN)},    // 4: s = "日本"
+      {item::Int(7), item::Int(2), item::Op(OP_DIVIDE)},                        // 5: 7 / 2
+      {item::Local(KIND_INT, x), item::Int(3), item::Op(OP_LESS)},            // 6: x < 3
   }));
   CSCRIPT* script = Run(w);
   ASSERT_TRUE(script->EvaluateArguments());
@@ -124,8 +132,8 @@ TEST_F(Evaluation, ArgumentsBecomeEvaluatedArguments)
 TEST_F(Evaluation, StatementWithoutArgumentsKeepsTheOldOnes)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x0305, {{item::Int(4)}}));
-  w.Add(stmt::Code(0x0306));
+  w.Add(stmt::Code(kRecordArguments, {{item::Int(4)}}));
+  w.Add(stmt::Code(kRecordAgain));
   CSCRIPT* script = Run(w);
   ASSERT_TRUE(script->EvaluateArguments());
   script->position = 1;
@@ -138,8 +146,8 @@ TEST_F(Evaluation, MemberOfARectDesignatesOneCoordinate)
 {
   ScriptWriter w;
   const int r = w.Local(KIND_RECT, Decl::Var("r"));
-  w.Add(stmt::Evaluate({item::Member(KIND_RECT, r, 2), item::Int(40), item::Op(12)}));
-  w.Add(stmt::Code(0x0305, {{item::Member(KIND_RECT, r, 1)}, {item::Local(KIND_RECT, r)}}));
+  w.Add(stmt::Evaluate({item::Member(KIND_RECT, r, 2), item::Int(40), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Code(kRecordArguments, {{item::Member(KIND_RECT, r, 1)}, {item::Local(KIND_RECT, r)}}));
   CSCRIPT* script = Run(w);
   const SCRIPT* statement = script->GetStatement(0);
   OPERATORRESULT result;
@@ -160,7 +168,7 @@ TEST_F(Evaluation, MemberOfARectDesignatesOneCoordinate)
 TEST_F(Evaluation, ResultRegistersTakeSetsInItemOrder)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x0305, {{item::Result(KIND_INT), item::Result(KIND_BOOL), item::Op(17)},
+  w.Add(stmt::Code(kRecordArguments, {{item::Result(KIND_INT), item::Result(KIND_BOOL), item::Op(OP_EQUAL)},
                             {item::Result(KIND_STRING)}}));
   CSCRIPT* script = Run(w);
   g_ResultQueue.staging.intValue = 1;
@@ -184,11 +192,11 @@ TEST_F(Evaluation, ReferencesBindStepAndReadThrough)
   const int values = w.Local(KIND_INT, Decl::Array("values", {3}));
   const int ref = w.Local(KIND_INT, Decl::Ref("ref"));
   const int ref2 = w.Local(KIND_INT, Decl::Ref("ref2"));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Local(KIND_INT, values), item::Op(34)}));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Int(2), item::Op(35)}));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Op(38)}));
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref2), item::Local(KIND_INT, ref), item::Op(34)}));
-  w.Add(stmt::Code(0x0305, {{item::Local(KIND_INT, ref2)}, {item::Local(KIND_INT, ref), item::Int(6), item::Op(12)}}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Local(KIND_INT, values), item::Op(OP_BIND_REFERENCE)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Int(2), item::Op(OP_STEP_FORWARD)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Op(OP_STEP_BACK_ONE)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, ref2), item::Local(KIND_INT, ref), item::Op(OP_BIND_REFERENCE)}));
+  w.Add(stmt::Code(kRecordArguments, {{item::Local(KIND_INT, ref2)}, {item::Local(KIND_INT, ref), item::Int(6), item::Op(OP_ASSIGN)}}));
   CSCRIPT* script = Run(w);
   int32_t* storage = static_cast<int32_t*>(script->locals.GetDecl(KIND_INT, values)->storage);
   storage[1] = 21;
@@ -208,9 +216,9 @@ TEST_F(Evaluation, DivideByZeroGoesOnAndTellsTheDebugger)
 {
   ScriptWriter w;
   const int a = w.Local(KIND_INT, Decl::Var("a"));
-  Statement s = stmt::Code(0x0305, {{item::Int(7), item::Int(0), item::Op(28)},
-                                    {item::Local(KIND_INT, a), item::Int(0), item::Op(8)},
-                                    {item::Float(1.5f), item::Int(0), item::Op(7)}});
+  Statement s = stmt::Code(kRecordArguments, {{item::Int(7), item::Int(0), item::Op(OP_DIVIDE)},
+                                    {item::Local(KIND_INT, a), item::Int(0), item::Op(OP_REMAINDER_ASSIGN)},
+                                    {item::Float(1.5f), item::Int(0), item::Op(OP_DIVIDE_ASSIGN)}});
   s.line = 41;
   w.Add(s);
   CSCRIPT* script = Run(w);
@@ -235,16 +243,16 @@ TEST_F(Evaluation, DivideByZeroGoesOnAndTellsTheDebugger)
 TEST_F(Evaluation, StatementsReachTheirGroup)
 {
   CRECORDINGCOMMAND group;
-  g_CommandTable[3] = &group;
+  g_CommandTable[GROUP_STREAM] = &group;
   ScriptWriter w;
   const int n = w.Local(KIND_INT, Decl::Var("n"));
-  w.Add(stmt::Code(0x0305, {{item::Int(12), item::Int(30), item::Op(25)}, {item::Str("日本語")}, {item::Local(KIND_INT, n)}}));
-  w.Add(stmt::Code(0x0306));
-  w.Add(stmt::Code(0x0377));
+  w.Add(stmt::Code(kRecordArguments, {{item::Int(12), item::Int(30), item::Op(OP_ADD)}, {item::Str("日本語")}, {item::Local(KIND_INT, n)}}));
+  w.Add(stmt::Code(kRecordAgain));
+  w.Add(stmt::Code(kRecordNothing));
   CSCRIPT* script = Run(w);
 
   EXPECT_EQ(DispatchCommand(script), COMMAND_DONE);
-  EXPECT_EQ(group.lastCode, 0x0305);
+  EXPECT_EQ(group.lastCode, kRecordArguments);
   EXPECT_EQ(group.firstInt, 42);
   EXPECT_EQ(group.text, "日本語");
   EXPECT_EQ(*static_cast<int32_t*>(script->locals.GetDecl(KIND_INT, n)->storage), 99);
@@ -270,10 +278,10 @@ TEST_F(Evaluation, StatementsReachTheirGroup)
 TEST_F(Evaluation, GdiDrawingSwapsTheSpriteGroup)
 {
   CRECORDINGCOMMAND direct3d, gdi;
-  g_CommandTable[1] = &direct3d;
+  g_CommandTable[GROUP_SPRITE] = &direct3d;
   g_GdiSpriteCommand = &gdi;
   ScriptWriter w;
-  w.Add(stmt::Code(0x0106));
+  w.Add(stmt::Code(kSpriteStatement));
   CSCRIPT* script = Run(w);
   DispatchCommand(script);
   EXPECT_EQ(direct3d.calls, 1);
@@ -281,7 +289,7 @@ TEST_F(Evaluation, GdiDrawingSwapsTheSpriteGroup)
   *g_Ini.options.GetAt(4) = true;
   DispatchCommand(script);
   EXPECT_EQ(gdi.calls, 1);
-  EXPECT_EQ(g_CommandTable[1], &gdi);
+  EXPECT_EQ(g_CommandTable[GROUP_SPRITE], &gdi);
 }
 
 // --- malformed compiled data: each runs in a child and must end with the report, never a crash.
@@ -303,7 +311,7 @@ protected:
     DispatchCommand(script);
     script->EvaluateArguments();
   }
-  void RunExpression(const Expr& e) { RunStatement(stmt::Code(0x0305, {e})); }
+  void RunExpression(const Expr& e) { RunStatement(stmt::Code(kRecordArguments, {e})); }
 };
 
 Expr Overflow()
@@ -315,54 +323,54 @@ Expr Overflow()
 
 }  // namespace
 
-TEST_F(EvaluationChild, DISABLED_EmptyGroup) { RunStatement(stmt::Code(0x1901)); }
-TEST_F(EvaluationChild, DISABLED_GroupPastTheTable) { RunStatement(stmt::Code(0x1b00)); }
-TEST_F(EvaluationChild, DISABLED_NegativeCode) { RunStatement(stmt::Code(-0x100)); }
+TEST_F(EvaluationChild, DISABLED_EmptyGroup) { RunStatement(stmt::Code(CodeOf(GROUP_EMPTY_SLOT, 0x01))); }
+TEST_F(EvaluationChild, DISABLED_GroupPastTheTable) { RunStatement(stmt::Code(CodeOf(kCommandGroups, 0x00))); }
+TEST_F(EvaluationChild, DISABLED_NegativeCode) { RunStatement(stmt::Code(CodeOf(-1, 0x00))); }
 TEST_F(EvaluationChild, DISABLED_OperatorOnAnEmptyStack)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
-  RunExpression({item::Op(25)});
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
+  RunExpression({item::Op(OP_ADD)});
 }
 TEST_F(EvaluationChild, DISABLED_TwoOperandOperatorWithOneEntry)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
-  RunExpression({item::Int(1), item::Op(4)});
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
+  RunExpression({item::Int(1), item::Op(OP_ADD_ASSIGN)});
 }
 TEST_F(EvaluationChild, DISABLED_UnknownOperatorCode)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
-  RunExpression({item::Int(1), item::Int(2), item::Op(39)});
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
+  RunExpression({item::Int(1), item::Int(2), item::Op(OP_LAST + 1)});
 }
 TEST_F(EvaluationChild, DISABLED_UnknownOperandKind)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
   Item bad = item::Int(1);
   bad.kind = 36;
   RunExpression({bad});
 }
 TEST_F(EvaluationChild, DISABLED_StackOverflow)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
   RunExpression(Overflow());
 }
 TEST_F(EvaluationChild, DISABLED_GlobalIndexOutsideItsTable)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
   RunExpression({item::Global(KIND_INT, 5)});
 }
 TEST_F(EvaluationChild, DISABLED_MemberNumberFour)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
   RunExpression({item::Member(KIND_RECT, 0, 4)});
 }
 TEST_F(EvaluationChild, DISABLED_RemainderByZero)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
-  RunExpression({item::Int(7), item::Int(0), item::Op(29)});
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
+  RunExpression({item::Int(7), item::Int(0), item::Op(OP_REMAINDER)});
 }
 TEST_F(EvaluationChild, DISABLED_EmptyResultQueue)
 {
-  g_CommandTable[3] = new CRECORDINGCOMMAND;
+  g_CommandTable[GROUP_STREAM] = new CRECORDINGCOMMAND;
   RunExpression({item::Result(KIND_INT)});
 }
 

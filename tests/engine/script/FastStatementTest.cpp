@@ -30,8 +30,9 @@ std::vector<Direct> Cases()
 {
   std::vector<Direct> cases;
   struct Arith { const char* name; int op; int32_t a, b; } ariths[] = {
-    {"Add", 25, 7, 3}, {"AddWraps", 25, INT_MAX, 1}, {"Sub", 26, INT_MIN, 1}, {"Mul", 27, 65536, 65536},
-    {"And", 30, 12, 10}, {"Or", 31, 12, 10}, {"Xor", 32, 12, 10}, {"Shl", 23, 1, 33}, {"Shr", 24, -64, 2},
+    {"Add", OP_ADD, 7, 3}, {"AddWraps", OP_ADD, INT_MAX, 1}, {"Sub", OP_SUBTRACT, INT_MIN, 1},
+    {"Mul", OP_MULTIPLY, 65536, 65536}, {"And", OP_AND, 12, 10}, {"Or", OP_OR, 12, 10}, {"Xor", OP_XOR, 12, 10},
+    {"Shl", OP_SHIFT_LEFT, 1, 33}, {"Shr", OP_SHIFT_RIGHT, -64, 2},
   };
   for (const Arith& a : ariths) {
     cases.push_back({a.name, [a](ScriptWriter& w) {
@@ -44,8 +45,9 @@ std::vector<Direct> Cases()
                      true});
   }
   struct Compound { const char* name; int op; } compounds[] = {
-    {"AddAssign", 4}, {"SubAssign", 5}, {"MulAssign", 6}, {"AndAssign", 9}, {"OrAssign", 10},
-    {"XorAssign", 11}, {"ShlAssign", 2}, {"ShrAssign", 3},
+    {"AddAssign", OP_ADD_ASSIGN}, {"SubAssign", OP_SUBTRACT_ASSIGN}, {"MulAssign", OP_MULTIPLY_ASSIGN},
+    {"AndAssign", OP_AND_ASSIGN}, {"OrAssign", OP_OR_ASSIGN}, {"XorAssign", OP_XOR_ASSIGN},
+    {"ShlAssign", OP_SHIFT_LEFT_ASSIGN}, {"ShrAssign", OP_SHIFT_RIGHT_ASSIGN},
   };
   for (const Compound& c : compounds) {
     cases.push_back({c.name, [c](ScriptWriter& w) {
@@ -58,12 +60,13 @@ std::vector<Direct> Cases()
   }
   cases.push_back({"IncrementDecrement", [](ScriptWriter& w) {
                      w.Add(E(Assign(G(0), I(INT_MAX))));
-                     w.Add(E({item::Global(KIND_INT, 0), item::Op(21)}));
-                     w.Add(E({item::Global(KIND_INT, 1), item::Op(22)}));
+                     w.Add(E({item::Global(KIND_INT, 0), item::Op(OP_INCREMENT)}));
+                     w.Add(E({item::Global(KIND_INT, 1), item::Op(OP_DECREMENT)}));
                    },
                    true});
   struct Cmp { const char* name; int op; } cmps[] = {
-    {"Le", 13}, {"Ge", 14}, {"Lt", 15}, {"Gt", 16}, {"Eq", 17}, {"Ne", 18},
+    {"Le", OP_LESS_EQUAL}, {"Ge", OP_GREATER_EQUAL}, {"Lt", OP_LESS}, {"Gt", OP_GREATER}, {"Eq", OP_EQUAL},
+    {"Ne", OP_NOT_EQUAL},
   };
   for (const Cmp& c : cmps) {
     for (int32_t v : {4, 5, 6}) {
@@ -88,7 +91,7 @@ std::vector<Direct> Cases()
                      s.jump = 2;
                      w.Add(s);
                      w.Add(E(Assign(G(4), I(4))));
-                     w.Add(stmt::Code(0x001a));
+                     w.Add(stmt::Code(CMD_NO_OP));
                      w.Add(E(Assign(G(5), I(5))));
                      w.Add(stmt::Jump(50));   // past the end: the script ends
                      w.Add(E(Assign(G(6), I(6))));
@@ -96,16 +99,16 @@ std::vector<Direct> Cases()
                    true});
   cases.push_back({"MixedWithOtherStatements", [](ScriptWriter& w) {
                      w.Add(E(Assign(G(0), I(0))));
-                     w.Add(stmt::If(Bin(G(0), I(20), 15), 5));
-                     w.Add(E(Bin(G(0), I(1), 4)));
-                     w.Add(stmt::Code(0x0031, {A(0), G(0), I(1)}));   // through the group
-                     w.Add(E(Bin(G(1), {item::Float(0.5f)}, 4)));      // a float: through the group
+                     w.Add(stmt::If(Bin(G(0), I(20), OP_LESS), 5));
+                     w.Add(E(Bin(G(0), I(1), OP_ADD_ASSIGN)));
+                     w.Add(stmt::Code(CMD_ARRAY_FILL, {A(0), G(0), I(1)}));   // through the group
+                     w.Add(E(Bin(G(1), {item::Float(0.5f)}, OP_ADD_ASSIGN)));      // a float: through the group
                      w.Add(stmt::Jump(-4));
                    },
                    true});
   cases.push_back({"ReferenceGoesThroughTheGroup", [](ScriptWriter& w) {
                      const int r = w.Local(KIND_INT, Decl::Ref("r"));
-                     w.Add(E({item::Local(KIND_INT, r), item::Global(KIND_INT, 2), item::Op(34)}));
+                     w.Add(E({item::Local(KIND_INT, r), item::Global(KIND_INT, 2), item::Op(OP_BIND_REFERENCE)}));
                      w.Add(E(Assign({item::Local(KIND_INT, r)}, I(8))));
                    },
                    false});
@@ -127,7 +130,7 @@ protected:
     g_Debugger.runState = CDEBUGGER::RUN;
     Save(file, w, throughGroup);
     g_ScriptList.DeleteAll();
-    EXPECT_EQ(Run(file), 2);
+    EXPECT_EQ(Run(file), COMMAND_END);
     g_DebugBuild = 0;
     g_DebugStepping = 0;
     Values v;
@@ -160,14 +163,14 @@ TEST_F(FastStatementTest, DirectFormsMatchTheCommandGroup)
 TEST_F(FastStatementTest, ALongDirectLoopStillSeesTheStop)
 {
   ScriptWriter w;
-  w.Add(E(Bin(G(0), I(1), 4)));
+  w.Add(E(Bin(G(0), I(1), OP_ADD_ASSIGN)));
   w.Add(stmt::Jump(-1));
   Save("forever.spt", w);
   Start("forever.spt");
   const DWORD start = GetTickCount();
   while (Int(0) < 1000 && GetTickCount() - start < 10000) Sleep(1);
   g_ScriptThread.runFlag = 0;
-  EXPECT_EQ(Finish(), 4);
+  EXPECT_EQ(Finish(), COMMAND_STOP);
   // A circle of jumps alone is direct too, and stops as well.
   ScriptWriter circle;
   circle.Add(stmt::Jump(1));
@@ -176,7 +179,7 @@ TEST_F(FastStatementTest, ALongDirectLoopStillSeesTheStop)
   Start("circle.spt");
   Sleep(50);
   g_ScriptThread.runFlag = 0;
-  EXPECT_EQ(Finish(), 4);
+  EXPECT_EQ(Finish(), COMMAND_STOP);
 }
 
 TEST_F(FastStatementTest, ImmediatesSurviveTheExitEntries)
@@ -185,8 +188,8 @@ TEST_F(FastStatementTest, ImmediatesSurviveTheExitEntries)
   // table had before is handed out again and overwritten here.
   ScriptWriter w;
   w.Add(E(Assign(G(0), I(7))));
-  w.Add(E(Assign(G(1), Bin(G(0), I(3), 27))));
-  w.Add(E(Assign(G(2), Bin(I(100), G(0), 26))));
+  w.Add(E(Assign(G(1), Bin(G(0), I(3), OP_MULTIPLY))));
+  w.Add(E(Assign(G(2), Bin(I(100), G(0), OP_SUBTRACT))));
   Save("imm.spt", w);
   CSCRIPT* s = LoadScript(nullptr, "imm.spt");
   ASSERT_TRUE(s);

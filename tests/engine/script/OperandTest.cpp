@@ -347,8 +347,8 @@ TEST_F(FatalScriptChild, DISABLED_BoundCheckNamesTheScript)
 {
   ScriptWriter w;
   w.Local(KIND_INT, Decl::Array("table", {2}));
-  w.Add(stmt::Code(0x001a));
-  Statement s = stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(2), item::Op(0)});
+  w.Add(stmt::Code(CMD_NO_OP));
+  Statement s = stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(2), item::Op(OP_SUBSCRIPT)});
   s.line = 41;
   w.Add(s);
   Save("bound.spt", w);
@@ -370,7 +370,7 @@ TEST_F(FatalScriptChild, DISABLED_MissingScript)
 TEST_F(FatalScriptChild, DISABLED_DamagedScript)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   Bytes body = w.Body(false);
   SaveImage("broken.spt", CompiledImage(body.substr(0, body.size() - 1)));
   LoadScript(nullptr, "broken.spt");

@@ -503,7 +503,8 @@ TEST(Operators, SelfAssignmentAndSelfConcatenation)
 TEST(Operators, PopAndArityRules)
 {
   for (int code = OP_END; code <= OP_LAST; ++code) {
-    const bool one = code == 21 || code == 22 || code == 33 || code == 37 || code == 38;
+    const bool one = code == OP_INCREMENT || code == OP_DECREMENT || code == OP_LOGICAL_NOT ||
+                     code == OP_STEP_FORWARD_ONE || code == OP_STEP_BACK_ONE;
     EXPECT_EQ(IsOneOperandCode(code), one) << code;
     EXPECT_EQ(PopsAfter(code), !one) << code;
   }

@@ -3,12 +3,16 @@
 #include <cstring>
 #include <functional>
 #include "ScriptFixture.h"
+#include "commands/CommandTable.h"
 #include "script/ScriptReader.h"
 #include "system/cScramble.h"
 
 using namespace halvotest;
 
 namespace {
+
+// A statement of another group: the loader reads every code alike.
+constexpr int32_t kSoundStatement = CodeOf(GROUP_SOUND, 0x00);
 
 // A script that uses every kind of record.
 ScriptWriter RichScript()
@@ -41,9 +45,9 @@ ScriptWriter RichScript()
   s1.line = 2;
   w.Add(s1);
 
-  w.Add(stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(5), item::Op(12)}));
+  w.Add(stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(5), item::Op(OP_ASSIGN)}));
 
-  Statement s3 = stmt::Code(0x0200, {{item::Str("bgm.ogg")}, {}, {item::Float(1.5f), item::Bool(true)}});
+  Statement s3 = stmt::Code(kSoundStatement, {{item::Str("bgm.ogg")}, {}, {item::Float(1.5f), item::Bool(true)}});
   s3.reserved[0] = 7;
   s3.reserved[1] = 8;
   s3.reserved[2] = 9;
@@ -52,7 +56,7 @@ ScriptWriter RichScript()
   w.Add(s3);
 
   w.Add(stmt::Switch({item::Local(KIND_INT, 0)}, {{1, 2, 0}, {2, 3, 2}, {0, 4, 1}}));
-  w.Add(stmt::If({item::Local(KIND_INT, 0), item::Int(3), item::Op(15)}, -2));
+  w.Add(stmt::If({item::Local(KIND_INT, 0), item::Int(3), item::Op(OP_LESS)}, -2));
   w.Add(stmt::Return({item::Result(KIND_INT)}));
   return w;
 }
@@ -113,7 +117,7 @@ TEST_P(ScriptLoad, EveryRecordAsWritten)
 
   ASSERT_EQ(script.statementCount, 7);
   const SCRIPT* s0 = script.GetStatement(0);
-  EXPECT_EQ(s0->code, 0x001a);
+  EXPECT_EQ(s0->code, CMD_NO_OP);
   EXPECT_EQ(s0->line, 1);
   EXPECT_STREQ(s0->debugText, debugBuild ? "func" : "");
   ASSERT_EQ(s0->operatorCount, 2);
@@ -122,7 +126,7 @@ TEST_P(ScriptLoad, EveryRecordAsWritten)
   EXPECT_EQ(s0->text.GetCount(), 0u);
 
   const SCRIPT* s1 = script.GetStatement(1);
-  EXPECT_EQ(s1->code, 0x0001);
+  EXPECT_EQ(s1->code, CMD_TEXT_LINE);
   ASSERT_EQ(s1->text.GetCount(), 1u);
   const TEXTSTRUCT& text = *s1->text.GetAt(0);
   EXPECT_EQ(text.voiceCharacter, 2);
@@ -138,7 +142,7 @@ TEST_P(ScriptLoad, EveryRecordAsWritten)
   EXPECT_STREQ(text.voiceArchive.GetString(), "voice.pak");
 
   const SCRIPT* s3 = script.GetStatement(3);
-  EXPECT_EQ(s3->code, 0x0200);
+  EXPECT_EQ(s3->code, kSoundStatement);
   EXPECT_EQ(s3->reserved[0], 7);
   EXPECT_EQ(s3->reserved[1], 8);
   EXPECT_EQ(s3->reserved[2], 9);
@@ -167,7 +171,7 @@ TEST_P(ScriptLoad, EveryRecordAsWritten)
   const SCRIPT* s5 = script.GetStatement(5);
   EXPECT_EQ(s5->jump, -2);
   ASSERT_EQ(s5->operatorCount, 3);
-  ExpectItem(*s5->operators.GetAt(2), 15, -1, 0);
+  ExpectItem(*s5->operators.GetAt(2), OP_LESS, -1, 0);
   EXPECT_EQ(script.GetStatement(6)->arguments.GetAt(0)->items.GetAt(0)->kind, 28);
   EXPECT_EQ(script.GetStatement(7), nullptr);
   EXPECT_EQ(script.GetStatement(-1), nullptr);
@@ -181,7 +185,7 @@ TEST_P(ScriptLoad, OtherBuildSettingDoesNotReadTheFile)
   g_DebugBuild = debugBuild ? 0 : 1;
   CSCRIPT script;
   if (script.Load("rich.spt")) {
-    EXPECT_NE(script.GetStatement(0)->code, 0x001a);
+    EXPECT_NE(script.GetStatement(0)->code, CMD_NO_OP);
   } else {
     EXPECT_EQ(script.statementCount, 0);
     EXPECT_EQ(script.locals.GetCount(KIND_INT), 0);
@@ -207,7 +211,7 @@ TEST_F(ScriptFolderTest, EmptyScriptLoadsWithNothingInIt)
 TEST_F(ScriptFolderTest, MissingFileLeavesTheScriptAsItWas)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   Save("one.spt", w);
   CSCRIPT script;
   ASSERT_TRUE(script.Load("one.spt"));
@@ -220,8 +224,8 @@ TEST_F(ScriptFolderTest, TextItemsConsumeTheirStoredLength)
 {
   // A text of length 3 takes 33 bytes: the item after it is read from the right place.
   ScriptWriter w;
-  w.Add(stmt::Evaluate({item::Str("abc"), item::Int(77), item::Str("xy"), item::Op(25)}));
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Evaluate({item::Str("abc"), item::Int(77), item::Str("xy"), item::Op(OP_ADD)}));
+  w.Add(stmt::Code(CMD_NO_OP));
   const Bytes body = w.Body(false);
   const auto offsets = w.StatementOffsets(false);
   EXPECT_EQ(offsets[1] - offsets[0], 36u + 33 + 29 + 32 + 29);
@@ -233,13 +237,13 @@ TEST_F(ScriptFolderTest, TextItemsConsumeTheirStoredLength)
   EXPECT_STREQ(s->operators.GetAt(0)->text.GetString(), "abc");
   EXPECT_EQ(s->operators.GetAt(1)->immInt, 77);
   EXPECT_STREQ(s->operators.GetAt(2)->text.GetString(), "xy");
-  EXPECT_EQ(script.GetStatement(1)->code, 0x001a);
+  EXPECT_EQ(script.GetStatement(1)->code, CMD_NO_OP);
 }
 
 TEST_F(ScriptFolderTest, BytesAfterTheLastStatementAreIgnored)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   SaveImage("tail.spt", CompiledImage(w.Body(false) + Bytes(17, '\x5a')));
   CSCRIPT script;
   ASSERT_TRUE(script.Load("tail.spt"));
@@ -375,7 +379,7 @@ const DamageCase kDamageCases[] = {
     {"CaseCountPastTheEnd", OneStatement,
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 8), 0x20000000); }, false},
     {"ArgumentItemCountPastTheEnd",
-     [](ScriptWriter& w) { w.Add(stmt::Code(0x0200, {{item::Int(1)}})); },
+     [](ScriptWriter& w) { w.Add(stmt::Code(kSoundStatement, {{item::Int(1)}})); },
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 9), 0x30000000); }, false},
     {"NegativeTextLength",
      [](ScriptWriter& w) {
@@ -423,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptDamage, ::testing::ValuesIn(kDamageCases),
 TEST_F(ScriptFolderTest, LoadScriptCachesUnderTheLowerCasedName)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   Save("title.spt", w);
   CSCRIPT* first = LoadScript(nullptr, "Title.SPT");
   ASSERT_NE(first, nullptr);
@@ -439,7 +443,7 @@ TEST_F(ScriptFolderTest, LoadScriptCachesUnderTheLowerCasedName)
 TEST_F(ScriptFolderTest, ReleaseKeepsOnlyThePendingScript)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   Save("a.spt", w);
   Save("b.spt", w);
   CSCRIPT* a = LoadScript(nullptr, "a.spt");
@@ -462,7 +466,7 @@ TEST_F(ScriptFolderTest, NamesFoldWithoutTouchingDoubleByteCharacters)
 {
   // The trail byte of "ア" is 'A': folding it byte by byte would make the name "ャ".
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   Save("アb.spt", w);
   Save("ャ.spt", w);
   CSCRIPT* a = LoadScript(nullptr, "アB.SPT");
@@ -484,7 +488,7 @@ TEST_F(ScriptFolderTest, NamesFoldWithoutTouchingDoubleByteCharacters)
 TEST_F(ScriptFolderTest, DeleteAllEmptiesTheList)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   Save("a.spt", w);
   Save("b.spt", w);
   LoadScript(nullptr, "a.spt");

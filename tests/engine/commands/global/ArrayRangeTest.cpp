@@ -19,22 +19,47 @@ INTARRAYVIEW View(std::vector<int32_t>& v, const char* name = "a")
 TEST(ArrayRange, TestsOperationsAndPairTests)
 {
   struct T { int32_t v, t, x; bool passes; } tests[] = {
-    {5, 0, 0, true},   {6, 1, 2, true},   {4, 1, 2, false}, {0, 2, 0, false}, {1, 3, 1, false},
-    {3, 4, 3, true},   {4, 5, 2, true},   {0, 6, 0, true},  {2, 7, 2, true},  {2, 8, 3, true},
-    {3, 9, 3, true},   {3, 10, 2, false}, {3, 11, 3, false}, {2, 12, 3, true}, {2, 13, 3, false},
-    {3, 0x1004, 3, true},   // the steering bits do not change the test
+    {5, ARRAYTEST_ALWAYS, 0, true},
+    {6, ARRAYTEST_AND, 2, true},
+    {4, ARRAYTEST_AND, 2, false},
+    {0, ARRAYTEST_OR, 0, false},
+    {1, ARRAYTEST_XOR, 1, false},
+    {3, ARRAYTEST_EQUAL, 3, true},
+    {4, ARRAYTEST_NOT_AND, 2, true},
+    {0, ARRAYTEST_NOT_OR, 0, true},
+    {2, ARRAYTEST_NOT_XOR, 2, true},
+    {2, ARRAYTEST_NOT_EQUAL, 3, true},
+    {3, ARRAYTEST_GREATER_EQUAL, 3, true},
+    {3, ARRAYTEST_LESS_EQUAL, 2, false},
+    {3, ARRAYTEST_GREATER, 3, false},
+    {2, ARRAYTEST_LESS, 3, true},
+    {2, ARRAYTEST_LESS + 1, 3, false},
+    {3, ARRAYTEST_EQUAL | kArrayTestNoMatch, 3, true},   // the steering bits do not change the test
   };
   for (const T& c : tests) EXPECT_EQ(ArrayTest(c.v, c.t, c.x), c.passes) << c.v << " " << c.t << " " << c.x;
 
   struct O { int32_t v, o, y, result; int zeroDivisors; } ops[] = {
-    {7, 0, 3, 7, 0},  {7, 1, 3, 3, 0},   {7, 2, 3, 10, 0}, {7, 3, 3, 4, 0},  {7, 4, 3, 21, 0},
-    {7, 5, 2, 3, 0},  {-7, 5, 2, -3, 0}, {6, 6, 3, 2, 0},  {6, 7, 3, 7, 0},  {6, 8, 3, 5, 0},
-    {6, 9, 3, 4, 0},  {-7, 10, 2, -1, 0}, {7, 99, 3, 7, 0},
-    {7, 0x10000, 3, 3, 0}, {7, 0x10001, 3, 7, 0}, {2, 0x10003, 10, 8, 0},
-    {7, 5, 0, 7, 1},          // zero divisor: the left value stays
-    {7, 10, 0, 0, 1},         // remainder by zero into the element: 0
-    {INT_MIN, 5, -1, INT_MIN, 0}, {INT_MIN, 10, -1, 0, 0},
-    {INT_MAX, 2, 1, INT_MIN, 0},  // wraps
+    {7, ARRAYOP_FIRST, 3, 7, 0},
+    {7, ARRAYOP_SECOND, 3, 3, 0},
+    {7, ARRAYOP_ADD, 3, 10, 0},
+    {7, ARRAYOP_SUBTRACT, 3, 4, 0},
+    {7, ARRAYOP_MULTIPLY, 3, 21, 0},
+    {7, ARRAYOP_DIVIDE, 2, 3, 0},
+    {-7, ARRAYOP_DIVIDE, 2, -3, 0},
+    {6, ARRAYOP_AND, 3, 2, 0},
+    {6, ARRAYOP_OR, 3, 7, 0},
+    {6, ARRAYOP_XOR, 3, 5, 0},
+    {6, ARRAYOP_AND_NOT, 3, 4, 0},
+    {-7, ARRAYOP_REMAINDER, 2, -1, 0},
+    {7, ARRAYOP_REMAINDER + 89, 3, 7, 0},
+    {7, kArrayOpSwap, 3, 3, 0},
+    {7, kArrayOpSwap | ARRAYOP_SECOND, 3, 7, 0},
+    {2, kArrayOpSwap | ARRAYOP_SUBTRACT, 10, 8, 0},
+    {7, ARRAYOP_DIVIDE, 0, 7, 1},   // zero divisor: the left value stays
+    {7, ARRAYOP_REMAINDER, 0, 0, 1},   // remainder by zero into the element: 0
+    {INT_MIN, ARRAYOP_DIVIDE, -1, INT_MIN, 0},
+    {INT_MIN, ARRAYOP_REMAINDER, -1, 0, 0},
+    {INT_MAX, ARRAYOP_ADD, 1, INT_MIN, 0},   // wraps
   };
   for (const O& c : ops) {
     ARRAYFAULT f;
@@ -42,11 +67,20 @@ TEST(ArrayRange, TestsOperationsAndPairTests)
     EXPECT_EQ(f.zeroDivisors, c.zeroDivisors);
   }
 
-  // Pair tests with test 4 (equal to 1): t1 on the left value, t2 on the right.
+  // Pair tests with ARRAYTEST_EQUAL (equal to 1): t1 on the left value, t2 on the right.
   struct P { int32_t p, q, code; bool holds; } pairs[] = {
-    {1, 0, 0x10004, true}, {0, 1, 0x10004, false}, {0, 1, 0x20004, true}, {1, 1, 0x30004, true},
-    {0, 1, 0x40004, true}, {1, 1, 0x50004, false}, {1, 0, 0x50004, true}, {1, 1, 0x60004, true},
-    {0, 1, 0x70004, true}, {0, 0, 0x70004, false}, {1, 1, 0x00004, false}, {1, 1, 0x80004, false},
+    {1, 0, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, true},
+    {0, 1, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, false},
+    {0, 1, ARRAYPAIR_RIGHT_ONLY | ARRAYTEST_EQUAL, true},
+    {1, 1, ARRAYPAIR_LEFT | ARRAYTEST_EQUAL, true},
+    {0, 1, ARRAYPAIR_RIGHT | ARRAYTEST_EQUAL, true},
+    {1, 1, ARRAYPAIR_ONE_OF | ARRAYTEST_EQUAL, false},
+    {1, 0, ARRAYPAIR_ONE_OF | ARRAYTEST_EQUAL, true},
+    {1, 1, ARRAYPAIR_BOTH | ARRAYTEST_EQUAL, true},
+    {0, 1, ARRAYPAIR_EITHER | ARRAYTEST_EQUAL, true},
+    {0, 0, ARRAYPAIR_EITHER | ARRAYTEST_EQUAL, false},
+    {1, 1, ARRAYTEST_EQUAL, false},
+    {1, 1, (ARRAYPAIR_EITHER + ARRAYPAIR_LEFT_ONLY) | ARRAYTEST_EQUAL, false},
   };
   for (const P& c : pairs) EXPECT_EQ(ArrayPairTest(c.p, c.q, c.code, 1), c.holds) << std::hex << c.code;
 }
@@ -96,13 +130,13 @@ TEST(ArrayRange, UpdatesCountsAndSearches)
   std::vector<int32_t> a = {5, 1, 4, 1, 3};
   ARRAYFAULT f;
   ARRAYQUERY addTwo;
-  addTwo.op = 2;
+  addTwo.op = ARRAYOP_ADD;
   addTwo.opOperand = 2;
   EXPECT_EQ(ArrayUpdateWhere(View(a), 0, addTwo, 0, f), 5);
   EXPECT_EQ(a, (std::vector<int32_t>{7, 3, 6, 3, 5}));
 
-  ARRAYQUERY equalThree;   // test 4 with 3, op 0: the element itself must equal the match 3
-  equalThree.test = 4;
+  ARRAYQUERY equalThree;   // equal to 3, first operand: the element itself must equal the match 3
+  equalThree.test = ARRAYTEST_EQUAL;
   equalThree.operand = 3;
   equalThree.match = 3;
   EXPECT_EQ(ArrayCountWhere(View(a), 0, equalThree, 0, f), 2);
@@ -114,7 +148,7 @@ TEST(ArrayRange, UpdatesCountsAndSearches)
   backward.test |= kArrayTestBackward;
   EXPECT_EQ(ArrayFindNth(View(a), 1, backward, 0, 1, f), 2);   // a[3], relative to the start 1
   ARRAYQUERY noMatch;     // passes the test alone
-  noMatch.test = 11 | kArrayTestNoMatch;
+  noMatch.test = ARRAYTEST_GREATER | kArrayTestNoMatch;
   noMatch.operand = 5;
   noMatch.match = 12345;
   EXPECT_EQ(ArrayCountWhere(View(a), 0, noMatch, 0, f), 2);
@@ -134,9 +168,9 @@ TEST(ArrayRange, UpdatesCountsAndSearches)
   ARRAYFAULT g;
   std::vector<int32_t> out(5, 0);
   ARRAYQUERY bigOnes;
-  bigOnes.test = 11;
+  bigOnes.test = ARRAYTEST_GREATER;
   bigOnes.operand = 5;
-  bigOnes.op = 4;
+  bigOnes.op = ARRAYOP_MULTIPLY;
   bigOnes.opOperand = 10;
   EXPECT_EQ(ArrayCollectWhere(View(a), 0, View(out), 0, bigOnes, 0, g), 2);
   EXPECT_EQ(out, (std::vector<int32_t>{70, 60, 0, 0, 0}));
@@ -148,12 +182,12 @@ TEST(ArrayRange, IndexedStatementsAndGathers)
   std::vector<int32_t> index = {3, 1};
   ARRAYFAULT f;
   ARRAYQUERY all;
-  all.op = 3;
+  all.op = ARRAYOP_SUBTRACT;
   all.opOperand = 1;
   EXPECT_EQ(ArrayUpdateWhereIndexed(View(data), 0, View(index), 0, all, 0, f), 2);
   EXPECT_EQ(data, (std::vector<int32_t>{10, 19, 30, 39}));
   ARRAYQUERY is30;
-  is30.test = 4;
+  is30.test = ARRAYTEST_EQUAL;
   is30.operand = 30;
   is30.match = 30;
   std::vector<int32_t> index2 = {0, 2, 1};
@@ -183,11 +217,11 @@ TEST(ArrayRange, IndexedStatementsAndGathers)
 TEST(ArrayRange, SortsEndForAnyCriterion)
 {
   struct Case { std::vector<int32_t> in; int32_t first, second, operand, keyOp, keyOperand; std::vector<int32_t> out; } cases[] = {
-    {{3, 1, 2, 5, 4}, 0, 0x60000, 0, 0, 0, {1, 2, 3, 4, 5}},            // ascending
-    {{3, 1, 2, 5, 4}, 0, 0x60000, 0, 0x10003, 0, {5, 4, 3, 2, 1}},      // by 0 - element
-    {{3, 1, 2, 5, 4}, 0, 0, 0, 0, 0, {3, 1, 2, 5, 4}},                  // no criterion: nothing moves
-    {{1, 0, 1, 0}, 0x10004, 0, 1, 0, 0, {0, 0, 1, 1}},                  // ones to the back
-    {{2, 7, 1}, 0x70000, 0, 0, 0, 0, {2, 7, 1}},   // holds both ways: ends after three passes
+    {{3, 1, 2, 5, 4}, 0, ARRAYPAIR_BOTH, 0, ARRAYOP_FIRST, 0, {1, 2, 3, 4, 5}},   // ascending
+    {{3, 1, 2, 5, 4}, 0, ARRAYPAIR_BOTH, 0, kArrayOpSwap | ARRAYOP_SUBTRACT, 0, {5, 4, 3, 2, 1}},   // by 0 - element
+    {{3, 1, 2, 5, 4}, 0, 0, 0, ARRAYOP_FIRST, 0, {3, 1, 2, 5, 4}},                // no criterion: nothing moves
+    {{1, 0, 1, 0}, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, 0, 1, ARRAYOP_FIRST, 0, {0, 0, 1, 1}},   // ones to the back
+    {{2, 7, 1}, ARRAYPAIR_EITHER, 0, 0, ARRAYOP_FIRST, 0, {2, 7, 1}},   // holds both ways: ends after three passes
   };
   for (Case& c : cases) {
     ARRAYFAULT f;
@@ -198,12 +232,12 @@ TEST(ArrayRange, SortsEndForAnyCriterion)
   std::vector<int32_t> payload = {30, 10, 20, 99};
   ARRAYFAULT f;
   const INTARRAYVIEW paired = View(payload);
-  ArraySort(View(keys), 0, 0, 0x60000, 0, 0, 0, 0, &paired, f);
+  ArraySort(View(keys), 0, 0, ARRAYPAIR_BOTH, 0, ARRAYOP_FIRST, 0, 0, &paired, f);
   EXPECT_EQ(keys, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(payload, (std::vector<int32_t>{10, 20, 30, 99}));
   std::vector<int32_t> shortPair = {1};
   const INTARRAYVIEW tooShort = View(shortPair, "p");
-  ArraySort(View(keys), 0, 0, 0x60000, 0, 0, 0, 0, &tooShort, f);
+  ArraySort(View(keys), 0, 0, ARRAYPAIR_BOTH, 0, ARRAYOP_FIRST, 0, 0, &tooShort, f);
   EXPECT_TRUE(f.outOfRange);
 }
 

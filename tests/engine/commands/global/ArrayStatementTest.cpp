@@ -2,6 +2,7 @@
 // the other fatal reports in child processes whose error box the player stand-in answers.
 #include <functional>
 #include "ChildProcess.h"
+#include "commands/global/ArrayRange.h"
 #include "commands/global/OperatorSlot.h"
 #include "RunLoopFixture.h"
 #include "script/Script.h"
@@ -14,7 +15,7 @@ namespace {
 
 Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
 Statement ResultTo(int g) { return stmt::Evaluate(Assign(G(g), {item::Result(KIND_INT)})); }
-Statement Push() { return stmt::Code(0x003b); }
+Statement Push() { return stmt::Code(CMD_PUSH_RESULT); }
 
 struct ArrayCase {
   const char* name;
@@ -28,49 +29,54 @@ TEST_F(RunLoopTest, ArrayStatementsOnGlobalArrays)
 {
   const ArrayCase cases[] = {
     {"FillToTheEnd", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(0x0031, {A(3), I(9), I(0)})); },
+     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_FILL, {A(3), I(9), I(0)})); },
      {0, 0, 0, 9, 9, 9, 9, 9, 9, 9}, 0},
     {"SetList", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(0x0032, {A(2), I(1), I(2), I(3)})); },
+     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_SET_LIST, {A(2), I(1), I(2), I(3)})); },
      {0, 0, 1, 2, 3, 0, 0, 0, 0, 0}, 0},
     {"OverlappingCopyAsThroughABuffer", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-     [](ScriptWriter& w) { w.Add(Code(0x0033, {A(1), A(0), I(0)})); },
+     [](ScriptWriter& w) { w.Add(Code(CMD_ARRAY_COPY, {A(1), A(0), I(0)})); },
      {0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
     {"UpdateWhereCountsChanges", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
      [](ScriptWriter& w) {
-       w.Add(Code(0x003e, {A(0), I(0), I(0), I(2), I(5), I(0)}));
+       w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_ADD), I(5), I(0)}));
        w.Add(Push());
        w.Add(ResultTo(0));
      },
      {6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 10},
     {"FindNthFromTheEnd", {3, 1, 3, 1, 3, 0, 0, 0, 0, 0},
      [](ScriptWriter& w) {
-       w.Add(Code(0x0041, {A(1), I(4 | 0x2000), I(3), I(0), I(0), I(3), I(4), I(1)}));
+       w.Add(Code(CMD_ARRAY_FIND_NTH, {A(1), I(ARRAYTEST_EQUAL | kArrayTestBackward), I(3), I(ARRAYOP_FIRST), I(0), I(3),
+                                          I(4), I(1)}));
        w.Add(Push());
        w.Add(ResultTo(0));
      },
      {3, 1, 3, 1, 3, 0, 0, 0, 0, 0}, 3},
     {"SortAscending", {5, 3, 9, 1, 7, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(0x0045, {A(0), I(0), I(0x60000), I(0), I(0), I(0), I(5)})); },
+     [](ScriptWriter& w) {
+       w.Add(Code(CMD_ARRAY_SORT, {A(0), I(0), I(ARRAYPAIR_BOTH), I(0), I(ARRAYOP_FIRST), I(0), I(5)}));
+     },
      {1, 3, 5, 7, 9, 0, 0, 0, 0, 0}, 0},
     {"DivideByZeroKeepsTheElement", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     [](ScriptWriter& w) { w.Add(Code(0x003e, {A(0), I(0), I(0), I(5), I(0), I(1)})); },
+     [](ScriptWriter& w) {
+       w.Add(Code(CMD_ARRAY_UPDATE_WHERE, {A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_DIVIDE), I(0), I(1)}));
+     },
      {8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
     {"SlotProgramSumsThroughAPointer", {1, 2, 3, 4, 0, 0, 0, 0, 0, 0},
      [](ScriptWriter& w) {
-       w.Add(Code(0x0049, {I(7)}));
-       w.Add(Code(0x004b, {I(7), I(1), A(0), I(1)}));
-       w.Add(Code(0x004d, {I(7), I(9), I(100)}));
-       w.Add(Code(0x0048, {I(7), I(9), I(9), I(13), I(1)}));   // r9 += *p1
-       w.Add(Code(0x004a, {I(7), I(4)}));
+       w.Add(Code(CMD_SLOT_CLEAR, {I(7)}));
+       w.Add(Code(CMD_SLOT_BIND_ARRAY, {I(7), I(1), A(0), I(1)}));
+       w.Add(Code(CMD_SLOT_SET_REGISTER, {I(7), I(9), I(100)}));
+       w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(7), I(9), I(9), I(SLOTOP_ADD), I(1)}));   // r9 += *p1
+       w.Add(Code(CMD_SLOT_RUN, {I(7), I(4)}));
        w.Add(Push());
        w.Add(ResultTo(0));
-       w.Add(Code(0x0049, {I(7)}));
-       w.Add(Code(0x004b, {I(7), I(2), A(9), I(-1)}));
-       w.Add(Code(0x004d, {I(7), I(10), I(110)}));
-       w.Add(Code(0x0048, {I(7), I(2), I(10), I(12), I(0)}));  // *p2 := r10
-       w.Add(Code(0x004c, {I(7), I(0)}));
-       w.Add(Code(0x004a, {I(7), I(1)}));
+       w.Add(Code(CMD_SLOT_CLEAR, {I(7)}));
+       w.Add(Code(CMD_SLOT_BIND_ARRAY, {I(7), I(2), A(9), I(-1)}));
+       w.Add(Code(CMD_SLOT_SET_REGISTER, {I(7), I(10), I(110)}));
+       w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(7), I(2), I(10), I(SLOTOP_MOVE), I(0)}));  // *p2 := r10
+       w.Add(Code(CMD_SLOT_SET_MODE, {I(7), I(0)}));
+       w.Add(Code(CMD_SLOT_RUN, {I(7), I(1)}));
      },
      {1, 2, 3, 4, 0, 0, 0, 0, 0, 110}, 4},
   };
@@ -82,7 +88,7 @@ TEST_F(RunLoopTest, ArrayStatementsOnGlobalArrays)
     c.build(w);
     const std::string file = std::string(c.name) + ".spt";
     Save(file, w);
-    EXPECT_EQ(Run(file), 2);
+    EXPECT_EQ(Run(file), COMMAND_END);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Arr(i), c.after[i]) << "arr[" << i << "]";
     EXPECT_EQ(Int(0), c.g0);
   }
@@ -121,7 +127,7 @@ TEST_F(RunLoopTest, DISABLED_IndexEntryPastTheData)
 {
   Arr(0) = 12;
   ScriptWriter w;
-  w.Add(Code(0x003f, {A(0), A(0), I(0), I(0), I(2), I(1), I(1)}));
+  w.Add(Code(CMD_ARRAY_UPDATE_WHERE_INDEXED, {A(0), A(0), I(ARRAYTEST_ALWAYS), I(0), I(ARRAYOP_ADD), I(1), I(1)}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -129,7 +135,7 @@ TEST_F(RunLoopTest, DISABLED_IndexEntryPastTheData)
 TEST_F(RunLoopTest, DISABLED_SetListPastTheEnd)
 {
   ScriptWriter w;
-  w.Add(Code(0x0032, {A(8), I(1), I(2), I(3)}));
+  w.Add(Code(CMD_ARRAY_SET_LIST, {A(8), I(1), I(2), I(3)}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -137,9 +143,9 @@ TEST_F(RunLoopTest, DISABLED_SetListPastTheEnd)
 TEST_F(RunLoopTest, DISABLED_SlotPointerWalksOff)
 {
   ScriptWriter w;
-  w.Add(Code(0x004b, {I(0), I(1), A(8), I(1)}));
-  w.Add(Code(0x0048, {I(0), I(9), I(1), I(12), I(0)}));
-  w.Add(Code(0x004a, {I(0), I(5)}));
+  w.Add(Code(CMD_SLOT_BIND_ARRAY, {I(0), I(1), A(8), I(1)}));
+  w.Add(Code(CMD_SLOT_ADD_INSTRUCTION, {I(0), I(9), I(1), I(SLOTOP_MOVE), I(0)}));
+  w.Add(Code(CMD_SLOT_RUN, {I(0), I(5)}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -147,7 +153,7 @@ TEST_F(RunLoopTest, DISABLED_SlotPointerWalksOff)
 TEST_F(RunLoopTest, DISABLED_SlotNumberOutOfRange)
 {
   ScriptWriter w;
-  w.Add(Code(0x0049, {I(256)}));
+  w.Add(Code(CMD_SLOT_CLEAR, {I(256)}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -156,7 +162,7 @@ TEST_F(RunLoopTest, DISABLED_RecursiveCall)
 {
   ScriptWriter w;
   w.Add(stmt::Function());
-  w.Add(Code(0x0021, {I(1), S("f.spt")}));
+  w.Add(Code(CMD_CALL, {I(1), S("f.spt")}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -181,7 +187,7 @@ TEST_F(RunLoopTest, DISABLED_NegativePosition)
 TEST_F(RunLoopTest, DISABLED_MissingFormatValue)
 {
   ScriptWriter w;
-  w.Add(Code(0x0021, {I(1), S("f%d%d.spt"), I(1)}));
+  w.Add(Code(CMD_CALL, {I(1), S("f%d%d.spt"), I(1)}));
   Save("f.spt", w);
   Run("f.spt");
 }
@@ -189,7 +195,7 @@ TEST_F(RunLoopTest, DISABLED_MissingFormatValue)
 TEST_F(RunLoopTest, DISABLED_RandomMaxBelowMin)
 {
   ScriptWriter w;
-  w.Add(Code(0x0026, {I(1), I(5)}));
+  w.Add(Code(CMD_MATH_RANDOM, {I(1), I(5)}));
   Save("f.spt", w);
   Run("f.spt");
 }

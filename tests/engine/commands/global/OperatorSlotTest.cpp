@@ -16,7 +16,7 @@ TEST(OperatorSlot, TestInstructionCountsPassingCycles)
   };
   for (const Case& c : cases) {
     COPERATORSLOTLIST p;
-    p.AddInstruction(0, 9, 4, 10);   // register 9 > register 10
+    p.AddInstruction(0, 9, SLOTOP_GREATER, 10);   // register 9 > register 10
     p.SetRegister(9, c.r9);
     p.SetRegister(10, c.r10);
     p.resultMode = c.mode;
@@ -31,7 +31,7 @@ TEST(OperatorSlot, PointerSumsAndRewinds)
   std::vector<int32_t> a = {1, 2, 3, 4, 100};
   COPERATORSLOTLIST p;
   ASSERT_TRUE(p.BindArray(1, View(a), 0, 1));
-  p.AddInstruction(9, 9, 13, 1);   // register 9 += *pointer 1
+  p.AddInstruction(9, 9, SLOTOP_ADD, 1);   // register 9 += *pointer 1
   SLOTFAULT f;
   EXPECT_EQ(p.Run(4, f), 4);
   EXPECT_EQ(p.registers[0], 10);
@@ -43,8 +43,8 @@ TEST(OperatorSlot, PointerSumsAndRewinds)
   COPERATORSLOTLIST q;
   q.BindArray(2, View(b), 0, 5);
   q.SetRegister(10, 3);
-  q.AddInstruction(0, 2, 5, 10);    // test *p2 < 3
-  q.AddInstruction(9, 9, 13, 2);
+  q.AddInstruction(0, 2, SLOTOP_LESS, 10);    // test *p2 < 3
+  q.AddInstruction(9, 9, SLOTOP_ADD, 2);
   EXPECT_EQ(q.Run(4, f), 2);         // stuck at the 5 after two
   EXPECT_EQ(q.registers[0], 3);
 }
@@ -56,15 +56,15 @@ TEST(OperatorSlot, StopInstructionByResultMode)
     COPERATORSLOTLIST w;   // the stop is reached in cycle 2 only
     w.resultMode = mode;
     w.SetRegister(10, 2);
-    w.AddInstruction(0, 25, 0, 10);   // test cycle == 2
-    w.AddInstruction(0, 0, 18, 0);
+    w.AddInstruction(0, 25, SLOTOP_EQUAL, 10);   // test cycle == 2
+    w.AddInstruction(0, 0, SLOTOP_STOP, 0);
     EXPECT_EQ(w.Run(5, f), mode == 0 ? 2 : 0) << mode;
 
     COPERATORSLOTLIST x;   // every cycle but 2 passes
     x.resultMode = mode;
     x.SetRegister(10, 2);
-    x.AddInstruction(12, 25, 0, 10);  // register 12 := cycle == 2
-    x.AddInstruction(0, 12, 0, 13);   // passes while register 12 == register 13 (0)
+    x.AddInstruction(12, 25, SLOTOP_EQUAL, 10);  // register 12 := cycle == 2
+    x.AddInstruction(0, 12, SLOTOP_EQUAL, 13);   // passes while register 12 == register 13 (0)
     EXPECT_EQ(x.Run(5, f), mode == 0 ? -1 : 4) << mode;
   }
 }
@@ -76,8 +76,8 @@ TEST(OperatorSlot, FlagRepeatsUntilClearedOrStopped)
   p.SetRegister(9, 3);
   p.SetRegister(10, 1);
   p.SetRegister(26, 1);
-  p.AddInstruction(9, 9, 14, 10);   // r9 -= 1
-  p.AddInstruction(26, 9, 1, 11);   // flag := r9 != 0
+  p.AddInstruction(9, 9, SLOTOP_SUBTRACT, 10);   // r9 -= 1
+  p.AddInstruction(26, 9, SLOTOP_NOT_EQUAL, 11);   // flag := r9 != 0
   SLOTFAULT f;
   EXPECT_EQ(p.Run(1, f), 1);
   EXPECT_EQ(p.registers[0], 0);
@@ -88,7 +88,7 @@ TEST(OperatorSlot, FlagRepeatsUntilClearedOrStopped)
   asked = 0;
   COPERATORSLOTLIST q;
   q.SetRegister(26, 1);
-  q.AddInstruction(9, 9, 13, 26);   // r9 += 1 each pass
+  q.AddInstruction(9, 9, SLOTOP_ADD, 26);   // r9 += 1 each pass
   EXPECT_EQ(q.Run(1, f, [] { return ++asked >= 50; }), 1);
   EXPECT_EQ(asked, 50);
   EXPECT_EQ(q.registers[0], 50);
@@ -98,14 +98,14 @@ TEST(OperatorSlot, FaultsAreReportedNotExecuted)
 {
   std::vector<int32_t> a = {1, 2};
   struct Case { COPERATORSLOT instruction; int32_t mode; SLOTFAULT::CODE code; int32_t operand; } cases[] = {
-    {{9, 3, 13, 9}, 1, SLOTFAULT::NO_VALUE, 3},        // slot 3 unbound
-    {{9, 30, 13, 9}, 1, SLOTFAULT::NO_VALUE, 30},      // number designating nothing
-    {{0, 9, 13, 9}, 1, SLOTFAULT::NO_VALUE, 0},        // arithmetic without destination
-    {{9, 9, 16, 10}, 1, SLOTFAULT::ZERO_DIVISOR, 10},
-    {{9, 9, 17, 10}, 1, SLOTFAULT::ZERO_DIVISOR, 10},
-    {{9, 1, 19, 9}, 1, SLOTFAULT::BAD_POINTER_SLOT, 9},
-    {{2, 3, 19, 9}, 1, SLOTFAULT::NO_VALUE, 3},
-    {{9, 9, 13, 1}, 1, SLOTFAULT::OUT_OF_RANGE, 1},    // stepping off the end
+    {{9, 3, SLOTOP_ADD, 9}, 1, SLOTFAULT::NO_VALUE, 3},        // slot 3 unbound
+    {{9, 30, SLOTOP_ADD, 9}, 1, SLOTFAULT::NO_VALUE, 30},      // number designating nothing
+    {{0, 9, SLOTOP_ADD, 9}, 1, SLOTFAULT::NO_VALUE, 0},        // arithmetic without destination
+    {{9, 9, SLOTOP_DIVIDE, 10}, 1, SLOTFAULT::ZERO_DIVISOR, 10},
+    {{9, 9, SLOTOP_REMAINDER, 10}, 1, SLOTFAULT::ZERO_DIVISOR, 10},
+    {{9, 1, SLOTOP_POINT, 9}, 1, SLOTFAULT::BAD_POINTER_SLOT, 9},
+    {{2, 3, SLOTOP_POINT, 9}, 1, SLOTFAULT::NO_VALUE, 3},
+    {{9, 9, SLOTOP_ADD, 1}, 1, SLOTFAULT::OUT_OF_RANGE, 1},    // stepping off the end
   };
   for (const Case& c : cases) {
     COPERATORSLOTLIST p;
@@ -131,13 +131,13 @@ TEST(OperatorSlot, PointerMovesAreCheckedAtEachUse)
   p.BindArray(1, View(a, "arr"), 0, -1);
   p.SetRegister(9, 2);
   p.SetRegister(10, 5);
-  p.AddInstruction(2, 1, 19, 9);    // slot 2 := slot 1 moved by 2: a[2]
-  p.AddInstruction(11, 2, 12, 0);   // register 11 := *slot 2
-  p.AddInstruction(2, 1, 19, 10);   // slot 2 := a[5]: outside, but not yet used
+  p.AddInstruction(2, 1, SLOTOP_POINT, 9);    // slot 2 := slot 1 moved by 2: a[2]
+  p.AddInstruction(11, 2, SLOTOP_MOVE, 0);   // register 11 := *slot 2
+  p.AddInstruction(2, 1, SLOTOP_POINT, 10);   // slot 2 := a[5]: outside, but not yet used
   SLOTFAULT f;
   EXPECT_EQ(p.Run(1, f), 1);
   EXPECT_EQ(p.registers[2], 30);
-  p.AddInstruction(12, 2, 12, 0);   // now it is used within the same cycle
+  p.AddInstruction(12, 2, SLOTOP_MOVE, 0);   // now it is used within the same cycle
   EXPECT_EQ(p.Run(1, f), -1);
   EXPECT_EQ(f.code, SLOTFAULT::OUT_OF_RANGE);
   EXPECT_EQ(f.index, 5);
@@ -148,7 +148,7 @@ TEST(OperatorSlot, ResetKeepsCycleAndCopiesAreWhole)
   std::vector<int32_t> a = {1};
   COPERATORSLOTLIST p;
   p.BindArray(1, View(a), 0, 1);
-  p.AddInstruction(9, 1, 12, 0);
+  p.AddInstruction(9, 1, SLOTOP_MOVE, 0);
   SLOTFAULT f;
   p.Run(1, f);
   p.cycleIndex = 7;

@@ -1,0 +1,22 @@
+#include "commands/CommandGroups.h"
+#include "commands/CommandTable.h"
+#include "commands/global/GlobalCommand.h"
+
+namespace {
+
+struct GROUPENTRY {
+  COMMANDGROUP group;
+  CCOMMAND* command;
+};
+
+// A new group gets its line here.
+const GROUPENTRY kCommandGroupList[] = {
+  {GROUP_GLOBAL, &g_GlobalCommand},
+};
+
+}  // namespace
+
+void RegisterCommandGroups()
+{
+  for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
+}

@@ -1,0 +1,6 @@
+// The one list of the command groups the engine has.
+#pragma once
+
+// Puts every group of the list into the dispatch table; the entries of groups not built yet
+// stay as they are.
+void RegisterCommandGroups();
