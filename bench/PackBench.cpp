@@ -6,26 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <zlib.h>
+#include "BenchClock.h"
 #include "GameWriter.h"
 #include "system/cPack.h"
 
 using namespace halvotest;
-
-namespace {
-
-double Now()
-{
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -5,10 +5,10 @@
 #include "commands/global/GlobalCodes.h"
 
 CDEBUGGER g_Debugger;
-int32_t& g_DebugRunState = g_Debugger.runState;
-int32_t& g_DebugMode = g_Debugger.debugMode;
-int32_t g_DebugStepping = 0;
-int32_t g_DebugTrace = 0;
+std::atomic<int32_t>& g_DebugRunState = g_Debugger.runState;
+std::atomic<int32_t>& g_DebugMode = g_Debugger.debugMode;
+std::atomic<int32_t> g_DebugStepping{0};
+std::atomic<int32_t> g_DebugTrace{0};
 
 namespace {
 

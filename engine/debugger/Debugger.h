@@ -1,9 +1,11 @@
 // The debugger's state and the feeds through which the interpreter and the commands report to it.
 // The debugger exists only when the game data is built for debugging; while debugging is off
-// every feed returns at once. Until the debugger window exists the feeds keep only what the
-// window will need: the script messages wait in the message queue.
+// every feed returns at once. The debugger window is not built yet: of the feeds only
+// AddScriptMessage keeps anything (its rows wait in the message queue for the message page); the
+// others do nothing until the window's page that shows them attaches there.
 #pragma once
 #include <windows.h>
+#include <atomic>
 #include <cstdint>
 #include "core/cList.h"
 #include "core/cString.h"
@@ -33,6 +35,8 @@ public:
   // Feeds. Each does nothing while debugging is off.
   // A row (script name, line + 1, text) for the message page; queued while the page is not shown.
   void AddScriptMessage(const char* scriptName, const char* text, int line);
+  // Do nothing yet, debugging on or off: the system-message, voice, skip-list, call-stack,
+  // variable-tree, system-information, memory and profiler pages attach here with the window.
   void AddSystemMessage(const char* sourceName, const char* text, int line);
   void AddVoiceRow(int voiceCharacter, int voiceNumber, int displayCharacter, const char* scriptName,
                    int line);
@@ -50,7 +54,8 @@ public:
   // Stepping decisions.
   // The codes on which the debugger never pauses (kNoBreakCodes).
   static bool IsNoBreakStatement(int32_t code);
-  // Whether a breakpoint stops the script's current statement.
+  // Whether a breakpoint stops the script's current statement: false while there is no break
+  // list (it comes with the debugger window).
   bool CheckBreakpoint(CSCRIPT* script);
 
   // The message queue, oldest first (for the message page and for inspection).
@@ -58,24 +63,25 @@ public:
   bool GetQueuedMessage(int index, DEBUGMESSAGE& message);
   void ClearMessageQueue();
 
-  // State other parts read or write directly.
-  CSCRIPT* currentScript = nullptr;
-  SCRIPT* currentStatement = nullptr;
-  CSCRIPT* stepOverScript = nullptr;
-  int32_t stepOutDepth = 0;
-  int32_t runState = RUN;
-  int32_t debugMode = 0;           // the debug flag of global.dat; stored once at start-up
-  int32_t dumpDone = 0;
-  int32_t autoMode = 0;
-  int32_t profilerOn = 0;
-  int32_t microTime = 0;
-  int32_t profilerClearRequest = 0;
-  int32_t treeRefreshRequest = 0;
-  int32_t hexDisplay = 0;
-  uint32_t hardwareRefreshTime = 0;
-  uint32_t systemInfoRefreshTime = 0;
-  HWND window = nullptr;           // the debugger window, once it exists
-  HWND dialog = nullptr;           // its dialog, sent WM_USER 0 when a pause begins
+  // State other parts read or write directly. The script thread and the UI thread (the debugger
+  // window's buttons) both read and write it, so every field either of them shares is atomic.
+  std::atomic<CSCRIPT*> currentScript{nullptr};
+  std::atomic<SCRIPT*> currentStatement{nullptr};
+  std::atomic<CSCRIPT*> stepOverScript{nullptr};
+  std::atomic<int32_t> stepOutDepth{0};
+  std::atomic<int32_t> runState{RUN};
+  std::atomic<int32_t> debugMode{0};     // the debug flag of global.dat; stored once at start-up
+  std::atomic<int32_t> dumpDone{0};
+  std::atomic<int32_t> autoMode{0};
+  std::atomic<int32_t> profilerOn{0};
+  std::atomic<int32_t> microTime{0};
+  std::atomic<int32_t> profilerClearRequest{0};
+  std::atomic<int32_t> treeRefreshRequest{0};
+  std::atomic<int32_t> hexDisplay{0};
+  uint32_t hardwareRefreshTime = 0;      // script thread only
+  uint32_t systemInfoRefreshTime = 0;    // script thread only
+  std::atomic<HWND> window{nullptr};     // the debugger window, once it exists
+  std::atomic<HWND> dialog{nullptr};     // its dialog, sent WM_USER 0 when a pause begins
 
 private:
   CRITICAL_SECTION m_QueueLock;
@@ -85,10 +91,10 @@ private:
 extern CDEBUGGER g_Debugger;
 
 // The run state and the debugging-enabled flag of g_Debugger, by the names other parts use.
-extern int32_t& g_DebugRunState;
-extern int32_t& g_DebugMode;
+extern std::atomic<int32_t>& g_DebugRunState;
+extern std::atomic<int32_t>& g_DebugMode;
 
 // Debugger globals of the interpreter: the statement hook does nothing while g_DebugStepping is
 // 0; DebugTrace sends its text to the message page while g_DebugTrace is 1.
-extern int32_t g_DebugStepping;
-extern int32_t g_DebugTrace;
+extern std::atomic<int32_t> g_DebugStepping;
+extern std::atomic<int32_t> g_DebugTrace;

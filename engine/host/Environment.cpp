@@ -1,7 +1,6 @@
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "host/Ini.h"
-#include "window/cWindow.h"
 #include "system/cDirectory.h"
 #include "system/cPack.h"
 #include "core/cRect.h"
@@ -46,15 +45,10 @@ void AskOrStop(const char* format, const char* name)
 {
   CSTRING text;
   text.Format(format, name);
-  if (ShowGameMessageBox(text.GetString(), kErrorCaption, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY) StopOnFatalError();
+  if (ShowGameBox(text.GetString(), kErrorCaption, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY) StopOnFatalError();
 }
 
 }  // namespace
-
-int ShowGameMessageBox(const char* text, const char* caption, UINT style)
-{
-  return MessageBoxA(g_MainWindow.GetHandle(), text ? text : "", caption ? caption : "", style);
-}
 
 SCRIPTNAMES::SCRIPTNAMES() : slots{&startup, &endCall, &end, &save, &load, &start} {}
 

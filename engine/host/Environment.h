@@ -106,9 +106,6 @@ private:
 
 extern CENVIRONMENT g_Environment;
 
-// A message box owned by the game window (by none before it exists); the pressed button's id.
-int ShowGameMessageBox(const char* text, const char* caption, UINT style);
-
 // State the UI thread writes for the script thread (and back); the run loop's own flags (quit,
 // stop-all, menu and popup choices, display change) stand with the run loop. No lock guards
 // them; each is a single word read and written whole.

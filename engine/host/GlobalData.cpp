@@ -65,6 +65,5 @@ void LoadGlobalData()
   }
   file.Free();
   if (ok) return;
-  ReportRuntimeError("%s", kLoadFailed);
-  StopOnFatalError();
+  StopWithError("%s", kLoadFailed);
 }

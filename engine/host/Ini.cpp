@@ -173,8 +173,7 @@ void CINI::ReadFile()
   filePath = GetProgramFolder();
   filePath += "halvo.hvi";
   if (ReadFrom(filePath.GetString())) return;
-  ReportRuntimeError(kOpenFailed, filePath.GetString());
-  StopOnFatalError();
+  StopWithError(kOpenFailed, filePath.GetString());
 }
 
 bool CINI::ReadFrom(const char* path)

@@ -12,6 +12,7 @@
 #include "presentation/Skip.h"
 #include "graphics/cDgraphics.h"
 #include "window/cDisplayMode.h"
+#include "core/cTextUtil.h"
 #include "window/cWindow.h"
 
 namespace {
@@ -31,12 +32,6 @@ const char kCaptureItem[] = "画像取り込み(&P)";
 const char kSettingsItem[] = "環境設定(&S)";
 const char kQuitItem[] = "終了(&E)";
 
-[[noreturn]] void Fatal(const char* text)
-{
-  ReportRuntimeError("%s", text);
-  StopOnFatalError();
-}
-
 // Another game window of our class with the caption this game will take: never our own.
 bool OtherGameWindowExists(const char* caption)
 {
@@ -53,8 +48,7 @@ void CINI::Initialize()
 {
   ReadFile();
   if (!g_SkipMapList.Load()) {
-    ReportRuntimeError(kSkipMapFailed, g_SkipMapList.GetPathText());
-    StopOnFatalError();
+    StopWithError(kSkipMapFailed, g_SkipMapList.GetPathText());
   }
   Apply();
 }
@@ -122,7 +116,7 @@ void CINI::ApplyFeatureFlags()
   g_ScriptList.SetPendingScriptPointer(&g_PendingScript);
   g_EffectQuality = IsFeatureOn(0) ? 1 : 0;
   g_ProfilerOn = IsFeatureOn(2) ? 1 : 0;
-  g_Debugger.profilerOn = g_ProfilerOn;
+  g_Debugger.profilerOn = g_ProfilerOn.load();
   g_Debugger.microTime = IsFeatureOn(3) ? 1 : 0;
 }
 
@@ -153,19 +147,20 @@ void CINI::ApplyDisplay()
   GetDisplayModeSize(displayMode, size);   // the reader accepted only modes 0-7
   CDISPLAYMODE desktop;
   desktop.GetCurrent();
-  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) Fatal(kBadColourDepth);
+  if (desktop.m_Bits == 8 || desktop.m_Bits == 24) StopWithError("%s", kBadColourDepth);
   // The GDI display joins here; until it exists the window only takes the display's size.
   if (!IsGdiDrawingOn()) {
     if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
                             displayFrequency)) {
       ReportRuntimeError("%s", kDeviceFailed);
-      g_MainWindow.MessageBox("%x %x", "エラーコード", MB_ICONERROR, static_cast<unsigned>(g_DGraphics.GetResult()),
-                              static_cast<unsigned>(g_DGraphics.GetError()));
+      ShowGameBox(FormatStatic("%x %x", static_cast<unsigned>(g_DGraphics.GetResult()),
+                               static_cast<unsigned>(g_DGraphics.GetError())),
+                  "エラーコード", MB_ICONERROR);
       StopOnFatalError();
     }
     const D3DCAPS9& caps = g_DGraphics.GetCaps();
     if (caps.MaxTextureWidth < kMinimumTextureSize || caps.MaxTextureHeight < kMinimumTextureSize)
-      Fatal(kTextureTooSmall);
+      StopWithError("%s", kTextureTooSmall);
     RECT all{0, 0, 0, 0};
     g_DGraphics.Present(true, all);
     g_DGraphics.Present(true, all);

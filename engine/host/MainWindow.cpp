@@ -1,4 +1,5 @@
 #include "host/MainWindow.h"
+#include <atomic>
 #include <objbase.h>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
@@ -24,7 +25,8 @@ namespace {
 // In full screen the menu bar shows while the cursor is in the top rows of the screen.
 constexpr int kMenuBarRows = 10;
 
-DWORD g_UiThreadId = 0;
+// Set by the UI thread, asked by any thread.
+std::atomic<DWORD> g_UiThreadId{0};
 
 // Style of the game window: caption, system menu and minimise box; no sizing, no maximise box.
 constexpr DWORD kWindowStyle = 0x00CA0000;
@@ -68,7 +70,7 @@ int RunGame(HINSTANCE instance)
   info.caption = kMainWindowTitle;
   // Without its window the game cannot run at all: say so rather than vanish.
   if (!g_Application.RegisterClass() || !g_MainWindow.Create(info)) {
-    MessageBoxA(nullptr, "ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
+    ShowGameBox("ウィンドウを作成できませんでした。", kMainWindowTitle, MB_ICONERROR);
     g_FontSmoothing.Restore();
     return -1;
   }

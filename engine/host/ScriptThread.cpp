@@ -38,11 +38,6 @@ void Finish()
 
 }  // namespace
 
-bool StartTheScriptThread()
-{
-  return g_ScriptThread.Start(ScriptThreadMain, nullptr);
-}
-
 void RunStartupScript()
 {
   CSCRIPT* script = FindSlot(SCRIPTNAMES::STARTUP);

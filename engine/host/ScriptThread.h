@@ -11,5 +11,3 @@ extern std::atomic<int> g_ExitCode;
 unsigned __stdcall ScriptThreadMain(void* argument);
 void RunStartupScript();
 void RunEndScript();
-// Starts g_ScriptThread on ScriptThreadMain.
-bool StartTheScriptThread();

@@ -1,6 +1,7 @@
 #include "host/Shutdown.h"
 #include <cstdio>
 #include "host/Environment.h"
+#include "script/ErrorReport.h"
 #include "script/ExceptionGuard.h"
 #include "host/Ini.h"
 #include "host/MainWindow.h"
@@ -25,7 +26,7 @@ void ShutdownStep(int number, F&& step)
   if (RunGuarded(step)) return;
   char text[16];
   std::snprintf(text, sizeof text, "%d", number);
-  ShowGameMessageBox(text, "Access Violation", MB_ICONERROR);
+  ShowGameBox(text, "Access Violation", MB_ICONERROR);
 }
 
 bool IsScriptThread() { return g_ScriptThread.GetHandle() && GetCurrentThreadId() == g_ScriptThread.GetId(); }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
+#include "script/ErrorReport.h"
 #include "host/Ini.h"
 #include "host/MainWindow.h"
 #include "script/RunLoop.h"
@@ -45,7 +46,7 @@ void ChangeDisplay()
     if (g_DGraphics.ToggleFullScreen()) {
       if (g_DGraphics.IsWindowed()) g_MainWindow.PostMessage(WM_USER, REQUEST_RESTOREFRAME, 0);
     } else {
-      ShowGameMessageBox(kDisplayChangeFailed, "", MB_ICONERROR);
+      ShowGameBox(kDisplayChangeFailed, "", MB_ICONERROR);
       // A refused desktop mode leaves the device as it was and the game goes on; a failed
       // reset has lost it.
       if (g_DGraphics.GetError() != DGERROR_MODECHANGE) EndAfterFailedDisplayChange();
@@ -73,7 +74,7 @@ void StartScriptThread()
     g_MainWindow.SendMessage(WM_DESTROY, 0, 0);
   } else {
     g_ScriptThread.waitFlag = 0;
-    StartTheScriptThread();
+    g_ScriptThread.Start(ScriptThreadMain, nullptr);
   }
   g_MainWindow.m_Timer.Set(kFrameTimerMs);
 }

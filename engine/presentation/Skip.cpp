@@ -5,6 +5,7 @@
 #include "script/ScriptReader.h"
 #include "system/cFile.h"
 #include "system/cPack.h"
+#include "core/cTextUtil.h"
 
 CSKIPMAPLIST g_SkipMapList;
 
@@ -162,7 +163,7 @@ SKIPMAP* CSKIPMAPLIST::FindByName(const char* name)
   if (!name) return nullptr;
   for (int32_t i = 0; i < m_TableCount; ++i) {
     SKIPMAP* table = m_Tables.GetAt(i);
-    if (_stricmp(table->GetScriptName(), name) == 0) return table;
+    if (CompareNoCase(table->GetScriptName(), name) == 0) return table;
   }
   return nullptr;
 }

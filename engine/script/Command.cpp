@@ -149,7 +149,7 @@ int DispatchCommand(CSCRIPT* script)
   const int32_t group = GroupOf(code);
   CCOMMAND* command = group >= 0 && group < kCommandGroups ? g_CommandTable[group] : nullptr;
   if (!command) {
-    if (!ReportRuntimeError(kUnknownStatementMessage, static_cast<unsigned>(code))) StopOnFatalError();
+    ReportOrStop(kUnknownStatementMessage, static_cast<unsigned>(code));
     return COMMAND_UNKNOWN;
   }
   return command->Execute(script);

@@ -28,7 +28,7 @@ const char kRangeMessage[] =
 // The finished text: the message, where it happened, and the question.
 constexpr size_t kReportSize = kRuntimeMessageSize + 1024;
 
-HWND g_GameWindow = nullptr;
+std::atomic<HWND> g_GameWindow{nullptr};   // set by the UI thread, read by the script thread
 
 // Appends printf-style text, cut at the last whole character that fits.
 void AppendText(char* buffer, size_t size, const char* format, ...) __attribute__((format(gnu_printf, 3, 4)));
@@ -108,9 +108,9 @@ bool ReportRuntimeErrorV(const char* format, va_list values)
   const bool ask = startedUp && g_Ini.IsFeatureOn(CINI::kFeatureAskToContinue);
   if (ask) {
     AppendText(text, sizeof text, "%s", kAskToContinue);
-    if (MessageBoxA(g_GameWindow, text, kCaption, MB_YESNO | MB_ICONERROR) == IDYES) return true;
+    if (ShowGameBox(text, kCaption, MB_YESNO | MB_ICONERROR) == IDYES) return true;
   } else {
-    MessageBoxA(g_GameWindow, text, kCaption, MB_OK | MB_ICONERROR);
+    ShowGameBox(text, kCaption, MB_OK | MB_ICONERROR);
   }
   if (!startedUp) return false;
   WriteErrorFile(text);
@@ -124,6 +124,24 @@ bool ReportRuntimeError(const char* format, ...)
   const bool goOn = ReportRuntimeErrorV(format, values);
   va_end(values);
   return goOn;
+}
+
+void ReportOrStop(const char* format, ...)
+{
+  va_list values;
+  va_start(values, format);
+  const bool goOn = ReportRuntimeErrorV(format, values);
+  va_end(values);
+  if (!goOn) StopOnFatalError();
+}
+
+void StopWithError(const char* format, ...)
+{
+  va_list values;
+  va_start(values, format);
+  ReportRuntimeErrorV(format, values);
+  va_end(values);
+  StopOnFatalError();
 }
 
 void StopOnFatalError()
@@ -144,16 +162,19 @@ bool IsInRange(int min, int max, int value)
 bool CheckArgumentRange(int min, int max, int value, int argumentNumber)
 {
   if (IsInRange(min, max, value)) return true;
-  if (ReportRuntimeError(kRangeMessage, argumentNumber, min, max, value)) return false;
-  StopOnFatalError();
+  ReportOrStop(kRangeMessage, argumentNumber, min, max, value);
+  return false;
+}
+
+int ShowGameBox(const char* text, const char* caption, UINT style)
+{
+  // A window already gone would make the box fail unseen: then it stands on its own.
+  HWND owner = g_GameWindow.load();
+  if (owner && !IsWindow(owner)) owner = nullptr;
+  return MessageBoxA(owner, text ? text : "", caption ? caption : "", style);
 }
 
 void SetGameWindow(HWND window)
 {
-  g_GameWindow = window;
-}
-
-HWND GetGameWindow()
-{
-  return g_GameWindow;
+  g_GameWindow.store(window);
 }

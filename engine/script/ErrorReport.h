@@ -1,4 +1,8 @@
-// The engine's one error report for a running game, the argument range check, and the fatal stop.
+// The engine's one error report for a running game, the argument range check, the fatal stop and
+// the box the engine's own messages are shown in. Error paths use these calls and nothing else:
+//   ReportRuntimeError  reports and answers whether the player goes on; the caller decides.
+//   ReportOrStop        reports; back only when the player chose to go on, else the fatal stop.
+//   StopWithError       reports and stops, whatever the player answers.
 #pragma once
 #include <windows.h>
 #include <cstdarg>
@@ -14,6 +18,8 @@ constexpr size_t kRuntimeMessageSize = 2048;
 // the format.
 bool ReportRuntimeError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 bool ReportRuntimeErrorV(const char* format, va_list values);
+void ReportOrStop(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+[[noreturn]] void StopWithError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 
 // printf-style formatting into a buffer of kRuntimeMessageSize bytes, cut at the last whole
 // character. Returns the length written.
@@ -28,6 +34,8 @@ bool IsInRange(int min, int max, int value);
 // false when the player chose to go on, else the fatal stop.
 bool CheckArgumentRange(int min, int max, int value, int argumentNumber);
 
-// The window that owns the report box (the game window, once the host has made it).
+// A message box owned by the game window (by none before the host has made it or after it is
+// gone); the pressed button's id. The text is shown as it stands.
+int ShowGameBox(const char* text, const char* caption, UINT style);
+// The window that owns the engine's boxes; the host sets it once the game window exists.
 void SetGameWindow(HWND window);
-HWND GetGameWindow();

@@ -24,20 +24,6 @@ const char kMemberText[] = "member";
 
 constexpr int32_t kLastOperandKind = OPERAND_IMMEDIATE_STRING;
 
-// Reports a fault of the compiled script (format: one of the messages above, with one number).
-// True when the player chose to go on.
-bool Fault(const char* format, int value)
-{
-  if (ReportRuntimeError(format, value)) return true;
-  StopOnFatalError();
-}
-
-bool Fault(const char* message)
-{
-  if (ReportRuntimeError("%s", message)) return true;
-  StopOnFatalError();
-}
-
 bool IsResultRegister(int32_t kind)
 {
   return kind >= OPERAND_RESULT_INT && kind <= OPERAND_RESULT_STRING;
@@ -61,8 +47,7 @@ void ResolveMember(OPERAND& entry)
     case 2: coordinate = reinterpret_cast<int32_t*>(&rect->right); break;
     case 3: coordinate = reinterpret_cast<int32_t*>(&rect->bottom); break;
     default:
-      ReportRuntimeError("%s", kBadMemberMessage);
-      StopOnFatalError();
+      StopWithError("%s", kBadMemberMessage);
   }
   entry.value[KIND_INT] = coordinate;
   entry.decl[KIND_INT] = nullptr;
@@ -85,7 +70,7 @@ void ResolveOperand(CSCRIPT* script, OPERAND& entry)
   const int32_t kind = entry.kind;
   if (kind >= 0 && kind < kValueKinds) {
     if (!script) {
-      Fault(kBadOperandKindMessage, kind);   // a local without a running script
+      ReportOrStop(kBadOperandKindMessage, kind);   // a local without a running script
       return;
     }
     ResolveVariable(entry.value[kind], entry.decl[kind], script->locals.Table(kind), entry.varIndex);
@@ -120,7 +105,7 @@ void EvaluateExpression(CSCRIPT* script, OPERATORRESULT* result, const CPOINTER<
 {
   if (count <= 0) return;
   if (count > static_cast<int>(items.GetCount())) {
-    Fault(kMalformedExpressionMessage, OP_END);
+    ReportOrStop(kMalformedExpressionMessage, OP_END);
     return;
   }
   int depth = 0;
@@ -128,13 +113,13 @@ void EvaluateExpression(CSCRIPT* script, OPERATORRESULT* result, const CPOINTER<
   OPERAND* last = nullptr;
   for (;;) {
     if (depth >= kOperandStackSize) {
-      Fault(kStackOverflowMessage);
+      ReportOrStop("%s", kStackOverflowMessage);
       return;
     }
     const OPERATOR* item = i < count ? items.GetAt(i) : nullptr;
     if (item && item->kind != OPERAND_OPERATOR) {
       if (item->kind < 0 || item->kind > kLastOperandKind) {
-        Fault(kBadOperandKindMessage, item->kind);
+        ReportOrStop(kBadOperandKindMessage, item->kind);
         return;
       }
       OPERAND& entry = g_OperandStack[depth];
@@ -147,12 +132,12 @@ void EvaluateExpression(CSCRIPT* script, OPERATORRESULT* result, const CPOINTER<
     }
     const int32_t code = item ? item->opCode : OP_END;
     if (code < OP_END || code > OP_LAST) {
-      Fault(kBadOperatorMessage, code);
+      ReportOrStop(kBadOperatorMessage, code);
       return;
     }
     const bool oneOperand = IsOneOperandCode(code) || code == OP_END;
     if (depth == 0 || (depth == 1 && !oneOperand && code != OP_END)) {
-      Fault(kMalformedExpressionMessage, code);
+      ReportOrStop(kMalformedExpressionMessage, code);
       return;
     }
     OPERAND* left;
@@ -195,8 +180,7 @@ bool CSCRIPT::EvaluateArguments()
     allocated = false;
   }
   if (!allocated || static_cast<int>(arguments.GetCount()) < count) {
-    ReportRuntimeError("%s", kArgumentMemoryMessage);
-    StopOnFatalError();
+    StopWithError("%s", kArgumentMemoryMessage);
   }
   const int stored = static_cast<int>(statement->arguments.GetCount());
   for (int i = 0; i < count && i < stored; ++i) {

@@ -225,7 +225,7 @@ const char* CSCRIPT::FormatArgument(int i)
   }
   CSTRING out;
   if (!FormatText(out, text, values, n)) {
-    if (!ReportRuntimeError("%s", kFormatValuesMessage)) StopOnFatalError();
+    ReportOrStop("%s", kFormatValuesMessage);
   }
   formatBuffer = out;
   return formatBuffer.GetString() ? formatBuffer.GetString() : "";

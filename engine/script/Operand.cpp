@@ -15,12 +15,6 @@ const char kNotAVariableReferenceMessage[] = "変数以外を参照している�
 const char kSubscriptTargetMessage[] = "変数ではない値に添字が付けられました(内部ｴﾗｰ)";
 const char kSubscriptIndexMessage[] = "配列の添字が整数ではありません(内部ｴﾗｰ)";
 
-[[noreturn]] void Fatal(const char* message)
-{
-  ReportRuntimeError("%s", message);
-  StopOnFatalError();
-}
-
 }  // namespace
 
 void OPERAND::Clear()
@@ -104,10 +98,10 @@ void OPERAND::Dereference()
     if (!value[k] || !reference || !reference->reference) continue;
     reference->CheckPosition(value[k]);
     const REFERENCE_CELL& cell = *static_cast<const REFERENCE_CELL*>(value[k]);
-    if (cell.state == REFERENCE_CELL::UNBOUND) Fatal(kUnboundReferenceMessage);
+    if (cell.state == REFERENCE_CELL::UNBOUND) StopWithError("%s", kUnboundReferenceMessage);
     VARIABLE_DECL* const target = cell.target;
     if (cell.state != REFERENCE_CELL::BOUND || !target || target->reference || target->kind != k) {
-      Fatal(kNotAVariableReferenceMessage);
+      StopWithError("%s", kNotAVariableReferenceMessage);
     }
     if (!target->Contains(cell.index)) target->ReportBoundViolation();
     decl[k] = target;
@@ -135,20 +129,20 @@ void OPERAND::CopyToResult(OPERATORRESULT* result) const
 
 void OPERAND::Subscript(const OPERAND* right)
 {
-  if (!right) Fatal(kMissingRightOperandMessage);
+  if (!right) StopWithError("%s", kMissingRightOperandMessage);
   const int k = FirstKind();
-  if (k < 0 || !decl[k]) Fatal(kSubscriptTargetMessage);
-  if (!right->value[KIND_INT]) Fatal(kSubscriptIndexMessage);
+  if (k < 0 || !decl[k]) StopWithError("%s", kSubscriptTargetMessage);
+  if (!right->value[KIND_INT]) StopWithError("%s", kSubscriptIndexMessage);
   const int32_t index = *static_cast<const int32_t*>(right->value[KIND_INT]);
   decl[k]->AdvanceByIndex(value[k], index, dimension);
 }
 
 void OPERAND::SubscriptByPosition(const OPERAND* right)
 {
-  if (!right) Fatal(kMissingRightOperandMessage);
+  if (!right) StopWithError("%s", kMissingRightOperandMessage);
   const int k = FirstKind();
-  if (k < 0 || !decl[k]) Fatal(kSubscriptTargetMessage);
-  if (!right->value[k]) Fatal(kSubscriptIndexMessage);
+  if (k < 0 || !decl[k]) StopWithError("%s", kSubscriptTargetMessage);
+  if (!right->value[k]) StopWithError("%s", kSubscriptIndexMessage);
   decl[k]->MoveToPosition(value[k], right->value[k]);
 }
 

@@ -30,15 +30,9 @@ VIEW ViewOf(const OPERAND& e)
               static_cast<TIMERVALUE*>(e.value[KIND_TIMER]), static_cast<CRECT*>(e.value[KIND_RECT])};
 }
 
-[[noreturn]] void Fatal(const char* message)
-{
-  ReportRuntimeError("%s", message);
-  StopOnFatalError();
-}
-
 void RequireRight(const OPERAND* right)
 {
-  if (!right) Fatal(kMissingRightOperandMessage);
+  if (!right) StopWithError("%s", kMissingRightOperandMessage);
 }
 
 BOOLVALUE Truth(bool v)
@@ -497,7 +491,7 @@ int IntOnly(int32_t code, OPERAND& left, OPERAND* right)
     case OP_REMAINDER:
       if (*j == 0) {
         // The player may choose to go on: the left value then stays as it was.
-        if (!ReportRuntimeError("%s", kIntegerDivideByZeroMessage)) StopOnFatalError();
+        ReportOrStop("%s", kIntegerDivideByZeroMessage);
         left.MakeInt(*i);
         return 1;
       }
@@ -511,7 +505,7 @@ int32_t StepCount(const OPERAND* right)
 {
   RequireRight(right);
   const int32_t* n = static_cast<const int32_t*>(right->value[KIND_INT]);
-  if (!n) Fatal(kStepCountMessage);
+  if (!n) StopWithError("%s", kStepCountMessage);
   return *n;
 }
 

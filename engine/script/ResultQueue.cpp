@@ -10,8 +10,7 @@ void CRESULTQUEUE::Push()
 {
   if ((m_tail + 1) % kSlots == m_head) {
     // The put would leave the queue looking empty: 255 sets are the most it holds.
-    ReportRuntimeError("%s", kResultQueueFullMessage);
-    StopOnFatalError();
+    StopWithError("%s", kResultQueueFullMessage);
   }
   RESULTSET& slot = m_slots[m_tail];
   slot.intValue = staging.intValue;
@@ -24,8 +23,7 @@ void CRESULTQUEUE::Push()
 void CRESULTQUEUE::Pop()
 {
   if (m_head == m_tail) {
-    ReportRuntimeError("%s", kResultQueueEmptyMessage);
-    StopOnFatalError();
+    StopWithError("%s", kResultQueueEmptyMessage);
   }
   const RESULTSET& slot = m_slots[m_head];
   staging.intValue = slot.intValue;

@@ -48,11 +48,6 @@ CSCRIPT* s_EndCallRunning = nullptr;
 bool s_PopupRunning = false;
 bool s_MenuRunning = false;
 
-void Fatal(const char* message)
-{
-  if (!ReportRuntimeError("%s", message)) StopOnFatalError();
-}
-
 // Runs the script of a chosen item unless it is already running somewhere on the call stack.
 int RunItemScript(CSCRIPT* item)
 {
@@ -88,7 +83,7 @@ bool CheckQuitRequest()
     if (s_EndCallRunning) return false;
     CSCRIPT* endCall = g_ScriptList.Find(g_EndCallFunction.GetString());
     if (!endCall) {
-      Fatal(kEndCallLoadMessage);
+      ReportOrStop("%s", kEndCallLoadMessage);
       g_QuitRequest = 0;
       return false;
     }
@@ -156,9 +151,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.currentStatement = statement;
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
-  switch (d.runState) {
+  switch (d.runState.load()) {
     case CDEBUGGER::STEP_OVER:
-      if (script == d.stepOverScript) d.runState = CDEBUGGER::PAUSED;
+      if (script == d.stepOverScript.load()) d.runState = CDEBUGGER::PAUSED;
       break;
     case CDEBUGGER::STEP_OUT:
       if (g_CallStack.depth == d.stepOutDepth) d.runState = CDEBUGGER::PAUSED;
@@ -174,20 +169,17 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
   g_DebugStepping = 1;
   g_MainWindow.SendMessage(WM_USER, REQUEST_DEBUGPAUSE, 0);
-  if (d.window) ShowWindow(d.window, SW_SHOW);
+  if (HWND window = d.window.load()) ShowWindow(window, SW_SHOW);
   d.RefreshGlobalTree();
   d.RefreshLocalTree();
   d.UpdateCallStack();
   d.RefreshSystemInfo();
   d.EnablePauseViews(true);
-  if (d.dialog) PostMessageA(d.dialog, WM_USER, 0, 0);
+  if (HWND dialog = d.dialog.load()) PostMessageA(dialog, WM_USER, 0, 0);
   d.treeRefreshRequest = 0;
   // The UI thread ends the pause; a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
-    if (d.treeRefreshRequest) {
-      d.RefreshGlobalTree();
-      d.treeRefreshRequest = 0;
-    }
+    if (d.treeRefreshRequest.exchange(0)) d.RefreshGlobalTree();
     Sleep(kPollMs);
   }
 }
@@ -223,7 +215,7 @@ void RepaintScreenAfterErase()
   if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }
 
-CSCRIPT* GetItemScriptRunning()
+CSCRIPT* GetEndCallRunning()
 {
   return s_EndCallRunning;
 }
@@ -233,7 +225,7 @@ int RunScript(CSCRIPT* script)
   ProfilerEnter(script);
   if (!g_CommandTable[GROUP_GLOBAL]) RegisterCommandGroups();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
-    Fatal(kCallStackOverflowMessage);
+    ReportOrStop("%s", kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);
     return COMMAND_END;   // the player went on: the script is not entered
   }
@@ -263,7 +255,7 @@ int RunScript(CSCRIPT* script)
       break;
     }
     if (script->position < 0) {
-      if (!ReportRuntimeError(kNegativePositionMessage, script->position)) StopOnFatalError();
+      ReportOrStop(kNegativePositionMessage, script->position);
       result = COMMAND_END;
       break;
     }

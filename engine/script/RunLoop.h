@@ -58,9 +58,9 @@ void RepaintScreenAfterErase();
 extern bool (*g_MoviePlaying)();          // set by the movie player; null: none plays
 extern void (*g_RepaintEditBoxes)();      // set by the text-input boxes; null: none exist
 
-// The script running nested inside a statement that waits (menu and popup scripts, the end-call
-// function), or null.
-CSCRIPT* GetItemScriptRunning();
+// The end-call function while the quit check runs it, or null. (The menu and popup scripts are
+// not tracked here.)
+CSCRIPT* GetEndCallRunning();
 
 extern const char kCallStackOverflowMessage[];   // "スタックオーバーフロー(CallStack)"
 extern const char kEndCallLoadMessage[];         // "終了呼び出し関数のﾛｰﾄﾞに失敗しました。"

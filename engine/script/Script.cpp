@@ -7,7 +7,7 @@
 #include "system/cPack.h"
 #include "system/cScramble.h"
 
-int g_DebugBuild = 0;
+std::atomic<int> g_DebugBuild{0};
 CSCRIPTLIST g_ScriptList;
 
 namespace {
@@ -179,22 +179,16 @@ void CSCRIPTLIST::DeleteAll()
 
 CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
 {
-  if (!scriptName) {
-    ReportRuntimeError("%s", kNullNameMessage);
-    StopOnFatalError();
-  }
-  if (!*scriptName) {
-    ReportRuntimeError("%s", kEmptyNameMessage);
-    StopOnFatalError();
-  }
+  if (!scriptName) StopWithError("%s", kNullNameMessage);
+  if (!*scriptName) StopWithError("%s", kEmptyNameMessage);
+  // The list compares exactly: a script is loaded, and kept, under its name in lower case.
   CSTRING lower(scriptName);
   lower.MakeLower();
   if (CSCRIPT* found = g_ScriptList.Find(lower.GetString())) return found;
   CSCRIPT* script = new CSCRIPT;
   if (!script->Load(lower.GetString())) {
     delete script;
-    ReportRuntimeError(kLoadFailedMessage, lower.GetString());
-    StopOnFatalError();
+    StopWithError(kLoadFailedMessage, lower.GetString());
   }
   g_ScriptList.Add(script);
   return script;

@@ -1,6 +1,7 @@
 // Compiled scripts in memory: the statement records, the script object with its loader, the
 // load-by-name entry point and the list of loaded scripts.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include "script/Argument.h"
@@ -15,7 +16,7 @@ class SCRIPTREADER;
 
 // Non-zero when the game data is a debug build: every statement then carries 32 bytes of debug
 // text in front of it. Set from global.dat before any script loads.
-extern int g_DebugBuild;
+extern std::atomic<int> g_DebugBuild;
 
 // One switch entry, 12 bytes as stored.
 struct CASE {

@@ -203,8 +203,7 @@ bool VARIABLE_DECL::PositionOf(const void* p, int64_t& position) const
 
 void VARIABLE_DECL::ReportBoundViolation() const
 {
-  ReportRuntimeError(kBoundViolationMessage, name);
-  StopOnFatalError();
+  StopWithError(kBoundViolationMessage, name);
 }
 
 void VARIABLE_DECL::CheckPosition(const void* p) const
@@ -216,8 +215,7 @@ void VARIABLE_DECL::CheckPosition(const void* p) const
 void VARIABLE_DECL::AdvanceByIndex(void*& slot, int index, int dimension) const
 {
   if (dimension < 0 || dimension >= kDeclStrides) {
-    ReportRuntimeError(kBadDimensionMessage);
-    StopOnFatalError();
+    StopWithError("%s", kBadDimensionMessage);
   }
   int64_t position;
   if (!PositionOf(slot, position)) ReportBoundViolation();
@@ -239,8 +237,7 @@ void ResolveVariable(void*& valueSlot, VARIABLE_DECL*& declSlot, const VARIABLE_
 {
   if (valueSlot) return;
   if (index < 0 || index >= table.count || !table.decls) {
-    ReportRuntimeError(kBadVariableIndexMessage);
-    StopOnFatalError();
+    StopWithError("%s", kBadVariableIndexMessage);
   }
   VARIABLE_DECL& decl = table.decls[index];
   declSlot = &decl;

@@ -72,9 +72,16 @@ float CFLOATRANGE::StepUp() { return value = Clamped(value + step); }
 float CFLOATRANGE::StepDown() { return value = Clamped(value - step); }
 float CFLOATRANGE::StepUpWrap() { return value = Wrapped(value + step); }
 
-unsigned CSTOPWATCH::Start() { return m_start = timeGetTime(); }
-unsigned CSTOPWATCH::Elapsed() const { return timeGetTime() - m_start; }
-bool CSTOPWATCH::HasElapsed(unsigned ms) const { return HasElapsedAt(timeGetTime(), ms); }
+namespace {
+MILLISECONDSOURCE g_MillisecondSource = nullptr;
+}
+
+void SetMillisecondSource(MILLISECONDSOURCE source) { g_MillisecondSource = source; }
+DWORD GetMilliseconds() { return g_MillisecondSource ? g_MillisecondSource() : timeGetTime(); }
+
+unsigned CSTOPWATCH::Start() { return m_start = GetMilliseconds(); }
+unsigned CSTOPWATCH::Elapsed() const { return GetMilliseconds() - m_start; }
+bool CSTOPWATCH::HasElapsed(unsigned ms) const { return HasElapsedAt(GetMilliseconds(), ms); }
 
 CAREAVALUE& CAREAVALUE::Set(int32_t v, int32_t min, int32_t max, bool quietFlag)
 {

@@ -50,6 +50,12 @@ struct CFLOATRANGE {
   float Wrapped(float v) const;
 };
 
+// The millisecond counter that stopwatches and timed effects read: timeGetTime, unless a test
+// puts a clock of its own in (null puts timeGetTime back).
+typedef DWORD (*MILLISECONDSOURCE)();
+void SetMillisecondSource(MILLISECONDSOURCE source);
+DWORD GetMilliseconds();
+
 // A timeGetTime stopwatch. Differences are taken as unsigned 32-bit values, so the wrap of the
 // millisecond counter after 2^32 ms does not disturb it.
 class CSTOPWATCH {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "core/cRange.h"  // ClearPoint
 
 struct PACK_ENTRY;
 

@@ -198,7 +198,7 @@ const ANIMEBLTINFO* CANIMEBLTINFOPROPERTY::GetPointer(int index)
 
 // ---- the animation ----
 
-CANIMATION::CANIMATION() : m_FixedTime(0), m_Mode(0), m_Clock(timeGetTime)
+CANIMATION::CANIMATION() : m_FixedTime(0), m_Mode(0), m_Clock(GetMilliseconds)
 {
   totalFrame.Attach(this);
   currentFrame.Attach(this);

@@ -134,7 +134,7 @@ public:
     MODE_BACKWARD = 0x2,
     MODE_FIXED_TIME = 0x4,
   };
-  // The millisecond clock the animation steps by (timeGetTime unless a test sets another).
+  // The millisecond clock the animation steps by (the library's clock unless a test sets another).
   typedef DWORD (*MILLISECONDCLOCK)();
 
   CANIMATION();
@@ -158,7 +158,7 @@ public:
   void ResetRange();
   bool CopyFrom(CANIMATION* target);
 
-  void SetClock(MILLISECONDCLOCK clock) { m_Clock = clock ? clock : timeGetTime; }
+  void SetClock(MILLISECONDCLOCK clock) { m_Clock = clock ? clock : GetMilliseconds; }
   void SetMode(uint32_t mode) { m_Mode = mode; }
   uint32_t GetMode() const { return m_Mode; }
   void SetFixedTime(uint32_t ms) { m_FixedTime = ms; }

@@ -1,5 +1,7 @@
 // The device's display part.
 #include "graphics/cDgDisplay.h"
+#include <cstring>
+#include <vector>
 #include "graphics/cDgraphics.h"
 
 void CDGDISPLAY::SaveStyle()
@@ -64,6 +66,8 @@ BOOL CALLBACK CDGDISPLAY::EnumWindowsProc(HWND window, LPARAM display)
   entry.exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
   entry.window = window;
   entry.style = style;
+  GetWindowThreadProcessId(window, &entry.process);
+  GetClassNameA(window, entry.className, sizeof entry.className);
   self.m_OtherWindows.AddTail(entry);
   return TRUE;
 }
@@ -74,10 +78,25 @@ void CDGDISPLAY::SaveOtherWindows()
   EnumWindows(EnumWindowsProc, reinterpret_cast<LPARAM>(this));
 }
 
+namespace {
+
+// A handle of a window closed since may have been given to another window meanwhile.
+bool IsSameWindow(const CDGDISPLAYWINDOW& w)
+{
+  if (!IsWindow(w.window)) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(w.window, &process);
+  char className[sizeof w.className] = {};
+  GetClassNameA(w.window, className, sizeof className);
+  return process == w.process && std::strcmp(className, w.className) == 0;
+}
+
+}  // namespace
+
 void CDGDISPLAY::RestoreOtherWindows()
 {
-  // A window closed since simply fails these calls.
   for (const CDGDISPLAYWINDOW& w : m_OtherWindows.GetList()) {
+    if (!IsSameWindow(w)) continue;
     SetWindowLongA(w.window, GWL_STYLE, static_cast<LONG>(w.style));
     SetWindowLongA(w.window, GWL_EXSTYLE, static_cast<LONG>(w.exStyle));
     SetWindowPos(w.window, HWND_NOTOPMOST, w.rect.left, w.rect.top, w.rect.right - w.rect.left,
@@ -94,7 +113,14 @@ void CDGDISPLAY::SaveAllForReset()
 void CDGDISPLAY::RestoreAllAfterReset(CDGRAPHICS* device)
 {
   CDGDISPLAYLIST<CDGRESETHOOK*>* registries[] = {&m_Textures, &m_Surfaces, &m_SpriteFonts};
-  for (auto* registry : registries) registry->ForEach([](CDGRESETHOOK* hook) { hook->RestoreAfterReset(); });
+  for (auto* registry : registries) {
+    // An object that could not be made again leaves its registry once the walk is over.
+    std::vector<CDGRESETHOOK*> lost;
+    registry->ForEach([&](CDGRESETHOOK* hook) {
+      if (!hook->RestoreAfterReset()) lost.push_back(hook);
+    });
+    for (CDGRESETHOOK* hook : lost) registry->Remove(hook);
+  }
   if (!device) return;
   device->RenderStates().Invalidate();
   device->SamplerStates().Invalidate();
@@ -105,4 +131,11 @@ void CDGDISPLAY::DetachAll()
 {
   CDGDISPLAYLIST<CDGRESETHOOK*>* registries[] = {&m_Textures, &m_Surfaces, &m_SpriteFonts};
   for (auto* registry : registries) registry->ForEach([](CDGRESETHOOK* hook) { hook->DetachDevice(); });
+}
+
+void CDGDISPLAY::ClearRegistries()
+{
+  m_Textures.Clear();
+  m_Surfaces.Clear();
+  m_SpriteFonts.Clear();
 }

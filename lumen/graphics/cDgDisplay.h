@@ -13,8 +13,9 @@ class CDGRESETHOOK {
 public:
   // The device is about to be reset: let go of the device objects, keep the contents.
   virtual void SaveForReset() = 0;
-  // The device is back: make the device objects again from what was kept.
-  virtual void RestoreAfterReset() = 0;
+  // The device is back: make the device objects again from what was kept. False when they could
+  // not be made: the object is then taken off its registry.
+  virtual bool RestoreAfterReset() = 0;
   // The device is released: forget it.
   virtual void DetachDevice() = 0;
 
@@ -30,23 +31,31 @@ template <class T>
 class CDGDISPLAYLIST<T*> : public CLISTTEMPLATE<T*> {
 public:
   // Appends the object unless it is listed already; false for a null object or a second entry.
+  // Resources are made again during a registry walk, so both keep the walk's cursor.
   bool Add(T* object)
   {
-    if (!object) return false;
-    for (this->MoveFirst(); !this->IsAtEnd(); this->MoveNext())
-      if (this->GetCurrent() == object) return false;
+    if (!object || Contains(object)) return false;
     this->AddTail(object);
     return true;
   }
   // The object's own release takes it out.
   bool Remove(T* object)
   {
-    for (this->MoveFirst(); !this->IsAtEnd(); this->MoveNext()) {
+    this->PushCursor();
+    bool found = false;
+    for (this->MoveFirst(); !this->IsAtEnd() && !found; this->MoveNext()) {
       if (this->GetCurrent() == object) {
         this->RemoveAtCursor();
-        return true;
+        found = true;
       }
     }
+    this->PopCursor();
+    return found;
+  }
+  bool Contains(T* object) const
+  {
+    for (T* listed : this->GetList())
+      if (listed == object) return true;
     return false;
   }
   // First to last; the walk keeps an outer walk's cursor.
@@ -59,12 +68,15 @@ public:
   }
 };
 
-// Another application's window as it was when the game went to full screen.
+// Another application's window as it was when the game went to full screen. The process and
+// class tell whether a handle still names the same window on the way back.
 struct CDGDISPLAYWINDOW {
   HWND window = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
   RECT rect{};
+  DWORD process = 0;
+  char className[256] = {};
 };
 
 class CDGDISPLAYWINDOWLIST : public CLISTTEMPLATE<CDGDISPLAYWINDOW> {};
@@ -91,6 +103,7 @@ public:
   // With a device, its state caches are invalidated afterwards.
   void RestoreAllAfterReset(CDGRAPHICS* device);
   void DetachAll();
+  void ClearRegistries();
 
   int m_SavedX = 0;
   int m_SavedY = 0;
@@ -100,6 +113,7 @@ public:
   CWINDOWCONTROL m_Window;
   HMENU m_SavedMenu = nullptr;
   CDGDISPLAYWINDOWLIST m_OtherWindows;
+  // The registries of the three kinds of resource.
   // Each registered class derives from CDGRESETHOOK and adds itself to its own registry.
   CDGDISPLAYLIST<CDGRESETHOOK*> m_Textures;
   CDGDISPLAYLIST<CDGRESETHOOK*> m_SpriteFonts;

@@ -1,8 +1,18 @@
 // The Direct3D 9 device.
 #include "graphics/cDgraphics.h"
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include "core/cDebugLog.h"
 #include "core/cRange.h"
+#include "graphics/cBitmap.h"
+#include "graphics/cBuffer.h"
+#include "graphics/cPictureDecoder.h"
+#include "graphics/cPolygon.h"
+#include "graphics/cSpriteCursor.h"
+#include "graphics/cSurface.h"
+#include "graphics/cTexture.h"
+#include "system/cPack.h"
 
 CDGRAPHICS g_DGraphics;
 
@@ -37,6 +47,7 @@ DWORD NextPowerOfTwo(int n)
 
 CDGRAPHICS::CDGRAPHICS()
     : m_StagesInUse(0),
+      m_StageTexturesBound(false),
       m_D3D(nullptr),
       m_Device(nullptr),
       m_FrameWait(kNoFrameWait),
@@ -165,7 +176,10 @@ bool CDGRAPHICS::Create(HWND focus, int width, int height, int bitsPerPixel, DWO
 
 void CDGRAPHICS::Release()
 {
+  UnbindStageTextures();
   m_Display.DetachAll();
+  // Objects that outlive the device must not reach back into these lists.
+  m_Display.ClearRegistries();
   if (m_Device) m_Device->Release();
   m_Device = nullptr;
   if (m_D3D) m_D3D->Release();
@@ -198,7 +212,27 @@ bool CDGRAPHICS::BindTextureStageStates(CTEXTURESTAGESTATE* cache)
 
 bool CDGRAPHICS::BeginScene() { return HasDevice() && Check(m_Device->BeginScene(), DGERROR_BEGINSCENE); }
 
-bool CDGRAPHICS::EndScene() { return HasDevice() && Check(m_Device->EndScene(), DGERROR_ENDSCENE); }
+bool CDGRAPHICS::EndScene()
+{
+  if (!HasDevice()) return false;
+  UnbindStageTextures();
+  return Check(m_Device->EndScene(), DGERROR_ENDSCENE);
+}
+
+void CDGRAPHICS::UnbindStageTextures()
+{
+  if (!m_Device || !m_StageTexturesBound) return;
+  for (int s = 0; s < m_StagesInUse; ++s) m_Device->SetTexture(s, nullptr);
+  m_StageTexturesBound = false;
+}
+
+HRESULT CDGRAPHICS::SetVertexFormat(DWORD fvf)
+{
+  if (!m_Device) return D3DERR_INVALIDCALL;
+  DWORD current = 0;
+  if (SUCCEEDED(m_Device->GetFVF(&current)) && current == fvf) return D3D_OK;
+  return m_Device->SetFVF(fvf);
+}
 
 bool CDGRAPHICS::Clear(D3DCOLOR color, DWORD flags)
 {
@@ -208,7 +242,7 @@ bool CDGRAPHICS::Clear(D3DCOLOR color, DWORD flags)
 bool CDGRAPHICS::Present(bool clearAfter, const RECT& rect)
 {
   if (!HasDevice()) return false;
-  // The sprite cursor is advanced here once its class exists.
+  if (m_SpriteCursor) m_SpriteCursor->Update(0, CSPRITEENUMS::ADVANCE_BY_TIME);
   HRESULT hr;
   if (m_CreationFlags & DGFLAG_COPY) {
     RECT r = rect;
@@ -368,6 +402,7 @@ bool CDGRAPHICS::ToggleFullScreen()
     m_Display.SaveOtherWindows();
   }
   timing();
+  UnbindStageTextures();
   m_Display.SaveAllForReset();
   timing();
 
@@ -421,4 +456,314 @@ bool CDGRAPHICS::RestoreWindowFrame(CWINDOWCONTROL& window)
   window.m_Menu.Redraw();
   m_Display.SetClientSize(static_cast<int>(m_BackBuffer.Width), static_cast<int>(m_BackBuffer.Height));
   return m_Display.RestorePosition();
+}
+
+bool CDGRAPHICS::HasDeviceAnd(const void* object) { return HasDevice() && (object || Fail(DGERROR_NULL)); }
+
+// ---- targets
+
+bool CDGRAPHICS::GetBackBuffer(CSURFACE* surface)
+{
+  if (!HasDeviceAnd(surface)) return false;
+  surface->Release();
+  IDirect3DSurface9* back = nullptr;
+  if (!Check(m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), DGERROR_GETBACKBUFFER)) return false;
+  surface->Bind(back, this, SURFACEBIND_BACKBUFFER);
+  if (!surface->GetDesc()) return false;
+  switch (surface->GetDescription().Format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8: surface->m_PixelFormat.Setup(32, 0xFF000000u, 0xFF0000u, 0xFF00u, 0xFFu); break;
+    case D3DFMT_R5G6B5: surface->m_PixelFormat.Setup(16, 0, 0xF800u, 0x7E0u, 0x1Fu); break;
+    case D3DFMT_X1R5G5B5: surface->m_PixelFormat.Setup(16, 0x8000u, 0x7C00u, 0x3E0u, 0x1Fu); break;
+    default: break;
+  }
+  // A back buffer held across a reset would make the reset fail: it is let go and taken again.
+  m_Display.m_Surfaces.Add(surface);
+  return true;
+}
+
+bool CDGRAPHICS::GetRenderTarget(CSURFACE* surface, DWORD index)
+{
+  Begin();
+  if (!m_Device || !surface) return false;
+  surface->Release();
+  IDirect3DSurface9* target = nullptr;
+  m_Result = m_Device->GetRenderTarget(index, &target);
+  if (FAILED(m_Result)) return false;
+  surface->Bind(target, this, SURFACEBIND_RENDERTARGET, static_cast<int>(index));
+  if (!surface->GetDesc()) return false;
+  if (surface->GetDescription().Pool == D3DPOOL_DEFAULT) m_Display.m_Surfaces.Add(surface);
+  return true;
+}
+
+bool CDGRAPHICS::GetRenderTargetData(CSURFACE* target, CSURFACE* destination)
+{
+  Begin();
+  if (!m_Device || !target || !destination || target->IsEmpty()) return Fail(DGERROR_NULL);
+  destination->Release();
+  const D3DSURFACE_DESC& desc = target->GetDescription();
+  if (!CreateOffscreenSurface(destination, desc.Width, desc.Height, D3DPOOL_SYSTEMMEM, desc.Format)) return false;
+  m_Result = m_Device->GetRenderTargetData(target->GetInterface(), destination->GetInterface());
+  if (FAILED(m_Result)) return false;
+  return destination->GetDesc();
+}
+
+bool CDGRAPHICS::SetRenderTarget(CSURFACE* surface, DWORD index)
+{
+  if (!HasDeviceAnd(surface)) return false;
+  return Check(m_Device->SetRenderTarget(index, surface->GetInterface()), DGERROR_SETRENDERTARGET);
+}
+
+bool CDGRAPHICS::CopyBackBufferToTexture(CTEXTURE* texture)
+{
+  CSURFACE back, level;
+  if (!HasDeviceAnd(texture)) return false;
+  if (!GetBackBuffer(&back)) return false;
+  texture->m_Device = this;
+  if (!texture->GetSurfaceLevel(&level, 0)) return false;
+  const CRECT whole(0, 0, static_cast<int>(m_BackBuffer.Width), static_cast<int>(m_BackBuffer.Height));
+  return level.CopyRect(&back, whole, whole);
+}
+
+// ---- resources
+
+bool CDGRAPHICS::CreateSprite(CTEXTURE_STAGES* object)
+{
+  if (!HasDeviceAnd(object)) return false;
+  object->m_Device = this;
+  return true;
+}
+
+bool CDGRAPHICS::CreateTexture(CTEXTURE* texture, int width, int height, D3DPOOL pool, DWORD usage, D3DFORMAT format)
+{
+  if (!HasDeviceAnd(texture)) return false;
+  if (!texture->IsEmpty()) texture->Release();
+  DWORD w = NextPowerOfTwo(width), h = NextPowerOfTwo(height);
+  if (m_Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) w = h = std::max(w, h);
+  if (!Check(m_Device->CreateTexture(w, h, 0, usage, format, pool, &texture->m_Texture, nullptr), DGERROR_CREATE)) {
+    texture->m_Texture = nullptr;
+    return false;
+  }
+  texture->SetPixelFormatFor(format);
+  D3DXIMAGE_INFO& info = texture->m_ImageInfo;
+  std::memset(&info, 0, sizeof info);
+  info.Width = width;
+  info.Height = height;
+  info.Depth = 1;
+  info.MipLevels = 1;
+  info.Format = format;
+  info.ResourceType = D3DRTYPE_TEXTURE;
+  info.ImageFileFormat = D3DXIFF_BMP;
+  texture->m_Device = this;
+  if (!texture->GetLevelDesc(0)) return false;
+  if (pool == D3DPOOL_DEFAULT) m_Display.m_Textures.Add(texture);
+  return true;
+}
+
+bool CDGRAPHICS::CreateOffscreenSurface(CSURFACE* surface, int width, int height, D3DPOOL pool, D3DFORMAT format)
+{
+  if (!HasDeviceAnd(surface)) return false;
+  if (!surface->IsEmpty()) surface->Release();
+  IDirect3DSurface9* made = nullptr;
+  if (!Check(m_Device->CreateOffscreenPlainSurface(width, height, format, pool, &made, nullptr), DGERROR_CREATE))
+    return false;
+  surface->Bind(made, this, SURFACEBIND_OFFSCREEN);
+  if (format == D3DFMT_A8R8G8B8) surface->SetArgbFormat();
+  if (!surface->GetDesc()) return false;
+  if (pool == D3DPOOL_DEFAULT) m_Display.m_Surfaces.Add(surface);
+  return true;
+}
+
+bool CDGRAPHICS::LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool,
+                                       DWORD usage, D3DFORMAT format)
+{
+  if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  CBITMAP bitmap;
+  const bool read = bitmap.LoadFromMemory(bytes, size);
+  bool filled = false;
+  if (read) {
+    const HRESULT refused = m_Result;
+    if (CreateTexture(texture, bitmap.GetWidth(), bitmap.GetHeight(), pool, usage, format)) {
+      if (texture->Lock(bitmap.GetRect()) && bitmap.Lock(CRECT())) {
+        filled = CopyPixels(texture->GetPixels(), bitmap.GetPixelBuffer());
+        bitmap.Unlock();
+      }
+      if (texture->IsLocked()) texture->Unlock();
+      if (!filled) Fail(DGERROR_LOCK);
+    } else {
+      m_Result = refused;
+    }
+  }
+  // The bytes belong to the file object.
+  bitmap.Forget();
+  // A texture that could not be filled is no picture: the load fails rather than show garbage.
+  if (!filled && !texture->IsEmpty()) texture->ReleaseTexture();
+  return filled;
+}
+
+bool CDGRAPHICS::LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool,
+                                      DWORD usage, D3DFORMAT format)
+{
+  const bool lockable = pool == D3DPOOL_MANAGED || pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH;
+  const bool wide = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
+  PICTUREINFO picture;
+  if (!lockable || !wide || (usage & D3DUSAGE_RENDERTARGET) || !ProbePicture(bytes, size, picture)) return false;
+  const HRESULT before = m_Result;
+  if (!CreateTexture(texture, picture.width, picture.height, pool, usage, format)) {
+    Begin();
+    m_Result = before;
+    return false;
+  }
+  // The texture's own lock refuses X8R8G8B8; level 0 is locked here directly.
+  bool decoded = false;
+  D3DLOCKED_RECT locked{};
+  const RECT area{0, 0, picture.width, picture.height};
+  if (SUCCEEDED(texture->m_Texture->LockRect(0, &locked, &area, D3DLOCK_NOSYSLOCK))) {
+    decoded = DecodePicture(bytes, size, picture, static_cast<unsigned char*>(locked.pBits), locked.Pitch);
+    texture->m_Texture->UnlockRect(0);
+  }
+  if (!decoded) {
+    texture->ReleaseTexture();
+    m_Result = before;
+    return false;
+  }
+  D3DXIMAGE_INFO& info = texture->m_ImageInfo;
+  info.Format = picture.alpha ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8;  // the file's own, as D3DX reports it
+  info.ImageFileFormat = picture.fileFormat;
+  return true;
+}
+
+bool CDGRAPHICS::LoadTexture(CTEXTURE* texture, const char* name, const char* archive, const PACK_ENTRY* entry,
+                             D3DPOOL pool, DWORD usage, D3DFORMAT format)
+{
+  if (!HasDeviceAnd(texture)) return false;
+  texture->Release();
+  if (!name) return Fail(DGERROR_NULL);
+  CFILE file;
+  bool read;
+  if (!archive || !*archive) {
+    texture->m_FileName = name;
+    texture->m_ArchiveName = "";
+    read = file.Load(name, nullptr, -1, nullptr, false);
+  } else if (!entry) {
+    texture->m_FileName = name;
+    texture->m_ArchiveName = archive;
+    read = file.Load(name, archive, -1, nullptr, false);
+  } else {
+    texture->m_FileName = entry->name;
+    texture->m_ArchiveName = name;
+    read = file.Load(nullptr, name, -1, entry, false);
+  }
+  if (!read || !file.GetData()) return Fail(DGERROR_LOAD);
+
+  // The trailer is read from the bytes as stored, before any expansion.
+  texture->m_Animation.LoadFromMemory(file.GetData(), static_cast<DWORD>(file.GetDataSize()));
+  if (!file.Decompress()) return Fail(DGERROR_LOAD);
+
+  if (LoadTextureByDecoder(texture, file.GetData(), static_cast<size_t>(file.GetDataSize()), pool, usage, format))
+    m_Result = D3D_OK;
+  else
+    m_Result = D3DXCreateTextureFromFileInMemoryEx(m_Device, file.GetData(), file.GetDataSize(), D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, D3DX_DEFAULT, usage, format, pool, D3DX_FILTER_NONE,
+                                                   D3DX_FILTER_NONE, 0, &texture->m_ImageInfo, nullptr,
+                                                   &texture->m_Texture);
+  if (FAILED(m_Result)) {
+    texture->m_Texture = nullptr;
+    if (LoadTextureFromBitmap(texture, file.GetData(), static_cast<size_t>(file.GetDataSize()), pool, usage, format))
+      m_Result = 0;
+  }
+  if (FAILED(m_Result) || texture->IsEmpty()) return Fail(m_Error.GetError() ? m_Error.GetError() : DGERROR_CREATE);
+  texture->m_Device = this;
+  if (format == D3DFMT_A8R8G8B8) texture->SetPixelFormatFor(format);
+  if (!texture->GetLevelDesc(0)) return false;
+  if (pool == D3DPOOL_DEFAULT) m_Display.m_Textures.Add(texture);
+  return true;
+}
+
+bool CDGRAPHICS::CreatePolygon(CPOLYGON* polygon, DWORD stride, DWORD vertexCount, DWORD fvf, DWORD indexCount)
+{
+  if (!HasDeviceAnd(polygon)) return false;
+  polygon->m_Device = this;
+  polygon->m_Stride = stride;
+  polygon->m_VertexCount = vertexCount;
+  polygon->m_FVF = fvf;
+  polygon->m_Vertices.Allocate(static_cast<int>(stride * vertexCount), "cDgraphics", __LINE__);
+  if (indexCount) polygon->m_Indices.Allocate(static_cast<int>(indexCount), "cDgraphics", __LINE__);
+  return true;
+}
+
+bool CDGRAPHICS::CreateVertexBuffer(CVERTEXBUFFER* buffer, DWORD count, DWORD stride, DWORD fvf)
+{
+  if (!HasDeviceAnd(buffer)) return false;
+  buffer->Release();
+  if (!Check(m_Device->CreateVertexBuffer(count * stride, 0, fvf, D3DPOOL_MANAGED, &buffer->m_Buffer, nullptr),
+             DGERROR_CREATE)) {
+    buffer->m_Buffer = nullptr;
+    return false;
+  }
+  if (!buffer->GetDesc()) return false;
+  buffer->m_Count = count;
+  buffer->m_Stride = stride;
+  buffer->m_FVF = fvf;
+  return true;
+}
+
+bool CDGRAPHICS::CreateIndexBuffer(CINDEXBUFFER* buffer, DWORD count)
+{
+  if (!HasDeviceAnd(buffer)) return false;
+  buffer->Release();
+  if (!Check(m_Device->CreateIndexBuffer(count * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer->m_Buffer, nullptr),
+             DGERROR_CREATE)) {
+    buffer->m_Buffer = nullptr;
+    return false;
+  }
+  if (!buffer->GetDesc()) return false;
+  buffer->m_Count = count;
+  return true;
+}
+
+bool CDGRAPHICS::LoadSpriteCursor(CSPRITECURSOR* cursor, const char* name, const char* archive, const PACK_ENTRY* entry)
+{
+  Begin();
+  if (!cursor) return Fail(DGERROR_NULL);
+  CDGSTATUS<CSPRITECURSORERROR>& status = cursor->m_Status;
+  status.Begin();
+  CTEXTURE picture;
+  if (!LoadTexture(&picture, name, archive, entry, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8)) return false;
+  CANIMATION& animation = picture.GetAnimation();
+  if (animation.totalFrame.Get() == 0) return status.Fail(CERRORCODE::ERR_ZERO);
+  if (animation.cellWidth.Get() != CSPRITECURSOR::kCellSize || animation.cellHeight.Get() != CSPRITECURSOR::kCellSize)
+    return status.Fail(CERRORCODE::ERR_INVALID_VALUE);
+  cursor->Reset();
+  if (!animation.CopyFrom(&cursor->m_Animation)) return false;
+  const int frames = animation.totalFrame.Get();
+  for (int i = 0; i < frames; ++i) {
+    CTEXTURE* cell = new (std::nothrow) CTEXTURE;
+    if (!cell) {
+      cursor->Reset();
+      return status.Fail(CERRORCODE::ERR_MEMORY_ALLOCATION);
+    }
+    if (!CreateTexture(cell, CSPRITECURSOR::kCellSize, CSPRITECURSOR::kCellSize, D3DPOOL_SCRATCH, 0, D3DFMT_A8R8G8B8)) {
+      delete cell;
+      cursor->Reset();
+      return false;
+    }
+    ANIMEBLTINFO blit;
+    bool copied = false;
+    if (animation.bltInfoProperty.Get(&blit, i) && picture.Lock(blit.sheet)) {
+      if (cell->Lock(CRECT())) {
+        copied = CopyPixels(cell->GetPixels(), picture.GetPixels());
+        cell->Unlock();
+      }
+      picture.Unlock();
+    }
+    if (copied) {
+      cursor->AddTail(cell);
+    } else {
+      cell->Release();
+      delete cell;
+    }
+  }
+  cursor->m_Device = this;
+  return true;
 }

@@ -7,6 +7,13 @@
 #include "graphics/cRenderState.h"
 
 class CSPRITECURSOR;
+class CSURFACE;
+class CTEXTURE;
+class CTEXTURE_STAGES;
+class CPOLYGON;
+class CVERTEXBUFFER;
+class CINDEXBUFFER;
+struct PACK_ENTRY;
 
 // Creation flags.
 enum {
@@ -29,6 +36,8 @@ enum {
 enum {
   DGERROR_NULL = 1,
   DGERROR_CREATE = 2,
+  DGERROR_LOAD = 4,
+  DGERROR_LOCK = 8,
   DGERROR_GETDESC = 13,
   DGERROR_FLAG = 18,
   DGERROR_BEGINSCENE = 23,
@@ -64,7 +73,15 @@ public:
   bool Create(HWND focus, int width, int height, int bitsPerPixel, DWORD flags, int frequency);
   void Release();
   bool BeginScene();
+  // Also lets go of the textures that sprites left bound during the scene.
   bool EndScene();
+  // The vertex format, sent only when the device has another one: setting it again costs a
+  // draw the re-validation of its vertex layout.
+  HRESULT SetVertexFormat(DWORD fvf);
+  // Sprites leave their textures bound for the next sprite of the scene; the scene's end (or a
+  // reset) unbinds them, so that no texture stays referenced by the device.
+  void KeepStageTextures() { m_StageTexturesBound = true; }
+  void UnbindStageTextures();
   bool Clear(D3DCOLOR color, DWORD flags);
   // An all-zero rectangle presents the whole back buffer.
   bool Present(bool clearAfter, const RECT& rect);
@@ -84,6 +101,29 @@ public:
   bool BindRenderStates(CRENDERSTATE* cache);
   bool BindSamplerStates(CSAMPLESTATE* cache);
   bool BindTextureStageStates(CTEXTURESTAGESTATE* cache);
+  // Targets. A surface bound here is let go and taken again around a device reset.
+  bool GetBackBuffer(CSURFACE* surface);
+  bool GetRenderTarget(CSURFACE* surface, DWORD index);
+  bool GetRenderTargetData(CSURFACE* target, CSURFACE* destination);
+  bool SetRenderTarget(CSURFACE* surface, DWORD index);
+  bool CopyBackBufferToTexture(CTEXTURE* texture);
+
+  // Resources. Default-pool textures and surfaces enter the reset registries.
+  // Binds any object whose first field is its device (sprites, polygons).
+  bool CreateSprite(CTEXTURE_STAGES* object);
+  // Power-of-two sizes (square where the device demands it) with a full mip chain.
+  bool CreateTexture(CTEXTURE* texture, int width, int height, D3DPOOL pool, DWORD usage, D3DFORMAT format);
+  bool CreateOffscreenSurface(CSURFACE* surface, int width, int height, D3DPOOL pool, D3DFORMAT format);
+  // A loose file (no archive), a pack member by name, or the given entry of the pack `name`.
+  bool LoadTexture(CTEXTURE* texture, const char* name, const char* archive, const PACK_ENTRY* entry, D3DPOOL pool,
+                   DWORD usage, D3DFORMAT format);
+  bool CreatePolygon(CPOLYGON* polygon, DWORD stride, DWORD vertexCount, DWORD fvf, DWORD indexCount);
+  // The buffer holds count x stride bytes.
+  bool CreateVertexBuffer(CVERTEXBUFFER* buffer, DWORD count, DWORD stride, DWORD fvf);
+  bool CreateIndexBuffer(CINDEXBUFFER* buffer, DWORD count);
+  // 32 x 32 frames cut from an animated picture.
+  bool LoadSpriteCursor(CSPRITECURSOR* cursor, const char* name, const char* archive, const PACK_ENTRY* entry);
+
   // Switches between the window and full screen: the only moment the device is reset.
   bool ToggleFullScreen();
   // Windowed only: the game window's saved style, menu bar, client size and position again.
@@ -115,12 +155,22 @@ public:
   CDSTATEPORT* GetStatePort() const { return m_StatePort; }
 
   int m_StagesInUse;
+  bool m_StageTexturesBound;
 
 private:
   void Begin();
   bool Fail(int code);
   bool Check(HRESULT result, int code);
   bool HasDevice();
+  bool HasDeviceAnd(const void* object);
+  // Bytes that D3DX refused but that begin with "BM": a texture of the bitmap's size, filled
+  // by a plain copy. Its failure leaves the texture empty.
+  // PNG and JPEG bytes decoded by their libraries into a lockable texture of a 32-bit format;
+  // false (texture empty) for anything else, which D3DX then reads.
+  bool LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
+                            D3DFORMAT format);
+  bool LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
+                             D3DFORMAT format);
   bool ChangeDesktopMode(bool toWindow);
   bool SetStages(int stage, D3DTEXTURESTAGESTATETYPE arg1Type, DWORD arg1, D3DTEXTURESTAGESTATETYPE opType,
                  DWORD op, D3DTEXTURESTAGESTATETYPE arg2Type, DWORD arg2);

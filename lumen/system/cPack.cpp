@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <zlib.h>
+#include "core/cTextUtil.h"
 
 namespace {
 
@@ -261,16 +262,9 @@ int CFILE::GetEntryCount(const char* pack)
 
 bool CFILE::NameMatches(const PACK_ENTRY& entry, const char* name)
 {
-  if (!name) return false;
-  for (int i = 0; i < PACK_NAME_BYTES; ++i) {
-    unsigned char a = static_cast<unsigned char>(entry.name[i]);
-    unsigned char b = static_cast<unsigned char>(name[i]);
-    if (a >= 'A' && a <= 'Z') a += 0x20;
-    if (b >= 'A' && b <= 'Z') b += 0x20;
-    if (a != b) return false;
-    if (!a) return true;
-  }
-  return false;  // no NUL inside the field
+  // A field without its NUL matches no name; with it, the comparison stops inside the field.
+  if (!name || !std::memchr(entry.name, 0, PACK_NAME_BYTES)) return false;
+  return CompareNoCaseN(entry.name, name, PACK_NAME_BYTES) == 0;
 }
 
 bool CFILE::FindByIndex(const char* pack, int index)

@@ -2,11 +2,17 @@
 
 namespace lumentest {
 
-BackBufferPixels ReadBackBuffer(IDirect3DDevice9* device)
+BackBufferPixels ReadBackBuffer(IDirect3DDevice9* device) { return ReadRenderTarget(device, nullptr); }
+
+BackBufferPixels ReadRenderTarget(IDirect3DDevice9* device, IDirect3DSurface9* target)
 {
   BackBufferPixels out;
-  IDirect3DSurface9* back = nullptr;
-  if (!device || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return out;
+  IDirect3DSurface9* back = target;
+  if (!device) return out;
+  if (back)
+    back->AddRef();
+  else if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+    return out;
   D3DSURFACE_DESC desc{};
   back->GetDesc(&desc);
   IDirect3DSurface9* copy = nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <vector>
+#include "core/cTextUtil.h"
 
 namespace halvotest {
 namespace {
@@ -38,7 +39,7 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM lp)
   auto* out = reinterpret_cast<std::string*>(lp);
   char cls[64] = {};
   GetClassNameA(child, cls, sizeof cls);
-  if (_stricmp(cls, "Static") == 0) {
+  if (CompareNoCase(cls, "Static") == 0) {
     char text[4096] = {};
     GetWindowTextA(child, text, sizeof text);
     if (text[0]) {

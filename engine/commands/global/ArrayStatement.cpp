@@ -75,12 +75,11 @@ template <> BOOLVALUE ValueAs<BOOLVALUE>(const OPERATORRESULT& a) { return AsBoo
 template <> float ValueAs<float>(const OPERATORRESULT& a) { return AsFloat(a); }
 template <> CSTRING ValueAs<CSTRING>(const OPERATORRESULT& a) { return AsString(a); }
 
-void ReportFault(CSCRIPT* script, const ARRAYFAULT& f)
+void ReportArrayFault(CSCRIPT* script, const ARRAYFAULT& f)
 {
   if (f.zeroDivisors > 0) AddDivideByZeroMessage(script);
   if (!f.outOfRange) return;
-  if (!ReportRuntimeError(kArrayIndexMessage, f.name ? f.name : "", static_cast<int>(f.index), f.count))
-    StopOnFatalError();
+  ReportOrStop(kArrayIndexMessage, f.name ? f.name : "", static_cast<int>(f.index), f.count);
 }
 
 }  // namespace
@@ -132,7 +131,7 @@ int CGLOBALCOMMAND::PlainArray(PLAINARRAY what)
     case KIND_STRING: PlainStatement<CSTRING>(*this, what, KIND_STRING, f); break;
     default: break;
   }
-  ReportFault(script, f);
+  ReportArrayFault(script, f);
   return COMMAND_DONE;
 }
 
@@ -170,7 +169,7 @@ ARRAYQUERY QueryAt(const CGLOBALCOMMAND& c, int first, bool withMatch)
 int IntResult(CSCRIPT* script, const INTRANGES& r, int32_t value)
 {
   g_ResultQueue.staging.intValue = value;
-  ReportFault(script, r.fault);
+  ReportArrayFault(script, r.fault);
   return COMMAND_DONE;
 }
 
@@ -236,7 +235,7 @@ int CGLOBALCOMMAND::ArraySort()
   if (r.hasA)
     ::ArraySort(r.a, r.start, GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6),
                 nullptr, r.fault);
-  ReportFault(script, r.fault);
+  ReportArrayFault(script, r.fault);
   return COMMAND_DONE;
 }
 
@@ -246,6 +245,6 @@ int CGLOBALCOMMAND::ArraySortPaired()
   if (r.Both(*this))
     ::ArraySort(r.a, r.start, GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), GetArgInt(7),
                 &r.b, r.fault);
-  ReportFault(script, r.fault);
+  ReportArrayFault(script, r.fault);
   return COMMAND_DONE;
 }

@@ -15,13 +15,6 @@ const char kRecursiveCallMessage[] = "関数の再帰呼び出しはサポート
 
 namespace {
 
-// A fatal report: true when the player chose to go on.
-bool Report(const char* message)
-{
-  if (ReportRuntimeError("%s", message)) return true;
-  StopOnFatalError();
-}
-
 }  // namespace
 
 void AddDivideByZeroMessage(CSCRIPT* script)
@@ -65,7 +58,7 @@ bool CGLOBALCOMMAND::Condition(bool boolOnly)
     if (r.value[KIND_INT]) return r.intValue != 0;
     if (r.value[KIND_FLOAT]) return !(r.floatValue == 0.0f);
   }
-  Report(kNoConditionMessage);
+  ReportOrStop("%s", kNoConditionMessage);
   return false;
 }
 
@@ -192,7 +185,7 @@ int CGLOBALCOMMAND::CallScript(bool byName)
   const char* name = byName ? GetArgText(0) : caller->FormatArgument(1);
   CSCRIPT* callee = LoadScript(caller, name);
   if (callee->activeCount != 0) {
-    Report(kRecursiveCallMessage);
+    ReportOrStop("%s", kRecursiveCallMessage);
     return COMMAND_DONE;
   }
   CSCRIPT::BindCallArguments(callee, caller->arguments, statement->argumentCount, byName);

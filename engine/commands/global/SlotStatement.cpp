@@ -19,15 +19,14 @@ bool StopRequested()
 
 void ReportSlotFault(int n, const SLOTFAULT& f)
 {
-  bool goOn = false;
   switch (f.code) {
     case SLOTFAULT::NONE: return;
-    case SLOTFAULT::OUT_OF_RANGE: goOn = ReportRuntimeError(kBoundViolationMessage, f.name ? f.name : ""); break;
-    case SLOTFAULT::NO_VALUE: goOn = ReportRuntimeError(kSlotOperandMessage, n, f.instruction + 1, f.operand); break;
-    case SLOTFAULT::BAD_POINTER_SLOT: goOn = ReportRuntimeError(kSlotPointerMessage, n, f.instruction + 1, f.operand); break;
-    case SLOTFAULT::ZERO_DIVISOR: goOn = ReportRuntimeError(kSlotDivideMessage, n, f.instruction + 1); break;
+    case SLOTFAULT::OUT_OF_RANGE: ReportOrStop(kBoundViolationMessage, f.name ? f.name : ""); return;
+    case SLOTFAULT::NO_VALUE: ReportOrStop(kSlotOperandMessage, n, f.instruction + 1, f.operand); return;
+    case SLOTFAULT::BAD_POINTER_SLOT: ReportOrStop(kSlotPointerMessage, n, f.instruction + 1, f.operand); return;
+    case SLOTFAULT::ZERO_DIVISOR: ReportOrStop(kSlotDivideMessage, n, f.instruction + 1); return;
   }
-  if (!goOn) StopOnFatalError();
+  StopOnFatalError();   // a fault code of its own kind
 }
 
 }  // namespace

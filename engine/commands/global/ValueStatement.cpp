@@ -46,7 +46,7 @@ int CGLOBALCOMMAND::MathRandom()
 {
   const int32_t max = GetArgInt(0), min = GetArgInt(1);
   if (max < min) {
-    if (!ReportRuntimeError(kRandomRangeMessage, max, min)) StopOnFatalError();
+    ReportOrStop(kRandomRangeMessage, max, min);
     return COMMAND_DONE;
   }
   // The span in 64 bits: min at the lowest and max at the highest int does not wrap.

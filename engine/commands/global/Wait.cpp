@@ -27,7 +27,7 @@ const UINT kIcons[3] = {MB_ICONINFORMATION, MB_ICONERROR, MB_ICONQUESTION};
 bool StartProgram(CPROCESS& process, const char* path)
 {
   if (path && process.Start(path, nullptr, nullptr)) return true;
-  if (!ReportRuntimeError(kProgramStartMessage, path ? path : "")) StopOnFatalError();
+  ReportOrStop(kProgramStartMessage, path ? path : "");
   return false;
 }
 

@@ -1,6 +1,7 @@
 // skip.map: load, flags, save through the safe save, and damaged files.
 #include <gtest/gtest.h>
 #include <functional>
+#include "FoldNames.h"
 #include "GameWriter.h"
 #include "presentation/Skip.h"
 
@@ -66,6 +67,17 @@ TEST_F(SkipMapTest, FlagsByNameInAnyLetterCaseAndFirstEntryOfAKey)
   const std::vector<std::pair<int32_t, int32_t>> mainEntries = {{10, 1}, {12, 1}, {10, 1}};
   EXPECT_EQ(back.tables[0].entries, mainEntries);
   EXPECT_EQ(back.tables[1].entries[0].second, 1);
+}
+
+TEST_F(SkipMapTest, LetterTrailBytesAreNotFolded)
+{
+  SkipMapWriter w;
+  for (const char* name : halvotest::kFoldNames) w.Add(name, "source.txt", {{1, 0}});
+  ASSERT_TRUE(Load(w.Build()));
+  for (const halvotest::FOLDLOOKUP& c : halvotest::kFoldLookups) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(map_.FindByName(c.asked), c.found >= 0 ? map_.GetTable(c.found) : nullptr);
+  }
 }
 
 TEST_F(SkipMapTest, DamagedFilesFailAndLeaveTheMapEmpty)

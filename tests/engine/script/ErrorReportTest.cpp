@@ -2,6 +2,7 @@
 // the argument range check, and the fatal stop end to end (in a child whose box the test answers).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "script/ErrorReport.h"
 #include "host/Ini.h"
 #include "Player.h"
+#include "TestWindow.h"
 #include "ScriptFixture.h"
 
 using namespace halvotest;
@@ -275,4 +277,71 @@ TEST(FatalReport, BoxFileAndExitCode)
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
     EXPECT_EQ(ReadAll(file), "□Error Message\n\r\n" + expectedText + "\r\n" + stack);
   }
+}
+
+// --- the two reporting calls: which answer lets the caller go on ------------------------------
+
+TEST_F(CallStackScripts, ReportOrStopReturnsWhenThePlayerGoesOn)
+{
+  Configure(true, true, reports_.Path());
+  g_CallStack.depth = -1;
+  BoxAnswerer answer(GetCurrentProcessId(), IDYES, 10000, kCaption);
+  ReportOrStop("値が不正です %d", 7);
+  const BoxSeen box = answer.Wait();
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.text, std::string("値が不正です 7") + kQuestion);
+  EXPECT_FALSE(Exists(ErrorFile())) << "going on writes no file";
+}
+
+TEST_F(CallStackScripts, DISABLED_ReportOrStopChild)
+{
+  Configure(true, true, "");
+  g_CallStack.depth = -1;
+  ReportOrStop("値が不正です %d", 7);
+  std::exit(3);   // reached only when the player went on
+}
+
+TEST_F(CallStackScripts, DISABLED_StopWithErrorChild)
+{
+  Configure(true, true, "");
+  g_CallStack.depth = -1;
+  StopWithError("値が不正です %d", 7);
+}
+
+TEST(ReportingCalls, WhichAnswerEndsTheProgram)
+{
+  struct Case {
+    const char* child;
+    int button;
+    DWORD exitCode;
+  };
+  const Case cases[] = {
+      {"CallStackScripts.DISABLED_ReportOrStopChild", IDYES, 3},
+      {"CallStackScripts.DISABLED_ReportOrStopChild", IDNO, static_cast<DWORD>(-1)},
+      {"CallStackScripts.DISABLED_StopWithErrorChild", IDYES, static_cast<DWORD>(-1)},   // whatever the answer
+      {"CallStackScripts.DISABLED_StopWithErrorChild", IDNO, static_cast<DWORD>(-1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.child) + (c.button == IDYES ? " / Yes" : " / No"));
+    const ChildRun run = RunTestInChild(c.child, kCaption, c.button);
+    ASSERT_TRUE(run.started);
+    EXPECT_TRUE(run.box.found);
+    EXPECT_EQ(run.box.text, std::string("値が不正です 7") + kQuestion);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+  }
+}
+
+// The engine's boxes stand on their own once the game window is gone, instead of failing unseen.
+TEST(GameBox, ShownAlsoAfterTheGameWindowIsGone)
+{
+  HWND window = lumentest::MakeWindow(200, 100);
+  ASSERT_NE(window, nullptr);
+  SetGameWindow(window);
+  ASSERT_TRUE(DestroyWindow(window));
+  BoxAnswerer answer(GetCurrentProcessId(), IDOK, 10000, "確認");
+  const int button = ShowGameBox("終了します。", "確認", MB_OK);
+  SetGameWindow(nullptr);
+  EXPECT_TRUE(answer.Wait().found);
+  EXPECT_EQ(button, IDOK);
 }

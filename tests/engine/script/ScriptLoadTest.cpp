@@ -1,7 +1,10 @@
 // Loading compiled scripts: every record as the writer wrote it, the failures of bad files, and
 // the script list's caching and release.
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
+#include "FoldNames.h"
 #include "ScriptFixture.h"
 #include "commands/CommandTable.h"
 #include "script/ScriptReader.h"
@@ -462,24 +465,45 @@ TEST_F(ScriptFolderTest, ReleaseKeepsOnlyThePendingScript)
   EXPECT_EQ(g_ScriptList.Find("a.spt"), nullptr);
 }
 
-TEST_F(ScriptFolderTest, NamesFoldWithoutTouchingDoubleByteCharacters)
+TEST_F(ScriptFolderTest, NamesWithLetterTrailBytesFindOnlyThemselves)
 {
-  // The trail byte of "ア" is 'A': folding it byte by byte would make the name "ャ".
+  ScriptWriter w;
+  w.Add(stmt::Code(0x001a));
+  // A name that matches none of them has a file of its own: it must load as a script of its own.
+  for (const char* name : kFoldNames) Save(name, w);
+  for (const FOLDLOOKUP& c : kFoldLookups)
+    if (c.found < 0) Save(c.asked, w);
+  std::vector<CSCRIPT*> loaded;
+  for (const char* name : kFoldNames) loaded.push_back(LoadScript(nullptr, name));
+  for (const FOLDLOOKUP& c : kFoldLookups) {
+    SCOPED_TRACE(c.asked);
+    CSCRIPT* script = LoadScript(nullptr, c.asked);
+    if (c.found >= 0) {
+      EXPECT_EQ(script, loaded[c.found]);
+    } else {
+      EXPECT_EQ(std::count(loaded.begin(), loaded.end(), script), 0);
+    }
+  }
+}
+
+TEST_F(ScriptFolderTest, PendingScriptNameKeepsItsTrailBytes)
+{
+  // The trail byte of "ア" is 'A': folding it byte by byte would make the name "ヂ".
   ScriptWriter w;
   w.Add(stmt::Code(CMD_NO_OP));
   Save("アb.spt", w);
-  Save("ャ.spt", w);
+  Save("ヂ.spt", w);
   CSCRIPT* a = LoadScript(nullptr, "アB.SPT");
   EXPECT_STREQ(a->GetName(), "アb.spt");
-  CSCRIPT* small = LoadScript(nullptr, "ャ.spt");
+  CSCRIPT* small = LoadScript(nullptr, "ヂ.spt");
   EXPECT_NE(a, small);
 
   CSCRIPT other;
-  other.name = "ア.spt";   // differs from "ャ.spt" only in the trail byte's letter case
+  other.name = "ア.spt";   // differs from "ヂ.spt" only in the trail byte's letter case
   CSCRIPT* pending = &other;
   g_ScriptList.SetPendingScriptPointer(&pending);
   g_ScriptList.Release(small);
-  EXPECT_EQ(g_ScriptList.Find("ャ.spt"), nullptr);
+  EXPECT_EQ(g_ScriptList.Find("ヂ.spt"), nullptr);
   other.name = "アB.spt";
   g_ScriptList.Release(a);
   EXPECT_EQ(g_ScriptList.Find("アb.spt"), a);

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include "core/cTextUtil.h"
+#include "FoldNames.h"
 
 namespace {
 
@@ -196,6 +197,24 @@ TEST(TextUtil, CaseInsensitiveComparisonNeverFoldsTrailBytes)
   }
   EXPECT_GT(CompareNoCaseN("ビx", "コx", 2), 0);
   EXPECT_EQ(CompareNoCaseN("abcX", "ABCy", 3), 0);
+}
+
+// The one rule of every name lookup, compared and lower-cased (the script list keys by the
+// lower-cased name): each asked name equals exactly the stored name the table gives.
+TEST(TextUtil, NamesWithLetterTrailBytesEqualOnlyThemselves)
+{
+  for (const halvotest::FOLDLOOKUP& c : halvotest::kFoldLookups) {
+    std::string asked = c.asked;
+    LowerAscii(&asked[0]);
+    for (int i = 0; i < static_cast<int>(std::size(halvotest::kFoldNames)); ++i) {
+      const char* stored = halvotest::kFoldNames[i];
+      SCOPED_TRACE(std::string(c.asked) + " / " + stored);
+      std::string lowered = stored;
+      LowerAscii(&lowered[0]);
+      EXPECT_EQ(CompareNoCase(c.asked, stored) == 0, i == c.found);
+      EXPECT_EQ(asked == lowered, i == c.found);
+    }
+  }
 }
 
 TEST(TextUtil, SearchMatchesWholeCharactersOnly)

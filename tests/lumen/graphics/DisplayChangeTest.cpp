@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <d3d9.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "DebugCapture.h"
@@ -21,7 +22,12 @@ class Resource : public CDGRESETHOOK {
 public:
   Resource(std::vector<std::string>& journal, const char* name) : journal_(journal), name_(name) {}
   void SaveForReset() override { journal_.push_back(std::string("save ") + name_); }
-  void RestoreAfterReset() override { journal_.push_back(std::string("restore ") + name_); }
+  bool RestoreAfterReset() override
+  {
+    journal_.push_back(std::string("restore ") + name_);
+    return restores_;
+  }
+  bool restores_ = true;
   void DetachDevice() override { journal_.push_back(std::string("detach ") + name_); }
 
 private:
@@ -141,6 +147,28 @@ TEST_F(DisplayChangeTest, FullScreenAndBackPutsTheWindowAndTheOtherWindowsBack)
   DestroyWindow(minimised);
 }
 
+TEST_F(DisplayChangeTest, AWindowHandleThatNamesAnotherWindowNowIsLeftAlone)
+{
+  HWND other = lumentest::MakeWindow(200, 100, WS_OVERLAPPEDWINDOW, "other");
+  SetWindowPos(other, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  lumentest::Pump();
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  // The saved handle stands for a window of another class (its old window closed and the
+  // handle went to a new one): that window is not moved to the old one's place.
+  bool found = false;
+  for (CDGDISPLAYWINDOW& w : device_.GetDisplay().m_OtherWindows.GetList())
+    if (w.window == other) {
+      std::strcpy(w.className, "SomeoneElse");
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  SetWindowPos(other, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Frame moved = FrameOf(other);
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  ExpectSameFrame(FrameOf(other), moved);
+  DestroyWindow(other);
+}
+
 TEST_F(DisplayChangeTest, TheStateCachesAreSentAgainAfterTheReset)
 {
   ASSERT_TRUE(device_.RenderStates().CullMode().Set(D3DCULL_CW));
@@ -170,13 +198,31 @@ TEST_F(DisplayChangeTest, ResourcesAreSavedAndRestoredInRegistryOrder)
   ASSERT_TRUE(device_.ToggleFullScreen());
   EXPECT_EQ(journal.size(), 6u);
   journal.clear();
-  // The release detaches every registered resource first; the registries keep them.
+  // The release detaches every registered resource first, then forgets them: objects that
+  // outlive the device must not reach back into the lists.
   device_.Release();
   EXPECT_EQ(journal, (std::vector<std::string>{"detach texture", "detach surface", "detach font"}));
-  EXPECT_EQ(display.m_Textures.GetCount(), 1);
+  EXPECT_EQ(display.m_Textures.GetCount(), 0);
+  EXPECT_EQ(display.m_Surfaces.GetCount(), 0);
+  EXPECT_EQ(display.m_SpriteFonts.GetCount(), 0);
+}
+
+TEST_F(DisplayChangeTest, AResourceThatCannotBeMadeAgainLeavesItsRegistry)
+{
+  std::vector<std::string> journal;
+  Resource kept(journal, "kept"), lost(journal, "lost"), after(journal, "after");
+  lost.restores_ = false;
+  CDGDISPLAY& display = device_.GetDisplay();
+  display.m_Textures.Add(&kept);
+  display.m_Textures.Add(&lost);
+  display.m_Textures.Add(&after);
+  ASSERT_TRUE(device_.ToggleFullScreen());
+  EXPECT_EQ(journal, (std::vector<std::string>{"save kept", "save lost", "save after", "restore kept", "restore lost",
+                                               "restore after"}));
+  EXPECT_EQ(display.m_Textures.GetCount(), 2);
+  EXPECT_FALSE(display.m_Textures.Contains(&lost));
+  ASSERT_TRUE(device_.ToggleFullScreen());
   display.m_Textures.Clear();
-  display.m_Surfaces.Clear();
-  display.m_SpriteFonts.Clear();
 }
 
 TEST_F(DisplayChangeTest, AFailedResetGivesCode30AndLeavesTheResourcesSaved)

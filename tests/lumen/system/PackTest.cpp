@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include "FoldNames.h"
 #include "GameWriter.h"
 #include "system/cPack.h"
 
@@ -78,6 +79,23 @@ TEST_F(Pack, NamesMustMatchWholly)
   std::memset(e.name, 'a', sizeof e.name);  // no NUL inside the field
   EXPECT_FALSE(CFILE::NameMatches(e, std::string(56, 'a').c_str()));
   EXPECT_FALSE(CFILE::NameMatches(e, std::string(55, 'a').c_str()));
+}
+
+TEST(PackNames, LetterTrailBytesAreNotFolded)
+{
+  TempFolder dir("packnames");
+  PackWriter w;
+  for (const char* name : kFoldNames) w.Add(name, name);
+  const std::string pack = dir / "names.pak";
+  ASSERT_TRUE(w.Save(pack));
+  for (const FOLDLOOKUP& c : kFoldLookups) {
+    SCOPED_TRACE(c.asked);
+    CFILE f;
+    ASSERT_EQ(f.LoadByName(pack.c_str(), c.asked, false), c.found >= 0);
+    if (c.found >= 0) {
+      EXPECT_EQ(Loaded(f), kFoldNames[c.found]);
+    }
+  }
 }
 
 TEST_F(Pack, CompressedMembersInflateOnlyWhenAsked)

@@ -1,0 +1,15 @@
+// The seconds of the performance counter that every benchmark times its runs by.
+#pragma once
+#include <windows.h>
+
+inline double Now()
+{
+  static const LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
