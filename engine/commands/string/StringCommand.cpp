@@ -59,7 +59,7 @@ int CSTRINGCOMMAND::Execute(CSCRIPT* running)
 
 const CSTRING* CSTRINGCOMMAND::TextOf(int i) const
 {
-  if (const CSTRING* variable = GetArgStringPtr(i)) return variable;
+  // The evaluated copy: the value pointer of an immediate names a reused stack entry.
   const OPERATORRESULT* argument = GetArg(i);
   return argument ? &argument->stringValue : nullptr;
 }

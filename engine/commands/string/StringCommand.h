@@ -40,8 +40,7 @@ public:
   int CreateFolder();
 
 private:
-  // The string of argument i: the variable it names, else its evaluated value (null outside the
-  // arguments).
+  // The evaluated string of argument i (null outside the arguments).
   const CSTRING* TextOf(int i) const;
   int StringResult(const char* text);
   int WideDigitsOf(const char* number);
