@@ -89,7 +89,11 @@ int CLISTSTRINGCOMMAND::ListStrCount()
 
 int CLISTSTRINGCOMMAND::ListStrGet()
 {
-  g_ResultQueue.staging.stringValue = m_List->GetLine(GetArgInt(1));
+  const int32_t index = GetArgInt(1);
+  const char* line = m_List->GetLine(index);
+  // A line index that names no line leaves no current line.
+  if (!line && index >= 0) m_List->MoveToHead();
+  g_ResultQueue.staging.stringValue = line;
   return resultCode;
 }
 
@@ -101,7 +105,9 @@ int CLISTSTRINGCOMMAND::ListStrAdd()
 
 int CLISTSTRINGCOMMAND::ListStrRemove()
 {
-  m_List->Remove(GetArgInt(1));
+  // A negative index takes out the first line.
+  const int32_t index = GetArgInt(1);
+  m_List->Remove(index < 0 ? 0 : index);
   return resultCode;
 }
 
