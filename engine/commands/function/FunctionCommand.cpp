@@ -30,8 +30,7 @@ const CCOMMANDTABLE<CFUNCTIONCOMMAND>& CFUNCTIONCOMMAND::Table()
 
 const char* CFUNCTIONCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CFUNCTIONCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 int CFUNCTIONCOMMAND::Execute(CSCRIPT* running)

@@ -39,8 +39,7 @@ const CCOMMANDTABLE<CLISTSTRINGCOMMAND>& CLISTSTRINGCOMMAND::Table()
 
 const char* CLISTSTRINGCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CLISTSTRINGCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 void CLISTSTRINGCOMMAND::BindList()
@@ -54,7 +53,7 @@ int CLISTSTRINGCOMMAND::Execute(CSCRIPT* running)
   if (!statement) return COMMAND_END;
   BindList();
   // Every statement of the group works on its list: without one there is nothing to do.
-  if (!m_List) return Table().Find(statement->code) ? resultCode : COMMAND_UNKNOWN;
+  if (!m_List) return Table().Skip(statement->code);
   return Table().Run(*this, statement->code);
 }
 

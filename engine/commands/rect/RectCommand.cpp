@@ -31,8 +31,7 @@ const CCOMMANDTABLE<CRECTCOMMAND>& CRECTCOMMAND::Table()
 
 const char* CRECTCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CRECTCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 int CRECTCOMMAND::Execute(CSCRIPT* running)
@@ -41,7 +40,7 @@ int CRECTCOMMAND::Execute(CSCRIPT* running)
   if (!statement) return COMMAND_END;
   m_Rect = GetArgRect(0);
   // Every statement works on the rect variable of argument 0: without one there is nothing to do.
-  if (!m_Rect) return Table().Find(statement->code) ? resultCode : COMMAND_UNKNOWN;
+  if (!m_Rect) return Table().Skip(statement->code);
   return Table().Run(*this, statement->code);
 }
 

@@ -49,8 +49,7 @@ const CCOMMANDTABLE<CRECTLISTCOMMAND>& CRECTLISTCOMMAND::Table()
 
 const char* CRECTLISTCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CRECTLISTCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 int CRECTLISTCOMMAND::Execute(CSCRIPT* running)
@@ -59,7 +58,7 @@ int CRECTLISTCOMMAND::Execute(CSCRIPT* running)
   if (!statement) return COMMAND_END;
   m_List = GetArgRectList(0);
   // Every statement works on the list of argument 0: without one there is nothing to do.
-  if (!m_List) return Table().Find(statement->code) ? resultCode : COMMAND_UNKNOWN;
+  if (!m_List) return Table().Skip(statement->code);
   return Table().Run(*this, statement->code);
 }
 

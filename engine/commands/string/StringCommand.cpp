@@ -46,8 +46,7 @@ const CCOMMANDTABLE<CSTRINGCOMMAND>& CSTRINGCOMMAND::Table()
 
 const char* CSTRINGCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CSTRINGCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 int CSTRINGCOMMAND::Execute(CSCRIPT* running)

@@ -24,8 +24,7 @@ const CCOMMANDTABLE<CTIMERCOMMAND>& CTIMERCOMMAND::Table()
 
 const char* CTIMERCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CTIMERCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 int CTIMERCOMMAND::Execute(CSCRIPT* running)

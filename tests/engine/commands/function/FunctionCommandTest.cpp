@@ -1,7 +1,6 @@
 // A script's own place of execution, as scripts use it: position loops, the caller, the name and
 // the watched text location.
 #include <string>
-#include "ChildProcess.h"
 #include "RunLoopFixture.h"
 #include "commands/function/FunctionCodes.h"
 #include "script/Script.h"
@@ -150,11 +149,9 @@ TEST_F(RunLoopTest, WatchOfLocalsIsDroppedWithTheirScript)
 
 TEST(FunctionFatal, PositionBelowMinusOneIsRefused)
 {
-  const ChildRun run = RunTestInChild("RunLoopTest.DISABLED_SetPositionBelowMinusOne", "ランタイムエラー");
-  ASSERT_TRUE(run.started);
-  EXPECT_NE(run.box.text.find("実行位置が不正です(位置 -2)"), std::string::npos) << run.box.text;
-  EXPECT_NE(run.box.text.find("ライン:2"), std::string::npos) << run.box.text;   // the statement itself
-  EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+  // Reported at the statement itself (source line 1, shown as 2).
+  ExpectFatalReport("RunLoopTest.DISABLED_SetPositionBelowMinusOne", "実行位置が不正です(位置 -2)");
+  ExpectFatalReport("RunLoopTest.DISABLED_SetPositionBelowMinusOne", "ライン:2");
 }
 
 TEST_F(RunLoopTest, DISABLED_SetPositionBelowMinusOne)

@@ -280,13 +280,7 @@ TEST(ListStringFatal, ReportsAndStops)
     {"LoadOfAMissingFile", "ファイル[ missing-表.txt ]のロードに失敗しました"},
     {"SaveIntoAMissingFolder", "ファイル[ memo.txt ]のセーブに失敗しました"},
   };
-  for (const auto& c : cases) {
-    const ChildRun run = RunTestInChild(std::string("ListStringTest.DISABLED_") + c.test, "ランタイムエラー");
-    ASSERT_TRUE(run.started);
-    EXPECT_TRUE(run.box.found) << c.test;
-    EXPECT_NE(run.box.text.find(c.message), std::string::npos) << c.test << ": " << run.box.text;
-    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1)) << c.test;
-  }
+  for (const auto& c : cases) ExpectFatalReport(std::string("ListStringTest.DISABLED_") + c.test, c.message);
 }
 
 TEST_F(ListStringTest, DISABLED_LoadOfAMissingFile)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "ChildProcess.h"
 #include "PictureWriter.h"
 #include "RunLoopFixture.h"
 #include "commands/rect/RectCodes.h"
@@ -247,13 +246,7 @@ TEST(RectListFatal, ReportsAndStops)
     {"LoadListOfAMissingEntry", "ﾘｽﾄﾌｧｲﾙの2番目の[ gone.dat ]のﾛｰﾄﾞに失敗しました"},
     {"FromAnimationOfAStillSprite", "第２引数で指定されたスプライトはアニメーションではありません"},
   };
-  for (const auto& c : cases) {
-    const ChildRun run = RunTestInChild(std::string("RunLoopTest.DISABLED_RectList") + c.test, "ランタイムエラー");
-    ASSERT_TRUE(run.started);
-    EXPECT_TRUE(run.box.found) << c.test;
-    EXPECT_NE(run.box.text.find(c.message), std::string::npos) << c.test << ": " << run.box.text;
-    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1)) << c.test;
-  }
+  for (const auto& c : cases) ExpectFatalReport(std::string("RunLoopTest.DISABLED_RectList") + c.test, c.message);
 }
 
 TEST_F(RunLoopTest, DISABLED_RectListLoadOfAMissingFile)
