@@ -6,7 +6,7 @@
 // replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
 // byte past the end faults instead of going unseen.
 //
-// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer.
+// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite.
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
 // (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; a case
@@ -34,12 +34,20 @@
 #include "system/cPack.h"
 #include "core/cRect.h"
 #include "system/cScramble.h"
+#include "ManualTimers.h"
+#include "SoundWriter.h"
+#include "audio/cDSound.h"
+#include "audio/cOggSound.h"
+#include "audio/cSoundStream.h"
+#include "audio/cWaveFile.h"
 #include "GuardedMemory.h"
 #include "PictureWriter.h"
 #include "graphics/cAnimation.h"
 #include "graphics/cBitmap.h"
 #include "graphics/gdi/cDibCanvas.h"
 #include "graphics/gdi/cEffect.h"
+#include "graphics/gdi/cGdiGraphics.h"
+#include "graphics/gdi/cGdiSprite.h"
 
 using namespace halvotest;
 
@@ -583,6 +591,204 @@ OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
   return outcome;
 }
 
+// ---- sound: WAVE headers, Ogg data, dsdrv.inf ----
+
+// One sound device for every case, on a window of its own.
+CDSOUND& SoundDevice()
+{
+  static CDSOUND* device = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "fuzz_sound";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowA("fuzz_sound", "fuzz", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    CDSOUND* d = new CDSOUND;
+    if (!d->Create(window, CDSOUND::OPTION_SOFTWARE, nullptr)) std::printf("no sound device: the buffer paths are not fuzzed\n");
+    return d;
+  }();
+  return *device;
+}
+
+ManualTimers g_FuzzTimers;
+
+// The bytes of a loaded buffer, all of them, through a lock.
+bool TouchBuffer(CDSOUNDBUFFER& b)
+{
+  if (b.IsEmpty()) return true;
+  if (!b.Lock(0, b.GetBufferBytes())) return false;
+  Touch(b.GetRegion(0), static_cast<int>(b.GetRegionSize(0)));
+  Touch(b.GetRegion(1), static_cast<int>(b.GetRegionSize(1)));
+  return b.Unlock();
+}
+
+std::vector<Bytes> WaveInputs()
+{
+  WaveWriter fact(22050, 16, 1);
+  fact.formatChunkSize = 18;
+  fact.chunksBeforeData.push_back({"fact", Bytes("\x40\x1f\0\0", 4)});
+  WaveWriter stream(8000, 8, 1);
+  return {WaveWriter().Build(RampSamples16(300, 2)), fact.Build(RampSamples16(500, 1)),
+          stream.Build(Bytes(8000 * 4 + 100, '\x80'))};
+}
+
+// WAVE files: the parse of the image in memory, the header read of the file and of a pack member,
+// the device's whole load, and now and then a stream opened and filled.
+OUTCOME RunWave(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  bool any = false;
+  {
+    GUARDEDCOPY copy(data);
+    CWAVEFILE w;
+    if (w.Parse(copy.Data(), static_cast<int>(copy.Size()))) {
+      any = true;
+      if (!w.GetFormat() || w.GetSampleData() < copy.Data() ||
+          w.GetSampleData() + w.GetSampleBytes() > copy.Data() + copy.Size()) {
+        return INCONSISTENT;
+      }
+      Touch(w.GetSampleData(), static_cast<int>(w.GetSampleBytes()));
+    }
+  }
+  const std::string path = c.Path("case.wav");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  CWAVEFILE h;
+  if (h.ReadHeader(path.c_str(), nullptr, false)) {
+    any = true;
+    if (static_cast<uint64_t>(h.GetHeaderSize()) + h.GetSampleBytes() > data.size()) return INCONSISTENT;
+  }
+  if (pick.OneIn(3)) {
+    PackWriter p;
+    p.Add("lead.bin", Bytes(13, 'l')).Add("case.wav", data);
+    const std::string pack = c.Path("case.pak");
+    if (p.Save(pack) && h.ReadHeader("case.wav", pack.c_str(), false)) {
+      if (static_cast<uint64_t>(h.GetHeaderSize()) + h.GetSampleBytes() > data.size() + PackWriter::DirectoryEnd(2) + 13) {
+        return INCONSISTENT;
+      }
+    }
+  }
+  CDSOUND& device = SoundDevice();
+  if (device.GetDevice() && pick.OneIn(2)) {
+    CDSOUNDBUFFER b;
+    if (device.LoadWave(&b, path.c_str(), nullptr, nullptr) && !TouchBuffer(b)) return INCONSISTENT;
+  }
+  if (device.GetDevice() && pick.OneIn(6)) {
+    UseTimers use(g_FuzzTimers);
+    CDWAVESTREAM s;
+    if (device.OpenWaveStream(&s, path.c_str(), nullptr, nullptr)) {
+      any = true;
+      if (s.PlayLooping()) {
+        for (int i = 0; i < 6; ++i) s.FillNextHalf();
+        s.Stop();
+      }
+    }
+  }
+  return any ? LOADED : REFUSED;
+}
+
+std::vector<Bytes> OggInputs()
+{
+  return {EncodeOgg(ToneSamples16(4000, 1, 11025, 440, 8000), 1, 11025),
+          EncodeOgg(ToneSamples16(6000, 2, 22050, 300, 6000), 2, 22050, 0.1f)};
+}
+
+// Sets the checksum of every whole page again, so that damage behind a page header reaches the
+// decoder instead of stopping at the page check.
+Bytes WithPageChecksums(Bytes b)
+{
+  for (size_t at = b.find("OggS"); at != std::string::npos && at + 27 <= b.size(); at = b.find("OggS", at + 4)) {
+    const size_t segments = static_cast<unsigned char>(b[at + 26]);
+    if (at + 27 + segments > b.size()) break;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(b[at + 27 + i]);
+    if (at + 27 + segments + body > b.size()) break;
+    ogg_page page;
+    page.header = reinterpret_cast<unsigned char*>(&b[at]);
+    page.header_len = static_cast<long>(27 + segments);
+    page.body = reinterpret_cast<unsigned char*>(&b[at]) + 27 + segments;
+    page.body_len = static_cast<long>(body);
+    ogg_page_checksum_set(&page);
+  }
+  return b;
+}
+
+// Ogg data: the decoder over a guarded copy, its length and a fill of a buffer (once or looping),
+// the device's whole load from a file, and now and then a stream played and refilled.
+OUTCOME RunOgg(FUZZFOLDER& c, const Bytes& mutated, size_t, RNG& pick)
+{
+  const Bytes data = pick.OneIn(3) ? mutated : WithPageChecksums(mutated);
+  CDSOUND& device = SoundDevice();
+  bool any = false;
+  GUARDEDCOPY copy(data);
+  COGGSOUND s;
+  s.SetMemorySource(copy.Data(), static_cast<int32_t>(copy.Size()), false);
+  if (s.OpenDecoder()) {
+    any = true;
+    const int64_t frames = s.CountFrames();
+    const int channels = s.GetStreamChannels();
+    if (frames < 0 || channels <= 0) return INCONSISTENT;
+    const int64_t bytes = std::min<int64_t>(frames * channels * 2 + 4096, 1 << 20);
+    WAVEFORMATEX f = InitPcmFormat(22050, 16, 2);
+    DSBUFFERDESC d{};
+    d.dwSize = sizeof d;
+    d.dwBufferBytes = static_cast<DWORD>(bytes - bytes % 4);
+    d.lpwfxFormat = &f;
+    if (device.GetDevice() && device.CreateBuffer(&s, d, false) && s.Lock(0, s.GetBufferBytes())) {
+      s.DecodeIntoLock(pick.OneIn(2));
+      s.Unlock();
+    }
+  }
+  s.Release();
+  if (!device.GetDevice()) return any ? LOADED : REFUSED;
+  const std::string path = c.Path("case.ogg");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  if (pick.OneIn(2)) {
+    COGGSOUND whole;
+    if (device.LoadOgg(&whole, path.c_str(), nullptr, nullptr)) {
+      any = true;
+      if (!TouchBuffer(whole)) return INCONSISTENT;
+    }
+  }
+  if (pick.OneIn(5)) {
+    UseTimers use(g_FuzzTimers);
+    COGGSTREAM stream;
+    if (device.OpenOggStream(&stream, path.c_str(), nullptr, nullptr) && stream.PlayLooping()) {
+      for (int i = 0; i < 4; ++i) {
+        stream.GetBuffer()->Stop();
+        stream.GetBuffer()->SetCurrentPosition(i % 2 ? stream.GetBufferBytes() / 2 + 4 : 4);
+        g_FuzzTimers.Fire(stream.GetRefillTimer());
+      }
+      stream.Stop();
+    }
+  }
+  return any ? LOADED : REFUSED;
+}
+
+Bytes DeviceFile()
+{
+  ByteWriter w;
+  w.FixedNoNul(DSDEVICEINFO::kMagic, 16).I32(0x11223344).U16(0x5566).U16(0x7788).Raw("\1\2\3\4\5\6\7\x08", 8);
+  w.I32(96);
+  for (int i = 1; i < 24; ++i) w.I32(i);
+  w.Fixed("device", 28).Fixed("module", 28).I32(3).U8(1).U8(0).U8(0).U8(0);
+  return w.Get();
+}
+
+// dsdrv.inf: the record read field by field; a record that was taken must have had the magic.
+OUTCOME RunDeviceInfo(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  const std::string path = c.Path("dsdrv.inf");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  DSDEVICEINFO info;
+  if (!info.Load(path.c_str())) return REFUSED;
+  if (data.compare(0, 16, DSDEVICEINFO::kMagic) != 0 || info.caps.dwSize != sizeof(DSCAPS)) return INCONSISTENT;
+  if (pick.OneIn(40) && SoundDevice().GetDevice()) {
+    // The device named (present or not) is tried first; the default one must still open.
+    CDSOUND d;
+    if (!d.Create(FindWindowA("fuzz_sound", nullptr), CDSOUND::OPTION_SOFTWARE, &info)) return INCONSISTENT;
+  }
+  return LOADED;
+}
+
 // Windows bitmaps: parsed from memory that ends at a no-access page (now and then loaded from a
 // file), every pixel walked, copied and stretched into a 32-bit picture through the effects, and
 // now and then made into a DIB canvas.
@@ -670,6 +876,72 @@ OUTCOME RunTrailer(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
   return outcome;
 }
 
+std::vector<Bytes> SampleSprites()
+{
+  std::vector<TrailerFrame> frames(3);
+  for (int i = 0; i < 3; ++i) {
+    frames[i].time = static_cast<uint16_t>(20 + 10 * i);
+    frames[i].u = static_cast<uint16_t>(12 * i);
+    frames[i].x = static_cast<int16_t>(-4 * i);
+    frames[i].y = static_cast<int16_t>(3 - 5 * i);
+  }
+  std::vector<Bytes> out;
+  for (int bits : {8, 24, 32}) {
+    BmpWriter w(40, 20, bits);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) w.Pixel(x, y, static_cast<uint32_t>((x * 37 + y * 101) * 2654435761u) & (bits == 8 ? 0xFF : 0xFFFFFFFF));
+    out.push_back(w.Build() + AnimTrailer(16, 16, frames));
+  }
+  return out;
+}
+
+// Software sprites: a picture file with its trailer loaded by the GDI display, every frame drawn
+// (with and without its offset) at a chosen place on a small target, stepped by the driver's
+// clock, then drawn whole and scaled. A frame whose cell left the sheet after the load is a fault.
+OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  const std::string path = c.Path("sprite.bmp");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  // On the heap for the reason given at RunScript.
+  CGDIGRAPHICS& display = *new CGDIGRAPHICS;
+  CGDISPRITE& target = *new CGDISPRITE;
+  CGDISPRITE& sprite = *new CGDISPRITE;
+  OUTCOME outcome = REFUSED;
+  if (display.CreateSprite(&target, 64, 48, 32)) {
+    display.SetDrawTarget(&target);
+    if (display.LoadSprite(&sprite, path.c_str())) {
+      outcome = LOADED;
+      CANIMATION& a = sprite.GetAnimation();
+      a.SetClock(FuzzClock);
+      const int n = a.totalFrame.Get();
+      for (int i = 0; i < n; ++i) {
+        ANIMEBLTINFO blt;
+        if (!a.bltInfoProperty.Get(&blt, i) || blt.sheet.left < 0 || blt.sheet.top < 0 ||
+            blt.sheet.right > sprite.GetSoftSpriteWidth() || blt.sheet.bottom > sprite.GetSoftSpriteHeight())
+          outcome = INCONSISTENT;
+      }
+      sprite.SetSoftSpriteSourceRect(0, 0, 0, 0);
+      sprite.SetSoftSpriteEffectType(static_cast<int>(pick.Below(CEFFECT::TYPE_COUNT)));
+      sprite.SetSoftSpritePosition(static_cast<int>(pick.Below(128)) - 64, static_cast<int>(pick.Below(96)) - 48);
+      for (int i = 0; i <= n; ++i) sprite.Draw(i, pick.OneIn(2) ? CSPRITEENUMS::ADD_FRAME_OFFSET : 0);
+      for (int step = 0; step < 4; ++step) {
+        g_FuzzNow += static_cast<DWORD>(pick.Below(100));
+        sprite.Draw(0, CSPRITEENUMS::ADVANCE_BY_TIME | CSPRITEENUMS::ADD_FRAME_OFFSET);
+      }
+      const float scale = 0.25f * static_cast<float>(1 + pick.Below(12));
+      sprite.SetSoftSpriteScale(scale, scale);
+      sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
+      sprite.StoreSoftSpriteSourceRect(static_cast<int>(pick.Below(60)) - 10, static_cast<int>(pick.Below(40)) - 10,
+                                       static_cast<int>(pick.Below(60)) - 10, static_cast<int>(pick.Below(40)) - 10);
+      sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
+    }
+  }
+  delete &sprite;
+  delete &target;
+  delete &display;
+  return outcome;
+}
+
 std::vector<TARGET> MakeTargets()
 {
   const ScriptWriter script = SampleScript();
@@ -687,8 +959,12 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"scramble", {script.Image(false), CompiledImage(Bytes("abcdefghijklmnopq")), CompiledImage(Bytes())}, RunScramble});
   t.push_back({"script", {restored(false), restored(true), script.Image(false), script.Image(true)}, RunScript});
   t.push_back({"decl", {SampleDecls().Build()}, RunDecls});
+  t.push_back({"wave", WaveInputs(), RunWave});
+  t.push_back({"ogg", OggInputs(), RunOgg});
+  t.push_back({"dsdrv", {DeviceFile()}, RunDeviceInfo});
   t.push_back({"bmp", SampleBitmaps(), RunBitmap});
   t.push_back({"trailer", SampleTrailers(), RunTrailer});
+  t.push_back({"sprite", SampleSprites(), RunSprite});
   return t;
 }
 

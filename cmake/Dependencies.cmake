@@ -45,3 +45,7 @@ if(HALVO_TESTS OR NOT DEFINED HALVO_TESTS)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(${gtest_src} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# The Ogg Vorbis encoder, for the tests and benchmarks that make their own Ogg files.
+halvo_import(halvo::vorbisenc libvorbisenc.a)
+set_property(TARGET halvo::vorbisenc PROPERTY INTERFACE_LINK_LIBRARIES halvo::vorbis)

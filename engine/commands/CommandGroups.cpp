@@ -1,10 +1,13 @@
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
+#include "commands/sound/SoundCommand.h"
+#include "commands/stream/StreamCommand.h"
 #include "commands/string/StringCommand.h"
 #include "commands/timer/TimerCommand.h"
 
@@ -24,6 +27,9 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_STRING, &g_StringCommand},
   {GROUP_LISTSTRING, &g_ListStringCommand},
   {GROUP_FUNCTION, &g_FunctionCommand},
+  {GROUP_SOUND, &g_SoundCommand},
+  {GROUP_STREAM, &g_StreamSoundCommand},
+  {GROUP_FONT, &g_FontCommand},
 };
 
 }  // namespace

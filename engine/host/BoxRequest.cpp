@@ -1,10 +1,13 @@
 #include "host/BoxRequest.h"
+#include "script/CallStack.h"
 #include "script/RunLoop.h"
+#include "host/Ini.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"
 
-REQUEST_TEXTBOX g_InfoBoxRequest;
-REQUEST_TEXTBOX g_MessageBoxRequest;
+CBOXRECORDS g_InfoBoxRecords;
+CBOXRECORDS g_MessageBoxRecords;
 REQUEST_TEXTBOX g_QuitConfirmRequest;
 
 const char kQuitConfirmText[] = "終了します。\nよろしいですか？";
@@ -23,6 +26,56 @@ bool REQUEST_TEXTBOX::Post(WINDOWREQUEST number)
   }
   pending = true;
   return true;
+}
+
+namespace {
+
+bool OnCallStack(const void* script)
+{
+  for (int i = 0; i <= g_CallStack.depth && i < CALLSTACK::kEntries; ++i)
+    if (g_CallStack.entries[i] == script) return true;
+  return false;
+}
+
+}  // namespace
+
+REQUEST_TEXTBOX* CBOXRECORDS::Find(const void* script, int32_t position)
+{
+  for (SLOT& slot : m_Slots)
+    if (slot.taken && slot.script == script && slot.position == position) return &slot.request;
+  return nullptr;
+}
+
+REQUEST_TEXTBOX* CBOXRECORDS::Take(const void* script, int32_t position)
+{
+  for (SLOT& slot : m_Slots) {
+    // A script stopped while it waited left its record behind.
+    if (slot.taken && !OnCallStack(slot.script)) slot.taken = false;
+    if (slot.taken || !slot.request.IsAnswered()) continue;
+    slot.taken = true;
+    slot.script = script;
+    slot.position = position;
+    slot.request.pending = false;
+    return &slot.request;
+  }
+  return nullptr;
+}
+
+void CBOXRECORDS::Release(REQUEST_TEXTBOX* record)
+{
+  for (SLOT& slot : m_Slots) {
+    if (&slot.request != record) continue;
+    slot.taken = false;
+    slot.script = nullptr;
+    slot.position = -1;
+  }
+}
+
+bool CBOXRECORDS::AnyShowing() const
+{
+  for (const SLOT& slot : m_Slots)
+    if (slot.request.busy.load()) return true;
+  return false;
 }
 
 namespace {
@@ -56,6 +109,10 @@ int ServeQuitRequest(HWND owner)
 
 void PresentCurrentFrame()
 {
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.Present();
+    return;
+  }
   if (!g_DGraphics.GetDevice()) return;
   const RECT all = {0, 0, 0, 0};
   g_DGraphics.Present(false, all);

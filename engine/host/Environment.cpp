@@ -4,6 +4,10 @@
 #include "system/cDirectory.h"
 #include "system/cPack.h"
 #include "core/cRect.h"
+#include "audio/cDSound.h"
+#include "core/cTextUtil.h"
+#include "audio/cOggSound.h"
+#include "audio/cSoundStream.h"
 
 CENVIRONMENT g_Environment;
 
@@ -276,4 +280,64 @@ bool CENVIRONMENT::DataFileExists(const char* name)
   return Find(CATEGORY_PICTURE, name, [](const char* file, const char* pack) {
     return pack ? CFILE().FindByName(pack, file) : CFILE::CanOpen(file);
   });
+}
+
+bool CENVIRONMENT::LoadWaveSound(CDSOUNDBUFFER* buffer, const char* name)
+{
+  return Find(CATEGORY_SOUND, name, [&](const char* file, const char* pack) {
+    return g_DirectSound.LoadWave(buffer, file, pack, nullptr);
+  });
+}
+
+bool CENVIRONMENT::LoadOggSound(COGGSOUND* buffer, const char* name)
+{
+  return Find(CATEGORY_SOUND, name, [&](const char* file, const char* pack) {
+    return g_DirectSound.LoadOgg(buffer, file, pack, nullptr);
+  });
+}
+
+bool CENVIRONMENT::LoadSound(COGGSOUND* buffer, const char* name)
+{
+  if (name && FindSubText(name, ".ogg")) return LoadOggSound(buffer, name);
+  return LoadWaveSound(buffer, name);
+}
+
+bool CENVIRONMENT::OpenWaveStream(CDWAVESTREAM* stream, const char* name)
+{
+  return Find(CATEGORY_STREAM, name, [&](const char* file, const char* pack) {
+    return g_DirectSound.OpenWaveStream(stream, file, pack, nullptr);
+  });
+}
+
+bool CENVIRONMENT::OpenOggStream(COGGSTREAM* stream, const char* name)
+{
+  return Find(CATEGORY_STREAM, name, [&](const char* file, const char* pack) {
+    return g_DirectSound.OpenOggStream(stream, file, pack, nullptr);
+  });
+}
+
+
+bool CENVIRONMENT::LoadVoice(COGGSOUND* buffer, const char* file, const char* archive)
+{
+  if (!file) return false;
+  const bool ogg = FindSubText(file, ".ogg") != nullptr;
+  auto load = [&](const char* name, const char* pack) {
+    return ogg ? g_DirectSound.LoadOgg(buffer, name, pack, nullptr) : g_DirectSound.LoadWave(buffer, name, pack, nullptr);
+  };
+  if (!archive) return load(file, nullptr);
+  const char* key = FindFileName(archive);
+  const char* override = nullptr;
+  for (int i = 0; i < 256 && i < archives.voices.GetCount(); ++i) {
+    const char* line = archives.voices.GetLine(i);
+    if (line && *line && !CompareNoCase(FindFileName(line), key)) {
+      override = overrides.voices.GetLine(i);
+      break;
+    }
+  }
+  if (override && *override) {
+    CSTRING path;
+    path.Format("%s%s", override, FindFileName(file));
+    if (load(path.GetString(), nullptr)) return true;
+  }
+  return load(file, archive);
 }

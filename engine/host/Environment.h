@@ -10,6 +10,10 @@
 #include "core/cString.h"
 
 class CFILE;
+class CDSOUNDBUFFER;
+class COGGSOUND;
+class COGGSTREAM;
+class CDWAVESTREAM;
 class CRECTLIST;
 
 // The six script names of list 0 of the settings, fillable by index.
@@ -86,6 +90,16 @@ public:
   bool LoadTextFile(CSTRING& text, const char* name);
   bool LoadRectListFile(CRECTLIST& list, const char* name);
   bool LoadLineListFile(CLINELIST& list, const char* name);
+  // Sounds, streams and voices through the sound device. LoadSound takes Ogg Vorbis when the name
+  // holds ".ogg" (case-sensitive, as games name them), else WAVE.
+  bool LoadWaveSound(CDSOUNDBUFFER* buffer, const char* name);
+  bool LoadOggSound(COGGSOUND* buffer, const char* name);
+  bool LoadSound(COGGSOUND* buffer, const char* name);
+  bool OpenWaveStream(CDWAVESTREAM* stream, const char* name);
+  bool OpenOggStream(COGGSTREAM* stream, const char* name);
+  // A voice: without an archive the file is a full path; with one, the voice character whose
+  // archive it is may give an override folder tried first.
+  bool LoadVoice(COGGSOUND* buffer, const char* file, const char* archive);
   // Whether the picture category holds the file; nothing is loaded.
   bool DataFileExists(const char* name);
 

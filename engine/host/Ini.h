@@ -42,7 +42,9 @@ public:
   enum { kScriptSlots = 6 };
   // Feature flag 1: a runtime error asks the player whether to go on.
   static constexpr int kFeatureAskToContinue = 1;
-  // Options: 4 draw through GDI, 5 files written at run time go under the user's folder.
+  // Options: 1 text through the glyph-quad font, 4 draw through GDI, 5 files written at run
+  // time go under the user's folder.
+  static constexpr int kOptionGlyphQuadFont = 1;
   static constexpr int kOptionGdiDrawing = 4;
   static constexpr int kOptionUserSaveFolder = 5;
   // The text speeds are six int32: five speeds and the index of the one in use.
@@ -76,6 +78,11 @@ public:
   void ApplyFeatureFlags();
   void BuildMenuBar();
   void ApplyDisplay();
+  // The sound device from sound bytes 0 and 1 and dsdrv.inf, and the stream channels.
+  void ApplySound();
+  // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
+  // for byte 1 = 0.
+  unsigned SoundOptions() const;
   void Shutdown();
 
   bool IsFeatureOn(int index) const { return FlagAt(featureFlags, index); }
@@ -119,6 +126,7 @@ private:
 
 extern CINI g_Ini;
 
-// Option 4 and option 5 of the settings.
+// Options 1, 4 and 5 of the settings.
+bool IsGlyphQuadFontOn();
 bool IsGdiDrawingOn();
 bool UsesUserSaveFolder();

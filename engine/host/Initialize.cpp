@@ -1,6 +1,7 @@
 // The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "debugger/Debugger.h"
+#include "elements/Font.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "host/GlobalData.h"
@@ -11,15 +12,21 @@
 #include "script/Script.h"
 #include "presentation/Skip.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "window/cDisplayMode.h"
 #include "core/cTextUtil.h"
 #include "window/cWindow.h"
+#include "audio/cDSound.h"
+#include "audio/cWaveFile.h"
+#include "commands/stream/StreamChannel.h"
 
 namespace {
 
 const char kSkipMapFailed[] = "スキップマップのロードに失敗しました\n%s";
 const char kBadColourDepth[] = "8, 24Bitカラーでは動作しません";
 const char kDeviceFailed[] = "DirectGraphicsの初期化に失敗しました";
+const char kSoundDeviceFailed[] = "DirectSoundの初期化に失敗しました";
+const char kDeviceInfoFile[] = "dsdrv.inf";
 const char kTextureTooSmall[] = "ハードウェアが要求するテクスチャサイズを作成できません";
 constexpr DWORD kMinimumTextureSize = 1024;
 
@@ -64,12 +71,32 @@ void CINI::Apply()
   ApplyFeatureFlags();
   BuildMenuBar();
   ApplyDisplay();
-  // The sound, CD audio, MIDI, text, mixer and key-assignment steps attach here with their
+  ApplySound();
+  // The CD audio, MIDI, text, mixer and key-assignment steps attach here with their
   // objects. The cursor is the arrow until the scripts change it.
   g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
   if (!anotherInstance) g_MainWindow.m_Visible.Set(true);
   startupCompleted = 1;
+}
+
+unsigned CINI::SoundOptions() const
+{
+  unsigned options = CDSOUND::OPTION_SOFTWARE;
+  if (soundByte0 == 0) options |= CDSOUND::OPTION_SOFTWARE2;
+  if (soundByte1 == 0) options |= CDSOUND::OPTION_GLOBAL_FOCUS;
+  return options;
+}
+
+void CINI::ApplySound()
+{
+  // A missing, damaged or foreign dsdrv.inf leaves the choice to the default device.
+  CSTRING path(g_Environment.folders.install);
+  path += kDeviceInfoFile;
+  const DSDEVICEINFO* preferred = g_DsDeviceInfo.Load(path.GetString()) ? &g_DsDeviceInfo : nullptr;
+  if (!g_DirectSound.Create(g_MainWindow.GetHandle(), SoundOptions(), preferred)) StopWithError("%s", kSoundDeviceFailed);
+  g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
+  StartStreamChannels();
 }
 
 void CINI::CheckOtherInstance()
@@ -148,8 +175,16 @@ void CINI::ApplyDisplay()
   CDISPLAYMODE desktop;
   desktop.GetCurrent();
   if (desktop.m_Bits == 8 || desktop.m_Bits == 24) StopWithError("%s", kBadColourDepth);
-  // The GDI display joins here; until it exists the window only takes the display's size.
-  if (!IsGdiDrawingOn()) {
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, displayFrequency);
+    // Without its back buffer the software display could show nothing: as fatal as a device that
+    // cannot be made.
+    if (!g_GdiGraphics.CreateSprite(&g_GdiBackBuffer, size.width, size.height, 32))
+      StopWithError("%s", kDeviceFailed);
+    g_GdiGraphics.SetBackBuffer(&g_GdiBackBuffer);
+    g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
+    SetGdiFontTarget(&g_GdiGraphics);
+  } else {
     if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
                             displayFrequency)) {
       ReportRuntimeError("%s", kDeviceFailed);

@@ -50,8 +50,13 @@ void RunEndScript()
 {
   CSCRIPT* script = FindSlot(SCRIPTNAMES::END);
   if (!script) return;
+  // The scripts stopped for the end script to run, unless a shutdown stopped them: then the
+  // thread holds instead, also when the shutdown's stop comes in just now.
+  if (!g_ScriptThread.Rearm()) {
+    g_ScriptThread.HoldIfAsked();
+    return;
+  }
   g_ResultQueue.Clear();
-  g_ScriptThread.runFlag = 1;
   RunToEnd(script);
   g_ScriptThread.runFlag = 0;
 }

@@ -11,6 +11,8 @@
 #include "presentation/Skip.h"
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
+#include "audio/cDSound.h"
+#include "commands/stream/StreamChannel.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -45,12 +47,11 @@ bool ForwardToUiThread()
 }
 
 // The script thread must not run while its scripts and devices are released: it has ended, or
-// it waits in a message sent to this thread, or it is held where it is.
+// it waits in a message sent to this thread, or it is held (at its next pass when it gets there).
 void HoldScriptThread()
 {
-  HANDLE thread = g_ScriptThread.GetHandle();
-  if (!thread || g_ScriptThread.exitFlag || IsScriptThread() || InSendMessage()) return;
-  SuspendThread(thread);
+  if (!g_ScriptThread.GetHandle() || g_ScriptThread.exitFlag || IsScriptThread() || InSendMessage()) return;
+  g_ScriptThread.Hold();
 }
 
 }  // namespace
@@ -85,7 +86,12 @@ void CINI::Shutdown()
   if (!anotherInstance && startupCompleted) ShutdownStep(13, [] { g_SkipMapList.Save(); });
   ShutdownStep(0, [] { g_ScriptList.DeleteAll(); });
   ShutdownStep(1, [] { g_PluginList.UnloadAll(); });
+  ShutdownStep(2, [] { g_StreamChannels[0].Stop(true); });
+  ShutdownStep(3, [] { g_StreamChannels[1].Stop(true); });
+  ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
+  ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
+  ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });
   g_FontSmoothing.Restore();
 }
@@ -93,16 +99,9 @@ void CINI::Shutdown()
 void StopScriptThreadAndShutDown()
 {
   g_ScriptThread.waitFlag = 1;
-  HANDLE thread = nullptr;
-  if (g_ScriptThread.GetHandle())
-    DuplicateHandle(GetCurrentProcess(), g_ScriptThread.GetHandle(), GetCurrentProcess(), &thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-  g_ScriptThread.Stop();
-  if (thread) {
-    // It did not end in time: hold it before its scripts go.
-    if (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) SuspendThread(thread);
-    CloseHandle(thread);
-  }
+  // Told to stop, the script thread ends or holds at its next pass; only one that gets to
+  // neither in time is suspended where it is.
+  g_ScriptThread.Hold();
   g_Ini.Shutdown();
 }
 

@@ -7,8 +7,8 @@
 // Sent to the game window by a thread that wants the sequence run on the UI thread.
 constexpr UINT kShutdownMessage = WM_APP + 1;
 
-// WM_DESTROY: stops the script thread (holding it still if it does not end in time), then the
-// shutdown sequence.
+// WM_DESTROY: stops the script thread, which ends or holds at its next pass (one stuck elsewhere
+// is suspended after the stop time-out), then the shutdown sequence.
 void StopScriptThreadAndShutDown();
 // UI thread, on kShutdownMessage: the sequence, then the signal to the asking thread, whose
 // process ends; the UI thread takes no further message.

@@ -1,5 +1,7 @@
 #include "presentation/Skip.h"
+#include <climits>
 #include <cstring>
+#include <vector>
 #include "host/Ini.h"
 #include "script/Script.h"
 #include "script/ScriptReader.h"
@@ -23,6 +25,12 @@ bool ReadName(SCRIPTREADER& reader, int32_t length, CPOINTER<char>& name, int ta
   return true;
 }
 
+unsigned char* PutInt32(unsigned char* out, int32_t value)
+{
+  WriteInt32LE(out, value);
+  return out + 4;
+}
+
 int32_t NameLength(const CPOINTER<char>& name)
 {
   const char* text = name.GetCount() ? name.GetAt(0) : nullptr;
@@ -38,27 +46,41 @@ bool SKIPMAP::Read(SCRIPTREADER& reader)
   if (!ReadName(reader, scriptLength, scriptName, 13) || !ReadName(reader, sourceLength, sourceName, 18))
     return false;
   if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), 8)) return reader.Fail();
-  entries.SetOptions(true, false);
+  entries.SetOptions(false, false);   // every entry is read over
   entries.Allocate(count, "Skip", 23);
-  for (int32_t i = 0; i < count; ++i) {
-    SKIPMAPDATA* entry = entries.GetAt(i);
+  if (count == 0) {
+    entryCount = 0;
+    return true;
+  }
+  SKIPMAPDATA* entry = entries.GetAt(0);
+  for (int32_t i = 0; i < count; ++i, ++entry) {
     if (!reader.ReadInt(entry->key) || !reader.ReadInt(entry->flag)) return false;
   }
   entryCount = count;
   return true;
 }
 
-bool SKIPMAP::Write(CSAFESAVE& file) const
+size_t SKIPMAP::StoredSize() const
+{
+  return 12 + static_cast<size_t>(NameLength(scriptName)) + static_cast<size_t>(NameLength(sourceName)) +
+         (entryCount > 0 ? static_cast<size_t>(entryCount) * 8 : 0);
+}
+
+unsigned char* SKIPMAP::Write(unsigned char* out) const
 {
   const int32_t scriptLength = NameLength(scriptName), sourceLength = NameLength(sourceName);
-  bool ok = file.WriteInt32(scriptLength) && file.WriteInt32(sourceLength) && file.WriteInt32(entryCount);
-  ok = ok && (!scriptLength || file.Write(scriptName.GetAt(0), scriptLength));
-  ok = ok && (!sourceLength || file.Write(sourceName.GetAt(0), sourceLength));
-  for (int32_t i = 0; ok && i < entryCount; ++i) {
-    const SKIPMAPDATA* entry = entries.GetAt(i);
-    ok = file.WriteInt32(entry->key) && file.WriteInt32(entry->flag);
+  out = PutInt32(out, scriptLength);
+  out = PutInt32(out, sourceLength);
+  out = PutInt32(out, entryCount > 0 ? entryCount : 0);
+  if (scriptLength) out = static_cast<unsigned char*>(std::memcpy(out, scriptName.GetAt(0), scriptLength)) + scriptLength;
+  if (sourceLength) out = static_cast<unsigned char*>(std::memcpy(out, sourceName.GetAt(0), sourceLength)) + sourceLength;
+  if (entryCount <= 0) return out;
+  const SKIPMAPDATA* entry = entries.GetAt(0);
+  for (int32_t i = 0; i < entryCount; ++i, ++entry) {
+    out = PutInt32(out, entry->key);
+    out = PutInt32(out, entry->flag);
   }
-  return ok;
+  return out;
 }
 
 const char* SKIPMAP::GetScriptName() const { return scriptName.GetCount() ? scriptName.GetAt(0) : ""; }
@@ -144,8 +166,20 @@ bool CSKIPMAPLIST::SaveTo(const char* path)
 {
   CSAFESAVE file;
   if (!path || !file.Open(path)) return false;
+  // Each record is formed in memory and handed over whole; the safe save writes in large blocks.
   bool ok = file.WriteInt32(kVersion) && file.WriteInt32(m_TableCount);
-  for (int32_t i = 0; ok && i < m_TableCount; ++i) ok = m_Tables.GetAt(i)->Write(file);
+  std::vector<unsigned char> record;
+  for (int32_t i = 0; ok && i < m_TableCount; ++i) {
+    const SKIPMAP* table = m_Tables.GetAt(i);
+    const size_t size = table->StoredSize();
+    if (size > static_cast<size_t>(INT_MAX)) {
+      ok = false;
+      break;
+    }
+    if (record.size() < size) record.resize(size);
+    table->Write(record.data());
+    ok = file.Write(record.data(), static_cast<int>(size));
+  }
   if (!ok) {
     file.Abort();
     return false;

@@ -1,13 +1,13 @@
 // The skip map: per script, which text lines the player has already read, kept across runs in
 // skip.map. The program only reads and updates flags; the lines come with the game's data.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "core/cArray.h"
 #include "core/cString.h"
 
 class CSCRIPT;
 class SCRIPTREADER;
-class CSAFESAVE;
 
 // One entry, in the file and in memory: the source line of a text statement and its read flag
 // (0 = not read, 1 = read).
@@ -25,7 +25,9 @@ struct SKIPMAP {
 
   // One script record at the cursor; false when it does not fit what is left of the file.
   bool Read(SCRIPTREADER& reader);
-  bool Write(CSAFESAVE& file) const;
+  // The record as the file stores it: its size, and the bytes written at out (answers their end).
+  size_t StoredSize() const;
+  unsigned char* Write(unsigned char* out) const;
   const char* GetScriptName() const;
   const char* GetSourceName() const;
   SKIPMAPDATA* FindEntry(int32_t key);

@@ -27,9 +27,10 @@ struct OPERATOR : OPERATORFIELDS {
 
   CSTRING text;
 
-  // Reads one item. A negative text length, a text without its terminator, and a local variable
-  // operand whose index lies outside the locals' table of its kind fail the read.
-  bool Read(SCRIPTREADER& reader, const CVARIABLEFRAME& locals);
+  // Reads one item. A negative text length, a text without its terminator, and (when checkLocals
+  // is set) a local variable operand whose index lies outside the locals' table of its kind fail
+  // the read.
+  bool Read(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, bool checkLocals = true);
 };
 
 // One command argument: an expression of its own.
@@ -38,8 +39,10 @@ struct ARGUMENT {
   CPOINTER<OPERATOR> items;
 };
 
-// Reads count items into a freshly allocated array of exactly count elements.
+// Reads count items into a freshly allocated array of exactly count elements. A list that is
+// never evaluated (a function's parameter list) is read with checkLocals false: its users skip
+// what lies outside the tables themselves.
 bool ReadOperatorList(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, int32_t count,
-                      CPOINTER<OPERATOR>& items, const char* tagFile, int tagLine);
+                      CPOINTER<OPERATOR>& items, const char* tagFile, int tagLine, bool checkLocals = true);
 // Reads one argument: its item count and its items (allocated even when there are none).
 bool ReadArgument(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, ARGUMENT& argument);

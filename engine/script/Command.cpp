@@ -114,6 +114,11 @@ SPRITE_OBJ* CCOMMAND::GetArgSprite(int i) const
   return static_cast<SPRITE_OBJ*>(ValueOf(i, KIND_SPRITE));
 }
 
+SOUND* CCOMMAND::GetArgSound(int i) const
+{
+  return static_cast<SOUND*>(ValueOf(i, KIND_SOUND));
+}
+
 FONT* CCOMMAND::GetArgFont(int i) const
 {
   return static_cast<FONT*>(ValueOf(i, KIND_FONT));

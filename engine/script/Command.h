@@ -10,6 +10,7 @@ struct SCRIPT;
 struct SPRITE_OBJ;
 struct FONT;
 struct BUTTON_GROUP;
+struct SOUND;
 class CRECT;
 class CRECTLIST;
 class CLINELIST;
@@ -64,6 +65,9 @@ public:
   SPRITE_OBJ* GetArgSprite(int i) const;
   VARIABLE_DECL* GetArgSpriteDecl(int i) const { return DeclOf(i, KIND_SPRITE); }
   FONT* GetArgFont(int i) const;
+  SOUND* GetArgSound(int i) const;
+  VARIABLE_DECL* GetArgSoundDecl(int i) const { return DeclOf(i, KIND_SOUND); }
+  VARIABLE_DECL* GetArgFontDecl(int i) const { return DeclOf(i, KIND_FONT); }
   CRECT* GetArgRect(int i) const;
   CRECTLIST* GetArgRectList(int i) const;
   VARIABLE_DECL* GetArgRectListDecl(int i) const { return DeclOf(i, KIND_RECTLIST); }

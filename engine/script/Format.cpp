@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -212,9 +213,9 @@ const char* CSCRIPT::FormatArgument(int i)
     return formatBuffer.GetString();
   }
   // The values after the text, each as the kind its argument designates.
-  FORMATVALUE values[64];
+  std::vector<FORMATVALUE> values(static_cast<size_t>(count - i - 1));
   int n = 0;
-  for (int k = i + 1; k < count && n < 64; ++k, ++n) {
+  for (int k = i + 1; k < count; ++k, ++n) {
     const OPERATORRESULT* a = arguments.GetAt(k);
     if (a->value[KIND_INT]) values[n] = FORMATVALUE::Int(a->intValue);
     else if (a->value[KIND_BOOL]) values[n] = FORMATVALUE::Int(a->boolValue ? 1 : 0);
@@ -226,7 +227,7 @@ const char* CSCRIPT::FormatArgument(int i)
     else values[n] = FORMATVALUE();
   }
   CSTRING out;
-  if (!FormatText(out, text, values, n)) {
+  if (!FormatText(out, text, values.data(), n)) {
     ReportOrStop("%s", kFormatValuesMessage);
   }
   formatBuffer = out;

@@ -110,12 +110,47 @@ void OPERAND::Dereference()
   dereferenced = 1;
 }
 
+void* OPERATORRESULT::OwnValue(int k)
+{
+  switch (k) {
+    case KIND_INT: return &intValue;
+    case KIND_BOOL: return &boolValue;
+    case KIND_FLOAT: return &floatValue;
+    case KIND_STRING: return &stringValue;
+    default: return nullptr;
+  }
+}
+
+OPERATORRESULT& OPERATORRESULT::operator=(const OPERATORRESULT& other)
+{
+  if (this == &other) return *this;
+  intValue = other.intValue;
+  boolValue = other.boolValue;
+  floatValue = other.floatValue;
+  stringValue = other.stringValue;
+  for (int k = 0; k < kValueKinds; ++k) {
+    value[k] = other.IsOwnValue(k) ? OwnValue(k) : other.value[k];
+    decl[k] = other.decl[k];
+  }
+  return *this;
+}
+
+const void* OPERAND::OwnValue(int k) const
+{
+  switch (k) {
+    case KIND_INT: return &immInt;
+    case KIND_BOOL: return &immBool;
+    case KIND_FLOAT: return &immFloat;
+    case KIND_STRING: return &immString;
+    default: return nullptr;
+  }
+}
+
 void OPERAND::CopyToResult(OPERATORRESULT* result) const
 {
   if (!result) return;
   for (int k = 0; k < kValueKinds; ++k) {
     if (!value[k]) continue;
-    result->value[k] = value[k];
     switch (k) {
       case KIND_INT: result->intValue = *static_cast<const int32_t*>(value[k]); break;
       case KIND_BOOL: result->boolValue = *static_cast<const BOOLVALUE*>(value[k]); break;
@@ -123,6 +158,9 @@ void OPERAND::CopyToResult(OPERATORRESULT* result) const
       case KIND_STRING: result->stringValue = *static_cast<const CSTRING*>(value[k]); break;
       default: break;
     }
+    // A temporary lives in this stack entry, which the next expression reuses: the argument
+    // keeps the copy just taken instead.
+    result->value[k] = value[k] == OwnValue(k) ? result->OwnValue(k) : value[k];
     result->decl[k] = decl[k];
   }
 }

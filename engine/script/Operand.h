@@ -19,7 +19,9 @@ enum : int32_t {
   OPERAND_IMMEDIATE_STRING = 35,
 };
 
-// One evaluated argument of a statement.
+// One evaluated argument of a statement. A temporary (an immediate, a register, an operator's
+// result) is held by the argument itself: its slot designates the argument's own value field, so
+// it outlives the operand stack entry it was made in. A copy designates its own fields likewise.
 struct OPERATORRESULT {
   int32_t intValue = 0;
   BOOLVALUE boolValue = 0;
@@ -27,6 +29,14 @@ struct OPERATORRESULT {
   CSTRING stringValue;
   void* value[kValueKinds] = {};            // the element (or temporary) of each kind designated
   VARIABLE_DECL* decl[kValueKinds] = {};    // the declaration owning it, null for a temporary
+
+  OPERATORRESULT() = default;
+  OPERATORRESULT(const OPERATORRESULT& other) { *this = other; }
+  OPERATORRESULT& operator=(const OPERATORRESULT& other);
+
+  // The field holding a temporary of kind k (int, bool, float, string); null for other kinds.
+  void* OwnValue(int k);
+  bool IsOwnValue(int k) const { return value[k] && value[k] == const_cast<OPERATORRESULT*>(this)->OwnValue(k); }
 };
 
 // One entry of the expression stack.
@@ -54,8 +64,11 @@ struct OPERAND : OPERATORFIELDS {
   // bound to something that is not a variable element, stops the program; so does a target
   // outside its declaration's elements (the bound-check message naming the target).
   void Dereference();
-  // Copies the designated values and pointers of every kind whose slot is set.
+  // Copies the designated values and pointers of every kind whose slot is set; a temporary of
+  // this entry is designated in the result by the result's own copy.
   void CopyToResult(OPERATORRESULT* result) const;
+  // The field of this entry holding a temporary of kind k; null for kinds without one.
+  const void* OwnValue(int k) const;
 
   // Operator 0: moves the designation by the right entry's int times the stride of this entry's
   // dimension. Operator 1: moves it by the flat position of the right entry's element.

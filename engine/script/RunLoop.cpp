@@ -48,10 +48,12 @@ CSCRIPT* s_EndCallRunning = nullptr;
 bool s_PopupRunning = false;
 bool s_MenuRunning = false;
 
-// Runs the script of a chosen item unless it is already running somewhere on the call stack.
-int RunItemScript(CSCRIPT* item)
+// Runs the script of a chosen item unless it is already running somewhere on the call stack;
+// ran tells which.
+int RunItemScript(CSCRIPT* item, bool& ran)
 {
-  if (!item || item->activeCount != 0) return COMMAND_DONE;
+  ran = item && item->activeCount == 0;
+  if (!ran) return COMMAND_DONE;
   item->position = 0;
   return RunScript(item);
 }
@@ -118,7 +120,8 @@ int RunPopupItemScript(CSCRIPT*)
   if (!IsPopupId(id) || s_PopupRunning) return COMMAND_DONE;
   s_PopupRunning = true;
   CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
-  const int r = RunItemScript(item);
+  bool ran = false;
+  const int r = RunItemScript(item, ran);
   g_PopupChoice = kNoChoice;
   s_PopupRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
@@ -131,12 +134,11 @@ int RunMenuItemScript(CSCRIPT*)
   if (id < 0 || s_MenuRunning) return COMMAND_DONE;
   s_MenuRunning = true;
   CSCRIPT* item = g_MenuItemScript ? g_MenuItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
-  int r = COMMAND_DONE;
-  // An item without a script leaves the choice for the menu command that reads it.
-  if (item) {
-    r = RunItemScript(item);
-    g_MenuChoice = kNoChoice;
-  }
+  // An item without a script leaves the choice for the menu command that reads it; one whose
+  // script is running already keeps it until that run is over.
+  bool ran = false;
+  const int r = RunItemScript(item, ran);
+  if (ran) g_MenuChoice = kNoChoice;
   s_MenuRunning = false;
   if (g_ClearWheelFlags) g_ClearWheelFlags();
   return r;
@@ -151,19 +153,13 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.currentStatement = statement;
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
-  switch (d.runState.load()) {
-    case CDEBUGGER::STEP_OVER:
-      if (script == d.stepOverScript.load()) d.runState = CDEBUGGER::PAUSED;
-      break;
-    case CDEBUGGER::STEP_OUT:
-      if (g_CallStack.depth == d.stepOutDepth) d.runState = CDEBUGGER::PAUSED;
-      break;
-    case CDEBUGGER::STEP_IN:
-      d.runState = CDEBUGGER::PAUSED;
-      break;
-    default:
-      if (d.runState != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) d.runState = CDEBUGGER::PAUSED;
-      break;
+  // A step ends where it began; anywhere else a breakpoint still stops the script.
+  const int32_t state = d.runState.load();
+  if ((state == CDEBUGGER::STEP_OVER && script == d.stepOverScript.load()) ||
+      (state == CDEBUGGER::STEP_OUT && g_CallStack.depth == d.stepOutDepth) || state == CDEBUGGER::STEP_IN) {
+    d.runState = CDEBUGGER::PAUSED;
+  } else if (state != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) {
+    d.runState = CDEBUGGER::PAUSED;
   }
   if (d.runState != CDEBUGGER::PAUSED) return;
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
@@ -241,7 +237,11 @@ int RunScript(CSCRIPT* script)
   const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(script);
   int result = COMMAND_STOP;
   for (;;) {
-    if (!IsRunning()) break;
+    if (!IsRunning()) {
+      // At shutdown the script thread holds here, between two statements, where it holds no lock.
+      g_ScriptThread.HoldIfAsked();
+      break;
+    }
     if (!IsSystemLocked()) {
       if (ApplyPendingDisplayChange()) continue;
       if (CheckQuitRequest()) continue;

@@ -136,8 +136,10 @@ bool CSCRIPT::ReadStatement(SCRIPTREADER& reader, SCRIPT& s)
     s.text.Allocate(1, "Script", 216);
     if (!s.text.GetAt(0)->Read(reader)) return false;
   }
-  if (s.operatorCount > 0 &&
-      !ReadOperatorList(reader, locals, s.operatorCount, s.operators, "Script", 222)) {
+  // The no-op's expression is never evaluated: as statement 0 it is the parameter list, whose
+  // entries outside the tables the call skips.
+  if (s.operatorCount > 0 && !ReadOperatorList(reader, locals, s.operatorCount, s.operators, "Script", 222,
+                                                s.code != CMD_NO_OP)) {
     return false;
   }
   if (s.argumentCount > 0) {

@@ -1,17 +1,56 @@
-// Ogg Vorbis sound: a sound buffer holding a whole decoded Ogg Vorbis file. The audio library
-// builds it on its sound buffer; what exists now is the part the script variables rely on: it
-// is constructed without a buffer and releases its buffer when destroyed.
+// Ogg Vorbis sound: a sound buffer holding a whole Ogg Vorbis file decoded to 16-bit PCM. It
+// carries the in-memory data source through which libvorbisfile reads a file that is already
+// loaded, and decodes straight into the regions of the buffer's current lock, once or wrapping to
+// the start for a loop. The stream (audio/cSoundStream.h) reuses both for its refills.
 #pragma once
+#include <cstdint>
+#include <vorbis/vorbisfile.h>
+#include "audio/cDSoundBuffer.h"
 
-class COGGSOUND {
+class COGGSOUND : public CDSOUNDBUFFER {
 public:
+  enum { kDecodeChunk = 4096, kBytesPerSample = 2 };
+
   COGGSOUND();
-  ~COGGSOUND();
-  // Releases the sound buffer; the object becomes empty. Never fails.
-  void Release();
-  // True while the object holds a sound buffer.
-  bool HasBuffer() const { return m_buffer != nullptr; }
+  ~COGGSOUND() override;
+
+  // Closes the decoder, drops the compressed data (freeing it when the object owns it), then
+  // releases the buffer.
+  void Release() override;
+
+  // The compressed file in memory; owned: the object frees it (free()) when it drops it.
+  void SetMemorySource(unsigned char* data, int32_t size, bool owned);
+  // The object takes the data source over (the loader detached it).
+  void OwnMemorySource() { m_OwnsData = m_DataStart != nullptr; }
+  // Drops the data source, freeing it when owned.
+  void ClearMemorySource();
+  // ov_open_callbacks over the memory source; false (decoder closed, source dropped) when
+  // libvorbisfile refuses the data.
+  bool OpenDecoder();
+  // ov_clear when open.
+  void CloseDecoder();
+  bool IsDecoderOpen() const { return m_DecoderOpen; }
+  int GetStreamRate() const;
+  int GetStreamChannels() const;
+
+  // Length of the opened stream in sample frames, decoder back at the start; 0 without a stream.
+  int64_t CountFrames();
+  // Fills the current lock with decoded sound; the rest stays silent at the end of the stream
+  // unless loop wraps it to the start. False when nothing is locked or the decoder failed.
+  bool DecodeIntoLock(bool loop);
+
+  // The data-source callbacks; the source is the sound object.
+  static size_t OggMemoryRead(void* destination, size_t size, size_t count, void* source);
+  static int OggMemorySeek(void* source, ogg_int64_t offset, int origin);
+  static int OggMemoryClose(void* source);
+  static long OggMemoryTell(void* source);
 
 protected:
-  void* m_buffer;   // the sound buffer; null = empty
+  OggVorbis_File m_Decoder;
+  unsigned char* m_DataStart;
+  int32_t m_DataSize;
+  unsigned char* m_ReadPosition;
+  int32_t m_SizeCopy;
+  bool m_OwnsData;
+  bool m_DecoderOpen;
 };

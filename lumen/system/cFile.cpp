@@ -366,36 +366,44 @@ bool CSAFESAVE::Open(const char* name)
 {
   Abort();
   m_Failed = false;
-  if (!name || !*name || std::strlen(name) >= sizeof m_Target) return false;
+  m_Block.clear();
+  if (!name || !*name || std::strlen(name) + std::strlen(kTempSuffix) >= sizeof m_Temp) return false;
   std::strcpy(m_Target, name);
-  // The temporary file lies beside the target, so the final move never crosses a volume.
-  char folder[MAX_PATH];
-  size_t cut = FileNameOffset(name);
-  if (cut) {
-    std::memcpy(folder, name, cut);
-    folder[cut] = 0;
-  } else {
-    std::strcpy(folder, ".");
-  }
-  if (!GetTempFileNameA(folder, "hvs", 0, m_Temp)) {
-    m_Temp[0] = 0;
-    return false;
-  }
+  // Beside the target, so the final move never crosses a volume; always the same name, so a
+  // save cut short is overwritten by the next one instead of piling up.
+  std::strcpy(m_Temp, name);
+  std::strcat(m_Temp, kTempSuffix);
   if (!m_Writer.Open(m_Temp, false)) {
-    DeleteFileA(m_Temp);
     m_Temp[0] = 0;
     return false;
   }
+  m_Block.reserve(kBlockBytes);
   return true;
+}
+
+bool CSAFESAVE::WriteCollected()
+{
+  if (m_Block.empty()) return true;
+  const int count = static_cast<int>(m_Block.size());
+  if (m_Writer.Write(m_Block.data(), count) != count) m_Failed = true;
+  m_Block.clear();
+  return !m_Failed;
 }
 
 bool CSAFESAVE::Write(const void* buffer, int count)
 {
   if (!m_Writer.IsOpen() || count < 0 || (count > 0 && !buffer)) m_Failed = true;
-  if (m_Failed) return false;
-  // The raw writer may reverse in place; it never does here, the flag is off.
-  if (count > 0 && m_Writer.Write(const_cast<void*>(buffer), count) != count) m_Failed = true;
-  return !m_Failed;
+  if (m_Failed || count == 0) return !m_Failed;
+  if (m_Block.size() + static_cast<size_t>(count) > static_cast<size_t>(kBlockBytes) && !WriteCollected())
+    return false;
+  if (count >= kBlockBytes) {
+    // The raw writer may reverse in place; it never does here, the flag is off.
+    if (m_Writer.Write(const_cast<void*>(buffer), count) != count) m_Failed = true;
+    return !m_Failed;
+  }
+  const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
+  m_Block.insert(m_Block.end(), bytes, bytes + count);
+  return true;
 }
 
 bool CSAFESAVE::WriteInt32(int value)
@@ -408,17 +416,19 @@ bool CSAFESAVE::WriteInt32(int value)
 bool CSAFESAVE::Commit()
 {
   if (!m_Writer.IsOpen()) return false;
-  bool ok = !m_Failed && m_Writer.Flush();
+  bool ok = !m_Failed && WriteCollected() && m_Writer.Flush();
   m_Writer.Close();
   ok = ok && MoveFileExA(m_Temp, m_Target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) DeleteFileA(m_Temp);
   m_Temp[0] = 0;
+  m_Block.clear();
   return ok;
 }
 
 void CSAFESAVE::Abort()
 {
   m_Writer.Close();
+  m_Block.clear();
   if (m_Temp[0]) DeleteFileA(m_Temp);
   m_Temp[0] = 0;
 }

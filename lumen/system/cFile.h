@@ -271,11 +271,15 @@ public:
   CSAFESAVE(const CSAFESAVE&) = delete;
   CSAFESAVE& operator=(const CSAFESAVE&) = delete;
 
+  // The temporary file is the target's name with kTempSuffix, beside it: a save that never
+  // finished (the program was killed) leaves at most that one file, which the next save replaces.
   bool Open(const char* name);
-  // False (and the save is doomed) when not all bytes were written.
+  // Collected in memory and written in large blocks. False (and the save is doomed) when not all
+  // bytes could be written.
   bool Write(const void* buffer, int count);
   bool WriteInt32(int value);
-  // Flushes, closes and moves the temporary file over the target; false leaves the target as it was.
+  // Writes what is collected, flushes, closes and moves the temporary file over the target;
+  // false leaves the target as it was.
   bool Commit();
   // Drops the temporary file; the target stays as it was.
   void Abort();
@@ -283,9 +287,15 @@ public:
   // The whole save in one call.
   static bool SaveFile(const char* name, const void* buffer, int count);
 
+  static constexpr const char* kTempSuffix = ".saving";
+  static constexpr int kBlockBytes = 64 * 1024;
+
 private:
+  bool WriteCollected();
+
   CFILEWRITER m_Writer;
   char m_Target[MAX_PATH];
   char m_Temp[MAX_PATH];
   bool m_Failed;
+  std::vector<unsigned char> m_Block;
 };

@@ -1,6 +1,7 @@
 // The file and word-list operations of CSTRING and CWSTRING, which stand on the file layer and
 // the line lists.
 #include <cstdlib>
+#include <cstring>
 #include "core/cLineList.h"
 #include "system/cPack.h"
 #include "core/cString.h"
@@ -62,7 +63,8 @@ bool CSTRING::LoadFromFile(const char* file, const char* pack, const PACK_ENTRY*
   int size = 0;
   char* bytes = LoadBytes(file, pack, entry, &size);
   if (!bytes) return false;
-  Adopt(bytes, static_cast<size_t>(size));
+  // The text ends at its first zero byte, as every reader of the string takes it.
+  Adopt(bytes, std::strlen(bytes));
   return true;
 }
 

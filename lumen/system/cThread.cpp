@@ -5,6 +5,8 @@ bool CTHREAD::Start(THREADFUNC function, void* argument)
 {
   runFlag = 1;
   exitFlag = 0;
+  holdFlag = 0;
+  heldFlag = 0;
   uintptr_t handle = _beginthreadex(nullptr, 0, function, argument, 0, &m_ThreadId);
   if (handle == 0) {
     runFlag = 0;
@@ -16,26 +18,42 @@ bool CTHREAD::Start(THREADFUNC function, void* argument)
   return true;
 }
 
+namespace {
+
+constexpr DWORD kHoldPollMs = 10;
+
+}  // namespace
+
+bool CTHREAD::Await(bool orHeld)
+{
+  // Wait on the handle, not on a spin: the thread may need the owner's window meanwhile, so the
+  // owner's messages keep flowing; a thread that never ends is given up after the limit.
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (orHeld && heldFlag.load()) return true;
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= kStopTimeoutMs) return false;
+    DWORD slice = kStopTimeoutMs - spent;
+    if (orHeld && slice > kHoldPollMs) slice = kHoldPollMs;
+    const DWORD r = MsgWaitForMultipleObjects(1, &m_Handle, FALSE, slice, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) return true;
+    if (r == WAIT_TIMEOUT && orHeld) continue;
+    if (r != WAIT_OBJECT_0 + 1) return false;   // failed or timed out
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
 void CTHREAD::Stop()
 {
   if (m_Handle) {
-    Resume();
-    runFlag = 0;
-    if (waitFlag == 1 && GetCurrentThreadId() != m_ThreadId) {
-      // Wait on the handle, not on a spin: the thread may need the owner's window meanwhile, so
-      // the owner's messages keep flowing; a thread that never ends is given up after the limit.
-      const DWORD start = GetTickCount();
-      for (;;) {
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= kStopTimeoutMs) break;
-        const DWORD r = MsgWaitForMultipleObjects(1, &m_Handle, FALSE, kStopTimeoutMs - spent, QS_ALLINPUT);
-        if (r != WAIT_OBJECT_0 + 1) break;   // ended, failed or timed out
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-          TranslateMessage(&msg);
-          DispatchMessageA(&msg);
-        }
-      }
+    if (!holdFlag.load()) {
+      Resume();
+      runFlag = 0;
+      if (waitFlag == 1 && GetCurrentThreadId() != m_ThreadId) Await(false);
     }
     CloseHandle(m_Handle);
     m_Handle = nullptr;
@@ -45,6 +63,44 @@ void CTHREAD::Stop()
   runFlag = 0;
   exitFlag = 0;
   waitFlag = 0;
+}
+
+void CTHREAD::Hold()
+{
+  if (!m_Handle || GetCurrentThreadId() == m_ThreadId) return;
+  // Held already, by its own hold or by suspension.
+  if (holdFlag.load() && (heldFlag.load() || m_Suspended == 1)) return;
+  holdFlag = 1;
+  Resume();   // a suspended thread could never reach its hold
+  runFlag = 0;
+  if (!Await(true)) Suspend();
+}
+
+void CTHREAD::LiftHold()
+{
+  if (!holdFlag.load()) return;
+  holdFlag = 0;
+  Resume();
+  if (m_Handle && GetCurrentThreadId() != m_ThreadId) Await(false);
+}
+
+bool CTHREAD::HoldIfAsked()
+{
+  if (!holdFlag.load() || GetCurrentThreadId() != m_ThreadId) return false;
+  heldFlag = 1;
+  while (holdFlag.load()) Sleep(kHoldPollMs);
+  heldFlag = 0;
+  return true;
+}
+
+bool CTHREAD::Rearm()
+{
+  // Set first, looked at second: a hold asked for at any moment either is seen here or clears
+  // the flag after it was set.
+  runFlag = 1;
+  if (!holdFlag.load()) return true;
+  runFlag = 0;
+  return false;
 }
 
 void CTHREAD::Suspend()

@@ -77,6 +77,17 @@ protected:
     return f;
   }
 
+  // Closes the game window and answers Yes to the quit question; the game ends with 0.
+  static void QuitAsThePlayer(GameProcess& process)
+  {
+    HWND window = process.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+    ASSERT_TRUE(process.WaitForExit());
+    EXPECT_EQ(process.ExitCode(), 0u);
+  }
+
   TempFolder folder_{"host"};
 };
 
@@ -207,6 +218,35 @@ TEST_F(HostTest, StartUpStartAndEndScriptsRunInTheirOrder)
   EXPECT_EQ(process.ExitCode(), 0u);
 }
 
+// Immediate values before a later argument: a formatted box text and a call by formatted name.
+TEST_F(HostTest, FormattedTextsTakeImmediateValues)
+{
+  GameBuilder game = MinimalGame(false);
+  ScriptWriter start;
+  start.Add(stmt::Function());
+  // ShowMessage("名前", "%s-%02d.dat", "save", 3)
+  start.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("名前")}, {item::Str("%s-%02d.dat")}, {item::Str("save")}, {item::Int(3)}}));
+  // Call(0, "dou%s.spt", "ble", 21): the name takes "ble", 21 is the parameter.
+  start.Add(stmt::Code(CMD_CALL, {{item::Int(0)}, {item::Str("dou%s.spt")}, {item::Str("ble")}, {item::Int(21)}}));
+  start.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));
+  start.Add(stmt::Jump(-1));
+  ScriptWriter twice;
+  const int p = twice.Local(0, Decl::Var("p"));   // an int
+  twice.Add(stmt::Function({item::Local(0, p)}));
+  twice.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("倍")}, {item::Str("%d")},
+                                {item::Local(0, p), item::Int(2), item::Op(OP_MULTIPLY)}}));   // p * 2
+  twice.Add(stmt::Return());
+  game.Script("main.spt", start).Script("double.spt", twice);
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  EXPECT_EQ(Answer(process, "名前", IDOK).text, "save-03.dat");
+  const BoxSeen called = Answer(process, "倍", IDOK);
+  EXPECT_TRUE(called.found) << "double.spt was not called";
+  EXPECT_EQ(called.text, "42");
+  QuitAsThePlayer(process);
+}
+
 TEST_F(HostTest, FatalErrorInAScriptShutsDownAndEndsWithMinusOne)
 {
   GameBuilder game = MinimalGame(false);
@@ -326,12 +366,7 @@ TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
   ASSERT_TRUE(Install(game));
   GameProcess process;
   ASSERT_TRUE(process.Start(folder_.Path()));
-  HWND window = process.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  QuitAsThePlayer(process);
 }
 
 }  // namespace

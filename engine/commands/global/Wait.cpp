@@ -17,8 +17,6 @@ constexpr DWORD kPollMs = 100;
 constexpr DWORD kSliceMs = 50;
 
 CGLOBALCOMMAND::WAITSPOT s_ProgramWait;
-CGLOBALCOMMAND::WAITSPOT s_InfoBoxWait;
-CGLOBALCOMMAND::WAITSPOT s_MessageBoxWait;
 CPROCESS s_WaitedProcess;
 
 const UINT kButtonSets[5] = {MB_OK, MB_OKCANCEL, MB_RETRYCANCEL, MB_YESNOCANCEL, MB_ABORTRETRYIGNORE};
@@ -35,7 +33,7 @@ bool StartProgram(CPROCESS& process, const char* path)
 
 bool CGLOBALCOMMAND::IsWaitingAt(const CSCRIPT* s) const
 {
-  return s_ProgramWait.At(s) || s_InfoBoxWait.At(s) || s_MessageBoxWait.At(s);
+  return s_ProgramWait.At(s) || g_InfoBoxRecords.Find(s, s->position) || g_MessageBoxRecords.Find(s, s->position);
 }
 
 int CGLOBALCOMMAND::WaitMs()
@@ -96,46 +94,52 @@ int WaitForBox(REQUEST_TEXTBOX& request)
 
 int CGLOBALCOMMAND::ShowMessage()
 {
-  REQUEST_TEXTBOX& request = g_InfoBoxRequest;
-  if (!s_InfoBoxWait.At(script)) {
-    EndWait(s_InfoBoxWait);
+  REQUEST_TEXTBOX* request = g_InfoBoxRecords.Find(script, position);
+  if (!request) {
+    request = g_InfoBoxRecords.Take(script, position);
+    if (!request) return COMMAND_DONE;   // boxes nested deeper than the records: none shown
     const char* caption = GetArgText(0);
-    request.caption = caption ? caption : "";
+    request->caption = caption ? caption : "";
     const char* text = script->FormatArgument(1);
-    request.text = text ? text : "";
-    request.style = MB_ICONINFORMATION;
-    if (!request.Post(REQUEST_INFOBOX)) return COMMAND_DONE;
-    BeginWait(s_InfoBoxWait);
+    request->text = text ? text : "";
+    request->style = MB_ICONINFORMATION;
+    if (!request->Post(REQUEST_INFOBOX)) {
+      g_InfoBoxRecords.Release(request);
+      return COMMAND_DONE;
+    }
     return COMMAND_AGAIN;
   }
-  const int r = WaitForBox(request);
-  if (r == COMMAND_DONE) EndWait(s_InfoBoxWait);
+  const int r = WaitForBox(*request);
+  if (r == COMMAND_DONE) g_InfoBoxRecords.Release(request);
   return r;
 }
 
 int CGLOBALCOMMAND::ShowMessageEx()
 {
-  REQUEST_TEXTBOX& request = g_MessageBoxRequest;
-  if (!s_MessageBoxWait.At(script)) {
-    EndWait(s_MessageBoxWait);
+  REQUEST_TEXTBOX* request = g_MessageBoxRecords.Find(script, position);
+  if (!request) {
     const int32_t buttons = GetArgInt(0);
     const int32_t icon = GetArgInt(1);
     // A number outside its table, when the player chose to go on, shows no box.
     if (!CheckArgumentRange(0, 5, buttons, 1) || !CheckArgumentRange(0, 3, icon, 2)) return COMMAND_DONE;
-    request.style = static_cast<int32_t>(kButtonSets[buttons] | kIcons[icon]);
+    request = g_MessageBoxRecords.Take(script, position);
+    if (!request) return COMMAND_DONE;
+    request->style = static_cast<int32_t>(kButtonSets[buttons] | kIcons[icon]);
     const char* caption = GetArgText(2);
-    request.caption = caption ? caption : "";
+    request->caption = caption ? caption : "";
     const char* text = script->FormatArgument(3);
-    request.text = text ? text : "";
-    request.answer = 0;
-    if (!request.Post(REQUEST_MESSAGEBOX)) return COMMAND_DONE;
-    BeginWait(s_MessageBoxWait);
+    request->text = text ? text : "";
+    request->answer = 0;
+    if (!request->Post(REQUEST_MESSAGEBOX)) {
+      g_MessageBoxRecords.Release(request);
+      return COMMAND_DONE;
+    }
     return COMMAND_AGAIN;
   }
-  const int r = WaitForBox(request);
+  const int r = WaitForBox(*request);
   if (r == COMMAND_DONE) {
-    g_ResultQueue.staging.intValue = request.answer - 1;
-    EndWait(s_MessageBoxWait);
+    g_ResultQueue.staging.intValue = request->answer - 1;
+    g_MessageBoxRecords.Release(request);
   }
   return r;
 }

@@ -4,11 +4,14 @@
 #include <string>
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
+#include "commands/sound/SoundCommand.h"
+#include "commands/stream/StreamCommand.h"
 #include "commands/string/StringCommand.h"
 #include "commands/timer/TimerCommand.h"
 
@@ -66,6 +69,24 @@ TEST(CommandTableTest, RunsTheHandlerOfTheCodeAndAnswersUnknownForOthers)
 TEST(CommandTableTest, GlobalTableIsSound)
 {
   ExpectSoundTable(CGLOBALCOMMAND::Table(), GROUP_GLOBAL);
+}
+
+// Groups 2 and 3 name every code of their ranges (0x0200-0x0216, 0x0300-0x030c), one entry each.
+TEST(CommandTableTest, SoundAndStreamTablesAreSoundAndWhole)
+{
+  ExpectSoundTable(g_SoundCommandTable, GROUP_SOUND);
+  ExpectSoundTable(g_StreamSoundCommandTable, GROUP_STREAM);
+  EXPECT_EQ(g_SoundCommandTable.size(), 0x17u);
+  EXPECT_EQ(g_StreamSoundCommandTable.size(), 0x0du);
+  EXPECT_EQ(g_SoundCommandTable.Find(CMD_SOUND_STOP_RANGE)->code, 0x0216);
+  EXPECT_EQ(g_StreamSoundCommandTable.Find(CMD_STREAM_IS_FADING)->code, 0x030c);
+  EXPECT_EQ(g_SoundCommandTable.Find(0x0217), nullptr);
+  EXPECT_EQ(g_StreamSoundCommandTable.Find(0x030d), nullptr);
+}
+
+TEST(CommandTableTest, FontTableIsSound)
+{
+  ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT);
 }
 
 // Every named statement of group 0 has its entry; every other code of the group has none.
@@ -170,7 +191,8 @@ TEST(CommandTableTest, RegisterPutsEveryGroupOfTheListIntoTheDispatchTable)
     {GROUP_GLOBAL, &g_GlobalCommand},     {GROUP_TIMER, &g_TimerCommand},
     {GROUP_RECT, &g_RectCommand},         {GROUP_RECTLIST, &g_RectListCommand},
     {GROUP_STRING, &g_StringCommand},     {GROUP_LISTSTRING, &g_ListStringCommand},
-    {GROUP_FUNCTION, &g_FunctionCommand},
+    {GROUP_FUNCTION, &g_FunctionCommand}, {GROUP_SOUND, &g_SoundCommand},
+    {GROUP_STREAM, &g_StreamSoundCommand}, {GROUP_FONT, &g_FontCommand},
   };
   CCOMMAND* saved[kCommandGroups];
   for (int g = 0; g < kCommandGroups; ++g) {

@@ -1,6 +1,9 @@
 // skip.map: load, flags, save through the safe save, and damaged files.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <functional>
+#include <string>
+#include <vector>
 #include "FoldNames.h"
 #include "GameWriter.h"
 #include "presentation/Skip.h"
@@ -40,6 +43,34 @@ TEST_F(SkipMapTest, MissingFileIsAnEmptyMapAndSavingWritesIt)
   ASSERT_TRUE(SkipMapWriter::Parse(halvotest::ReadFileBytes(Path()), back));
   EXPECT_EQ(back.version, 100);
   EXPECT_TRUE(back.tables.empty());
+}
+
+// A map of many blocks' worth, with tables without entries or names, saves back byte for byte
+// and leaves nothing but skip.map beside it.
+TEST_F(SkipMapTest, LargeMapSavesBackAsItWasRead)
+{
+  SkipMapWriter w;
+  for (int i = 0; i < 400; ++i) {
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    for (int k = 0; k < (i % 5 == 0 ? 0 : 90 + i % 13); ++k) entries.emplace_back(k * 7 + i, (i + k) % 2);
+    w.Add(i % 97 == 0 ? "" : "s" + std::to_string(i) + ".spt", i % 50 == 0 ? "" : "t.txt", entries);
+  }
+  const Bytes bytes = w.Build();
+  ASSERT_GT(bytes.size(), 3u * 64 * 1024);
+  ASSERT_TRUE(Load(bytes));
+  EXPECT_EQ(map_.GetTableCount(), 400);
+  ASSERT_TRUE(DeleteFileA(Path().c_str()));
+  ASSERT_TRUE(map_.SaveTo(Path().c_str()));
+  EXPECT_EQ(halvotest::ReadFileBytes(Path()), bytes);
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder_ / "*").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  std::vector<std::string> files;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  EXPECT_EQ(files, std::vector<std::string>{"skip.map"});
 }
 
 TEST_F(SkipMapTest, FlagsByNameInAnyLetterCaseAndFirstEntryOfAKey)

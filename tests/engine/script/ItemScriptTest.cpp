@@ -3,6 +3,7 @@
 // other way round) still runs.
 #include <string>
 #include "RunLoopFixture.h"
+#include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
 #include "host/MenuItems.h"
 #include "script/Script.h"
@@ -54,6 +55,7 @@ struct ItemCase {
   int32_t item1Runs;          // g0
   int32_t item2Runs;          // g1
   int32_t item2Nested;        // g2: item 2 ran before item 1 went on
+  bool menuKept;              // a menu choice of the running main script stays chosen
 };
 
 class ItemScriptTest : public RunLoopTest {
@@ -61,6 +63,8 @@ protected:
   void SetUp() override
   {
     RunLoopTest::SetUp();
+    // The groups first, so that the run loop's own registration keeps the stand-in in place.
+    RegisterCommandGroups();
     saved_ = g_CommandTable[GROUP_STREAM];
     g_CommandTable[GROUP_STREAM] = &choose_;
     g_MenuItemScript = ItemScript;
@@ -85,14 +89,14 @@ protected:
 TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
 {
   const ItemCase cases[] = {
-    {"PopupInsidePopupIsDropped", kPopup, 1, kPopup, 2, 1, 0, 0},
-    {"MenuInsideMenuIsDropped", kMenu, 1, kMenu, 2, 1, 0, 0},
-    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1},
-    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1},
-    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0},
-    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0},
-    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0},
-    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0},
+    {"PopupInsidePopupIsDropped", kPopup, 1, kPopup, 2, 1, 0, 0, false},
+    {"MenuInsideMenuIsDropped", kMenu, 1, kMenu, 2, 1, 0, 0, false},
+    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, false},
+    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, false},
+    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, false},
+    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, true},
+    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, false},
+    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, true},
   };
   int n = 0;
   for (const ItemCase& c : cases) {
@@ -125,7 +129,9 @@ TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
     EXPECT_EQ(Int(3), 1) << "the main script goes on once";
     EXPECT_EQ(Int(4), 1) << "the main script is entered once";
     EXPECT_EQ(g_PopupChoice.load(), kNoChoice);
-    EXPECT_EQ(g_MenuChoice.load(), kNoChoice);
+    // A popup choice is always used up; a menu choice waits while its script runs.
+    EXPECT_EQ(g_MenuChoice.load(), c.menuKept ? IdOf(kMenu, 3) : kNoChoice);
+    g_MenuChoice = kNoChoice;
   }
 }
 

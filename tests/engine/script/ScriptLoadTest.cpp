@@ -410,6 +410,19 @@ const DamageCase kDamageCases[] = {
        w.Add(stmt::Evaluate({item::Local(KIND_INT, 1)}));
      },
      nullptr, false},
+    {"ParameterIndexOutsideTheTableIsLeftToTheCall",
+     [](ScriptWriter& w) {
+       w.Local(KIND_INT, Decl::Var("a"));
+       w.Add(stmt::Function({item::Local(KIND_INT, 4), item::Local(KIND_STRING, -1), item::Local(KIND_INT, 0)}));
+     },
+     nullptr, true},
+    {"ArgumentLocalIndexOutsideTheTable",
+     [](ScriptWriter& w) {
+       w.Local(KIND_INT, Decl::Var("a"));
+       w.Add(stmt::Function());
+       w.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("t")}, {item::Local(KIND_INT, 1)}}));
+     },
+     nullptr, false},
     {"NegativeLocalIndex", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Local(KIND_STRING, -1)})); },
      nullptr, false},
     {"GlobalIndexIsCheckedWhenUsed", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Global(KIND_INT, 9)})); },
@@ -468,7 +481,7 @@ TEST_F(ScriptFolderTest, ReleaseKeepsOnlyThePendingScript)
 TEST_F(ScriptFolderTest, NamesWithLetterTrailBytesFindOnlyThemselves)
 {
   ScriptWriter w;
-  w.Add(stmt::Code(0x001a));
+  w.Add(stmt::Code(CMD_NO_OP));
   // A name that matches none of them has a file of its own: it must load as a script of its own.
   for (const char* name : kFoldNames) Save(name, w);
   for (const FOLDLOOKUP& c : kFoldLookups)

@@ -174,6 +174,14 @@ TEST(StringFile, WholeFilesLoadAndSave)
   ASSERT_TRUE(WriteFileBytes(path, ""));
   ASSERT_TRUE(wide.LoadFromFile(path.c_str()));
   EXPECT_STREQ(wide.GetString(), L"") << "an empty file is the empty text";
+
+  // A zero byte ends the text: the length and everything measured on it stop there.
+  ASSERT_TRUE(WriteFileBytes(path, std::string("ab\r\ncd\0ef\r\ngh", 13)));
+  ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+  EXPECT_EQ(back.GetLength(), 6);
+  EXPECT_EQ(back.GetLineBreakCount(), 1);
+  back += "!";
+  EXPECT_STREQ(back.GetString(), "ab\r\ncd!");
 }
 
 TEST(StringFile, WordListsMatchWholeLinesAtCharacterStarts)

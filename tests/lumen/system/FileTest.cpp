@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "ChildProcess.h"
 #include "DebugCapture.h"
 #include "GameWriter.h"
+#include "system/cDirectory.h"
 #include "system/cFile.h"
 
 using namespace halvotest;
@@ -170,10 +172,65 @@ TEST_F(File, ExistsJoinsAsGivenAndFindWalks)
   EXPECT_FALSE(find.FindFirst((dir_ / "*.none").c_str()));
 }
 
-int TempFilesIn(const TempFolder& dir)
+int FilesIn(const TempFolder& dir, const char* pattern = "*")
 {
   CDIRECTORY d;
-  return d.CountFiles(dir.Path().c_str(), "*.tmp", false);
+  return d.CountFiles(dir.Path().c_str(), pattern, false);
+}
+
+int TempFilesIn(const TempFolder& dir)
+{
+  return FilesIn(dir, "*.tmp") + FilesIn(dir, (std::string("*") + CSAFESAVE::kTempSuffix).c_str());
+}
+
+const char kKilledSaveTarget[] = "HALVO_KILLED_SAVE";
+
+// Run in a child: a save of the file named by the environment, cut off after more than one
+// block was written, as a player's kill would.
+TEST(SafeSaveChild, DISABLED_KilledWhileSaving)
+{
+  char path[MAX_PATH] = {};
+  ASSERT_NE(GetEnvironmentVariableA(kKilledSaveTarget, path, sizeof path), 0u);
+  CSAFESAVE save;
+  ASSERT_TRUE(save.Open(path));
+  const std::vector<char> block(CSAFESAVE::kBlockBytes / 2, 'k');
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(save.Write(block.data(), static_cast<int>(block.size())));
+  TerminateProcess(GetCurrentProcess(), 3);
+}
+
+TEST_F(File, SavesKilledHalfwayLeaveNoPileOfTemporaryFiles)
+{
+  ASSERT_TRUE(SetEnvironmentVariableA(kKilledSaveTarget, path_.c_str()));
+  for (int run = 0; run < 3; ++run) {
+    const ChildRun child = RunTestInChild("SafeSaveChild.DISABLED_KilledWhileSaving");
+    ASSERT_TRUE(child.ended);
+    EXPECT_EQ(child.exitCode, 3u);
+    EXPECT_EQ(ReadFileBytes(path_), "\x01\x02\x03\x04\x05\x06\x07\x08") << "the old file stays";
+    EXPECT_LE(TempFilesIn(dir_), 1) << "after run " << run;
+  }
+  SetEnvironmentVariableA(kKilledSaveTarget, nullptr);
+  ASSERT_TRUE(CSAFESAVE::SaveFile(path_.c_str(), "new", 3));
+  EXPECT_EQ(ReadFileBytes(path_), "new");
+  EXPECT_EQ(FilesIn(dir_), 1) << "the next save took the place of the one cut off";
+}
+
+// Many small writes come out as the same file as one large one.
+TEST_F(File, SafeSaveCollectsSmallWrites)
+{
+  std::string expected;
+  CSAFESAVE save;
+  ASSERT_TRUE(save.Open(path_.c_str()));
+  for (int i = 0; i < 40000; ++i) {
+    ASSERT_TRUE(save.WriteInt32(i));
+    expected.append(reinterpret_cast<const char*>(&i), 4);
+    if (i % 9999 == 0) {
+      const std::string big(CSAFESAVE::kBlockBytes + i % 7, static_cast<char>('a' + i % 26));
+      ASSERT_TRUE(save.Write(big.data(), static_cast<int>(big.size())));
+      expected += big;
+    }
+  }
+  ASSERT_TRUE(save.Commit());
+  EXPECT_EQ(ReadFileBytes(path_), expected);
 }
 
 TEST_F(File, SafeSaveReplacesOnlyAfterAFullWrite)

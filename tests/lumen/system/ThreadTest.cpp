@@ -125,6 +125,38 @@ TEST(Thread, StopWithoutThreadOnlyClears)
   EXPECT_EQ(thread.SetPriority(2), 0);
 }
 
+// Rearm after a hold was asked for fails and leaves the run flag clear; without one it sets it.
+TEST(Thread, RearmYieldsToAHold)
+{
+  static CTHREAD thread;
+  static std::atomic<int> rearmed{-1};
+  static std::atomic<int> go{0};
+  rearmed = -1;
+  go = 0;
+  ASSERT_TRUE(thread.Start([](void*) -> unsigned {
+    while (!go.load()) Sleep(1);
+    thread.runFlag = 0;
+    rearmed = thread.Rearm() ? 1 : 0;
+    const int first = rearmed.load();
+    while (!thread.holdFlag.load()) Sleep(1);
+    rearmed = thread.Rearm() ? 1 : 0;
+    thread.HoldIfAsked();
+    thread.exitFlag = 1;
+    return first == 1 ? 0 : 1;
+  }, nullptr));
+  go = 1;
+  while (rearmed.load() < 0) Sleep(1);
+  EXPECT_EQ(rearmed.load(), 1);
+  thread.Hold();
+  EXPECT_TRUE(thread.IsHeld());
+  EXPECT_EQ(rearmed.load(), 0);
+  EXPECT_EQ(thread.runFlag.load(), 0);
+  thread.LiftHold();
+  EXPECT_EQ(thread.exitFlag.load(), 1);
+  EXPECT_FALSE(thread.IsHeld());
+  thread.Stop();
+}
+
 TEST(Thread, PriorityByIndex)
 {
   CTHREAD thread;

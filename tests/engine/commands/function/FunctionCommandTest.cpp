@@ -12,10 +12,8 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
 Statement Set(int g, int32_t v) { return stmt::Evaluate(Assign(G(g), I(v))); }
 Statement Increment(int g) { return stmt::Evaluate(Assign(G(g), Bin(G(g), I(1), OP_ADD))); }
-Expr Gs(int i) { return V(KIND_STRING, i); }
 
 TEST_F(RunLoopTest, PositionOfTheStatementItself)
 {

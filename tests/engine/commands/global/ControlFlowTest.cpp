@@ -230,6 +230,22 @@ TEST_F(RunLoopTest, CallsWithFormattedNamesFewerArgumentsAndNesting)
   EXPECT_NE(g_ScriptList.Find("outer.spt"), nullptr);
 }
 
+// A parameter naming no local of the callee takes its argument and stores nothing: the next
+// parameter gets the next argument, and the callee loads.
+TEST_F(RunLoopTest, ParametersOutsideTheCalleesTableAreSkipped)
+{
+  ScriptWriter f;
+  const int a = f.Local(KIND_INT, Decl::Var("a"));
+  f.Add(stmt::Function({item::Local(KIND_INT, 3), item::Local(KIND_STRING, 0), item::Local(KIND_INT, a)}));
+  f.Add(stmt::Evaluate(Assign(G(1), {item::Local(KIND_INT, a)})));
+  Save("gaps.spt", f);
+  ScriptWriter m;
+  m.Add(stmt::Code(CMD_CALL_BY_NAME, {S("gaps.spt"), I(5), S("unused"), I(17)}));   // by name
+  Save("m.spt", m);
+  EXPECT_EQ(Run("m.spt"), 2);
+  EXPECT_EQ(Int(1), 17);
+}
+
 TEST_F(RunLoopTest, ReleaseAfterCallAndReturnWithoutValue)
 {
   ScriptWriter f;

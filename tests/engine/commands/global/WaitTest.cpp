@@ -4,6 +4,7 @@
 #include "Player.h"
 #include "host/MenuItems.h"
 #include "RunLoopFixture.h"
+#include "script/Operator.h"
 #include "script/Script.h"
 #include "core/cClock.h"
 
@@ -148,7 +149,7 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   Start("main.spt");
   // The box is up: the menu choice runs the item's script between two passes of the box.
   const DWORD start = GetTickCount();
-  while (!g_InfoBoxRequest.busy.load() && GetTickCount() - start < 10000) Sleep(5);
+  while (!g_InfoBoxRecords.AnyShowing() && GetTickCount() - start < 10000) Sleep(5);
   g_MenuChoice = MenuItemId(1, 2);
   while (g_MenuChoice.load() != kNoChoice && GetTickCount() - start < 10000) Sleep(5);
   EXPECT_EQ(Int(4), 44);
@@ -159,6 +160,89 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   EXPECT_EQ(Finish(), COMMAND_END);
   EXPECT_EQ(Int(1), 1);
   g_MenuItemScript = nullptr;
+}
+
+// A menu script's box while the outer statement's box of the same kind is up: each box keeps
+// its own record, and the outer statement, answered, shows no second box.
+TEST_F(RunLoopTest, BoxOfAMenuScriptOverAnOuterBoxOfTheSameKind)
+{
+  UiThread ui;
+  ScriptWriter item;
+  item.Add(stmt::Code(CMD_SHOW_MESSAGE, {S("内"), S("inner %d"), I(2)}));
+  item.Add(Set(4, 44));
+  Save("item.spt", item);
+  static CSCRIPT* itemScript;
+  itemScript = LoadScript(nullptr, "item.spt");
+  g_MenuItemScript = [](int menu, int index) -> CSCRIPT* { return menu == 0 && index == 3 ? itemScript : nullptr; };
+
+  ScriptWriter w;
+  w.Add(stmt::Code(CMD_SHOW_MESSAGE, {S("外"), S("outer %d"), I(1)}));
+  w.Add(Set(1, 1));
+  Save("main.spt", w);
+  Start("main.spt");
+  const DWORD start = GetTickCount();
+  while (!g_InfoBoxRecords.AnyShowing() && GetTickCount() - start < 10000) Sleep(5);
+  g_MenuChoice = 3;
+  const BoxSeen inner = AnswerBox(GetCurrentProcessId(), IDOK, 10000, "内");
+  EXPECT_TRUE(inner.found);
+  EXPECT_EQ(inner.text, "inner 2");
+  while (Int(4) != 44 && GetTickCount() - start < 10000) Sleep(5);
+  EXPECT_EQ(Int(1), 0) << "the outer statement still waits for its box";
+  const BoxSeen outer = AnswerBox(GetCurrentProcessId(), IDOK, 10000, "外");
+  EXPECT_TRUE(outer.found);
+  EXPECT_EQ(outer.text, "outer 1");
+  // A second outer box would hold the script: it ends without one.
+  EXPECT_EQ(Finish(5000), 2);
+  EXPECT_EQ(Int(1), 1);
+  g_MenuItemScript = nullptr;
+}
+
+// A menu choice whose item script is the one running stays chosen for later, not used up.
+TEST_F(RunLoopTest, MenuChoiceOfARunningScriptIsKept)
+{
+  ScriptWriter w;
+  w.Add(stmt::Evaluate(Bin(G(3), I(1), OP_ADD_ASSIGN)));
+  w.Add(stmt::Code(CMD_WAIT_MS, {I(5)}));
+  w.Add(stmt::If(Bin(G(2), I(0), OP_EQUAL), 2));   // g2 == 0: round again
+  w.Add(stmt::Jump(-2));
+  Save("loop.spt", w);
+  static CSCRIPT* itemScript;
+  itemScript = LoadScript(nullptr, "loop.spt");
+  g_MenuItemScript = [](int menu, int index) -> CSCRIPT* { return menu == 0 && index == 1 ? itemScript : nullptr; };
+  Start("loop.spt");
+  const DWORD start = GetTickCount();
+  while (Int(3) != 1 && GetTickCount() - start < 10000) Sleep(5);
+  g_MenuChoice = 1;
+  Sleep(200);
+  EXPECT_EQ(g_MenuChoice.load(), 1);
+  EXPECT_EQ(Int(3), 1) << "the running script was not entered again";
+  Int(2) = 1;
+  EXPECT_EQ(Finish(), 2);
+  EXPECT_EQ(g_MenuChoice.load(), 1);
+  g_MenuChoice = -1;
+  g_MenuItemScript = nullptr;
+}
+
+// Values past the 64th of a formatted text are taken as well.
+TEST_F(RunLoopTest, FormattedTextTakesEveryValue)
+{
+  UiThread ui;
+  std::vector<Expr> args = {S("多い"), S("")};
+  std::string format, expected;
+  for (int i = 0; i < 70; ++i) {
+    format += "%d";
+    expected += std::to_string(i % 10);
+    args.push_back(I(i % 10));
+  }
+  args[1] = S(format);
+  ScriptWriter w;
+  w.Add(stmt::Code(CMD_SHOW_MESSAGE, args));
+  Save("many.spt", w);
+  Start("many.spt");
+  const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDOK, 10000);
+  EXPECT_EQ(box.caption, "多い");
+  EXPECT_EQ(box.text, expected);
+  EXPECT_EQ(Finish(), 2);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
-Expr B(bool v) { return {item::Bool(v)}; }
 
 std::vector<std::string> Lines(CLINELIST& list)
 {

@@ -19,7 +19,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
 Expr R(int i) { return V(KIND_RECT, i); }
 
 struct EDGES {

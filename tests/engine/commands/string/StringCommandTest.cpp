@@ -12,10 +12,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
-Expr Gs(int i) { return V(KIND_STRING, i); }
-Expr B(bool v) { return {item::Bool(v)}; }
-Expr F(float v) { return {item::Float(v)}; }
 
 std::string Text(const CSTRING& s) { return s.GetString() ? s.GetString() : "(null)"; }
 

@@ -11,7 +11,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
 Expr T(int i) { return V(KIND_TIMER, i); }
 
 // The set clock: each reading takes the next tick of the sequence.

@@ -1,0 +1,250 @@
+// halvo.exe end to end with sound: the game starts whatever dsdrv.inf says, and what it plays is
+// captured. The harness's ALSA device is replaced, for this test's own games, by a file plugin over
+// the null device: everything Wine mixes lands in one raw file (float32 stereo at 48 kHz), whose
+// envelope is measured (not its samples: Wine resamples).
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "GameBuilder.h"
+#include "GameProcess.h"
+#include "SoundWriter.h"
+#include "commands/global/GlobalCodes.h"
+#include "script/Variable.h"
+#include "commands/sound/SoundCodes.h"
+#include "commands/stream/StreamCodes.h"
+
+using namespace halvotest;
+
+namespace {
+
+constexpr int kLocalSound = KIND_SOUND;   // operand kind of a local sound variable
+
+Statement Call(int32_t code, std::vector<Expr> args = {}) { return stmt::Code(code, std::move(args)); }
+Expr Se(int i) { return Element(kLocalSound, 0, {{item::Int(i)}}); }
+Expr I(int v) { return {item::Int(v)}; }
+Expr S(const std::string& s) { return {item::Str(s)}; }
+Expr B(bool b) { return {item::Bool(b)}; }
+Statement Wait(int ms) { return stmt::Code(CMD_WAIT_MS, {I(ms)}); }
+
+GameBuilder SoundGame(const ScriptWriter& main)
+{
+  GameBuilder game;
+  game.hvi.Caption("音のテスト");
+  game.hvi.displayMode = 1;
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  game.Script("main.spt", main);
+  return game;
+}
+
+ScriptWriter WaitingScript()
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(Wait(50));
+  s.Add(stmt::Jump(-1));
+  return s;
+}
+
+// The Unix path of a Windows path, for the ALSA configuration.
+std::string UnixPath(const std::string& windowsPath)
+{
+  typedef char*(__cdecl * GETUNIX)(const wchar_t*);
+  auto get = reinterpret_cast<GETUNIX>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (!get) return std::string();
+  std::wstring wide(windowsPath.begin(), windowsPath.end());
+  char* unix = get(wide.c_str());
+  if (!unix) return std::string();
+  std::string out(unix);
+  HeapFree(GetProcessHeap(), 0, unix);
+  return out;
+}
+
+// The Windows path of a Unix path.
+std::string DosPath(const std::string& unixPath)
+{
+  typedef wchar_t*(__cdecl * GETDOS)(const char*);
+  auto get = reinterpret_cast<GETDOS>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name"));
+  if (!get) return std::string();
+  wchar_t* dos = get(unixPath.c_str());
+  if (!dos) return std::string();
+  char narrow[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, dos, -1, narrow, sizeof narrow, nullptr, nullptr);
+  HeapFree(GetProcessHeap(), 0, dos);
+  return narrow;
+}
+
+// Games this process starts play into a capture file of its own while the object lives. The
+// Wine programs it starts read the harness's ALSA configuration (a Windows process cannot hand
+// them an environment of their own), so its default device becomes the file plugin for that time
+// and is put back afterwards; the end-to-end tests run alone, so no other program plays meanwhile.
+class CaptureTo {
+public:
+  CaptureTo(TempFolder& folder, const std::string& name) : folder_(folder), name_(name)
+  {
+    char unixConf[4096] = {};
+    const DWORD n = GetEnvironmentVariableA("ALSA_CONFIG_PATH", unixConf, sizeof unixConf);
+    if (n == 0 || n >= sizeof unixConf) return;
+    conf_ = DosPath(unixConf);
+    saved_ = ReadFileBytes(conf_);
+    if (conf_.empty() || saved_.empty()) return;
+    // A run that ended inside a capture left the file plugin in: the harness's own device again.
+    if (saved_.find("type file") != std::string::npos) {
+      saved_ = "pcm.!default { type null }\nctl.!default { type hw card 0 }\npcm.null { type null }\n";
+    }
+    const std::string capture = UnixPath(folder / name) + "." + std::to_string(GetCurrentProcessId());
+    path_ = DosPath(capture);
+    active_ = WriteFileBytes(conf_, "pcm.!default { type file slave.pcm \"null\" file \"" + capture +
+                                        "\" format \"raw\" }\npcm.null { type null }\nctl.!default { type hw card 0 }\n");
+  }
+  ~CaptureTo()
+  {
+    if (active_) WriteFileBytes(conf_, saved_);
+  }
+  CaptureTo(const CaptureTo&) = delete;
+  CaptureTo& operator=(const CaptureTo&) = delete;
+  bool Active() const { return active_; }
+
+  // Peak magnitude of each 10 ms window of the capture (both channels).
+  std::vector<float> Envelope() const
+  {
+    const Bytes raw = ReadFileBytes(path_);
+    std::vector<float> out;
+    const size_t window = 480 * 2;   // 10 ms of stereo at 48 kHz
+    const size_t samples = raw.size() / 4;
+    for (size_t at = 0; at + window <= samples; at += window) {
+      float peak = 0;
+      for (size_t i = 0; i < window; ++i) {
+        float v;
+        std::memcpy(&v, raw.data() + (at + i) * 4, 4);
+        peak = std::max(peak, std::fabs(v));
+      }
+      out.push_back(peak);
+    }
+    return out;
+  }
+
+private:
+  TempFolder& folder_;
+  std::string name_;
+  std::string conf_, saved_, path_;
+  bool active_ = false;
+};
+
+// Runs of windows louder than the threshold: (first window, length).
+std::vector<std::pair<size_t, size_t>> LoudRuns(const std::vector<float>& e, float threshold)
+{
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t i = 0; i < e.size();) {
+    if (e[i] <= threshold) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < e.size() && e[j] > threshold) ++j;
+    runs.push_back({i, j - i});
+    i = j;
+  }
+  return runs;
+}
+
+float PeakOf(const std::vector<float>& e, size_t from, size_t n)
+{
+  float p = 0;
+  for (size_t i = from; i < from + n && i < e.size(); ++i) p = std::max(p, e[i]);
+  return p;
+}
+
+}  // namespace
+
+TEST(SoundGame, StartsWhateverDsdrvInfSays)
+{
+  ByteWriter absent;
+  absent.FixedNoNul("DSPREINFO01_____", 16).I32(0x0BADF00D).U16(1).U16(2).Raw("\1\2\3\4\5\6\7\x08", 8);
+  for (int i = 0; i < 24; ++i) absent.I32(i == 0 ? 96 : 0);
+  absent.Raw(Bytes(64, '\0'));
+  Bytes damaged = absent.Get();
+  damaged[3] = 'X';
+  const struct { const char* what; Bytes file; bool present; } cases[] = {
+    {"missing", Bytes(), false},
+    {"absent device", absent.Get(), true},
+    {"damaged magic", damaged, true},
+    {"cut short", absent.Get().substr(0, 20), true},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder("sndgame");
+    GameBuilder game = SoundGame(WaitingScript());
+    if (c.present) game.File("dsdrv.inf", c.file);
+    ASSERT_TRUE(game.WriteTo(folder.Path())) << c.what;
+    GameProcess process;
+    ASSERT_TRUE(process.Start(folder.Path())) << c.what;
+    EXPECT_NE(process.WaitForWindow(), nullptr) << c.what;
+  }
+}
+
+TEST(SoundGame, WhatTheGameSoundsLike)
+{
+  TempFolder folder("sndgame");
+  CaptureTo capture(folder, "capture.raw");
+  ASSERT_TRUE(capture.Active()) << "the harness's ALSA configuration cannot be taken over";
+  const int peak = 12000;
+  // A second of 440 Hz, and a 4.5 s stream whose 1980 whole cycles loop without a seam.
+  const Bytes tone = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100, 2, 44100, 440, peak));
+  const Bytes bgm = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100 * 9 / 2, 2, 44100, 440, peak));
+  ScriptWriter main;
+  main.Local(KIND_SOUND, Decl::Array("se", {1}));
+  for (const Statement& s : std::vector<Statement>{
+         stmt::Function(),
+         Wait(500),
+         Call(CMD_SOUND_LOAD, {Se(0), S("tone.wav")}),
+         Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500),
+         Call(CMD_SOUND_SET_VOLUME, {Se(0), I(64)}),
+         Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500),
+         Call(CMD_SOUND_SET_VOLUME, {Se(0), I(-1)}),
+         Call(CMD_SOUND_PLAY, {Se(0), B(true)}), Wait(300),
+         Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), Wait(1700),
+         Call(CMD_STREAM_PLAY, {S("bgm.wav")}), Wait(7000),
+         Call(CMD_STREAM_STOP_ALL), Wait(800),
+         stmt::Return()}) {
+    main.Add(s);
+  }
+  GameBuilder game = SoundGame(main);
+  game.File("tone.wav", tone).File("bgm.wav", bgm);
+  ASSERT_TRUE(game.WriteTo(folder.Path()));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder.Path()));
+  ASSERT_TRUE(process.WaitForExit(60000));
+  const std::vector<float> e = capture.Envelope();
+  ASSERT_GT(e.size(), 1000u) << "nothing was captured";
+  const float full = peak / 32768.0f;
+  const auto runs = LoudRuns(e, 0.004f);
+  std::string seen;
+  for (const auto& r : runs) seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
+                                     std::to_string(PeakOf(e, r.first, r.second)) + "]";
+  ASSERT_EQ(runs.size(), 4u) << seen;
+  // The effect, heard for its second at the file's peak.
+  EXPECT_NEAR(runs[0].second, 100, 6) << seen;
+  EXPECT_NEAR(PeakOf(e, runs[0].first, runs[0].second), full, full * 0.05) << seen;
+  // Volume 64 is -12 dB.
+  EXPECT_NEAR(runs[1].second, 100, 6) << seen;
+  EXPECT_NEAR(PeakOf(e, runs[1].first, runs[1].second), full * std::pow(10.0f, -12.0f / 20), full * 0.03) << seen;
+  // The fade: full at first, then falling step by step to silence. (Wine mixes for the null device
+  // faster than the clock runs, so what a timer paces is stretched in the capture: the fade's
+  // envelope is measured, not its length.)
+  EXPECT_NEAR(PeakOf(e, runs[2].first, 30), full, full * 0.05) << seen;
+  EXPECT_GE(runs[2].second, 60u) << seen;
+  const size_t fadeEnd = runs[2].first + runs[2].second;
+  float last = full * 1.05f;
+  for (size_t block = runs[2].first + 30; block + 20 <= fadeEnd; block += 20) {
+    const float p = PeakOf(e, block, 20);
+    EXPECT_LE(p, last * 1.02f) << block << seen;
+    last = p;
+  }
+  EXPECT_LT(PeakOf(e, fadeEnd - 10, 10), full * 0.1f) << seen;
+  // The stream plays on past the end of its 4.5 s piece without a gap, at the file's peak, and is
+  // silent once stopped.
+  EXPECT_GT(runs[3].second, 450u + 50u) << seen;
+  EXPECT_NEAR(PeakOf(e, runs[3].first, runs[3].second), full, full * 0.05) << seen;
+  EXPECT_LT(PeakOf(e, runs[3].first + runs[3].second, 60), 0.004f);
+}
