@@ -141,13 +141,6 @@ void AnswerUnexpected(HWND box, DWORD pid)
   std::string text;
   EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&text));
   const std::string caption = TextOf(box);
-  for (int id : {IDCANCEL, IDNO, IDABORT, IDOK}) {
-    HWND button = GetDlgItem(box, id);
-    if (button && IsWindowEnabled(button)) {
-      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-      break;
-    }
-  }
   {
     std::lock_guard<std::mutex> hold(Listener().lock);
     ++Listener().answered;
@@ -157,6 +150,14 @@ void AnswerUnexpected(HWND box, DWORD pid)
   ADD_FAILURE() << "unexpected message box in " << name
                 << (pid == GetCurrentProcessId() ? std::string() : " (process " + std::to_string(pid) + ")")
                 << ": \"" << caption << "\": " << text;
+  // Answered only once the failure is recorded: the box's caller may end the test as it returns.
+  for (int id : {IDCANCEL, IDNO, IDABORT, IDOK}) {
+    HWND button = GetDlgItem(box, id);
+    if (button && IsWindowEnabled(button)) {
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      break;
+    }
+  }
 }
 
 void ListenForBoxes()
