@@ -1,6 +1,12 @@
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/liststring/ListStringCommand.h"
+#include "commands/rect/RectCommand.h"
+#include "commands/rect/RectListCommand.h"
+#include "commands/string/StringCommand.h"
+#include "commands/timer/TimerCommand.h"
 
 namespace {
 
@@ -12,6 +18,12 @@ struct GROUPENTRY {
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_TIMER, &g_TimerCommand},
+  {GROUP_RECT, &g_RectCommand},
+  {GROUP_RECTLIST, &g_RectListCommand},
+  {GROUP_STRING, &g_StringCommand},
+  {GROUP_LISTSTRING, &g_ListStringCommand},
+  {GROUP_FUNCTION, &g_FunctionCommand},
 };
 
 }  // namespace

@@ -16,3 +16,10 @@ void SPRITE_OBJ::CopyFrom(const SPRITE_OBJ& other)
   savedTarget = other.savedTarget;
   font = other.font;
 }
+
+CANIMATION* SPRITE_OBJ::GetAnimation()
+{
+  // The picture halves (soft sprite, texture) are not members of the element yet: no picture,
+  // no animation.
+  return nullptr;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+class CANIMATION;
 class CGDISPRITE;
 struct FONT;
 
@@ -18,4 +19,7 @@ struct SPRITE_OBJ {
   void Reset();
   // Deep copy: the members the sprite owns are copied, not shared.
   void CopyFrom(const SPRITE_OBJ& other);
+  // The animation of the picture the active back end holds (the soft sprite's under GDI, the
+  // texture's under Direct3D); null while the element holds no picture.
+  CANIMATION* GetAnimation();
 };

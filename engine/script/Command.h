@@ -12,6 +12,7 @@ struct FONT;
 struct BUTTON_GROUP;
 class CRECT;
 class CRECTLIST;
+class CLINELIST;
 class CSTRING;
 struct CCOLOR;
 
@@ -65,6 +66,10 @@ public:
   FONT* GetArgFont(int i) const;
   CRECT* GetArgRect(int i) const;
   CRECTLIST* GetArgRectList(int i) const;
+  VARIABLE_DECL* GetArgRectListDecl(int i) const { return DeclOf(i, KIND_RECTLIST); }
+  CLINELIST* GetArgLineList(int i) const;
+  VARIABLE_DECL* GetArgLineListDecl(int i) const { return DeclOf(i, KIND_LISTSTRING); }
+  TIMERVALUE* GetArgTimer(int i) const;
   BUTTON_GROUP* GetArgButtonGroup(int i) const;
   // The colour of the int arguments i to i + 3 (alpha, red, green, blue), each cut to 8 bits.
   CCOLOR& GetArgColour(CCOLOR& result, int i) const;
