@@ -5,7 +5,10 @@
 // side. Usage: mixed_bench.exe [calls texts arrayRounds floats]
 #include <windows.h>
 #include <cstdio>
+#include <process.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "GameWriter.h"
@@ -146,6 +149,49 @@ struct RUN {
   double ms;
 };
 
+// With HALVO_PROFILE set, a sampling thread reads the script thread's instruction pointer every
+// millisecond and the counts are printed (module offsets, for addr2line) after each part.
+struct SAMPLER {
+  HANDLE thread = nullptr;
+  volatile LONG stop = 0;
+  std::vector<DWORD64> samples;
+};
+
+unsigned __stdcall Sample(void* argument)
+{
+  SAMPLER* sampler = static_cast<SAMPLER*>(argument);
+  HANDLE target = nullptr;
+  while (!sampler->stop) {
+    Sleep(1);
+    if (!target) {
+      HANDLE h = g_ScriptThread.GetHandle();
+      if (!h || !DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &target, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        continue;
+    }
+    if (SuspendThread(target) == static_cast<DWORD>(-1)) continue;
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    if (GetThreadContext(target, &context)) sampler->samples.push_back(context.Rip);
+    ResumeThread(target);
+  }
+  if (target) CloseHandle(target);
+  return 0;
+}
+
+void PrintProfile(const char* part, const std::vector<DWORD64>& samples)
+{
+  const DWORD64 base = reinterpret_cast<DWORD64>(GetModuleHandleA(nullptr));
+  std::vector<std::pair<DWORD64, int>> counts;
+  std::vector<DWORD64> sorted(samples);
+  std::sort(sorted.begin(), sorted.end());
+  for (DWORD64 rip : sorted) {
+    if (!counts.empty() && counts.back().first == rip) ++counts.back().second;
+    else counts.emplace_back(rip, 1);
+  }
+  for (const auto& c : counts)
+    std::fprintf(stderr, "sample %s %llx %d\n", part, static_cast<unsigned long long>(c.first - base), c.second);
+}
+
 unsigned __stdcall Body(void* argument)
 {
   RUN* run = static_cast<RUN*>(argument);
@@ -158,8 +204,12 @@ unsigned __stdcall Body(void* argument)
 }
 
 // The best of three runs of a script on the script thread, in milliseconds; negative on failure.
-double Time(CSCRIPT* script)
+double Time(CSCRIPT* script, const char* part)
 {
+  const char* profiled = std::getenv("HALVO_PROFILE");
+  SAMPLER sampler;
+  if (profiled && std::strcmp(profiled, part) == 0)
+    sampler.thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Sample, &sampler, 0, nullptr));
   double best = 1e300;
   for (int round = 0; round < 3; ++round) {
     RUN run{script, 0.0};
@@ -169,6 +219,12 @@ double Time(CSCRIPT* script)
     g_ScriptThread.waitFlag = 1;
     g_ScriptThread.Stop();
     if (run.ms < best) best = run.ms;
+  }
+  if (sampler.thread) {
+    sampler.stop = 1;
+    WaitForSingleObject(sampler.thread, INFINITE);
+    CloseHandle(sampler.thread);
+    PrintProfile(part, sampler.samples);
   }
   return best;
 }
@@ -201,10 +257,10 @@ int main(int argc, char** argv)
       !FloatPart(floats).Save(folder / "float.spt", false))
     return 1;
 
-  const double callMs = Time(LoadScript(nullptr, "call.spt"));
-  const double textMs = Time(LoadScript(nullptr, "text.spt"));
-  const double arrayMs = Time(LoadScript(nullptr, "array.spt"));
-  const double floatMs = Time(LoadScript(nullptr, "float.spt"));
+  const double callMs = Time(LoadScript(nullptr, "call.spt"), "call");
+  const double textMs = Time(LoadScript(nullptr, "text.spt"), "text");
+  const double arrayMs = Time(LoadScript(nullptr, "array.spt"), "array");
+  const double floatMs = Time(LoadScript(nullptr, "float.spt"), "float");
   if (callMs < 0 || textMs < 0 || arrayMs < 0 || floatMs < 0) return 1;
   // The same lines as bench/mixed.lua prints: part, count, milliseconds, result.
   std::printf("part call %d %.3f %d\n", calls, callMs, GlobalInt(G_CALL_SUM));
