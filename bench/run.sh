@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench mixed_bench picture_load_bench sprite_bench
+cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench mixed_bench startup_bench halvo picture_load_bench sprite_bench
 for bench in pack_bench script_load_bench skip_map_bench picture_load_bench sprite_bench; do
   bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/$bench.exe"
 done
@@ -36,3 +36,7 @@ awk 'function rest(  r, i) { r = ""; for (i = 5; i <= NF; ++i) r = r " " $i; ret
        }
        printf "mixed whole / Lua 5.4: %.2f (target <= 1.0)\n", th / tl
      }' <(echo "$halvo") <(echo "$lua")
+
+# Start-up of halvo.exe on a writer-made game against a bare Direct3D 9 program, in this run.
+halvo_exe="Z:$(echo "$build/engine/halvo.exe" | tr / '\\')"   # the program just built, as Wine names it
+bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 7 "$halvo_exe"
