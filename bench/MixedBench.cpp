@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "GameWriter.h"
+#include "ScriptThreadRun.h"
 #include "ScriptWriter.h"
 #include "commands/string/StringCodes.h"
 #include "core/cClock.h"
@@ -144,11 +145,6 @@ ScriptWriter FloatPart(int32_t n)
   return w;
 }
 
-struct RUN {
-  CSCRIPT* script;
-  double ms;
-};
-
 // With HALVO_PROFILE set, a sampling thread reads the script thread's instruction pointer every
 // millisecond and the counts are printed (module offsets, for addr2line) after each part.
 struct SAMPLER {
@@ -192,17 +188,6 @@ void PrintProfile(const char* part, const std::vector<DWORD64>& samples)
     std::fprintf(stderr, "sample %s %llx %d\n", part, static_cast<unsigned long long>(c.first - base), c.second);
 }
 
-unsigned __stdcall Body(void* argument)
-{
-  RUN* run = static_cast<RUN*>(argument);
-  run->script->position = 0;
-  const double start = GetPerformanceMilliseconds();
-  RunScript(run->script);
-  run->ms = GetPerformanceMilliseconds() - start;
-  g_ScriptThread.exitFlag = 1;
-  return 0;
-}
-
 // The best of three runs of a script on the script thread, in milliseconds; negative on failure.
 double Time(CSCRIPT* script, const char* part)
 {
@@ -212,13 +197,9 @@ double Time(CSCRIPT* script, const char* part)
     sampler.thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Sample, &sampler, 0, nullptr));
   double best = 1e300;
   for (int round = 0; round < 3; ++round) {
-    RUN run{script, 0.0};
-    g_CallStack.depth = -1;
-    if (!g_ScriptThread.Start(Body, &run)) return -1.0;
-    WaitForSingleObject(g_ScriptThread.GetHandle(), INFINITE);
-    g_ScriptThread.waitFlag = 1;
-    g_ScriptThread.Stop();
-    if (run.ms < best) best = run.ms;
+    const double ms = benchrun::RunOnScriptThread(script);
+    if (ms < 0) return -1.0;
+    if (ms < best) best = ms;
   }
   if (sampler.thread) {
     sampler.stop = 1;
