@@ -64,11 +64,11 @@ bool SKIPMAP::Read(SCRIPTREADER& reader, unsigned char*& storage)
   entries = nullptr;
   if (count == 0) return true;
   storage = AlignForEntries(storage);
-  // The entries are read in one block and put into place field by field.
+  // The entries are taken in one block and put into place field by field.
   const size_t bytes = static_cast<size_t>(count) * 8;
-  if (!reader.ReadBytes(storage, bytes)) return false;
+  const unsigned char* field = nullptr;
+  if (!reader.Take(bytes, field)) return false;
   entries = reinterpret_cast<SKIPMAPDATA*>(storage);
-  const unsigned char* field = storage;
   for (int32_t i = 0; i < count; ++i, field += 8) {
     const int32_t key = ReadInt32LE(field), flag = ReadInt32LE(field + 4);
     entries[i].key = key;
