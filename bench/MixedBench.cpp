@@ -2,7 +2,8 @@
 // part: calls of a small script with two parameters whose result is used, a text formatted from
 // two values and compared, an int array of 1,000 elements summed through subscripts, and float
 // arithmetic. bench/mixed.lua runs the same program in Lua 5.4; bench/run.sh sets the two side by
-// side. Usage: mixed_bench.exe [calls texts arrayRounds floats]
+// side. Usage: mixed_bench.exe [calls texts arrayRounds floats]; with HALVO_PROFILE=call (or text,
+// array, float) that part's instruction pointers are sampled for a flat profile.
 #include <windows.h>
 #include <cstdio>
 #include <process.h>
