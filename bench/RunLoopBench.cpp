@@ -10,6 +10,7 @@
 #include "script/RunLoop.h"
 #include "script/Script.h"
 #include "script/ScriptReader.h"
+#include "ScriptThreadRun.h"
 #include "ScriptWriter.h"
 #include "core/cClock.h"
 
@@ -35,22 +36,6 @@ ScriptWriter Loop(int32_t n)
   return w;
 }
 
-struct RUN {
-  CSCRIPT* script;
-  double ms;
-};
-
-unsigned __stdcall Body(void* argument)
-{
-  RUN* run = static_cast<RUN*>(argument);
-  run->script->position = 0;
-  const double start = GetPerformanceMilliseconds();
-  RunScript(run->script);
-  run->ms = GetPerformanceMilliseconds() - start;
-  g_ScriptThread.exitFlag = 1;
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -68,13 +53,9 @@ int main(int argc, char** argv)
 
   double best = 1e300;
   for (int round = 0; round < 3; ++round) {
-    RUN run{script, 0.0};
-    g_CallStack.depth = -1;
-    if (!g_ScriptThread.Start(Body, &run)) return 1;
-    WaitForSingleObject(g_ScriptThread.GetHandle(), INFINITE);
-    g_ScriptThread.waitFlag = 1;
-    g_ScriptThread.Stop();
-    if (run.ms < best) best = run.ms;
+    const double ms = benchrun::RunOnScriptThread(script);
+    if (ms < 0) return 1;
+    if (ms < best) best = ms;
   }
   const int32_t sum = *static_cast<int32_t*>(g_Environment.globals.GetDecl(KIND_INT, 0)->ElementAt(0));
   const double perIteration = best * 1e6 / n;

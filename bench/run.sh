@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench picture_load_bench sprite_bench font_bench ogg_load_bench
+cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench mixed_bench startup_bench halvo picture_load_bench sprite_bench font_bench ogg_load_bench
 for bench in pack_bench script_load_bench skip_map_bench picture_load_bench sprite_bench font_bench ogg_load_bench; do
   bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/$bench.exe"
 done
@@ -18,3 +18,25 @@ echo "$lua" | grep -v '_ns_per_iteration'
 h=$(echo "$halvo" | awk '/^halvo_ns_per_iteration/ {print $2}')
 l=$(echo "$lua" | awk '/^lua_ns_per_iteration/ {print $2}')
 awk -v h="$h" -v l="$l" 'BEGIN { printf "run loop / Lua 5.4: %.2f (target <= 1.0)\n", h / l }'
+
+# The mixed workload against Lua 5.4 running the same program, part by part, in this run.
+counts="1000000 1000000 2000 1000000"   # calls, texts, array rounds (1,000 elements each), float iterations
+halvo=$(bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/mixed_bench.exe" $counts | tr -d '\r')
+lua=$(lua5.4 "$root/bench/mixed.lua" $counts)
+echo "halvo:"; echo "$halvo"
+echo "lua 5.4:"; echo "$lua"
+# Lines: part NAME COUNT MS RESULT...; the results must agree.
+awk 'function rest(  r, i) { r = ""; for (i = 5; i <= NF; ++i) r = r " " $i; return r }
+     NR == FNR { h[$2] = $4; hr[$2] = rest(); next }
+     { l[$2] = $4; lr[$2] = rest(); order[++n] = $2 }
+     END {
+       for (i = 1; i <= n; ++i) {
+         p = order[i]; th += h[p]; tl += l[p]
+         printf "mixed %-5s / Lua 5.4: %.2f (target <= 1.0)%s\n", p, h[p] / l[p], hr[p] == lr[p] ? "" : "  RESULTS DIFFER"
+       }
+       printf "mixed whole / Lua 5.4: %.2f (target <= 1.0)\n", th / tl
+     }' <(echo "$halvo") <(echo "$lua")
+
+# Start-up of halvo.exe on a writer-made game against a bare Direct3D 9 program, in this run.
+halvo_exe="Z:$(echo "$build/engine/halvo.exe" | tr / '\\')"   # the program just built, as Wine names it
+bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 7 "$halvo_exe"

@@ -13,16 +13,25 @@ CSKIPMAPLIST g_SkipMapList;
 
 namespace {
 
-// A zero-terminated text of `length` bytes read into a new array of length + 1.
-bool ReadName(SCRIPTREADER& reader, int32_t length, CPOINTER<char>& name, int tagLine)
+// A zero-terminated text of `length` bytes placed at `storage`.
+bool ReadName(SCRIPTREADER& reader, int32_t length, const char*& name, unsigned char*& storage)
 {
   if (length < 0 || static_cast<size_t>(length) > reader.Remaining()) return reader.Fail();
-  name.SetOptions(true, false);
-  name.Allocate(length + 1, "Skip", tagLine);
-  char* text = name.GetAt(0);
+  char* text = reinterpret_cast<char*>(storage);
   if (!reader.ReadBytes(text, static_cast<size_t>(length))) return false;
   text[length] = '\0';
+  name = text;
+  storage += length + 1;
   return true;
+}
+
+// Entries are placed on a 4-byte boundary.
+constexpr size_t kEntryAlign = alignof(SKIPMAPDATA);
+
+unsigned char* AlignForEntries(unsigned char* at)
+{
+  const uintptr_t value = reinterpret_cast<uintptr_t>(at);
+  return at + ((kEntryAlign - value % kEntryAlign) % kEntryAlign);
 }
 
 unsigned char* PutInt32(unsigned char* out, int32_t value)
@@ -31,31 +40,41 @@ unsigned char* PutInt32(unsigned char* out, int32_t value)
   return out + 4;
 }
 
-int32_t NameLength(const CPOINTER<char>& name)
+int32_t NameLength(const char* name)
 {
-  const char* text = name.GetCount() ? name.GetAt(0) : nullptr;
-  return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+  return name ? static_cast<int32_t>(std::strlen(name)) : 0;
 }
 
 }  // namespace
 
-bool SKIPMAP::Read(SCRIPTREADER& reader)
+size_t SKIPMAP::StorageBound(size_t fileSize, int32_t count)
+{
+  // The file's bytes, two terminators and the alignment padding per record, and the block's own.
+  return fileSize + static_cast<size_t>(count > 0 ? count : 0) * (2 + kEntryAlign - 1) + kEntryAlign;
+}
+
+bool SKIPMAP::Read(SCRIPTREADER& reader, unsigned char*& storage)
 {
   int32_t scriptLength = 0, sourceLength = 0, count = 0;
   if (!reader.ReadInt(scriptLength) || !reader.ReadInt(sourceLength) || !reader.ReadInt(count)) return false;
-  if (!ReadName(reader, scriptLength, scriptName, 13) || !ReadName(reader, sourceLength, sourceName, 18))
+  if (!ReadName(reader, scriptLength, scriptName, storage) || !ReadName(reader, sourceLength, sourceName, storage))
     return false;
   if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), 8)) return reader.Fail();
-  entries.SetOptions(false, false);   // every entry is read over
-  entries.Allocate(count, "Skip", 23);
-  if (count == 0) {
-    entryCount = 0;
-    return true;
+  entryCount = 0;
+  entries = nullptr;
+  if (count == 0) return true;
+  storage = AlignForEntries(storage);
+  // The entries are taken in one block and put into place field by field.
+  const size_t bytes = static_cast<size_t>(count) * 8;
+  const unsigned char* field = nullptr;
+  if (!reader.Take(bytes, field)) return false;
+  entries = reinterpret_cast<SKIPMAPDATA*>(storage);
+  for (int32_t i = 0; i < count; ++i, field += 8) {
+    const int32_t key = ReadInt32LE(field), flag = ReadInt32LE(field + 4);
+    entries[i].key = key;
+    entries[i].flag = flag;
   }
-  SKIPMAPDATA* entry = entries.GetAt(0);
-  for (int32_t i = 0; i < count; ++i, ++entry) {
-    if (!reader.ReadInt(entry->key) || !reader.ReadInt(entry->flag)) return false;
-  }
+  storage += bytes;
   entryCount = count;
   return true;
 }
@@ -72,10 +91,10 @@ unsigned char* SKIPMAP::Write(unsigned char* out) const
   out = PutInt32(out, scriptLength);
   out = PutInt32(out, sourceLength);
   out = PutInt32(out, entryCount > 0 ? entryCount : 0);
-  if (scriptLength) out = static_cast<unsigned char*>(std::memcpy(out, scriptName.GetAt(0), scriptLength)) + scriptLength;
-  if (sourceLength) out = static_cast<unsigned char*>(std::memcpy(out, sourceName.GetAt(0), sourceLength)) + sourceLength;
+  if (scriptLength) out = static_cast<unsigned char*>(std::memcpy(out, scriptName, scriptLength)) + scriptLength;
+  if (sourceLength) out = static_cast<unsigned char*>(std::memcpy(out, sourceName, sourceLength)) + sourceLength;
   if (entryCount <= 0) return out;
-  const SKIPMAPDATA* entry = entries.GetAt(0);
+  const SKIPMAPDATA* entry = entries;
   for (int32_t i = 0; i < entryCount; ++i, ++entry) {
     out = PutInt32(out, entry->key);
     out = PutInt32(out, entry->flag);
@@ -83,19 +102,19 @@ unsigned char* SKIPMAP::Write(unsigned char* out) const
   return out;
 }
 
-const char* SKIPMAP::GetScriptName() const { return scriptName.GetCount() ? scriptName.GetAt(0) : ""; }
-const char* SKIPMAP::GetSourceName() const { return sourceName.GetCount() ? sourceName.GetAt(0) : ""; }
+const char* SKIPMAP::GetScriptName() const { return scriptName ? scriptName : ""; }
+const char* SKIPMAP::GetSourceName() const { return sourceName ? sourceName : ""; }
 
 SKIPMAPDATA* SKIPMAP::FindEntry(int32_t key)
 {
   const int i = FindKeyIndex(key);
-  return i < 0 ? nullptr : entries.GetAt(i);
+  return i < 0 ? nullptr : entries + i;
 }
 
 int SKIPMAP::FindKeyIndex(int32_t key) const
 {
   for (int32_t i = 0; i < entryCount; ++i)
-    if (entries.GetAt(i)->key == key) return i;
+    if (entries[i].key == key) return i;
   return -1;
 }
 
@@ -103,7 +122,7 @@ int SKIPMAP::CountSetFlags() const
 {
   int set = 0;
   for (int32_t i = 0; i < entryCount; ++i)
-    if (entries.GetAt(i)->flag != 0) ++set;
+    if (entries[i].flag != 0) ++set;
   return set;
 }
 
@@ -125,6 +144,7 @@ CSKIPMAPLIST::~CSKIPMAPLIST()
 void CSKIPMAPLIST::Release()
 {
   m_Tables.Free();
+  m_Storage.Free();
   m_TableCount = 0;
 }
 
@@ -150,8 +170,13 @@ bool CSKIPMAPLIST::LoadFrom(const char* path)
   // A record takes at least its three counts.
   if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), 12)) return false;
   m_Tables.Allocate(count, "Skip", 209);
+  const size_t storageSize = SKIPMAP::StorageBound(reader.Remaining(), count);
+  if (storageSize > static_cast<size_t>(INT_MAX)) return false;
+  m_Storage.SetOptions(false, false);   // every byte used is read over
+  m_Storage.Allocate(static_cast<int>(storageSize), "Skip", 210);
+  unsigned char* storage = m_Storage.GetAt(0);
   for (int32_t i = 0; i < count; ++i) {
-    if (!m_Tables.GetAt(i)->Read(reader)) {
+    if (!m_Tables.GetAt(i)->Read(reader, storage)) {
       Release();
       return false;
     }

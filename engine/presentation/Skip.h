@@ -16,15 +16,20 @@ struct SKIPMAPDATA {
   int32_t flag;
 };
 
-// One script's read-flag table.
+// One script's read-flag table. Its names and entries live in the list's one storage block, so
+// that loading thousands of tables costs two allocations, not three per table.
 struct SKIPMAP {
-  CPOINTER<char> scriptName;  // zero-terminated
-  CPOINTER<char> sourceName;  // zero-terminated
+  const char* scriptName = nullptr;  // zero-terminated
+  const char* sourceName = nullptr;  // zero-terminated
   int32_t entryCount = 0;
-  CPOINTER<SKIPMAPDATA> entries;
+  SKIPMAPDATA* entries = nullptr;
 
-  // One script record at the cursor; false when it does not fit what is left of the file.
-  bool Read(SCRIPTREADER& reader);
+  // One script record at the cursor, its names and entries placed at `storage` (which the caller
+  // sized by StorageBound and advances to the end of what was used); false when it does not fit
+  // what is left of the file.
+  bool Read(SCRIPTREADER& reader, unsigned char*& storage);
+  // Storage enough for every record of a file of `fileSize` bytes holding `count` records.
+  static size_t StorageBound(size_t fileSize, int32_t count);
   // The record as the file stores it: its size, and the bytes written at out (answers their end).
   size_t StoredSize() const;
   unsigned char* Write(unsigned char* out) const;
@@ -76,6 +81,7 @@ public:
 private:
   int32_t m_TableCount = 0;
   CPOINTER<SKIPMAP> m_Tables;
+  CPOINTER<unsigned char> m_Storage;   // the names and entries of every table
   CSTRING m_DefaultPath;
 };
 

@@ -235,6 +235,7 @@ int RunScript(CSCRIPT* script)
   if (steppingSaved) g_DebugStepping = script->steppingOff == 0 ? 1 : 0;
 
   const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(script);
+  int32_t groupOnce = -1;   // a direct statement that goes through its group this time
   int result = COMMAND_STOP;
   for (;;) {
     if (!IsRunning()) {
@@ -275,11 +276,12 @@ int RunScript(CSCRIPT* script)
     // Runs of plain int statements go without the command group; the checks above come round
     // again after at most kFastRun of them. Not while the debugger steps: it sees every statement.
     if (!(g_DebugBuild && g_DebugStepping)) {
-      if (fast->IsDirect(script->position)) {
-        fast->Run(script, kFastRun);
+      if (fast->IsDirect(script->position) && script->position != groupOnce) {
+        if (fast->Run(script, kFastRun)) groupOnce = script->position;
         continue;
       }
     }
+    groupOnce = -1;
     r = DispatchCommand(script);
     if (r == COMMAND_UNKNOWN || r == COMMAND_PASS || r == COMMAND_DONE) {
       script->position += statement->jump != 0 ? statement->jump : 1;

@@ -60,7 +60,7 @@ public:
   size_t Remaining() const { return static_cast<size_t>(m_end - m_cursor); }
   size_t Offset() const { return static_cast<size_t>(m_cursor - m_begin); }
 
-private:
+  // The next count bytes in place, the cursor moved past them; false (and failed) when fewer are left.
   bool Take(size_t count, const unsigned char*& bytes)
   {
     if (m_failed || count > Remaining()) return Fail();
@@ -68,6 +68,8 @@ private:
     m_cursor += count;
     return true;
   }
+
+private:
 
   const unsigned char* m_begin;
   const unsigned char* m_cursor;

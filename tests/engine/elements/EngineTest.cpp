@@ -32,7 +32,7 @@ TEST(EngineRecords, StorageKinds)
   EXPECT_EQ(CARRAY<CINI_VOLUME_ONE>::kStorage, CARRAYSTORAGE::PLAIN);
   EXPECT_EQ(CARRAY<CINI_INPUT_ONE>::kStorage, CARRAYSTORAGE::PLAIN);
   EXPECT_EQ(CARRAY<BUTTON_OBJ>::kStorage, CARRAYSTORAGE::CONSTRUCTED);
-  EXPECT_EQ(CARRAY<SKIPMAP>::kStorage, CARRAYSTORAGE::COUNTED);
+  EXPECT_EQ(CARRAY<SKIPMAP>::kStorage, CARRAYSTORAGE::CONSTRUCTED);   // a view into the list's storage
   EXPECT_EQ(CARRAY<CINI_VOICE_CHAR>::kStorage, CARRAYSTORAGE::COUNTED);
   EXPECT_EQ(sizeof(SKIPMAPDATA), 8u);  // also the size of an entry in skip.map
   EXPECT_EQ(sizeof(CINI_INPUT_ONE), 8u);
@@ -55,41 +55,6 @@ TEST(EngineRecords, ButtonListGrowsByTenKeepingItsButtons)
   EXPECT_EQ(buttons.GetAt(2)->forcedFrame, -1);
   for (int i = 10; i < 20; ++i) ExpectNewButton(*buttons.GetAt(i));
   EXPECT_EQ(buttons.GetAt(20), nullptr);
-}
-
-void FillSkipMap(SKIPMAP& map, const char* name, int entries)
-{
-  const int length = int(std::strlen(name));
-  map.scriptName.Allocate(length + 1, __FILE__, __LINE__);
-  std::memcpy(map.scriptName.GetCurrent(), name, length + 1);
-  map.entryCount = entries;
-  map.entries.Allocate(entries, __FILE__, __LINE__);
-  for (int i = 0; i < entries; ++i) *map.entries.GetAt(i) = SKIPMAPDATA{i * 3, i % 2};
-}
-
-TEST(EngineRecords, SkipMapsOwnTheirArraysThroughCopyAndResize)
-{
-  CPOINTER<SKIPMAP> tables;
-  tables.Allocate(2, __FILE__, __LINE__);
-  EXPECT_EQ(tables.GetAt(0)->scriptName.GetCurrent(), nullptr) << "built empty";
-  EXPECT_EQ(tables.GetAt(0)->entryCount, 0);
-  FillSkipMap(*tables.GetAt(0), "start.spt", 4);
-  FillSkipMap(*tables.GetAt(1), "end.spt", 1);
-
-  CPOINTER<SKIPMAP> copy(tables);
-  SKIPMAP* copied = copy.GetAt(0);
-  ASSERT_NE(copied, nullptr);
-  EXPECT_NE(copied->entries.GetCurrent(), tables.GetAt(0)->entries.GetCurrent());
-  copied->entries.GetAt(0)->flag = 1;
-  EXPECT_EQ(tables.GetAt(0)->entries.GetAt(0)->flag, 0) << "the copy has entries of its own";
-
-  tables.Resize(3, __FILE__, __LINE__);
-  EXPECT_STREQ(tables.GetAt(0)->scriptName.GetCurrent(), "start.spt");
-  EXPECT_STREQ(tables.GetAt(1)->scriptName.GetCurrent(), "end.spt");
-  EXPECT_EQ(tables.GetAt(0)->entries.GetAt(2)->key, 6);
-  EXPECT_EQ(tables.GetAt(2)->entries.GetCount(), 0u);
-  tables.Free();
-  EXPECT_STREQ(copy.GetAt(1)->scriptName.GetCurrent(), "end.spt");
 }
 
 TEST(EngineRecords, VoiceCharactersKeepTheirTextsThroughCopyAndResize)

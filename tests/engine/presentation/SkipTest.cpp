@@ -73,6 +73,35 @@ TEST_F(SkipMapTest, LargeMapSavesBackAsItWasRead)
   EXPECT_EQ(files, std::vector<std::string>{"skip.map"});
 }
 
+// The tables' names and entries live in the list's own storage: they stay whole once the file is
+// gone, entries aligned whatever the lengths of the names before them.
+TEST_F(SkipMapTest, TablesKeepNamesAndEntriesAfterTheFileIsGone)
+{
+  SkipMapWriter w;
+  for (int i = 0; i < 60; ++i) {
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    for (int k = 0; k < i % 7; ++k) entries.emplace_back(-k * 11 + i, (i * k) % 3 == 0 ? 1 : 0);
+    w.Add(std::string(i % 9, 'a') + std::to_string(i), std::string(i % 4, 'b'), entries);
+  }
+  ASSERT_TRUE(Load(w.Build()));
+  ASSERT_TRUE(DeleteFileA(Path().c_str()));
+  ASSERT_EQ(map_.GetTableCount(), 60);
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    const SKIPMAP* table = map_.GetTable(i);
+    EXPECT_EQ(table->GetScriptName(), w.tables[i].scriptName);
+    EXPECT_EQ(table->GetSourceName(), w.tables[i].sourceName);
+    ASSERT_EQ(table->entryCount, static_cast<int32_t>(w.tables[i].entries.size()));
+    if (table->entryCount) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(table->entries) % alignof(SKIPMAPDATA), 0u);
+    }
+    for (int32_t k = 0; k < table->entryCount; ++k) {
+      EXPECT_EQ(table->entries[k].key, w.tables[i].entries[k].first);
+      EXPECT_EQ(table->entries[k].flag, w.tables[i].entries[k].second);
+    }
+  }
+}
+
 TEST_F(SkipMapTest, FlagsByNameInAnyLetterCaseAndFirstEntryOfAKey)
 {
   ASSERT_TRUE(Load(Sample().Build()));

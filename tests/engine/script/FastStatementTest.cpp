@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "ChildProcess.h"
 #include "debugger/Debugger.h"
 #include "script/FastStatement.h"
 #include "RunLoopFixture.h"
@@ -24,6 +25,16 @@ struct Direct {
 };
 
 Statement E(Expr e) { return stmt::Evaluate(std::move(e)); }
+Expr F(int i) { return {item::Global(KIND_FLOAT, i)}; }
+Expr Fl(float v) { return {item::Float(v)}; }
+// arr[index] with the index an expression (A takes an immediate one).
+Expr At(const Expr& index) { return Element(OPERAND_GLOBAL_BASE + KIND_INT, RunLoopTest::kIntArray, {index}); }
+Expr Cat(const Expr& a, const Expr& b)
+{
+  Expr e = a;
+  e.insert(e.end(), b.begin(), b.end());
+  return e;
+}
 Statement Prologue() { return E(Assign(G(9), I(0))); }
 
 std::vector<Direct> Cases()
@@ -106,6 +117,67 @@ std::vector<Direct> Cases()
                      w.Add(stmt::Jump(-4));
                    },
                    true});
+  // Floats: computed in double precision and rounded to single, after each operation.
+  struct FloatArith { const char* name; int op; float a, b, c; } floats[] = {
+    {"FloatAdd", OP_ADD, 0.1f, 0.2f, 1e8f}, {"FloatSub", OP_SUBTRACT, 1e-8f, 1.0f, 3.0f},
+    {"FloatMul", OP_MULTIPLY, 1.0f / 3.0f, 3.0f, 0.7f},
+  };
+  for (const FloatArith& a : floats) {
+    cases.push_back({a.name, [a](ScriptWriter& w) {
+                       w.Add(E(Assign(F(1), Fl(a.a))));
+                       w.Add(E(Assign(F(2), Fl(a.b))));
+                       w.Add(E(Assign(F(0), Bin(F(1), F(2), a.op))));
+                       w.Add(E(Assign(F(3), Bin(Fl(a.a), F(2), a.op))));
+                       w.Add(E(Assign(F(2), Bin(Bin(F(1), F(2), a.op), Fl(a.c), a.op))));
+                       w.Add(E(Assign(F(1), Bin(Bin(F(3), Fl(a.c), OP_MULTIPLY), F(0), a.op))));
+                       w.Add(E(Assign(F(3), F(1))));
+                     },
+                     true});
+  }
+  struct FloatCompound { const char* name; int op; } floatCompounds[] = {
+    {"FloatAddAssign", OP_ADD_ASSIGN}, {"FloatSubAssign", OP_SUBTRACT_ASSIGN}, {"FloatMulAssign", OP_MULTIPLY_ASSIGN},
+  };
+  for (const FloatCompound& c : floatCompounds) {
+    cases.push_back({c.name, [c](ScriptWriter& w) {
+                       w.Add(E(Bin(F(0), Fl(0.3f), c.op)));
+                       w.Add(E(Assign(F(1), Fl(1e7f))));
+                       w.Add(E(Bin(F(1), Fl(0.6f), c.op)));
+                       w.Add(E(Bin(F(1), F(1), c.op)));
+                     },
+                     true});
+  }
+  cases.push_back({"FloatDivideGoesThroughTheGroup", [](ScriptWriter& w) {
+                     w.Add(E(Assign(F(0), Bin(Fl(1.0f), F(1), OP_DIVIDE))));   // f1 is 0: the group's zero rule
+                   },
+                   false});
+  cases.push_back({"FloatFromIntGoesThroughTheGroup", [](ScriptWriter& w) {
+                     w.Add(E(Assign(F(0), Bin(G(0), Fl(0.5f), OP_ADD))));
+                   },
+                   false});
+  // Elements of the int array, read and written, by variable and immediate subscripts.
+  for (int32_t index : {0, 4, 9}) {
+    cases.push_back({"ElementReadAndWrite", [index](ScriptWriter& w) {
+                       w.Add(E(Assign(G(2), I(index))));
+                       w.Add(E(Assign(At(G(2)), I(40 + index))));
+                       w.Add(E(Assign(A(3), Bin(G(2), I(7), OP_ADD))));
+                       w.Add(E(Assign(G(0), Cat(Cat(G(2), At(G(2))), {item::Op(OP_ADD)}))));
+                       w.Add(E(Assign(G(1), Cat(Cat(I(1000), A(3)), {item::Op(OP_SUBTRACT)}))));
+                       w.Add(E(Assign(G(3), Cat(Cat(G(1), At(I(index))), {item::Op(OP_SHIFT_LEFT)}))));
+                       w.Add(E(Assign(At(I(9 - index)), G(0))));
+                     },
+                     true});
+  }
+  cases.push_back({"RowsOfATwoDimensionArray", [](ScriptWriter& w) {
+                     // grid[3][4]: a subscript of dimension 0 alone moves by whole rows of 4.
+                     const int grid = w.Local(KIND_INT, Decl::Array("grid", {3, 4}));
+                     w.Add(E(Assign(G(2), I(2))));
+                     Expr row = Element(KIND_INT, grid, {G(2)});
+                     w.Add(E(Assign(row, I(9))));
+                     w.Add(E(Assign(G(0), Cat(Cat(I(0), row), {item::Op(OP_ADD)}))));
+                     Expr cell = Element(KIND_INT, grid, {I(2), I(0)});
+                     w.Add(E(Assign(G(1), cell)));
+                   },
+                   true});
   cases.push_back({"ReferenceGoesThroughTheGroup", [](ScriptWriter& w) {
                      const int r = w.Local(KIND_INT, Decl::Ref("r"));
                      w.Add(E({item::Local(KIND_INT, r), item::Global(KIND_INT, 2), item::Op(OP_BIND_REFERENCE)}));
@@ -119,12 +191,14 @@ class FastStatementTest : public RunLoopTest {
 protected:
   struct Values {
     int32_t ints[kInts];
-    int32_t arr0;
+    int32_t arr[kIntArray];
+    float floats[4];
   };
   Values RunOnce(const ScriptWriter& w, const std::string& file, bool throughGroup)
   {
     for (int i = 0; i < kInts; ++i) Int(i) = 0;
-    Arr(0) = 0;
+    for (int i = 0; i < kIntArray; ++i) Arr(i) = 0;
+    for (int i = 0; i < 4; ++i) Float(i) = 0.0f;
     g_DebugBuild = throughGroup ? 1 : 0;
     g_DebugStepping = throughGroup ? 1 : 0;
     g_Debugger.runState = CDEBUGGER::RUN;
@@ -135,7 +209,8 @@ protected:
     g_DebugStepping = 0;
     Values v;
     for (int i = 0; i < kInts; ++i) v.ints[i] = Int(i);
-    v.arr0 = Arr(0);
+    for (int i = 0; i < kIntArray; ++i) v.arr[i] = Arr(i);
+    for (int i = 0; i < 4; ++i) v.floats[i] = Float(i);
     return v;
   }
 };
@@ -150,7 +225,9 @@ TEST_F(FastStatementTest, DirectFormsMatchTheCommandGroup)
     const Values direct = RunOnce(w, "direct.spt", false);
     const Values group = RunOnce(w, "group.spt", true);
     for (int i = 0; i < kInts; ++i) EXPECT_EQ(direct.ints[i], group.ints[i]) << "g" << i;
-    EXPECT_EQ(direct.arr0, group.arr0);
+    for (int i = 0; i < kIntArray; ++i) EXPECT_EQ(direct.arr[i], group.arr[i]) << "arr" << i;
+    // Bit for bit: the same roundings in the same order.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&direct.floats[i], &group.floats[i], sizeof(float)), 0) << "f" << i;
 
     // The translation itself: statement 1 is direct exactly when expected.
     Save("probe.spt", w);
@@ -158,6 +235,48 @@ TEST_F(FastStatementTest, DirectFormsMatchTheCommandGroup)
     EXPECT_EQ(CFASTSTATEMENTS::For(s)->IsDirect(1), c.direct);
     g_ScriptList.DeleteAll();
   }
+}
+
+// Every statement of the float and element cases but the ones that must stay with the group has
+// a direct form, so that the comparison above compares the direct forms.
+TEST_F(FastStatementTest, FloatAndElementStatementsAreDirect)
+{
+  ScriptWriter w;
+  w.Add(E(Bin(F(0), Fl(0.3f), OP_ADD_ASSIGN)));
+  w.Add(E(Assign(F(0), Bin(Bin(F(1), Fl(2.0f), OP_MULTIPLY), Fl(1.0f), OP_SUBTRACT))));
+  w.Add(E(Assign(At(G(2)), I(4))));
+  w.Add(E(Assign(G(0), Cat(Cat(G(2), At(G(2))), {item::Op(OP_ADD)}))));
+  w.Add(E(Assign(F(0), Bin(Fl(1.0f), F(1), OP_DIVIDE))));
+  w.Add(E(Assign(G(0), Cat(Cat(G(2), At(G(2))), {item::Op(OP_DIVIDE)}))));
+  Save("forms.spt", w);
+  CSCRIPT* s = LoadScript(nullptr, "forms.spt");
+  ASSERT_TRUE(s);
+  const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(s);
+  const bool expected[] = {true, true, true, true, false, false};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(fast->IsDirect(i), expected[i]) << i;
+  g_ScriptList.DeleteAll();
+}
+
+// An element outside its array leaves the direct form: the group reports it and stops.
+TEST_F(FastStatementTest, DISABLED_ElementOutsideTheArrayStops)
+{
+  ScriptWriter w;
+  w.Add(E(Assign(G(2), I(0))));
+  w.Add(stmt::If(Bin(G(2), I(11), OP_LESS), 4));   // the last round is the first element past the end
+  w.Add(E(Assign(G(0), Cat(Cat(G(0), At(G(2))), {item::Op(OP_ADD)}))));
+  w.Add(E(Bin(G(2), I(1), OP_ADD_ASSIGN)));
+  w.Add(stmt::Jump(-3));
+  Save("outside.spt", w);
+  Run("outside.spt");
+}
+
+TEST(FastStatementFatal, ElementOutsideTheArrayStopsThroughTheGroup)
+{
+  const ChildRun run = RunTestInChild("FastStatementTest.DISABLED_ElementOutsideTheArrayStops", "ランタイムエラー");
+  ASSERT_TRUE(run.started);
+  EXPECT_TRUE(run.box.found);
+  EXPECT_NE(run.box.text.find("配列[ arr ]の領域を超えてアクセスしました。"), std::string::npos) << run.box.text;
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
 }
 
 TEST_F(FastStatementTest, ALongDirectLoopStillSeesTheStop)
