@@ -212,9 +212,9 @@ bool CTEXTURE::RestoreAfterReset()
   CDGRAPHICS* device = m_Device;
   const D3DXIMAGE_INFO info = m_ImageInfo;
   const D3DSURFACE_DESC before = m_LevelDesc;
-  // In the format it had, not a fixed one.
-  const bool made =
-      device->CreateTexture(this, info.Width, info.Height, before.Pool, before.Usage, before.Format);
+  // In the format and at the level size it had, not fixed ones: D3DX may have chosen the size.
+  const bool made = device->CreateTextureAt(this, info.Width, info.Height, before.Width, before.Height, before.Pool,
+                                            before.Usage, before.Format);
   m_ImageInfo = info;
   if (made) {
     if (!IsRenderTarget()) {
