@@ -48,6 +48,19 @@ DWORD NextPowerOfTwo(int n)
   return p;
 }
 
+void TextureLevelSize(DWORD textureCaps, int width, int height, DWORD& levelWidth, DWORD& levelHeight)
+{
+  // Every texture has a full mip chain, so the conditional allowance does not help.
+  if (textureCaps & D3DPTEXTURECAPS_POW2) {
+    levelWidth = NextPowerOfTwo(width);
+    levelHeight = NextPowerOfTwo(height);
+  } else {
+    levelWidth = static_cast<DWORD>(std::max(width, 1));
+    levelHeight = static_cast<DWORD>(std::max(height, 1));
+  }
+  if (textureCaps & D3DPTEXTURECAPS_SQUAREONLY) levelWidth = levelHeight = std::max(levelWidth, levelHeight);
+}
+
 CDGRAPHICS::CDGRAPHICS()
     : m_StagesInUse(0),
       m_StageTexturesBound(false),
@@ -585,11 +598,19 @@ bool CDGRAPHICS::CreateSpriteFont2(CSPRITEFONT2* font, const char* face, int hei
 
 bool CDGRAPHICS::CreateTexture(CTEXTURE* texture, int width, int height, D3DPOOL pool, DWORD usage, D3DFORMAT format)
 {
+  // A level larger than the picture costs memory that the first lock fills and nothing draws.
+  DWORD w, h;
+  TextureLevelSize(m_Caps.TextureCaps, width, height, w, h);
+  return CreateTextureAt(texture, width, height, w, h, pool, usage, format);
+}
+
+bool CDGRAPHICS::CreateTextureAt(CTEXTURE* texture, int width, int height, DWORD levelWidth, DWORD levelHeight,
+                                 D3DPOOL pool, DWORD usage, D3DFORMAT format)
+{
   if (!HasDeviceAnd(texture)) return false;
   if (!texture->IsEmpty()) texture->Release();
-  DWORD w = NextPowerOfTwo(width), h = NextPowerOfTwo(height);
-  if (m_Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) w = h = std::max(w, h);
-  if (!Check(m_Device->CreateTexture(w, h, 0, usage, format, pool, &texture->m_Texture, nullptr), DGERROR_CREATE)) {
+  if (!Check(m_Device->CreateTexture(levelWidth, levelHeight, 0, usage, format, pool, &texture->m_Texture, nullptr),
+             DGERROR_CREATE)) {
     texture->m_Texture = nullptr;
     return false;
   }

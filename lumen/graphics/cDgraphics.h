@@ -114,8 +114,12 @@ public:
   // Resources. Default-pool textures and surfaces enter the reset registries.
   // Binds any object whose first field is its device (sprites, polygons).
   bool CreateSprite(CTEXTURE_STAGES* object);
-  // Power-of-two sizes (square where the device demands it) with a full mip chain.
+  // A full mip chain at the level size of TextureLevelSize for the device.
   bool CreateTexture(CTEXTURE* texture, int width, int height, D3DPOOL pool, DWORD usage, D3DFORMAT format);
+  // The same at a given level size: a texture made again after a reset keeps the levels it had,
+  // whichever way it was made.
+  bool CreateTextureAt(CTEXTURE* texture, int width, int height, DWORD levelWidth, DWORD levelHeight, D3DPOOL pool,
+                       DWORD usage, D3DFORMAT format);
   bool CreateOffscreenSurface(CSURFACE* surface, int width, int height, D3DPOOL pool, D3DFORMAT format);
   // A loose file (no archive), a pack member by name, or the given entry of the pack `name`.
   bool LoadTexture(CTEXTURE* texture, const char* name, const char* archive, const PACK_ENTRY* entry, D3DPOOL pool,
@@ -206,5 +210,10 @@ private:
 
 // The smallest power of two that is at least n; 1 for n of 1 or less.
 DWORD NextPowerOfTwo(int n);
+// The level-0 size of a texture with a full mip chain for a picture of width x height, by the
+// device's texture capabilities: powers of two where the device requires them (a device that
+// allows other sizes only without mip levels counts as requiring them), square where it wants
+// square textures, else the picture's own size.
+void TextureLevelSize(DWORD textureCaps, int width, int height, DWORD& levelWidth, DWORD& levelHeight);
 
 extern CDGRAPHICS g_DGraphics;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "graphics/cDgraphics.h"
+#include "graphics/cTexture.h"
 #include "graphics/gdi/cEffect.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool CopyPixels(CPIXELBUFFER& destination, CPIXELBUFFER& source)
 
 CSURFACE::CSURFACE()
     : m_Locked(false), m_BackBufferBound(false), m_Device(nullptr), m_Surface(nullptr), m_Status("CSURFACE"),
-      m_Binding(SURFACEBIND_NONE), m_TargetIndex(0)
+      m_Binding(SURFACEBIND_NONE), m_TargetIndex(0), m_LevelOf(nullptr)
 {
   std::memset(&m_Desc, 0, sizeof m_Desc);
 }
@@ -48,6 +49,8 @@ void CSURFACE::DropInterface()
 void CSURFACE::Release()
 {
   if (m_Surface && m_Device && m_Desc.Pool == D3DPOOL_DEFAULT) m_Device->GetDisplay().m_Surfaces.Remove(this);
+  if (m_LevelOf) m_LevelOf->ForgetLevel(this);
+  m_LevelOf = nullptr;
   DropInterface();
   m_ResetCopy.Release();
   m_Device = nullptr;

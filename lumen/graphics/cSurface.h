@@ -13,6 +13,7 @@
 #include "graphics/gdi/cPixelFormat.h"
 
 class CDGRAPHICS;
+class CTEXTURE;
 
 // What a surface is bound to, which decides how it comes back after a device reset.
 enum CSURFACEBINDING {
@@ -20,7 +21,8 @@ enum CSURFACEBINDING {
   SURFACEBIND_OFFSCREEN,     // made by CreateOffscreenSurface: contents kept across a reset
   SURFACEBIND_BACKBUFFER,    // GetBackBuffer: let go and taken again
   SURFACEBIND_RENDERTARGET,  // GetRenderTarget: let go and taken again
-  SURFACEBIND_LEVEL,         // a texture's mip level, sharing the texture's lifetime
+  SURFACEBIND_LEVEL,         // a texture's mip level, sharing the texture's lifetime: the texture
+                             // lets go of it around a reset and binds it to its new level after
 };
 
 class CSURFACE : public CDGRESETHOOK {
@@ -75,6 +77,7 @@ public:
 
 private:
   friend class CDGRAPHICS;
+  friend class CTEXTURE;
   bool CheckRects(CSURFACE* source, CRECT& dest, CRECT& src);
   void DropInterface();
 
@@ -85,7 +88,8 @@ private:
   D3DSURFACE_DESC m_Desc;
   CPIXELBUFFER m_Pixels;
   CSURFACEBINDING m_Binding;
-  int m_TargetIndex;
+  int m_TargetIndex;  // the render target's index, or the texture level's
+  CTEXTURE* m_LevelOf;  // the texture whose level this is
 };
 
 // The plain copy (software effect type 10) of one locked picture into another.

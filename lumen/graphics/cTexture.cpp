@@ -1,5 +1,6 @@
 // Textures.
 #include "graphics/cTexture.h"
+#include <algorithm>
 #include <cstring>
 #include "graphics/cDgraphics.h"
 
@@ -21,9 +22,39 @@ void CTEXTURE::DropInterface()
   m_Pixels.Clear();
 }
 
+void CTEXTURE::ForgetLevel(CSURFACE* surface)
+{
+  m_Levels.erase(std::remove(m_Levels.begin(), m_Levels.end(), surface), m_Levels.end());
+}
+
+void CTEXTURE::ReleaseLevels()
+{
+  std::vector<CSURFACE*> levels;
+  levels.swap(m_Levels);
+  for (CSURFACE* surface : levels) {
+    surface->m_LevelOf = nullptr;
+    surface->Release();
+  }
+}
+
+void CTEXTURE::RebindLevels()
+{
+  // Binding a surface again takes it out of the list and puts it back.
+  const std::vector<CSURFACE*> levels = m_Levels;
+  for (CSURFACE* surface : levels) GetSurfaceLevel(surface, surface->m_TargetIndex);
+}
+
+void CTEXTURE::DetachDevice()
+{
+  m_Device = nullptr;
+  for (CSURFACE* surface : m_Levels) surface->DetachDevice();
+}
+
 void CTEXTURE::ReleaseTexture()
 {
   if (m_Texture && m_Device && m_LevelDesc.Pool == D3DPOOL_DEFAULT) m_Device->GetDisplay().m_Textures.Remove(this);
+  // A surface left on a level would keep the old texture alive behind this object's back.
+  ReleaseLevels();
   DropInterface();
   m_ResetCopy.clear();
   m_ResetSurface.Release();
@@ -67,7 +98,9 @@ bool CTEXTURE::GetSurfaceLevel(CSURFACE* target, int level)
   target->Release();
   IDirect3DSurface9* surface = nullptr;
   if (!m_Status.Check(m_Texture->GetSurfaceLevel(level, &surface), CTEXTUREERROR::ERR_GETSURFACELEVEL)) return false;
-  target->Bind(surface, m_Device, SURFACEBIND_LEVEL);
+  target->Bind(surface, m_Device, SURFACEBIND_LEVEL, level);
+  target->m_LevelOf = this;
+  m_Levels.push_back(target);
   if (!target->GetDesc()) return false;
   target->SetArgbFormat();
   return true;
@@ -202,6 +235,8 @@ void CTEXTURE::SaveForReset()
                                          m_LevelDesc.Format))
       m_Status.SetResult(m_Device->GetDevice()->GetRenderTargetData(level.GetInterface(), m_ResetSurface.GetInterface()));
   }
+  // A level still held elsewhere would keep the texture referenced and the reset refused.
+  for (CSURFACE* surface : m_Levels) surface->DropInterface();
   DropInterface();
 }
 
@@ -212,9 +247,9 @@ bool CTEXTURE::RestoreAfterReset()
   CDGRAPHICS* device = m_Device;
   const D3DXIMAGE_INFO info = m_ImageInfo;
   const D3DSURFACE_DESC before = m_LevelDesc;
-  // In the format it had, not a fixed one.
-  const bool made =
-      device->CreateTexture(this, info.Width, info.Height, before.Pool, before.Usage, before.Format);
+  // In the format and at the level size it had, not fixed ones: D3DX may have chosen the size.
+  const bool made = device->CreateTextureAt(this, info.Width, info.Height, before.Width, before.Height, before.Pool,
+                                            before.Usage, before.Format);
   m_ImageInfo = info;
   if (made) {
     if (!IsRenderTarget()) {
@@ -232,6 +267,11 @@ bool CTEXTURE::RestoreAfterReset()
   }
   m_ResetCopy.clear();
   m_ResetSurface.Release();
-  if (!made) m_Device = nullptr;
+  if (made) {
+    RebindLevels();
+  } else {
+    ReleaseLevels();
+    m_Device = nullptr;
+  }
   return made;
 }

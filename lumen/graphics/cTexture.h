@@ -53,7 +53,8 @@ public:
 
   void SaveForReset() override;
   bool RestoreAfterReset() override;
-  void DetachDevice() override { m_Device = nullptr; }
+  // The surfaces on its levels forget the device with it.
+  void DetachDevice() override;
 
   // The channel layout of a texture format (21, 26 or 28; others keep theirs).
   void SetPixelFormatFor(D3DFORMAT format);
@@ -76,8 +77,14 @@ public:
 
 private:
   friend class CDGRAPHICS;
+  friend class CSURFACE;
   bool CheckRects(const CRECT& destWhole, const CRECT& srcWhole, CRECT& dest, CRECT& src);
   void DropInterface();
+  // The surfaces bound to this texture's levels: they go with the texture, and a reset gives
+  // them the levels of the texture made again.
+  void ForgetLevel(CSURFACE* surface);
+  void ReleaseLevels();
+  void RebindLevels();
   bool IsRenderTarget() const { return (m_LevelDesc.Usage & D3DUSAGE_RENDERTARGET) != 0; }
 
   CDGRAPHICS* m_Device;
@@ -91,4 +98,5 @@ private:
   D3DSURFACE_DESC m_LevelDesc;
   CPIXELBUFFER m_Pixels;
   CANIMATION m_Animation;
+  std::vector<CSURFACE*> m_Levels;  // bound by GetSurfaceLevel, not owned
 };

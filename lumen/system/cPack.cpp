@@ -231,7 +231,7 @@ bool CFILE::CanOpen(const char* name)
   return r.Open(name);
 }
 
-bool CFILE::ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries)
+bool CFILE::ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries, bool keepOpen)
 {
   entries.clear();
   if (!OpenPack(pack, false)) return false;
@@ -246,7 +246,7 @@ bool CFILE::ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>&
   std::vector<unsigned char> raw(static_cast<size_t>(want) * PACK_ENTRY_BYTES);
   int bytes = static_cast<int>(raw.size());
   ok = bytes == 0 || Read(raw.data(), bytes) == bytes;
-  Close();
+  if (!ok || !keepOpen) Close();
   if (!ok) return Fail(CFILEERROR::ERR_BAD_COUNT);
   entries.resize(want);
   for (int i = 0; i < want; ++i) entries[i] = ParseEntry(raw.data() + static_cast<size_t>(i) * PACK_ENTRY_BYTES);
@@ -277,18 +277,21 @@ bool CFILE::FindByIndex(const char* pack, int index)
   return true;
 }
 
-bool CFILE::FindByName(const char* pack, const char* name)
+bool CFILE::FindByName(const char* pack, const char* name) { return FindNamed(pack, name, false); }
+
+bool CFILE::FindNamed(const char* pack, const char* name, bool keepOpen)
 {
   m_Error.SetError(CFILEERROR::ERR_NONE);
   if (!name) return Fail(CFILEERROR::ERR_POINTER_NULL);
   std::vector<PACK_ENTRY> entries;
-  if (!ReadDirectory(pack, -1, entries)) return false;
+  if (!ReadDirectory(pack, -1, entries, keepOpen)) return false;
   for (const PACK_ENTRY& e : entries) {
     if (NameMatches(e, name)) {
       m_Entry = e;
       return true;
     }
   }
+  Close();
   return Fail(CFILEERROR::ERR_NOT_FOUND);
 }
 
@@ -397,7 +400,12 @@ bool CFILE::LoadByIndex(const char* pack, int index, bool expand)
 bool CFILE::LoadByName(const char* pack, const char* name, bool expand)
 {
   ReleaseOwned();
-  return FindByName(pack, name) && LoadEntry(pack, m_Entry, expand);
+  // The directory and the member through one opening of the archive: an open costs more than
+  // the reads under some file systems.
+  if (!FindNamed(pack, name, true)) return false;
+  const bool ok = LoadCurrentEntry(expand);
+  Close();
+  return ok;
 }
 
 bool CFILE::LoadFile(const char* name, bool expand)

@@ -117,8 +117,10 @@ public:
 private:
   bool Fail(int code) { m_Error.SetError(code); return false; }
   // Opens the archive, checks its count and reads the first `wanted` entries (all when -1) in one
-  // read; the archive is closed again.
-  bool ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries);
+  // read; the archive is closed again unless it is kept open for a load that follows.
+  bool ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries, bool keepOpen = false);
+  // The entry of that name into the current entry; a kept-open archive is closed when it fails.
+  bool FindNamed(const char* pack, const char* name, bool keepOpen);
   bool LoadCurrentEntry(bool expand);
   bool InflateMember(const unsigned char* header);
   // Inflates the stream into a new owned buffer that replaces the old one.

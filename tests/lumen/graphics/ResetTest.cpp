@@ -48,6 +48,50 @@ protected:
         }
   }
 
+  // A default-pool surface as a picture of its top-left corner, through system memory: the
+  // render target's data, or else the copy through a memory image.
+  Picture Read(CSURFACE& surface, int width, int height)
+  {
+    Picture out = halvotest::SolidPicture(width, height, 0);
+    CSURFACE read;
+    if (surface.GetDescription().Usage & D3DUSAGE_RENDERTARGET) {
+      EXPECT_TRUE(device_.GetRenderTargetData(&surface, &read)) << device_.GetError();
+    } else {
+      EXPECT_TRUE(device_.CreateOffscreenSurface(&read, width, height, D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
+      EXPECT_TRUE(read.CopyRect(&surface, CRECT(), CRECT(0, 0, width, height))) << read.GetError();
+    }
+    if (!read.Lock(CRECT(0, 0, width, height))) {
+      ADD_FAILURE() << "no read-back";
+      return out;
+    }
+    const CPIXELBUFFER& p = read.GetPixels();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) out.pixels[y * width + x] = reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x];
+    read.Unlock();
+    return out;
+  }
+  void ExpectPicture(const Picture& got, const Picture& want, const char* what)
+  {
+    SCOPED_TRACE(what);
+    for (int y = 0; y < want.height; ++y)
+      for (int x = 0; x < want.width; ++x)
+        if (!halvotest::NearColour(got.At(x, y), want.At(x, y), 0)) {
+          ADD_FAILURE() << x << "," << y << ": " << halvotest::Hex(got.At(x, y)) << " against " << halvotest::Hex(want.At(x, y));
+          return;
+        }
+  }
+  // The surface holds level 0 of the texture as the texture is now.
+  void ExpectOnLevel(CSURFACE& surface, CTEXTURE& texture, const char* what)
+  {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(surface.IsEmpty());
+    ASSERT_FALSE(texture.IsEmpty());
+    IDirect3DSurface9* level = nullptr;
+    ASSERT_TRUE(SUCCEEDED(texture.GetInterface()->GetSurfaceLevel(0, &level)));
+    EXPECT_EQ(surface.GetInterface(), level);
+    level->Release();
+  }
+
   halvotest::FakeDisplay display_;
   CSPRITE sprite_;
 };
@@ -111,16 +155,7 @@ TEST_F(ResetTest, EveryPictureAndTheDrawingSurviveTwoSwitchesThereAndBack)
     EXPECT_TRUE(target.GetLevelDescription().Usage & D3DUSAGE_RENDERTARGET);
     EXPECT_EQ(plain.GetDescription().Format, D3DFMT_X8R8G8B8) << "comes back in its own format";
 
-    CSURFACE read;
-    ASSERT_TRUE(device_.CreateOffscreenSurface(&read, 32, 32, D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
-    ASSERT_TRUE(read.CopyRect(&offscreen, CRECT(), CRECT())) << read.GetError();
-    ASSERT_TRUE(read.Lock(CRECT()));
-    const CPIXELBUFFER& p = read.GetPixels();
-    for (int y = 0; y < 32; y += 7)
-      for (int x = 0; x < 32; x += 5)
-        EXPECT_TRUE(halvotest::NearColour(reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x], picture.At(x, y), 0))
-            << "offscreen " << x << "," << y;
-    read.Unlock();
+    ExpectPicture(Read(offscreen, 32, 32), picture, "offscreen surface");
 
     // The held back buffer is the device's back buffer again.
     ASSERT_FALSE(back.IsEmpty());
@@ -133,17 +168,64 @@ TEST_F(ResetTest, EveryPictureAndTheDrawingSurviveTwoSwitchesThereAndBack)
   EXPECT_EQ(device_.GetDisplay().m_Surfaces.GetCount(), 3);
 }
 
+TEST_F(ResetTest, HeldLevelsOfDefaultPoolTexturesAreTakenAgainAfterTheReset)
+{
+  // Wine refuses the reset while a level of a default-pool texture is still referenced.
+  const Picture picture = halvotest::PatternPicture(32, 32, false);
+  const std::string file = File("a.png", halvotest::PngFile(picture));
+  CTEXTURE video, target;
+  ASSERT_TRUE(device_.LoadTexture(&video, file.c_str(), nullptr, nullptr, D3DPOOL_DEFAULT, 0, D3DFMT_A8R8G8B8));
+  ASSERT_TRUE(device_.CreateTexture(&target, 64, 64, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8));
+  CSURFACE pictureLevel, targetLevel, back;
+  ASSERT_TRUE(video.GetSurfaceLevel(&pictureLevel, 0));
+  ASSERT_TRUE(target.GetSurfaceLevel(&targetLevel, 0));
+  // A drawing on the render target's level, which stays held.
+  ASSERT_TRUE(device_.GetBackBuffer(&back));
+  ASSERT_TRUE(device_.SetRenderTarget(&targetLevel, 0));
+  ASSERT_TRUE(device_.Clear(0xFF123456, D3DCLEAR_TARGET));
+  ASSERT_TRUE(device_.SetRenderTarget(&back, 0));
+  const Picture drawing = halvotest::SolidPicture(64, 64, 0xFF123456);
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "to full screen" : "back to the window");
+    ASSERT_TRUE(device_.ToggleFullScreen()) << "error " << device_.GetError() << " result " << std::hex
+                                            << device_.GetResult();
+    ExpectOnLevel(pictureLevel, video, "picture level");
+    ExpectOnLevel(targetLevel, target, "render-target level");
+    ExpectPicture(Read(pictureLevel, 32, 32), picture, "picture level");
+    ExpectPicture(Read(targetLevel, 64, 64), drawing, "render-target level");
+    ExpectShows(video, picture, "the texture itself");
+  }
+  EXPECT_EQ(device_.GetDisplay().m_Surfaces.GetCount(), 1) << "only the back buffer is listed";
+
+  // A level goes with its texture: nothing is left to hold the old one, and the next reset
+  // still succeeds.
+  video.Release();
+  EXPECT_TRUE(pictureLevel.IsEmpty());
+  ASSERT_TRUE(device_.ToggleFullScreen()) << device_.GetError();
+  ExpectOnLevel(targetLevel, target, "render-target level");
+  // A surface let go of before its texture leaves nothing behind in it either.
+  targetLevel.Release();
+  ASSERT_TRUE(device_.ToggleFullScreen()) << device_.GetError();
+  ExpectShows(target, drawing, "render target");
+}
+
 TEST_F(ResetTest, ObjectsOutlivingTheDeviceDoNotReachBack)
 {
   CTEXTURE* texture = new CTEXTURE;
   CSURFACE* surface = new CSURFACE;
+  CSURFACE* level = new CSURFACE;
   ASSERT_TRUE(device_.CreateTexture(texture, 16, 16, D3DPOOL_DEFAULT, 0, D3DFMT_A8R8G8B8));
   ASSERT_TRUE(device_.CreateOffscreenSurface(surface, 16, 16, D3DPOOL_DEFAULT, D3DFMT_A8R8G8B8));
+  ASSERT_TRUE(texture->GetSurfaceLevel(level, 0));
   device_.Release();
   EXPECT_EQ(texture->GetDevice(), nullptr);
   EXPECT_EQ(surface->GetDevice(), nullptr);
+  EXPECT_EQ(level->GetDevice(), nullptr);
   EXPECT_EQ(device_.GetDisplay().m_Textures.GetCount(), 0);
   delete texture;
+  EXPECT_TRUE(level->IsEmpty());
+  delete level;
   delete surface;
   // A device made again walks no freed object.
   ASSERT_TRUE(device_.Create(window_, 640, 480, 32, DGFLAG_ENGINE, 60));

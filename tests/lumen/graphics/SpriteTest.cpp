@@ -333,9 +333,15 @@ TEST_F(SpriteTest, NoTextureStaysBoundOnceTheSceneEnds)
 
 TEST_F(SpriteTest, TextureCoordinatesFollowThePictureInsideItsLevel)
 {
-  CTEXTURE texture;
-  ASSERT_TRUE(device_.CreateTexture(&texture, 300, 200, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
-  if (texture.GetLevelRect().IsNotEqual(0, 0, 512, 256)) GTEST_SKIP() << "the device keeps other sizes";
+  // A picture inside a larger level: D3DX rounds what it reads up to powers of two, whatever
+  // sizes the device takes.
+  CTEXTURE made, texture;
+  ASSERT_TRUE(device_.CreateTexture(&made, 300, 200, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
+  const std::string file = folder_ / "padded.bmp";
+  ASSERT_TRUE(made.SaveToFile(file.c_str(), D3DXIFF_BMP, CRECT())) << made.GetError();
+  ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
+  ASSERT_TRUE(texture.GetImageRect().IsEqual(0, 0, 300, 200)) << texture.GetImageRect().ToString();
+  ASSERT_TRUE(texture.GetLevelRect().IsEqual(0, 0, 512, 256)) << texture.GetLevelRect().ToString();
   sprite_.SetTexture(0, &texture);
   ASSERT_TRUE(sprite_.SetFullTextureCoords());
   EXPECT_FLOAT_EQ(sprite_.GetCorner(3).tu, 0.5859375f);

@@ -54,11 +54,12 @@ Picture Opaque(Picture p)
 
 class TextureTest : public GraphicsTest {
 protected:
-  DWORD Rounded(int n, int other)
+  // The level rectangle the device's rules give a picture of that size.
+  CRECT LevelFor(int width, int height)
   {
-    DWORD size = NextPowerOfTwo(n);
-    if (device_.GetCaps().TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) size = std::max(size, NextPowerOfTwo(other));
-    return size;
+    DWORD w = 0, h = 0;
+    TextureLevelSize(device_.GetCaps().TextureCaps, width, height, w, h);
+    return CRECT(0, 0, static_cast<int>(w), static_cast<int>(h));
   }
 };
 
@@ -124,8 +125,8 @@ TEST_F(TextureTest, PicturesLoadAtTheirOwnSizeIntoLevelsTheDeviceRounds)
         << "error " << device_.GetError() << " result " << std::hex << device_.GetResult();
     EXPECT_TRUE(texture.GetImageRect().IsEqual(0, 0, c.picture->width, c.picture->height))
         << texture.GetImageRect().ToString();
-    const DWORD w = Rounded(c.picture->width, c.picture->height), h = Rounded(c.picture->height, c.picture->width);
-    EXPECT_TRUE(texture.GetLevelRect().IsEqual(0, 0, w, h)) << texture.GetLevelRect().ToString();
+    EXPECT_TRUE(texture.GetLevelRect().IsEqual(LevelFor(c.picture->width, c.picture->height)))
+        << texture.GetLevelRect().ToString();
     EXPECT_EQ(texture.GetDevice(), &device_);
     EXPECT_EQ(texture.GetAnimation().totalFrame.Get(), c.frames);
     const Picture level = LevelPixels(texture, texture.GetImageRect());
@@ -188,7 +189,8 @@ TEST_F(TextureTest, EveryFormOfPngDecodesToThePicture)
     // Read through a surface: the texture's own lock takes only formats with alpha.
     CSURFACE level, copy;
     ASSERT_TRUE(texture.GetSurfaceLevel(&level, 0));
-    ASSERT_TRUE(device_.CreateOffscreenSurface(&copy, 32, 16, D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
+    const CRECT whole = level.GetRect();
+    ASSERT_TRUE(device_.CreateOffscreenSurface(&copy, whole.Width(), whole.Height(), D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
     ASSERT_TRUE(copy.CopyRect(&level, CRECT(), CRECT()));
     ASSERT_TRUE(copy.Lock(CRECT(0, 0, 24, 12)));
     Picture got;
@@ -257,8 +259,7 @@ TEST_F(TextureTest, CreatedTexturesKeepTheAskedSizeAsTheirImageSize)
     CTEXTURE texture;
     ASSERT_TRUE(device_.CreateTexture(&texture, c.w, c.h, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
     EXPECT_TRUE(texture.GetImageRect().IsEqual(0, 0, c.w, c.h));
-    EXPECT_TRUE(texture.GetLevelRect().IsEqual(0, 0, Rounded(c.w, c.h), Rounded(c.h, c.w)))
-        << texture.GetLevelRect().ToString();
+    EXPECT_TRUE(texture.GetLevelRect().IsEqual(LevelFor(c.w, c.h))) << texture.GetLevelRect().ToString();
     EXPECT_EQ(texture.m_PixelFormat.alpha.mask, 0xFF000000u);
   }
   // Default-pool textures are listed once and leave the list with their release.
@@ -382,7 +383,8 @@ TEST_F(TextureTest, TheBackBufferCopiesIntoATexture)
   CSURFACE level;
   ASSERT_TRUE(texture.GetSurfaceLevel(&level, 0));
   const Picture copy = halvotest::ReadBack(device_.GetDevice(), level.GetInterface());
-  ASSERT_EQ(copy.width, 1024);
+  ASSERT_TRUE(texture.GetLevelRect().IsEqual(LevelFor(640, 480))) << texture.GetLevelRect().ToString();
+  ASSERT_EQ(copy.width, texture.GetLevelRect().Width());
   EXPECT_TRUE(halvotest::NearColour(copy.At(639, 479), 0xFF10E030, 0)) << halvotest::Hex(copy.At(639, 479));
 }
 

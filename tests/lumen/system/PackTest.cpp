@@ -175,6 +175,21 @@ TEST_F(Pack, ArchiveIsSharedForReading)
   EXPECT_EQ(Loaded(f), picture_);
 }
 
+TEST_F(Pack, ALoadByNameLeavesTheArchiveClosedWhateverItFinds)
+{
+  // The directory and the member come through one opening, which every way out closes: the
+  // archive can be deleted afterwards.
+  const char* names[] = {"last", "PIC.PNG", "no such member"};
+  const Bytes archive = ReadFileBytes(pack_);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    CFILE f;
+    f.LoadByName(pack_.c_str(), name, true);
+    EXPECT_TRUE(DeleteFileA(pack_.c_str())) << GetLastError();
+    ASSERT_TRUE(WriteFileBytes(pack_, archive));
+  }
+}
+
 TEST_F(Pack, EmptyArchiveFindsNothing)
 {
   std::string empty = dir_ / "empty.pak";
