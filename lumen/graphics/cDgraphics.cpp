@@ -50,14 +50,9 @@ DWORD NextPowerOfTwo(int n)
 
 void TextureLevelSize(DWORD textureCaps, int width, int height, DWORD& levelWidth, DWORD& levelHeight)
 {
-  // Every texture has a full mip chain, so the conditional allowance does not help.
-  if (textureCaps & D3DPTEXTURECAPS_POW2) {
-    levelWidth = NextPowerOfTwo(width);
-    levelHeight = NextPowerOfTwo(height);
-  } else {
-    levelWidth = static_cast<DWORD>(std::max(width, 1));
-    levelHeight = static_cast<DWORD>(std::max(height, 1));
-  }
+  // Textures always have a full mip chain at power-of-two sizes, whatever else the device takes.
+  levelWidth = NextPowerOfTwo(width);
+  levelHeight = NextPowerOfTwo(height);
   if (textureCaps & D3DPTEXTURECAPS_SQUAREONLY) levelWidth = levelHeight = std::max(levelWidth, levelHeight);
 }
 

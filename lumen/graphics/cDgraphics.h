@@ -210,10 +210,8 @@ private:
 
 // The smallest power of two that is at least n; 1 for n of 1 or less.
 DWORD NextPowerOfTwo(int n);
-// The level-0 size of a texture with a full mip chain for a picture of width x height, by the
-// device's texture capabilities: powers of two where the device requires them (a device that
-// allows other sizes only without mip levels counts as requiring them), square where it wants
-// square textures, else the picture's own size.
+// The level-0 size of a texture with a full mip chain for a picture of width x height: powers of
+// two, and square where the device's texture capabilities want square textures.
 void TextureLevelSize(DWORD textureCaps, int width, int height, DWORD& levelWidth, DWORD& levelHeight);
 
 extern CDGRAPHICS g_DGraphics;

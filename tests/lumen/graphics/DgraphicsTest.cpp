@@ -278,10 +278,9 @@ TEST(Device, NextPowerOfTwo)
   for (int i = 0; i < 9; ++i) EXPECT_EQ(NextPowerOfTwo(in[i]), out[i]) << in[i];
 }
 
-TEST(Device, TextureLevelsFollowTheDevicesSizeRules)
+TEST(Device, TextureLevelsArePowersOfTwo)
 {
-  // Every texture has a full mip chain: a device that takes other sizes only without mip
-  // levels rounds as one that always wants powers of two.
+  // Every texture has a full mip chain at power-of-two sizes; a square-only device gets squares.
   const DWORD pow2 = D3DPTEXTURECAPS_POW2, conditional = D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL,
               square = D3DPTEXTURECAPS_SQUAREONLY;
   struct Case {
@@ -292,7 +291,7 @@ TEST(Device, TextureLevelsFollowTheDevicesSizeRules)
   const Case cases[] = {
       {pow2, 640, 480, 1024, 512},        {conditional, 640, 480, 1024, 512}, {pow2 | square, 640, 480, 1024, 1024},
       {pow2, 300, 200, 512, 256},         {pow2, 256, 256, 256, 256},         {pow2, 1, 1, 1, 1},
-      {0, 640, 480, 640, 480},            {0, 1280, 720, 1280, 720},          {square, 300, 200, 300, 300},
+      {0, 640, 480, 1024, 512},           {0, 1280, 720, 2048, 1024},         {square, 300, 200, 512, 512},
       {0, 0, 0, 1, 1},                    {pow2, 0, 3, 1, 4},
   };
   for (const Case& c : cases) {
