@@ -4,6 +4,7 @@
 #include "commands/global/GlobalCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
+#include "commands/text/TextCommand.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
   {GROUP_SOUND, &g_SoundCommand},
   {GROUP_STREAM, &g_StreamSoundCommand},
+  {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
 };
 

@@ -8,6 +8,8 @@ const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 const uint32_t kOpaqueBlack = 0xFF000000u;
 }  // namespace
 
+void (*g_FontGoneHook)(const FONT*) = nullptr;
+
 void SetGdiFontTarget(CGDIFONTTARGET* target) { g_GdiFontTarget = target; }
 CGDIFONTTARGET* GetGdiFontTarget() { return g_GdiFontTarget; }
 
@@ -26,6 +28,11 @@ FONT::FONT()
     shadowColour(kOpaqueWhite),
     textColour(kOpaqueWhite)
 {
+}
+
+FONT::~FONT()
+{
+  if (g_FontGoneHook) g_FontGoneHook(this);
 }
 
 void FONT::Reset()

@@ -7,6 +7,7 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/font/cFontRenderer.h"
 #include "host/Ini.h"
+#include "presentation/TextSystem.h"
 #include "script/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
@@ -39,25 +40,8 @@ static const COMMANDENTRY<CFONTCOMMAND> kFontCommands[] = {
     {CMD_FONT_SET_GRADIENT_BRIGHTNESS, "FontSetGradientBrightness", &F::SetGradientBrightness},
 };
 
-int g_MessageColumns = 50;
-
 const char kReleaseNotFontMessage[] = "ﾌｫﾝﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
 const char kCreateFailedMessage[] = "ﾌｫﾝﾄを作成できません(%s, %d)";
-
-// The line-break character lists of the message text: opening characters, then those that never
-// begin a line.
-const char* const kIndentOpeners[] = {"「", "『", "（", "【", "’", "”", "　"};
-const char* const kNoLineStart[] = {"」", "』", "）", "】", "。", "、", "，", "！", "？", "’", "”", "　"};
-
-template <size_t N>
-void FillRuleList(CHYPHNATIONLIST& list, const char* const (&characters)[N])
-{
-  for (const char* c : characters) {
-    CHYPHNATION rule;
-    rule.SetCharacter(c, true);
-    list.AddTail(rule);
-  }
-}
 
 FONTCOLOUR ColourOf(uint32_t argb)
 {
@@ -83,8 +67,8 @@ void SetArgBool(const CCOMMAND& command, int i, bool value)
 
 }  // namespace
 
-void SetMessageColumnCount(int columns) { g_MessageColumns = columns; }
-int GetMessageColumnCount() { return g_MessageColumns; }
+void SetMessageColumnCount(int columns) { g_TextSystem.renderer.m_MaximumColumns = columns; }
+int GetMessageColumnCount() { return g_TextSystem.renderer.m_MaximumColumns; }
 
 const CCOMMANDTABLE<CFONTCOMMAND>& CFONTCOMMAND::Table()
 {
@@ -138,10 +122,7 @@ int CFONTCOMMAND::DrawFormattedText()
     renderer.AddOperator(glyph);
     i += doubleByte ? 2 : 1;
   }
-  if (wrap) {
-    FillRuleList(renderer.m_IndentOpeners, kIndentOpeners);
-    FillRuleList(renderer.m_NoLineStart, kNoLineStart);
-  }
+  if (wrap) FillLineBreakLists(renderer);
   renderer.m_OverrideMainAlpha = renderer.m_OverrideOutlineAlpha = true;
   renderer.m_OverrideSmooth = renderer.m_OverrideShadow = true;
   renderer.m_OverrideGradient = renderer.m_OverrideOutline = true;
@@ -159,7 +140,7 @@ int CFONTCOMMAND::DrawFormattedText()
   renderer.m_Gap = {static_cast<float>(font->charSpacing), static_cast<float>(font->lineSpacing)};
   renderer.m_LineStartRules = wrap;
   renderer.m_BreakByCount = wrap;
-  renderer.m_MaximumColumns = g_MessageColumns;
+  renderer.m_MaximumColumns = GetMessageColumnCount();
   renderer.Layout();
   renderer.ShowAll();
   if (IsGdiDrawingOn()) {
@@ -190,7 +171,11 @@ int CFONTCOMMAND::Release()
   // An end past the declaration stops at its last element.
   int64_t end = GetArgInt(1);
   if (end <= 0 || end > decl->count) end = decl->count;
-  for (int64_t i = index; i < end; ++i) static_cast<FONT*>(decl->ElementAt(i))->Reset();
+  for (int64_t i = index; i < end; ++i) {
+    FONT* released = static_cast<FONT*>(decl->ElementAt(i));
+    released->Reset();
+    if (g_FontGoneHook) g_FontGoneHook(released);
+  }
   return resultCode;
 }
 
