@@ -51,6 +51,7 @@ void FONT::Reset()
   spriteFont.Release();
   glyphFont.Reset();
   gdiFont.Release();
+  if (g_FontGoneHook) g_FontGoneHook(this);
 }
 
 void FONT::CopyFrom(const FONT& other)

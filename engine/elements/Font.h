@@ -49,7 +49,8 @@ struct FONT {
   void SetGradientBrightness(float value);
 };
 
-// Told of a font variable's element that is freed or released, so that nothing keeps pointing
+// Told of a font variable's element that is freed, released or reset (a script's locals are
+// reset when it returns), so that nothing keeps pointing
 // at it or at its sprite fonts (the message text's font table and glyphs). Null: nobody listens.
 extern void (*g_FontGoneHook)(const FONT* font);
 

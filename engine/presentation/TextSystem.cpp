@@ -68,6 +68,7 @@ int StepTextLine(CSCRIPT* script, SCRIPT* statement, int position)
 
 void ForgetFontHook(const FONT* font) { g_TextSystem.ForgetFont(font); }
 void ForgetSoundHook(const SOUND* sound) { g_TextSystem.ForgetSound(sound); }
+void ForgetScriptHook(const CSCRIPT* script) { g_TextSystem.ForgetScript(script); }
 
 FONT* FontInFrame(CVARIABLEFRAME& frame, const CBASESPRITEFONT* spriteFont)
 {
@@ -101,6 +102,7 @@ CTEXTSYSTEM::CTEXTSYSTEM()
   g_TextLineStep = StepTextLine;
   g_FontGoneHook = ForgetFontHook;
   g_SoundGoneHook = ForgetSoundHook;
+  g_ScriptGoneHook = ForgetScriptHook;
 }
 
 CTEXTSYSTEM::~CTEXTSYSTEM()
@@ -108,6 +110,7 @@ CTEXTSYSTEM::~CTEXTSYSTEM()
   g_TextLineStep = nullptr;
   g_FontGoneHook = nullptr;
   g_SoundGoneHook = nullptr;
+  g_ScriptGoneHook = nullptr;
 }
 
 void CTEXTSYSTEM::SetupRenderer()
@@ -144,10 +147,8 @@ void CTEXTSYSTEM::Reset()
   SetupRenderer();
   backlog.Clear();
   backlog.SetMaximum(-1);
-  lineVoice.Attach(nullptr);
-  lineVoice.SetEnabled(true);
-  backlog.voice.Attach(nullptr);
-  backlog.voice.SetEnabled(true);
+  lineVoice.Reset();
+  backlog.voice.Reset();
   windowColour = 0xFFFFFFFFu;
   fontChoice = 0;
   fontNames.Clear();
@@ -222,6 +223,13 @@ void CTEXTSYSTEM::ForgetSound(const SOUND* sound)
 {
   lineVoice.Forget(sound);
   backlog.voice.Forget(sound);
+}
+
+void CTEXTSYSTEM::ForgetScript(const CSCRIPT* script)
+{
+  CSCRIPT** hooks[] = {&startHook, &beforeDrawHook, &afterDrawHook, &endHook};
+  for (CSCRIPT** hook : hooks)
+    if (*hook == script) *hook = nullptr;
 }
 
 FONT* CTEXTSYSTEM::FindFontOfSpriteFont(CVARIABLEFRAME* frame, const CBASESPRITEFONT* spriteFont)

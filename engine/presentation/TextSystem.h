@@ -78,6 +78,8 @@ public:
   // table, the glyphs of the line and of the backlog and the voice records stop pointing at it.
   void ForgetFont(const FONT* font);
   void ForgetSound(const SOUND* sound);
+  // A hook script that is deleted is no hook any more.
+  void ForgetScript(const CSCRIPT* script);
 
   FONT* GetFontSlot(int slot) const;
   void SetFontSlot(int slot, FONT* font);

@@ -23,6 +23,18 @@ bool VoiceFileExists(const CSTRING& file, const CSTRING& archive)
 
 }  // namespace
 
+void TEXTVOICE::Reset()
+{
+  m_Enabled = true;
+  m_Attached = nullptr;
+  m_Warned = false;
+  data = TEXTVOICEDATA();
+  filePath.Clear();
+  archivePath.Clear();
+  extension = "wav";
+  currentNumber = -1;
+}
+
 void TEXTVOICE::SetEnabled(bool enabled)
 {
   m_Enabled = enabled;

@@ -22,6 +22,8 @@ public:
   TEXTVOICE(const TEXTVOICE&) = delete;
   TEXTVOICE& operator=(const TEXTVOICE&) = delete;
 
+  // As at construction: on, nothing attached, no voice, "wav" first.
+  void Reset();
   // Switching off stops an attached buffer; while off, Play loads nothing.
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return m_Enabled; }

@@ -171,11 +171,7 @@ int CFONTCOMMAND::Release()
   // An end past the declaration stops at its last element.
   int64_t end = GetArgInt(1);
   if (end <= 0 || end > decl->count) end = decl->count;
-  for (int64_t i = index; i < end; ++i) {
-    FONT* released = static_cast<FONT*>(decl->ElementAt(i));
-    released->Reset();
-    if (g_FontGoneHook) g_FontGoneHook(released);
-  }
+  for (int64_t i = index; i < end; ++i) static_cast<FONT*>(decl->ElementAt(i))->Reset();
   return resultCode;
 }
 
