@@ -83,3 +83,7 @@ void WipeBlocks(const WIPE8_ARGS& args);
 
 // Empties every particle slot (the records otherwise live for the whole run).
 void ReleaseWipeLayers();
+
+// Tests and captures: called after each transition frame is drawn, before it is presented.
+typedef void (*WIPEFRAMEHOOK)(void* context);
+void SetWipeFrameHook(WIPEFRAMEHOOK hook, void* context);
