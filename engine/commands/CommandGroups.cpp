@@ -1,5 +1,6 @@
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
 
 namespace {
@@ -12,6 +13,7 @@ struct GROUPENTRY {
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_FONT, &g_FontCommand},
 };
 
 }  // namespace
