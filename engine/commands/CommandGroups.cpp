@@ -2,6 +2,7 @@
 #include "commands/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/sprite/SpriteCommand.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct GROUPENTRY {
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_SPRITE, &g_SpriteCommand},
   {GROUP_FONT, &g_FontCommand},
 };
 
@@ -21,4 +23,5 @@ const GROUPENTRY kCommandGroupList[] = {
 void RegisterCommandGroups()
 {
   for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
+  RegisterSpriteCommands();
 }
