@@ -5,6 +5,7 @@
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/text/TextCommand.h"
+#include "commands/sprite/SpriteCommand.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct GROUPENTRY {
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_SPRITE, &g_SpriteCommand},
   {GROUP_SOUND, &g_SoundCommand},
   {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_TEXT, &g_TextCommand},
@@ -27,4 +29,5 @@ const GROUPENTRY kCommandGroupList[] = {
 void RegisterCommandGroups()
 {
   for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
+  RegisterSpriteCommands();
 }
