@@ -1,4 +1,5 @@
 #include "elements/Font.h"
+#include "core/cColor.h"
 #include "graphics/cDgraphics.h"
 #include "host/Ini.h"
 
@@ -7,6 +8,13 @@ CGDIFONTTARGET* g_GdiFontTarget = nullptr;
 const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 const uint32_t kOpaqueBlack = 0xFF000000u;
 }  // namespace
+
+FONTCOLOUR FontColourOf(uint32_t argb)
+{
+  const CCOLOR c(argb);
+  return FONTCOLOUR{ColorChannelToFloat(c.red), ColorChannelToFloat(c.green), ColorChannelToFloat(c.blue),
+                    ColorChannelToFloat(c.alpha)};
+}
 
 void (*g_FontGoneHook)(const FONT*) = nullptr;
 

@@ -49,6 +49,9 @@ struct FONT {
   void SetGradientBrightness(float value);
 };
 
+// A packed ARGB colour of a font as the sprite fonts take it: each channel / 255.
+FONTCOLOUR FontColourOf(uint32_t argb);
+
 // Told of a font variable's element that is freed, released or reset (a script's locals are
 // reset when it returns), so that nothing keeps pointing
 // at it or at its sprite fonts (the message text's font table and glyphs). Null: nobody listens.

@@ -43,19 +43,12 @@ void FillRuleList(CHYPHNATIONLIST& list, const char* const (&characters)[N])
   }
 }
 
-FONTCOLOUR ColourOf(uint32_t argb)
-{
-  const CCOLOR c(argb);
-  return FONTCOLOUR{ColorChannelToFloat(c.red), ColorChannelToFloat(c.green), ColorChannelToFloat(c.blue),
-                    ColorChannelToFloat(c.alpha)};
-}
-
 // The font's look on a glyph: sprite font, colours, shadow offsets, outline and gradient.
 void TakeFontLook(CFONTOPERATOR& glyph, FONT& font)
 {
   glyph.m_Font = font.GetSpriteFont();
-  glyph.m_Colour = ColourOf(font.textColour);
-  glyph.m_OutlineColour = ColourOf(font.shadowColour);
+  glyph.m_Colour = FontColourOf(font.textColour);
+  glyph.m_OutlineColour = FontColourOf(font.shadowColour);
   glyph.m_ShadowOffset = FONTPOINT{static_cast<float>(font.shadowX), static_cast<float>(font.shadowY)};
   glyph.m_Outline = font.outline != 0;
   glyph.m_Gradient = font.gradient != 0;
@@ -249,8 +242,8 @@ void CTEXTSYSTEM::RefreshGlyphStyles(CSCRIPT* script)
       glyph.m_Gradient = font->gradient != 0;
       glyph.m_Outline = font->outline != 0;
       glyph.m_Shadow = font->shadow != 0;
-      glyph.m_Colour = ColourOf(font->textColour);
-      glyph.m_OutlineColour = ColourOf(font->shadowColour);
+      glyph.m_Colour = FontColourOf(font->textColour);
+      glyph.m_OutlineColour = FontColourOf(font->shadowColour);
     }
   };
   refresh(renderer.GetList());

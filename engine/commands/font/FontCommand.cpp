@@ -43,13 +43,6 @@ static const COMMANDENTRY<CFONTCOMMAND> kFontCommands[] = {
 const char kReleaseNotFontMessage[] = "ﾌｫﾝﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
 const char kCreateFailedMessage[] = "ﾌｫﾝﾄを作成できません(%s, %d)";
 
-FONTCOLOUR ColourOf(uint32_t argb)
-{
-  const CCOLOR c(argb);
-  return FONTCOLOUR{ColorChannelToFloat(c.red), ColorChannelToFloat(c.green), ColorChannelToFloat(c.blue),
-                    ColorChannelToFloat(c.alpha)};
-}
-
 // The four channels of a packed colour into int variables 1 to 4: alpha, red, green, blue.
 void PutChannels(const CCOMMAND& command, uint32_t argb)
 {
@@ -112,8 +105,8 @@ int CFONTCOMMAND::DrawFormattedText()
   CFONTOPERATOR glyph;
   glyph.m_Shadow = font->shadow != 0;
   glyph.m_ShadowOffset = {static_cast<float>(font->shadowX), static_cast<float>(font->shadowY)};
-  glyph.m_Colour = ColourOf(font->textColour);
-  glyph.m_OutlineColour = ColourOf(font->shadowColour);
+  glyph.m_Colour = FontColourOf(font->textColour);
+  glyph.m_OutlineColour = FontColourOf(font->shadowColour);
   CBASESPRITEFONT* spriteFont = font->GetSpriteFont();
   for (size_t i = 0; i < text.size();) {
     const bool doubleByte = IsDoubleByteChar(text.c_str() + i);

@@ -436,3 +436,46 @@ TEST(TextSystemFatal, StopsTheProgram)
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1)) << c.first;
   }
 }
+
+// The settings file's text speeds and flags onto the text system at start-up.
+TEST(TextSettings, ApplyTextSettings)
+{
+  struct CASE {
+    std::vector<int> speeds;   // five speeds, then the index
+    std::vector<int> flagsOn;  // of the fourteen text flags
+    bool reveal;
+    DWORD interval;
+    bool byCount, indent, rules, ignoreNewlines;
+  };
+  const CASE cases[] = {
+      {{90, 70, 50, 30, 10, 1}, {1, 5, 13}, true, 70, true, true, true, true},
+      {{90, 70, 50, 30, 10, 5}, {3}, false, 0, false, false, false, false},
+      {{90, 70, 50, 30, 10, 12}, {}, false, 0, false, false, false, true},   // an index past the table: clamped
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.speeds[5]);
+    g_TextSystem.Reset();
+    g_Ini.textSpeeds.Allocate(CINI::kTextSpeeds, __FILE__, __LINE__);
+    for (int i = 0; i < CINI::kTextSpeeds; ++i) *g_Ini.textSpeeds.GetAt(i) = c.speeds[i];
+    g_Ini.textFlags.Allocate(14, __FILE__, __LINE__);
+    for (int i = 0; i < 14; ++i) *g_Ini.textFlags.GetAt(i) = false;
+    for (int i : c.flagsOn) *g_Ini.textFlags.GetAt(i) = true;
+    g_Ini.columnCount = 36;
+    g_Ini.pixelWidth = 480;
+    g_Ini.ApplyTextSettings();
+    const CFONTRENDERER& r = g_TextSystem.renderer;
+    EXPECT_EQ(r.m_Animate, c.reveal);
+    if (c.reveal) EXPECT_EQ(r.m_RevealInterval, c.interval);
+    EXPECT_EQ(g_TextSystem.GetSpeed(4), 10);
+    EXPECT_EQ(r.m_BreakByCount, c.byCount);
+    EXPECT_EQ(r.m_BreakByWidth, !c.byCount);
+    EXPECT_EQ(r.m_Indent, c.indent);
+    EXPECT_EQ(r.m_LineStartRules, c.rules);
+    EXPECT_EQ(r.m_IgnoreNewlines, c.ignoreNewlines);
+    EXPECT_EQ(r.m_MaximumColumns, 36);
+    EXPECT_EQ(r.m_MaximumWidth, 480);
+  }
+  g_Ini.textSpeeds.Free();
+  g_Ini.textFlags.Free();
+  g_TextSystem.Reset();
+}
