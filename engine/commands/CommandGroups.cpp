@@ -1,11 +1,17 @@
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
 #include "commands/font/FontCommand.h"
+#include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/liststring/ListStringCommand.h"
+#include "commands/rect/RectCommand.h"
+#include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/text/TextCommand.h"
 #include "commands/sprite/SpriteCommand.h"
+#include "commands/string/StringCommand.h"
+#include "commands/timer/TimerCommand.h"
 
 namespace {
 
@@ -18,6 +24,12 @@ struct GROUPENTRY {
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
   {GROUP_SPRITE, &g_SpriteCommand},
+  {GROUP_TIMER, &g_TimerCommand},
+  {GROUP_RECT, &g_RectCommand},
+  {GROUP_RECTLIST, &g_RectListCommand},
+  {GROUP_STRING, &g_StringCommand},
+  {GROUP_LISTSTRING, &g_ListStringCommand},
+  {GROUP_FUNCTION, &g_FunctionCommand},
   {GROUP_SOUND, &g_SoundCommand},
   {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_TEXT, &g_TextCommand},

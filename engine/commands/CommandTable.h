@@ -75,6 +75,17 @@ public:
     return e ? (group.*(e->run))() : COMMAND_UNKNOWN;
   }
 
+  // A statement whose group has nothing bound to work on: a listed code finishes doing nothing,
+  // any other is unknown.
+  int Skip(int32_t code) const { return Find(code) ? COMMAND_DONE : COMMAND_UNKNOWN; }
+
+  // The statement name of a code, null for a code the table lacks (for the debugger).
+  const char* NameOf(int32_t code) const
+  {
+    const COMMANDENTRY<GROUP>* e = Find(code);
+    return e ? e->name : nullptr;
+  }
+
   const COMMANDENTRY<GROUP>* begin() const { return m_Entries; }
   const COMMANDENTRY<GROUP>* end() const { return m_Entries + m_Count; }
   size_t size() const { return m_Count; }

@@ -202,3 +202,4 @@ bool SPRITE_OBJ::Draw(int frame, uint32_t flags, int extra1, int extra2)
   if (IsGdiDrawingOn()) return soft.Draw(frame, flags);
   return sprite.Draw(frame, flags, extra1, extra2);
 }
+

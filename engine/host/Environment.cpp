@@ -15,6 +15,8 @@
 
 CENVIRONMENT g_Environment;
 
+const char kFileLoadMessage[] = "ファイル[ %s ]のロードに失敗しました";
+
 std::atomic<int32_t> g_InputPaused{0};
 std::atomic<int32_t> g_MouseX{0};
 std::atomic<int32_t> g_MouseY{0};
@@ -64,6 +66,18 @@ CSTRING& GAMEFOLDERS::Category(int k)
 {
   CSTRING* table[] = {&picture, &script, &sound, &stream, &midi};
   return *table[k];
+}
+
+CSTRING GAMEFOLDERS::SavePath(const char* name) const
+{
+  CSTRING path;
+  if (save.IsEmpty()) {
+    path = name;
+  } else {
+    path = save;
+    path.AppendPath(name);
+  }
+  return path;
 }
 
 CSTRING& ARCHIVEPATHS::Category(int k)

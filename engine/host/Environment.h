@@ -58,6 +58,9 @@ struct GAMEFOLDERS {
   void ResolveFolder(CSTRING& result, const char* name);
   // The folder of category k (picture, script, sound, stream, MIDI).
   CSTRING& Category(int k);
+  // A file of the save folder; with no save folder the name alone, never a path at the root of
+  // the current drive.
+  CSTRING SavePath(const char* name) const;
 };
 
 struct ARCHIVEPATHS {
@@ -127,6 +130,9 @@ private:
 };
 
 extern CENVIRONMENT g_Environment;
+
+// A file that a script names cannot be loaded: "ファイル[ %s ]のロードに失敗しました".
+extern const char kFileLoadMessage[];
 
 // State the UI thread writes for the script thread (and back); the run loop's own flags (quit,
 // stop-all, menu and popup choices, display change) stand with the run loop. No lock guards

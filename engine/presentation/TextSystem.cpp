@@ -12,11 +12,10 @@
 #include "script/ErrorReport.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
+#include "script/TextWatch.h"
 #include "script/Variable.h"
 
 CTEXTSYSTEM g_TextSystem;
-int32_t* g_WatchTextPosition = nullptr;
-CSTRING* g_WatchTextScript = nullptr;
 
 const char kNoDefaultFontMessage[] = "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。";
 const char kTextInCustomCallMessage[] =
@@ -319,10 +318,7 @@ void CTEXTSYSTEM::PhaseStart(CSCRIPT* script, SCRIPT* statement)
   skipMap.SetLineRead(script, 1);
   g_Debugger.UpdateSkipList(script);
   TakeLineVoice(script, statement);
-  if (g_WatchTextPosition && g_WatchTextScript && script) {
-    *g_WatchTextPosition = script->position;
-    *g_WatchTextScript = script->GetName() ? script->GetName() : "";
-  }
+  if (script) WriteWatchedTextLocation(*script);
   CheckReset();
 }
 

@@ -139,10 +139,5 @@ extern CTEXTSYSTEM g_TextSystem;
 // wrapped lines are indented, and those that never begin a line.
 void FillLineBreakLists(CFONTRENDERER& renderer);
 
-// Registered by the function group's WatchTextLocation: at each line start the int variable gets
-// the statement position and the string variable the script name. Null: none.
-extern int32_t* g_WatchTextPosition;
-extern CSTRING* g_WatchTextScript;
-
 extern const char kNoDefaultFontMessage[];    // "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。"
 extern const char kTextInCustomCallMessage[];

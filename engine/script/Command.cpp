@@ -134,6 +134,16 @@ CRECTLIST* CCOMMAND::GetArgRectList(int i) const
   return static_cast<CRECTLIST*>(ValueOf(i, KIND_RECTLIST));
 }
 
+CLINELIST* CCOMMAND::GetArgLineList(int i) const
+{
+  return static_cast<CLINELIST*>(ValueOf(i, KIND_LISTSTRING));
+}
+
+TIMERVALUE* CCOMMAND::GetArgTimer(int i) const
+{
+  return static_cast<TIMERVALUE*>(ValueOf(i, KIND_TIMER));
+}
+
 BUTTON_GROUP* CCOMMAND::GetArgButtonGroup(int i) const
 {
   return static_cast<BUTTON_GROUP*>(ValueOf(i, KIND_BUTTON));

@@ -13,6 +13,7 @@ struct BUTTON_GROUP;
 struct SOUND;
 class CRECT;
 class CRECTLIST;
+class CLINELIST;
 class CSTRING;
 struct CCOLOR;
 
@@ -69,6 +70,10 @@ public:
   VARIABLE_DECL* GetArgFontDecl(int i) const { return DeclOf(i, KIND_FONT); }
   CRECT* GetArgRect(int i) const;
   CRECTLIST* GetArgRectList(int i) const;
+  VARIABLE_DECL* GetArgRectListDecl(int i) const { return DeclOf(i, KIND_RECTLIST); }
+  CLINELIST* GetArgLineList(int i) const;
+  VARIABLE_DECL* GetArgLineListDecl(int i) const { return DeclOf(i, KIND_LISTSTRING); }
+  TIMERVALUE* GetArgTimer(int i) const;
   BUTTON_GROUP* GetArgButtonGroup(int i) const;
   // The colour of the int arguments i to i + 3 (alpha, red, green, blue), each cut to 8 bits.
   CCOLOR& GetArgColour(CCOLOR& result, int i) const;

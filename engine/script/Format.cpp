@@ -221,7 +221,9 @@ const char* CSCRIPT::FormatArgument(int i)
     else if (a->value[KIND_BOOL]) values[n] = FORMATVALUE::Int(a->boolValue ? 1 : 0);
     else if (a->value[KIND_FLOAT]) values[n] = FORMATVALUE::Float(a->floatValue);
     else if (a->value[KIND_TIMER]) values[n] = FORMATVALUE::Int(TimerToInt(*static_cast<const TIMERVALUE*>(a->value[KIND_TIMER])));
-    else if (a->value[KIND_STRING]) values[n] = FORMATVALUE::Text(static_cast<const CSTRING*>(a->value[KIND_STRING])->GetString());
+    // The evaluated copy: an immediate's own text lived on the expression stack, which the later
+    // arguments have reused.
+    else if (a->value[KIND_STRING]) values[n] = FORMATVALUE::Text(a->stringValue.GetString());
     else values[n] = FORMATVALUE();
   }
   CSTRING out;

@@ -225,7 +225,24 @@ BOOLVALUE StringToBool(const CSTRING& s)
   return IntToBool(StringToInt(s));
 }
 
+namespace {
+
+TIMERVALUE SystemTick() { return GetTickCount(); }
+TICKCLOCK g_TickClock = SystemTick;
+
+}  // namespace
+
+void SetTickClock(TICKCLOCK clock)
+{
+  g_TickClock = clock ? clock : SystemTick;
+}
+
+TIMERVALUE TickNow()
+{
+  return g_TickClock();
+}
+
 int32_t TimerToInt(TIMERVALUE start)
 {
-  return static_cast<int32_t>(GetTickCount() - start);
+  return static_cast<int32_t>(TickNow() - start);
 }

@@ -120,7 +120,13 @@ BOOLVALUE FloatToBool(float v);        // true when at least 1.0
 int32_t StringToInt(const CSTRING& s);
 float StringToFloat(const CSTRING& s);
 BOOLVALUE StringToBool(const CSTRING& s);
-int32_t TimerToInt(TIMERVALUE start);  // milliseconds elapsed since the start
+int32_t TimerToInt(TIMERVALUE start);  // milliseconds elapsed since the start, wrapping as 32 bits
+
+// The millisecond tick that timer values hold: GetTickCount unless a test sets a clock of its own
+// (null gives GetTickCount back).
+typedef TIMERVALUE (*TICKCLOCK)();
+void SetTickClock(TICKCLOCK clock);
+TIMERVALUE TickNow();
 
 // "この演算には右辺値が必要(内部ｴﾗｰ)", for operations given no right entry.
 extern const char kMissingRightOperandMessage[];

@@ -420,7 +420,7 @@ int OPERAND::Assign(const OPERAND* right)
     else if (r.s && r.s != l.s) *l.s = *r.s;
   } else if (l.t) {
     // Any int restarts the timer; its value is not used.
-    if (r.i) *l.t = GetTickCount();
+    if (r.i) *l.t = TickNow();
   } else if (l.r) {
     if (r.r) *l.r = *r.r;
   }

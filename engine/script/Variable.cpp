@@ -201,6 +201,13 @@ bool VARIABLE_DECL::PositionOf(const void* p, int64_t& position) const
   return true;
 }
 
+bool VARIABLE_DECL::RunFrom(const void* p, int32_t end, int64_t& first, int64_t& stop) const
+{
+  if (reference || !PositionOf(p, first)) return false;
+  stop = end == 0 || end > count ? count : end;
+  return true;
+}
+
 void VARIABLE_DECL::ReportBoundViolation() const
 {
   StopWithError(kBoundViolationMessage, name);

@@ -62,6 +62,9 @@ struct VARIABLE_DECL {
   // Flat position of p in the storage; false when p is not the start of one of its elements.
   bool PositionOf(const void* p, int64_t& position) const;
   bool Contains(int64_t position) const { return position >= 0 && position < count; }
+  // The elements of a release: from the one at p up to, not including, element end (0, or an end
+  // past the elements: through the last). False when p is no element of this declaration.
+  bool RunFrom(const void* p, int32_t end, int64_t& first, int64_t& stop) const;
 
   // Bound-checked moves of a value slot that designates an element of this declaration. Every
   // failure is reported through the runtime error report and stops the program.

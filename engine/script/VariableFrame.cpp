@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 #include "script/ScriptReader.h"
+#include "script/TextWatch.h"
 #include "elements/Sound.h"
 
 namespace {
@@ -151,6 +152,7 @@ void CVARIABLEFRAME::Release()
   for (CVARIABLEFRAME* frame = g_firstFrame; frame; frame = frame->m_nextFrame) {
     if (frame != this) frame->UnbindReferencesTo(*this);
   }
+  DropTextWatchIn(*this);
   for (auto& table : m_tables) {
     for (int i = 0; i < table.count && table.decls; ++i) FreeStorage(table.decls[i]);
     delete[] table.decls;

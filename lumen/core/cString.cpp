@@ -35,8 +35,18 @@ struct TEXT<wchar_t> {
   static int BoundedSensitive(const wchar_t* a, const wchar_t* b, size_t n) { return std::wcsncmp(a, b, n); }
   static int Insensitive(const wchar_t* a, const wchar_t* b) { return _wcsicmp(a, b); }
   static int BoundedInsensitive(const wchar_t* a, const wchar_t* b, size_t n) { return _wcsnicmp(a, b, n); }
-  static void Upper(wchar_t* s) { _wcsupr(s); }
-  static void Lower(wchar_t* s) { _wcslwr(s); }
+  // The platform's Unicode mapping: the C library's folds only a-z in its "C" locale, and
+  // full-width letters must change too.
+  static void Upper(wchar_t* s) { MapCase(s, LCMAP_UPPERCASE); }
+  static void Lower(wchar_t* s) { MapCase(s, LCMAP_LOWERCASE); }
+  static void MapCase(wchar_t* s, DWORD how)
+  {
+    // A case mapping keeps the length: the result goes back over the text.
+    const std::wstring source(s);
+    if (source.empty()) return;
+    LCMapStringW(LOCALE_INVARIANT, how, source.c_str(), static_cast<int>(source.size()), s,
+                 static_cast<int>(source.size()));
+  }
 };
 
 template <typename CH>

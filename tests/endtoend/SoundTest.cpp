@@ -51,7 +51,7 @@ ScriptWriter WaitingScript()
 std::string UnixPath(const std::string& windowsPath)
 {
   typedef char*(__cdecl * GETUNIX)(const wchar_t*);
-  auto get = reinterpret_cast<GETUNIX>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  auto get = reinterpret_cast<GETUNIX>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   if (!get) return std::string();
   std::wstring wide(windowsPath.begin(), windowsPath.end());
   char* unix = get(wide.c_str());
@@ -65,7 +65,7 @@ std::string UnixPath(const std::string& windowsPath)
 std::string DosPath(const std::string& unixPath)
 {
   typedef wchar_t*(__cdecl * GETDOS)(const char*);
-  auto get = reinterpret_cast<GETDOS>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name"));
+  auto get = reinterpret_cast<GETDOS>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
   if (!get) return std::string();
   wchar_t* dos = get(unixPath.c_str());
   if (!dos) return std::string();

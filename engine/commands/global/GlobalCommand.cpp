@@ -80,8 +80,7 @@ const CCOMMANDTABLE<CGLOBALCOMMAND>& CGLOBALCOMMAND::Table()
 
 const char* CGLOBALCOMMAND::NameOf(int32_t code) const
 {
-  const COMMANDENTRY<CGLOBALCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
+  return Table().NameOf(code);
 }
 
 int CGLOBALCOMMAND::Execute(CSCRIPT* running)

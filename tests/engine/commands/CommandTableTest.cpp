@@ -5,11 +5,18 @@
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
 #include "commands/font/FontCommand.h"
+#include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/liststring/ListStringCommand.h"
+#include "commands/rect/RectCommand.h"
+#include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/sprite/GdiSpriteCommand.h"
 #include "commands/sprite/SpriteCommand.h"
+#include "commands/string/StringCommand.h"
+#include "commands/text/TextCommand.h"
+#include "commands/timer/TimerCommand.h"
 
 namespace {
 
@@ -146,18 +153,76 @@ TEST(CommandTableTest, GlobalHandlersAreSharedOnlyByTwinCodes)
   EXPECT_EQ(shared, twins);
 }
 
-TEST(CommandTableTest, RegisterPutsTheGlobalGroupIntoTheDispatchTable)
+// A group's table holds exactly the named codes, each with a handler of its own, and its NameOf
+// answers for those codes alone.
+template <class GROUP>
+void ExpectTableOfNamedCodes(const GROUP& group, COMMANDGROUP number, const std::set<int32_t>& named)
 {
-  CCOMMAND* saved = g_CommandTable[GROUP_GLOBAL];
-  g_CommandTable[GROUP_GLOBAL] = nullptr;
+  const CCOMMANDTABLE<GROUP>& table = GROUP::Table();
+  ExpectSoundTable(table, number);
+  EXPECT_EQ(table.size(), named.size());
+  for (int32_t code = CodeOf(number, 0); code < CodeOf(number + 1, 0); ++code) {
+    const bool isNamed = named.count(code) != 0;
+    EXPECT_EQ(table.Find(code) != nullptr, isNamed) << std::hex << code;
+    EXPECT_EQ(group.NameOf(code) != nullptr, isNamed) << std::hex << code;
+  }
+  for (const COMMANDENTRY<GROUP>& e : table)
+    for (const COMMANDENTRY<GROUP>& other : table)
+      if (&other != &e) {
+        EXPECT_FALSE(other.run == e.run) << e.name << " and " << other.name;
+      }
+}
+
+TEST(CommandTableTest, SmallGroupTablesHoldEveryNamedCodeAndNoOther)
+{
+  ExpectTableOfNamedCodes(g_TimerCommand, GROUP_TIMER, {CMD_TIMER_START, CMD_TIMER_ELAPSED});
+  ExpectTableOfNamedCodes(g_RectCommand, GROUP_RECT,
+                          {CMD_RECT_SET, CMD_RECT_GET, CMD_RECT_CONTAINS, CMD_RECT_OFFSET, CMD_RECT_MOVE_TO_ORIGIN,
+                           CMD_RECT_MOVE_TO, CMD_RECT_WIDTH, CMD_RECT_HEIGHT});
+  ExpectTableOfNamedCodes(g_RectListCommand, GROUP_RECTLIST,
+                          {CMD_RECT_LIST_LOAD, CMD_RECT_LIST_LOAD_LIST, CMD_RECT_LIST_CLEAR, CMD_RECT_LIST_RELEASE,
+                           CMD_RECT_LIST_SET, CMD_RECT_LIST_SET_VAR, CMD_RECT_LIST_GET, CMD_RECT_LIST_GET_VAR,
+                           CMD_RECT_LIST_HIT_TEST, CMD_RECT_LIST_ADD, CMD_RECT_LIST_ADD_VAR, CMD_RECT_LIST_REMOVE,
+                           CMD_RECT_LIST_FROM_ANIMATION, CMD_RECT_LIST_FROM_ANIMATION2});
+  ExpectTableOfNamedCodes(g_StringCommand, GROUP_STRING,
+                          {CMD_STR_SUBSTRING, CMD_STR_INSERT, CMD_STR_DELETE, CMD_STR_LENGTH, CMD_STR_FILE_NAME,
+                           CMD_STR_FOLDER_PART, CMD_STR_EXTENSION, CMD_STR_FIND_FROM, CMD_STR_REMOVE_ALL,
+                           CMD_STR_BEFORE, CMD_STR_AFTER, CMD_STR_COUNT, CMD_STR_FORMAT, CMD_STR_TO_INT,
+                           CMD_STR_TO_FLOAT, CMD_INT_TO_WIDE_DIGITS, CMD_FLOAT_TO_WIDE_DIGITS, CMD_STR_MID,
+                           CMD_STR_UPPER, CMD_STR_LOWER, CMD_CREATE_FOLDER});
+  ExpectTableOfNamedCodes(g_ListStringCommand, GROUP_LISTSTRING,
+                          {CMD_LIST_STR_CLEAR, CMD_LIST_STR_RELEASE, CMD_LIST_STR_LOAD, CMD_LIST_STR_COUNT,
+                           CMD_LIST_STR_GET, CMD_LIST_STR_ADD, CMD_LIST_STR_REMOVE, CMD_LIST_STR_FIND,
+                           CMD_LIST_STR_INSERT, CMD_LIST_STR_SAVE});
+  ExpectTableOfNamedCodes(g_FunctionCommand, GROUP_FUNCTION,
+                          {CMD_SCRIPT_GET_POSITION, CMD_SCRIPT_SET_POSITION, CMD_WATCH_TEXT_LOCATION,
+                           CMD_SCRIPT_GET_NAME, CMD_SCRIPT_GET_CALLER});
+  EXPECT_STREQ(g_StringCommand.NameOf(CMD_INT_TO_WIDE_DIGITS), "IntToWideDigits");
+  EXPECT_STREQ(g_RectListCommand.NameOf(CMD_RECT_LIST_FROM_ANIMATION2), "RectListFromAnimation2");
+}
+
+TEST(CommandTableTest, RegisterPutsEveryGroupOfTheListIntoTheDispatchTable)
+{
+  const struct {
+    COMMANDGROUP group;
+    CCOMMAND* command;
+  } groups[] = {
+    {GROUP_GLOBAL, &g_GlobalCommand},     {GROUP_TIMER, &g_TimerCommand},
+    {GROUP_RECT, &g_RectCommand},         {GROUP_RECTLIST, &g_RectListCommand},
+    {GROUP_STRING, &g_StringCommand},     {GROUP_LISTSTRING, &g_ListStringCommand},
+    {GROUP_FUNCTION, &g_FunctionCommand}, {GROUP_SOUND, &g_SoundCommand},
+    {GROUP_STREAM, &g_StreamSoundCommand}, {GROUP_FONT, &g_FontCommand},
+    {GROUP_SPRITE, &g_SpriteCommand},     {GROUP_TEXT, &g_TextCommand},
+  };
+  CCOMMAND* saved[kCommandGroups];
+  for (int g = 0; g < kCommandGroups; ++g) {
+    saved[g] = g_CommandTable[g];
+    g_CommandTable[g] = nullptr;
+  }
   RegisterCommandGroups();
-  EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
-  EXPECT_EQ(g_CommandTable[GROUP_SOUND], &g_SoundCommand);
-  EXPECT_EQ(g_CommandTable[GROUP_STREAM], &g_StreamSoundCommand);
-  EXPECT_EQ(g_CommandTable[GROUP_FONT], &g_FontCommand);
-  EXPECT_EQ(g_CommandTable[GROUP_SPRITE], &g_SpriteCommand);
   EXPECT_EQ(g_GdiSpriteCommand, &g_GdiSpriteCommandGroup);
-  g_CommandTable[GROUP_GLOBAL] = saved;
+  for (const auto& g : groups) EXPECT_EQ(g_CommandTable[g.group], g.command) << g.group;
+  for (int g = 0; g < kCommandGroups; ++g) g_CommandTable[g] = saved[g];
 }
 
 }  // namespace

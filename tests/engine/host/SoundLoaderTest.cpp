@@ -17,7 +17,9 @@ class SoundLoaderTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
   {
-    if (!g_DirectSound.GetDevice()) ASSERT_TRUE(g_DirectSound.Create(lumentest::MakeWindow(64, 64), g_Ini.SoundOptions(), nullptr));
+    if (!g_DirectSound.GetDevice()) {
+      ASSERT_TRUE(g_DirectSound.Create(lumentest::MakeWindow(64, 64), g_Ini.SoundOptions(), nullptr));
+    }
   }
   void SetUp() override
   {
