@@ -3,13 +3,19 @@
 //
 //   caption      "Halvo サンプルゲーム", a 640 x 480 window (display mode 1)
 //   boot.spt     the start-up script: returns at once
-//   main.spt     the start script: waits 100 ms and again, until the player closes the window
+//   main.spt     the start script: makes the message font and shows the opening lines, which
+//                wait for the player (until the window is closed)
+//   present.spt  the after-draw hook of the message text: shows the frame and rests 50 ms
 //   end.spt      the end script: returns at once
 //
 // Usage: sample_game.exe FOLDER (ending with a backslash).
 #include <cstdio>
 #include <string>
 #include "GameBuilder.h"
+#include "commands/font/FontCodes.h"
+#include "commands/sprite/SpriteCodes.h"
+#include "commands/text/TextCodes.h"
+#include "script/Variable.h"
 
 using namespace halvotest;
 
@@ -23,12 +29,30 @@ ScriptWriter Returning()
   return s;
 }
 
-ScriptWriter WaitingLoop()
+// The message font is global font 0; it goes into slot 0 of the message text.
+ScriptWriter Opening()
 {
   ScriptWriter s;
   s.Add(stmt::Function());
+  const Expr font = {item::Global(KIND_FONT, 0)};
+  s.Add(stmt::Code(CMD_FONT_CREATE, {font, {item::Int(24)}, {item::Str("ＭＳ ゴシック")}, {item::Bool(false)},
+                                     {item::Bool(false)}}));
+  s.Add(stmt::Code(CMD_TEXT_SET_FONT, {{item::Int(0)}, font}));
+  s.Add(stmt::Code(CMD_TEXT_SET_ORIGIN, {{item::Int(40)}, {item::Int(340)}}));
+  s.Add(stmt::Code(CMD_TEXT_SET_HOOK_AFTER_DRAW, {{item::Str("present.spt")}}));
+  s.Add(stmt::Text(TextLine::Of("ようこそ、Halvo のサンプルゲームへ。\nこの先の物語は、まだ書かれていません。")));
   s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(100)}}));
   s.Add(stmt::Jump(-1));   // back to the wait
+  return s;
+}
+
+// Nothing here advances the line: it stays up for the player.
+ScriptWriter Present()
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(true)}}));
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));
   return s;
 }
 
@@ -46,11 +70,15 @@ int main(int argc, char** argv)
   GameBuilder game;
   game.hvi.Caption("Halvo サンプルゲーム");
   game.hvi.displayMode = 1;
+  game.hvi.textSpeeds[5] = 2;       // the middle speed
+  game.hvi.textFlags[3] = 1;        // line feeds break lines
+  game.global.globals.Add(KIND_FONT, Decl::Var("messageFont"));
   game.hvi.Script(HviWriter::SCRIPT_STARTUP, "boot");
   game.hvi.Script(HviWriter::SCRIPT_END, "end");
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   game.Script("boot.spt", Returning());
-  game.Script("main.spt", WaitingLoop());
+  game.Script("main.spt", Opening());
+  game.Script("present.spt", Present());
   game.Script("end.spt", Returning());
   if (!game.WriteTo(folder)) {
     std::fprintf(stderr, "sample_game: cannot write %s\n", folder.c_str());

@@ -8,6 +8,8 @@
 #include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
+#include "commands/text/TextCommand.h"
+#include "commands/sprite/SpriteCommand.h"
 #include "commands/string/StringCommand.h"
 #include "commands/timer/TimerCommand.h"
 
@@ -21,6 +23,7 @@ struct GROUPENTRY {
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
+  {GROUP_SPRITE, &g_SpriteCommand},
   {GROUP_TIMER, &g_TimerCommand},
   {GROUP_RECT, &g_RectCommand},
   {GROUP_RECTLIST, &g_RectListCommand},
@@ -29,6 +32,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_FUNCTION, &g_FunctionCommand},
   {GROUP_SOUND, &g_SoundCommand},
   {GROUP_STREAM, &g_StreamSoundCommand},
+  {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
 };
 
@@ -37,4 +41,5 @@ const GROUPENTRY kCommandGroupList[] = {
 void RegisterCommandGroups()
 {
   for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
+  RegisterSpriteCommands();
 }

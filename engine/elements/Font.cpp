@@ -1,4 +1,5 @@
 #include "elements/Font.h"
+#include "core/cColor.h"
 #include "graphics/cDgraphics.h"
 #include "host/Ini.h"
 
@@ -7,6 +8,15 @@ CGDIFONTTARGET* g_GdiFontTarget = nullptr;
 const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 const uint32_t kOpaqueBlack = 0xFF000000u;
 }  // namespace
+
+FONTCOLOUR FontColourOf(uint32_t argb)
+{
+  const CCOLOR c(argb);
+  return FONTCOLOUR{ColorChannelToFloat(c.red), ColorChannelToFloat(c.green), ColorChannelToFloat(c.blue),
+                    ColorChannelToFloat(c.alpha)};
+}
+
+void (*g_FontGoneHook)(const FONT*) = nullptr;
 
 void SetGdiFontTarget(CGDIFONTTARGET* target) { g_GdiFontTarget = target; }
 CGDIFONTTARGET* GetGdiFontTarget() { return g_GdiFontTarget; }
@@ -28,6 +38,11 @@ FONT::FONT()
 {
 }
 
+FONT::~FONT()
+{
+  if (g_FontGoneHook) g_FontGoneHook(this);
+}
+
 void FONT::Reset()
 {
   charSpacing = 0;
@@ -44,6 +59,7 @@ void FONT::Reset()
   spriteFont.Release();
   glyphFont.Reset();
   gdiFont.Release();
+  if (g_FontGoneHook) g_FontGoneHook(this);
 }
 
 void FONT::CopyFrom(const FONT& other)

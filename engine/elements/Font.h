@@ -27,6 +27,8 @@ struct FONT {
 
   // Both colours opaque white, the gradient and outline flags off, every other field 0.
   FONT();
+  // Whoever keeps pointers into the font hears that it goes.
+  ~FONT();
   FONT(const FONT&) = delete;
   FONT& operator=(const FONT&) = delete;
   // Spacing 0, shadow offsets 2 and 2, smoothing on, the other flags off (gradient and outline
@@ -46,6 +48,14 @@ struct FONT {
   // Option 1 only.
   void SetGradientBrightness(float value);
 };
+
+// A packed ARGB colour of a font as the sprite fonts take it: each channel / 255.
+FONTCOLOUR FontColourOf(uint32_t argb);
+
+// Told of a font variable's element that is freed, released or reset (a script's locals are
+// reset when it returns), so that nothing keeps pointing
+// at it or at its sprite fonts (the message text's font table and glyphs). Null: nobody listens.
+extern void (*g_FontGoneHook)(const FONT* font);
 
 // The GDI display's side that GDI sprite fonts draw into; null while there is no GDI display.
 void SetGdiFontTarget(CGDIFONTTARGET* target);

@@ -8,8 +8,11 @@ bool g_ShowSoundLoadErrors = true;
 std::atomic<int32_t> g_SoundVolume{127};
 std::atomic<int32_t> g_VoiceVolume{127};
 
+void (*g_SoundGoneHook)(const SOUND*) = nullptr;
+
 SOUND::~SOUND()
 {
+  if (g_SoundGoneHook) g_SoundGoneHook(this);
   KillFade();
 }
 

@@ -57,6 +57,10 @@ private:
 
 void SoundFadeTimerProc(void* user);
 
+// Told of a sound variable's element that is freed, so that nothing keeps pointing at it (the
+// message text's voice records). Null: nobody listens.
+extern void (*g_SoundGoneHook)(const SOUND* sound);
+
 extern std::atomic<int32_t> g_SoundEnabled;
 extern bool g_ShowSoundLoadErrors;
 extern std::atomic<int32_t> g_SoundVolume;

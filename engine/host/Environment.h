@@ -8,12 +8,15 @@
 #include "script/VariableFrame.h"
 #include "core/cLineList.h"
 #include "core/cString.h"
+#include "host/Capture.h"
 
 class CFILE;
 class CDSOUNDBUFFER;
 class COGGSOUND;
 class COGGSTREAM;
 class CDWAVESTREAM;
+class CTEXTURE;
+class CGDISPRITE;
 class CRECTLIST;
 
 // The six script names of list 0 of the settings, fillable by index.
@@ -100,6 +103,10 @@ public:
   // A voice: without an archive the file is a full path; with one, the voice character whose
   // archive it is may give an override folder tried first.
   bool LoadVoice(COGGSOUND* buffer, const char* file, const char* archive);
+  // Pictures of the picture category: a managed A8R8G8B8 texture with its animation trailer, or the
+  // GDI display's soft sprite.
+  bool LoadTexture(CTEXTURE* texture, const char* name);
+  bool LoadGdiImage(CGDISPRITE* sprite, const char* name);
   // Whether the picture category holds the file; nothing is loaded.
   bool DataFileExists(const char* name);
 
@@ -114,6 +121,7 @@ public:
   ARCHIVEPATHS archives;
   OVERRIDEFOLDERS overrides;
   HCURSOR cursor = nullptr;          // shown over the game window
+  CAPTURESTATE capture;              // the screenshot and thumbnail requests
 
 private:
   // Calls load(file, pack) on the category's places in lookup order; pack is null for a plain file.

@@ -78,6 +78,8 @@ public:
   void ApplyFeatureFlags();
   void BuildMenuBar();
   void ApplyDisplay();
+  // The text speeds and the message text's wrapping settings onto the text system.
+  void ApplyTextSettings();
   // The sound device from sound bytes 0 and 1 and dsdrv.inf, and the stream channels.
   void ApplySound();
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus

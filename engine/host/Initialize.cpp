@@ -15,6 +15,7 @@
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cDisplayMode.h"
 #include "core/cTextUtil.h"
+#include "presentation/TextSystem.h"
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "audio/cWaveFile.h"
@@ -72,12 +73,29 @@ void CINI::Apply()
   BuildMenuBar();
   ApplyDisplay();
   ApplySound();
-  // The CD audio, MIDI, text, mixer and key-assignment steps attach here with their
+  ApplyTextSettings();
+  // The CD audio, MIDI, mixer and key-assignment steps attach here with their
   // objects. The cursor is the arrow until the scripts change it.
   g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
   if (!anotherInstance) g_MainWindow.m_Visible.Set(true);
   startupCompleted = 1;
+}
+
+void CINI::ApplyTextSettings()
+{
+  CTEXTSYSTEM& text = g_TextSystem;
+  for (int i = 0; i < CTEXTSYSTEM::kNoWaitSpeed; ++i) text.SetSpeed(i, GetTextSpeed(i));
+  text.SetSpeedIndex(GetTextSpeed(CTEXTSYSTEM::kNoWaitSpeed));
+  text.ApplyTextSpeed();
+  CFONTRENDERER& r = text.renderer;
+  r.m_Indent = IsTextFlagOn(5);
+  r.m_LineStartRules = IsTextFlagOn(13);
+  r.m_BreakByCount = IsTextFlagOn(1);
+  r.m_BreakByWidth = !IsTextFlagOn(1);
+  r.m_MaximumColumns = columnCount;
+  r.m_MaximumWidth = pixelWidth;
+  r.m_IgnoreNewlines = !IsTextFlagOn(3);
 }
 
 unsigned CINI::SoundOptions() const

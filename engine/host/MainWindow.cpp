@@ -242,6 +242,9 @@ void CMAINWINDOW::OnCommand()
     case IDM_QUIT:
       g_QuitRequest = 1;
       break;
+    case IDM_SCREENSHOT:
+      g_Environment.capture.RequestScreenshot();
+      break;
     case IDM_SHOWDEBUGGER:
       if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);
       break;

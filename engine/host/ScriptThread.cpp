@@ -5,6 +5,7 @@
 #include "script/Command.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
+#include "script/Random.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
 #include "window/cWindow.h"
@@ -63,7 +64,7 @@ void RunEndScript()
 
 unsigned __stdcall ScriptThreadMain(void*)
 {
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   g_ScriptThread.runFlag = 1;
   RunStartupScript();
 

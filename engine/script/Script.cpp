@@ -27,8 +27,11 @@ CSCRIPT::CSCRIPT()
   arguments.SetOptions(true, true);
 }
 
+void (*g_ScriptGoneHook)(const CSCRIPT* script) = nullptr;
+
 CSCRIPT::~CSCRIPT()
 {
+  if (g_ScriptGoneHook) g_ScriptGoneHook(this);
   Unload();
 }
 

@@ -103,6 +103,10 @@ private:
 // Restores a scrambled image in place after its 4-byte header.
 void UnscrambleBuffer(void* buffer, int length);
 
+// Told of a script that is deleted, so that nothing keeps pointing at it (the message text's
+// hooks). Null: nobody listens.
+extern void (*g_ScriptGoneHook)(const CSCRIPT* script);
+
 // The loaded scripts by name. The list owns them.
 class CSCRIPTLIST : public CMAPLIST<CSCRIPT> {
 public:

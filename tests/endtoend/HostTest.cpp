@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "GdiPixels.h"
 #include "commands/CommandTable.h"
 #include "system/cDirectory.h"
 
@@ -393,6 +394,24 @@ TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)
   EXPECT_EQ(ClientSize(window).cy, 480);
   Sleep(300);
   EXPECT_TRUE(game.Running());
+  // The opening lines, revealed and shown by the message text's hook: light text below y 340.
+  int ink = 0;
+  for (int tries = 0; tries < 40 && ink < 200; ++tries, Sleep(100)) {
+    const lumentest::BackBufferPixels shown = lumentest::ReadWindowClient(window);
+    ink = 0;
+    for (int y = 340; y < shown.height && y < 400; ++y)
+      for (int x = 40; x < shown.width; ++x) {
+        const DWORD c = shown.At(x, y);
+        if (((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) > 300) ++ink;
+      }
+  }
+  EXPECT_GE(ink, 200) << "the opening lines are on the screen";
+  const lumentest::BackBufferPixels shown = lumentest::ReadWindowClient(window);
+  int above = 0;
+  for (int y = 0; y < 300 && y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) above += (shown.At(x, y) & 0xffffff) != 0 ? 1 : 0;
+  EXPECT_EQ(above, 0) << "and nothing else";
+  EXPECT_TRUE(game.Running()) << "and wait for the player";
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Answer(game, "確認", IDYES).found);
   ASSERT_TRUE(game.WaitForExit());

@@ -7,6 +7,7 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/font/cFontRenderer.h"
 #include "host/Ini.h"
+#include "presentation/TextSystem.h"
 #include "script/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
@@ -39,32 +40,8 @@ static const COMMANDENTRY<CFONTCOMMAND> kFontCommands[] = {
     {CMD_FONT_SET_GRADIENT_BRIGHTNESS, "FontSetGradientBrightness", &F::SetGradientBrightness},
 };
 
-int g_MessageColumns = 50;
-
 const char kReleaseNotFontMessage[] = "ﾌｫﾝﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
 const char kCreateFailedMessage[] = "ﾌｫﾝﾄを作成できません(%s, %d)";
-
-// The line-break character lists of the message text: opening characters, then those that never
-// begin a line.
-const char* const kIndentOpeners[] = {"「", "『", "（", "【", "’", "”", "　"};
-const char* const kNoLineStart[] = {"」", "』", "）", "】", "。", "、", "，", "！", "？", "’", "”", "　"};
-
-template <size_t N>
-void FillRuleList(CHYPHNATIONLIST& list, const char* const (&characters)[N])
-{
-  for (const char* c : characters) {
-    CHYPHNATION rule;
-    rule.SetCharacter(c, true);
-    list.AddTail(rule);
-  }
-}
-
-FONTCOLOUR ColourOf(uint32_t argb)
-{
-  const CCOLOR c(argb);
-  return FONTCOLOUR{ColorChannelToFloat(c.red), ColorChannelToFloat(c.green), ColorChannelToFloat(c.blue),
-                    ColorChannelToFloat(c.alpha)};
-}
 
 // The four channels of a packed colour into int variables 1 to 4: alpha, red, green, blue.
 void PutChannels(const CCOMMAND& command, uint32_t argb)
@@ -83,8 +60,8 @@ void SetArgBool(const CCOMMAND& command, int i, bool value)
 
 }  // namespace
 
-void SetMessageColumnCount(int columns) { g_MessageColumns = columns; }
-int GetMessageColumnCount() { return g_MessageColumns; }
+void SetMessageColumnCount(int columns) { g_TextSystem.renderer.m_MaximumColumns = columns; }
+int GetMessageColumnCount() { return g_TextSystem.renderer.m_MaximumColumns; }
 
 const CCOMMANDTABLE<CFONTCOMMAND>& CFONTCOMMAND::Table()
 {
@@ -128,8 +105,8 @@ int CFONTCOMMAND::DrawFormattedText()
   CFONTOPERATOR glyph;
   glyph.m_Shadow = font->shadow != 0;
   glyph.m_ShadowOffset = {static_cast<float>(font->shadowX), static_cast<float>(font->shadowY)};
-  glyph.m_Colour = ColourOf(font->textColour);
-  glyph.m_OutlineColour = ColourOf(font->shadowColour);
+  glyph.m_Colour = FontColourOf(font->textColour);
+  glyph.m_OutlineColour = FontColourOf(font->shadowColour);
   CBASESPRITEFONT* spriteFont = font->GetSpriteFont();
   for (size_t i = 0; i < text.size();) {
     const bool doubleByte = IsDoubleByteChar(text.c_str() + i);
@@ -138,10 +115,7 @@ int CFONTCOMMAND::DrawFormattedText()
     renderer.AddOperator(glyph);
     i += doubleByte ? 2 : 1;
   }
-  if (wrap) {
-    FillRuleList(renderer.m_IndentOpeners, kIndentOpeners);
-    FillRuleList(renderer.m_NoLineStart, kNoLineStart);
-  }
+  if (wrap) FillLineBreakLists(renderer);
   renderer.m_OverrideMainAlpha = renderer.m_OverrideOutlineAlpha = true;
   renderer.m_OverrideSmooth = renderer.m_OverrideShadow = true;
   renderer.m_OverrideGradient = renderer.m_OverrideOutline = true;
@@ -159,7 +133,7 @@ int CFONTCOMMAND::DrawFormattedText()
   renderer.m_Gap = {static_cast<float>(font->charSpacing), static_cast<float>(font->lineSpacing)};
   renderer.m_LineStartRules = wrap;
   renderer.m_BreakByCount = wrap;
-  renderer.m_MaximumColumns = g_MessageColumns;
+  renderer.m_MaximumColumns = GetMessageColumnCount();
   renderer.Layout();
   renderer.ShowAll();
   if (IsGdiDrawingOn()) {

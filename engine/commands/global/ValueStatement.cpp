@@ -3,6 +3,7 @@
 #include "script/ErrorReport.h"
 #include "commands/global/GlobalCommand.h"
 #include "script/ResultQueue.h"
+#include "script/Random.h"
 #include "script/Script.h"
 
 const char kRandomRangeMessage[] = "引数の値が不正です Max = %d Min = %d";
@@ -51,7 +52,7 @@ int CGLOBALCOMMAND::MathRandom()
   }
   // The span in 64 bits: min at the lowest and max at the highest int does not wrap.
   const int64_t span = static_cast<int64_t>(max) - min + 1;
-  g_ResultQueue.staging.intValue = static_cast<int32_t>(min + std::rand() % span);
+  g_ResultQueue.staging.intValue = static_cast<int32_t>(min + NextRandom() % span);
   return COMMAND_DONE;
 }
 

@@ -187,10 +187,7 @@ int CRECTLISTCOMMAND::FromAnimation(bool sheet)
 {
   SPRITE_OBJ* sprite = GetArgSprite(1);
   if (!sprite || !sprite->animated) StopWithError("%s", kNotAnimatedSpriteMessage);
-  if (CANIMATION* animation = sprite->GetAnimation())
-    RectListFromFrames(*m_List, *animation, GetArgInt(2), GetArgInt(3), sheet);
-  else
-    m_List->Clear();
+  RectListFromFrames(*m_List, sprite->GetAnimation(), GetArgInt(2), GetArgInt(3), sheet);
   return resultCode;
 }
 

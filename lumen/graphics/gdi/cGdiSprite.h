@@ -65,6 +65,12 @@ public:
                  static_cast<uint8_t>(blue));
   }
   void SetSoftSpriteEffectType(int type) { m_EffectType = type; }
+  // The centre scaling turns about.
+  void SetSoftSpriteCentre(int x, int y)
+  {
+    m_Centre.x = x;
+    m_Centre.y = y;
+  }
 
   CGDIGRAPHICS* GetOwner() const { return m_Owner; }
   int GetEffectType() const { return m_EffectType; }

@@ -12,7 +12,10 @@
 #include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
+#include "commands/sprite/GdiSpriteCommand.h"
+#include "commands/sprite/SpriteCommand.h"
 #include "commands/string/StringCommand.h"
+#include "commands/text/TextCommand.h"
 #include "commands/timer/TimerCommand.h"
 
 namespace {
@@ -87,6 +90,22 @@ TEST(CommandTableTest, SoundAndStreamTablesAreSoundAndWhole)
 TEST(CommandTableTest, FontTableIsSound)
 {
   ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT);
+}
+
+// Both back ends answer all 62 codes of group 1, under the same names.
+TEST(CommandTableTest, SpriteTablesAreSoundAndTwins)
+{
+  ExpectSoundTable(CSPRITECOMMAND::Table(), GROUP_SPRITE);
+  ExpectSoundTable(CGDISPRITECOMMAND::Table(), GROUP_SPRITE);
+  EXPECT_EQ(CSPRITECOMMAND::Table().size(), 62u);
+  EXPECT_EQ(CGDISPRITECOMMAND::Table().size(), 62u);
+  for (int32_t code = CMD_SPRITE_COPY_RECT; code <= CMD_SPRITE_STRETCH_COPY_VAR; ++code) {
+    SCOPED_TRACE(code);
+    ASSERT_NE(g_SpriteCommand.NameOf(code), nullptr);
+    EXPECT_STREQ(g_SpriteCommand.NameOf(code), g_GdiSpriteCommandGroup.NameOf(code));
+  }
+  EXPECT_STREQ(g_SpriteCommand.NameOf(CMD_SPRITE_CAPTURE_SCREEN), "SpriteCaptureScreen");
+  EXPECT_EQ(g_SpriteCommand.NameOf(CMD_SPRITE_STRETCH_COPY_VAR + 1), nullptr);
 }
 
 // Every named statement of group 0 has its entry; every other code of the group has none.
@@ -193,6 +212,7 @@ TEST(CommandTableTest, RegisterPutsEveryGroupOfTheListIntoTheDispatchTable)
     {GROUP_STRING, &g_StringCommand},     {GROUP_LISTSTRING, &g_ListStringCommand},
     {GROUP_FUNCTION, &g_FunctionCommand}, {GROUP_SOUND, &g_SoundCommand},
     {GROUP_STREAM, &g_StreamSoundCommand}, {GROUP_FONT, &g_FontCommand},
+    {GROUP_SPRITE, &g_SpriteCommand},     {GROUP_TEXT, &g_TextCommand},
   };
   CCOMMAND* saved[kCommandGroups];
   for (int g = 0; g < kCommandGroups; ++g) {
@@ -200,6 +220,7 @@ TEST(CommandTableTest, RegisterPutsEveryGroupOfTheListIntoTheDispatchTable)
     g_CommandTable[g] = nullptr;
   }
   RegisterCommandGroups();
+  EXPECT_EQ(g_GdiSpriteCommand, &g_GdiSpriteCommandGroup);
   for (const auto& g : groups) EXPECT_EQ(g_CommandTable[g.group], g.command) << g.group;
   for (int g = 0; g < kCommandGroups; ++g) g_CommandTable[g] = saved[g];
 }

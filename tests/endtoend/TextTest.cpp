@@ -1,0 +1,209 @@
+// halvo.exe on a writer-made game that tells two lines of Japanese text through the GDI back end:
+// the frames the game window shows, the player's answer that moves to the next line, the start
+// hook, the backlog and the skip map across two runs.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "GameBuilder.h"
+#include "GameProcess.h"
+#include "GdiPixels.h"
+#include "commands/font/FontCodes.h"
+#include "commands/global/GlobalCodes.h"
+#include "commands/sprite/SpriteCodes.h"
+#include "commands/text/TextCodes.h"
+#include "presentation/TextSystem.h"
+#include "script/Variable.h"
+
+using namespace halvotest;
+
+namespace {
+
+constexpr int kOriginX = 40, kFirstY = 100, kSecondY = 30;
+// The part of the window no box of the game covers: boxes come up over its middle.
+constexpr int kClearBelow = 160;
+// Globals: int started, int count; strings older, newer; bools of the skip flags; fonts.
+enum { INT_STARTED = 0, INT_COUNT = 1 };
+enum { STR_OLDER = 0, STR_NEWER = 1 };
+enum { FONT_BODY = 0, FONT_RUBY = 1, FONT_BIG = 2 };
+
+Expr G(int kind, int index) { return {item::Global(kind, index)}; }
+Expr Int(int v) { return {item::Int(v)}; }
+Expr Str(const std::string& s) { return {item::Str(s)}; }
+Expr Bool(bool v) { return {item::Bool(v)}; }
+Statement Take(int kind, int index)
+{
+  return stmt::Evaluate({item::Global(kind, index), item::Result(kind), item::Op(OP_ASSIGN)});
+}
+
+// 漢字 with かんじ over it and だ in the big font; then, lower down, 次の行.
+TextLine FirstLine()
+{
+  TextLine line;
+  line.ops = {{TextOpChar, 0, "漢"}, {TextOpChar, 0, "字"}, {TextOpRubyBegin, 2, ""}, {TextOpChar, 0, "か"},
+              {TextOpChar, 0, "ん"}, {TextOpChar, 0, "じ"}, {TextOpRubyEnd, 0, ""},  {TextOpFont, 1, ""},
+              {TextOpChar, 0, "だ"}, {TextOpEnd, 0, ""}};
+  return line;
+}
+
+GameBuilder TextGame()
+{
+  GameBuilder game;
+  game.hvi.Caption("テキストゲーム");
+  game.hvi.displayMode = 1;
+  game.hvi.options[4] = 1;            // GDI drawing
+  game.hvi.textSpeeds[5] = 5;         // the speed without per-character waits
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  DeclTables& g = game.global.globals;
+  g.Add(KIND_INT, Decl::Var("started"));
+  g.Add(KIND_INT, Decl::Var("count"));
+  g.Add(KIND_STRING, Decl::Var("older"));
+  g.Add(KIND_STRING, Decl::Var("newer"));
+  for (const char* b : {"autoSkip", "skipRead", "skipChoice", "read"}) g.Add(KIND_BOOL, Decl::Var(b));
+  for (const char* f : {"body", "ruby", "big"}) g.Add(KIND_FONT, Decl::Var(f));
+
+  ScriptWriter main;
+  main.Add(stmt::Function());
+  const int heights[3] = {24, 12, 32};
+  for (int f = 0; f < 3; ++f)
+    main.Add(stmt::Code(CMD_FONT_CREATE, {G(KIND_FONT, f), Int(heights[f]), Str("ＭＳ ゴシック"), Bool(false), Bool(false)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(0), G(KIND_FONT, FONT_BODY)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(255), G(KIND_FONT, FONT_RUBY)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(1), G(KIND_FONT, FONT_BIG)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_HOOK_START, {Str("start.spt")}));
+  main.Add(stmt::Code(CMD_TEXT_SET_HOOK_AFTER_DRAW, {Str("shown.spt")}));
+  main.Add(stmt::Code(CMD_TEXT_SET_ORIGIN, {Int(kOriginX), Int(kFirstY)}));
+  Statement first = stmt::Text(FirstLine());
+  first.line = 20;
+  main.Add(first);
+  main.Add(stmt::Code(CMD_TEXT_SET_ORIGIN, {Int(kOriginX), Int(kSecondY)}));
+  Statement second = stmt::Text(TextLine::Of("次の行"));
+  second.line = 21;
+  main.Add(second);
+  main.Add(stmt::Code(CMD_BACKLOG_GET_COUNT));
+  main.Add(stmt::Code(CMD_PUSH_RESULT));
+  main.Add(Take(KIND_INT, INT_COUNT));
+  main.Add(stmt::Code(CMD_BACKLOG_GET_TEXT, {Int(1), Bool(true)}));
+  main.Add(stmt::Code(CMD_PUSH_RESULT));
+  main.Add(Take(KIND_STRING, STR_OLDER));
+  main.Add(stmt::Code(CMD_BACKLOG_GET_TEXT, {Int(0), Bool(true)}));
+  main.Add(stmt::Code(CMD_PUSH_RESULT));
+  main.Add(Take(KIND_STRING, STR_NEWER));
+  main.Add(stmt::Code(CMD_SHOW_MESSAGE, {Str("結果"), Str("%d %d %s|%s"), G(KIND_INT, INT_STARTED),
+                                         G(KIND_INT, INT_COUNT), G(KIND_STRING, STR_OLDER), G(KIND_STRING, STR_NEWER)}));
+  main.Add(stmt::Code(CMD_WAIT_MS, {Int(50)}));
+  main.Add(stmt::Jump(-1));
+
+  // The start hook: counts, and tells whether the line was read before.
+  ScriptWriter start;
+  start.Add(stmt::Function());
+  start.Add(stmt::Evaluate({item::Global(KIND_INT, INT_STARTED), item::Global(KIND_INT, INT_STARTED), item::Int(1),
+                            item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
+  start.Add(stmt::Code(CMD_TEXT_GET_FLAGS, {G(KIND_BOOL, 0), G(KIND_BOOL, 1), G(KIND_BOOL, 2), G(KIND_BOOL, 3)}));
+  start.Add(stmt::Code(CMD_SHOW_MESSAGE, {Str("既読"), Str("%d"), G(KIND_BOOL, 3)}));
+  // After each draw: the frame is shown, and the line waits for the player.
+  ScriptWriter shown;
+  shown.Add(stmt::Function());
+  shown.Add(stmt::Code(CMD_SCREEN_PRESENT, {Bool(true)}));
+  shown.Add(stmt::Code(CMD_SHOW_MESSAGE, {Str("次へ"), Str("クリックで次へ")}));
+  shown.Add(stmt::Code(CMD_TEXT_ADVANCE));
+  game.Script("main.spt", main).Script("start.spt", start).Script("shown.spt", shown);
+  // The game's skip map lists both lines, unread.
+  SkipMapWriter skip;
+  skip.Add("main.spt", "main.src", {{20, 0}, {21, 0}});
+  game.File("skip.map", skip.Build());
+  return game;
+}
+
+// Pixels brighter than the background inside [left, right) x [top, bottom).
+int InkIn(const lumentest::BackBufferPixels& p, int left, int top, int right, int bottom)
+{
+  int n = 0;
+  for (int y = top; y < bottom && y < p.height; ++y)
+    for (int x = left; x < right && x < p.width; ++x) {
+      const DWORD c = p.At(x, y);
+      if (((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) > 300) ++n;
+    }
+  return n;
+}
+
+// The characters where the layout puts them: cells of the font's height from the origin, aligned to
+// the bottom of the line (the big だ sets its height), the ruby centred above its two characters.
+void ExpectFirstLine(const lumentest::BackBufferPixels& p)
+{
+  const int line = 32, body = 24, ruby = 12;
+  const int baseTop = kFirstY + line - body;
+  EXPECT_GT(InkIn(p, kOriginX, baseTop, kOriginX + body, baseTop + body), 20) << "漢";
+  EXPECT_GT(InkIn(p, kOriginX + body, baseTop, kOriginX + 2 * body, baseTop + body), 20) << "字";
+  EXPECT_GT(InkIn(p, kOriginX + 2 * body, kFirstY, kOriginX + 2 * body + line, kFirstY + line), 20) << "だ";
+  const int rubyLeft = kOriginX + body - 3 * ruby / 2;
+  EXPECT_GT(InkIn(p, rubyLeft, baseTop - ruby, rubyLeft + 3 * ruby, baseTop), 5) << "かんじ";
+  EXPECT_EQ(InkIn(p, 0, kFirstY + line + 4, p.width, kClearBelow), 0) << "nothing below the line";
+  EXPECT_EQ(InkIn(p, kOriginX + 2 * body + line + 4, 0, p.width, kClearBelow), 0) << "nothing right of it";
+  EXPECT_EQ(InkIn(p, 0, 0, p.width, baseTop - ruby - 4), 0) << "nothing above the ruby";
+}
+
+// Waits until a box of the process with the caption is up, without answering it.
+bool WaitForBox(DWORD processId, const char* caption, DWORD timeoutMs = 20000)
+{
+  struct SEARCH {
+    DWORD processId;
+    const char* caption;
+    bool found;
+  } search{processId, caption, false};
+  const DWORD end = GetTickCount() + timeoutMs;
+  while (!search.found && GetTickCount() < end) {
+    EnumWindows(
+        [](HWND w, LPARAM l) -> BOOL {
+          SEARCH& s = *reinterpret_cast<SEARCH*>(l);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          char cls[16] = {}, text[64] = {};
+          GetClassNameA(w, cls, sizeof cls);
+          GetWindowTextA(w, text, sizeof text);
+          if (pid == s.processId && IsWindowVisible(w) && !strcmp(cls, "#32770") && !strcmp(text, s.caption))
+            s.found = true;
+          return !s.found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) Sleep(50);
+  }
+  return search.found;
+}
+
+class TextGameTest : public ::testing::Test {
+protected:
+  // One run up to the result box; answers what it asks and reads the two frames.
+  void RunOnce(const char* readFlag)
+  {
+    GameProcess process;
+    ASSERT_TRUE(process.Start(folder_.Path()));
+    EXPECT_EQ(Answer(process, "既読", IDOK).text, readFlag) << "first line";
+    ASSERT_TRUE(WaitForBox(process.Id(), "次へ"));
+    HWND window = process.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    ExpectFirstLine(lumentest::ReadWindowClient(window));
+    ASSERT_TRUE(Answer(process, "次へ", IDOK).found) << "the player's click";
+    EXPECT_EQ(Answer(process, "既読", IDOK).text, readFlag) << "second line";
+    ASSERT_TRUE(WaitForBox(process.Id(), "次へ"));
+    const lumentest::BackBufferPixels p = lumentest::ReadWindowClient(window);
+    EXPECT_GT(InkIn(p, kOriginX, kSecondY, kOriginX + 72, kSecondY + 24), 60) << "次の行";
+    // The GDI back buffer keeps the first line: a game's hooks draw their message window over it.
+    ASSERT_TRUE(Answer(process, "次へ", IDOK).found);
+    const BoxSeen result = Answer(process, "結果", IDOK);
+    EXPECT_EQ(result.text, "2 2 漢字だ|次の行") << "two starts, both lines in the backlog, no ruby";
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(process, "確認", IDYES).found);
+    ASSERT_TRUE(process.WaitForExit());
+    EXPECT_EQ(process.ExitCode(), 0u);
+  }
+  TempFolder folder_{"textgame"};
+};
+
+}  // namespace
+
+TEST_F(TextGameTest, TwoLinesWithRubyAndAFontChangeReadTwice)
+{
+  ASSERT_TRUE(TextGame().WriteTo(folder_.Path()));
+  RunOnce("0");
+  RunOnce("1");   // skip.map kept both lines as read
+}
