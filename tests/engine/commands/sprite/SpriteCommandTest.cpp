@@ -17,6 +17,8 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "host/Ini.h"
+#include "script/ResultQueue.h"
+#include <cstring>
 
 using namespace halvotest;
 using namespace runlooptest;
@@ -185,6 +187,169 @@ TEST_F(SpriteCommandTest, SameSceneOnTheGdiDisplay)
   EXPECT_FALSE(SpriteAt(0).soft.IsEmpty());
   EXPECT_TRUE(SpriteAt(0).texture.IsEmpty()) << "the Direct3D half stays empty";
   ExpectScene(ReadBmp(saved), 2);
+}
+
+
+// A picture of three 4 x 4 frames whose records carry every field the queries read.
+Bytes AnimatedSheet()
+{
+  std::vector<TrailerFrame> frames(3);
+  for (int i = 0; i < 3; ++i) {
+    frames[i].x = static_cast<int16_t>(i * 10 + 1);
+    frames[i].y = static_cast<int16_t>(i * 10 + 2);
+    frames[i].u = static_cast<uint16_t>(i * kCell);
+    frames[i].v = 0;
+    frames[i].value = 100 + i;
+    frames[i].flag = i % 2;
+    frames[i].real = 0.5f + i;
+    frames[i].text = "frame" + std::to_string(i);
+  }
+  return Joined(PngFile(PatternPicture(3 * kCell, kCell, false)), AnimTrailer(kCell, kCell, frames));
+}
+
+class SpriteStatementTest : public SpriteCommandTest {
+public:
+  using RunLoopTest::Bool;
+  using RunLoopTest::Float;
+  using RunLoopTest::Int;
+  using RunLoopTest::RectAt;
+  using RunLoopTest::RectList;
+  using RunLoopTest::SpriteAt;
+  using RunLoopTest::Str;
+  using RunLoopTest::Font;
+  Picture& PictureOfTest() { return picture_; }
+  std::string Path(const std::string& name) { return folder_ / name; }
+
+protected:
+  void SetUp() override
+  {
+    SpriteCommandTest::SetUp();
+    SaveImage("anim.png", AnimatedSheet());
+    ASSERT_TRUE(WriteFileBytes(folder_ / "list.txt", Bytes{'p', 'i', 'c', '.', 'p', 'n', 'g', '\r', '\n', 'd', 'i', 'g',
+                                                            'i', 't', 's', '.', 'p', 'n', 'g'}));
+  }
+  void TearDown() override
+  {
+    g_SystemLock = 0;
+    SpriteCommandTest::TearDown();
+  }
+};
+
+Statement LoadAnim(int i = 0)
+{
+  return Code(CMD_SPRITE_LOAD, {Spr(i), S("anim.png")});
+}
+
+// Every statement of the group on the Direct3D device: arguments in, results and variables out.
+TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
+{
+  StartDirect3D();
+  using T = SpriteStatementTest;
+  const std::string picturePath = folder_ / "pic.png";
+  struct CASE {
+    const char* name;
+    std::vector<Statement> statements;
+    std::function<void(T&)> check;
+    std::function<void(T&)> before = nullptr;
+  };
+  const std::vector<CASE> cases = {
+    {"load and total frames", {LoadAnim(), Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)})},
+     [](T& t) { EXPECT_EQ(g_ResultQueue.staging.intValue, 3); EXPECT_TRUE(t.SpriteAt(0).animated); }},
+    {"current frame", {LoadAnim(), Code(CMD_SPRITE_GET_CURRENT_FRAME, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 0); }},
+    {"frame origin", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_ORIGIN, {Spr(0), I(1), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 11); EXPECT_EQ(t.Int(1), 12); }},
+    {"frame rects into a list", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), Rl()})},
+     [](T& t) { EXPECT_EQ(t.RectList().GetCount(), 3); }},
+    {"frame rect into a rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(2), Rc(0)})},
+     [](T& t) { EXPECT_EQ(t.RectAt(0).left, 21); EXPECT_EQ(t.RectAt(0).bottom, 22 + kCell); }},
+    {"frame rect into four ints", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(1), G(0), G(1), G(2), G(3)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 11); EXPECT_EQ(t.Int(1), 12); EXPECT_EQ(t.Int(2), 11 + kCell); EXPECT_EQ(t.Int(3), 12 + kCell); }},
+    {"frame range set and read", {LoadAnim(), Code(CMD_SPRITE_SET_FRAME_RANGE, {Spr(0), I(1), I(2)}),
+                                  Code(CMD_SPRITE_GET_FRAME_RANGE, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 1); EXPECT_EQ(t.Int(1), 2); }},
+    {"cell size", {LoadAnim(), Code(CMD_SPRITE_GET_CELL_SIZE, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), kCell); EXPECT_EQ(t.Int(1), kCell); }},
+    {"cell origin", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_ORIGIN2, {Spr(0), I(2), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 2 * kCell); EXPECT_EQ(t.Int(1), 0); }},
+    {"sheet rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT_VAR, {Spr(0), I(1), Rc(0)})},
+     [](T& t) { EXPECT_EQ(t.RectAt(0).left, kCell); EXPECT_EQ(t.RectAt(0).right, 2 * kCell); }},
+    {"frame flag", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_FLAG, {Spr(0), I(1)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
+    {"frame float", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_FLOAT, {Spr(0), I(2)})},
+     [](T&) { EXPECT_FLOAT_EQ(g_ResultQueue.staging.floatValue, 2.5f); }},
+    {"frame int", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_INT, {Spr(0), I(2)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 102); }},
+    {"frame text", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_TEXT, {Spr(0), I(1)})},
+     [](T&) { EXPECT_STREQ(g_ResultQueue.staging.stringValue.GetString(), "frame1"); }},
+    {"font", {Code(CMD_SPRITE_SET_FONT, {Spr(0), Fnt()})}, [](T& t) { EXPECT_EQ(t.SpriteAt(0).font, &t.Font()); }},
+    {"reset", {LoadAnim(), Code(CMD_SPRITE_RESET, {Spr(0)})},
+     [](T& t) { EXPECT_TRUE(t.SpriteAt(0).texture.IsEmpty()); EXPECT_FALSE(t.SpriteAt(0).animated); }},
+    {"release to the end", {LoadAnim(0), LoadAnim(1), LoadAnim(2), Code(CMD_SPRITE_RELEASE, {Spr(1), I(0)})},
+     [](T& t) {
+       EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
+       EXPECT_TRUE(t.SpriteAt(1).texture.IsEmpty());
+       EXPECT_TRUE(t.SpriteAt(2).texture.IsEmpty());
+     }},
+    {"cross-fade", {LoadAnim(0), LoadAnim(1), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100)}),
+                    Code(CMD_SPRITE_HAS_EFFECT, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
+    {"empty", {Code(CMD_SPRITE_IS_EMPTY, {Spr(3)})}, [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
+    {"list, last line without a line feed", {Code(CMD_SPRITE_LOAD_LIST, {Spr(0), S("list.txt")})},
+     [](T& t) {
+       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
+       EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
+       EXPECT_TRUE(t.SpriteAt(1).animated) << "digits.png, the line without a line feed";
+     }},
+    {"blend preset 10", {LoadAnim(), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)})},
+     [](T& t) { EXPECT_EQ(t.SpriteAt(0).sprite.m_SrcBlend, D3DBLEND_ONE); EXPECT_EQ(t.SpriteAt(0).sprite.m_DestBlend, D3DBLEND_ZERO); }},
+    {"vertex colour of all four", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(0), I(-1), I(0x80), I(1), I(2), I(3)})},
+     [](T& t) { for (int i = 0; i < 4; ++i) EXPECT_EQ(t.SpriteAt(0).sprite.GetCorner(i).diffuse, 0x80010203u); }},
+    {"position", {LoadAnim(), Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(10), I(-3)}), Code(CMD_SPRITE_GET_POSITION, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 10); EXPECT_EQ(t.Int(1), -3); }},
+    {"source rect", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT, {Spr(0), I(4), I(0), I(8), I(4)}),
+                     Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(3), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 8); EXPECT_EQ(t.Int(1), 4); }},
+    {"source rect from a variable", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT_VAR, {Spr(0), Rc(0)}),
+                                     Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 2); EXPECT_EQ(t.Int(1), 1); }, [](T& t) { t.RectAt(0) = CRECT(2, 1, 6, 3); }},
+    {"angle", {LoadAnim(), Code(CMD_SPRITE_SET_ANGLE, {Spr(0), F(30.0f)}), Code(CMD_SPRITE_GET_ANGLE, {Spr(0)})},
+     [](T&) { EXPECT_FLOAT_EQ(g_ResultQueue.staging.floatValue, 30.0f); }},
+    {"scale", {LoadAnim(), Code(CMD_SPRITE_SET_SCALE, {Spr(0), F(2.0f), F(0.5f)}), Code(CMD_SPRITE_GET_SCALE, {Spr(0), Gf(0), Gf(1)})},
+     [](T& t) { EXPECT_FLOAT_EQ(t.Float(0), 2.0f); EXPECT_FLOAT_EQ(t.Float(1), 0.5f); }},
+    {"vertex texture point", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_UV, {Spr(0), I(1), I(6), I(2)}),
+                              Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(1), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 6); EXPECT_EQ(t.Int(1), 2); }},
+    {"vertex position", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_POS, {Spr(0), I(2), I(7), I(9)}),
+                         Code(CMD_SPRITE_GET_VERTEX_POS, {Spr(0), I(2), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 7); EXPECT_EQ(t.Int(1), 9); }},
+    {"texture from another", {LoadAnim(0), Code(CMD_SPRITE_CREATE, {Spr(2), I(4), I(4), B(false), B(false)}),
+                              Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(2), Spr(0)})},
+     [](T& t) { EXPECT_TRUE(t.SpriteAt(2).animated); EXPECT_EQ(t.SpriteAt(2).sprite.GetTexture(0), &t.SpriteAt(0).texture); }},
+    {"centre", {LoadAnim(), Code(CMD_SPRITE_SET_CENTER, {Spr(0), I(3), I(5)}), Code(CMD_SPRITE_GET_CENTER, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 3); EXPECT_EQ(t.Int(1), 5); }},
+    {"file name", {LoadAnim(), Code(CMD_SPRITE_GET_FILE_NAME, {Spr(0)})},
+     [](T&) { EXPECT_STREQ(g_ResultQueue.staging.stringValue.GetString(), "anim.png"); }},
+    {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})}, [](T&) { EXPECT_GE(g_ResultQueue.staging.intValue, 0); }},
+    {"load by path", {Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(picturePath)})},
+     [](T& t) {
+       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
+       EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
+       EXPECT_FALSE(t.SpriteAt(0).animated);
+     }},
+    {"create at the back buffer's size", {Code(CMD_SPRITE_CREATE, {Spr(0), I(0), I(0), B(false), B(true)})},
+     [](T& t) { EXPECT_EQ(t.SpriteAt(0).GetImageWidth(), kWidth); EXPECT_EQ(t.SpriteAt(0).GetImageHeight(), kHeight); }},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = "case" + std::to_string(number++);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    RectList().Clear();
+    if (c.before) c.before(*this);
+    ASSERT_EQ(RunStatements(script, c.statements), COMMAND_END);
+    c.check(*this);
+  }
 }
 
 // 4 x 2 into 2 x 1: each pixel the mean of a 2 x 2 block, remainders dropped.
