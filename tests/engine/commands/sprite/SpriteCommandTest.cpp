@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "ChildProcess.h"
 #include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "Player.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 
 using namespace halvotest;
+using halvotest::ChildRun;
 using namespace runlooptest;
 using namespace runlooptest::ex;
 
@@ -350,6 +352,133 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
     ASSERT_EQ(RunStatements(script, c.statements), COMMAND_END);
     c.check(*this);
   }
+}
+
+
+// The picture reduced as the reduction copy must: truncated means of each box.
+Picture Reduced(const Picture& source, int w, int h)
+{
+  Picture out = SolidPicture(w, h, 0);
+  std::vector<uint32_t> from(source.pixels.begin(), source.pixels.end());
+  for (uint32_t& p : from) p |= 0xFF000000u;
+  std::vector<uint32_t> into(static_cast<size_t>(w) * h);
+  ReduceByBoxAverage(into.data(), w, h, from.data(), source.width, source.height);
+  for (size_t i = 0; i < into.size(); ++i) out.pixels[i] = into[i] & 0xFFFFFFu;
+  return out;
+}
+
+void ExpectTopLeft(const Picture& saved, const Picture& expected)
+{
+  ASSERT_GE(saved.width, expected.width);
+  ASSERT_GE(saved.height, expected.height);
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      ASSERT_EQ(Hex(saved.At(x, y)), Hex(expected.At(x, y) & 0xFFFFFFu)) << "(" << x << ", " << y << ")";
+}
+
+// Pixel copies between sprites, the reduction and drawing into a render target under the lock;
+// each result saved and read back.
+TEST_F(SpriteStatementTest, CopiesReductionsAndRenderTargets)
+{
+  StartDirect3D();
+  const Statement loadPicture = Code(CMD_SPRITE_LOAD, {Spr(0), S("pic.png")});
+  struct CASE {
+    const char* name;
+    std::vector<Statement> statements;
+    Picture expected;
+    std::function<void(SpriteStatementTest&)> before = nullptr;
+  };
+  const std::vector<CASE> cases = {
+    {"copy of a rectangle",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+      Code(CMD_SPRITE_COPY_RECT, {Spr(1), Spr(0), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
+     picture_},
+    {"copy of rectangle variables",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+      Code(CMD_SPRITE_COPY_RECT_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
+     picture_, [](SpriteStatementTest& t) { t.RectAt(0) = CRECT(0, 0, 8, 8); t.RectAt(1) = CRECT(0, 0, 8, 8); }},
+    {"reduction by half",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(4), I(4), B(false), B(true)}),
+      Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(0), I(0), I(0), I(4), I(4), I(0), I(0), I(8), I(8)})},
+     Reduced(picture_, 4, 4)},
+    {"reduction of rectangle variables",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(3), I(2), B(false), B(true)}),
+      Code(CMD_SPRITE_STRETCH_COPY_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
+     Reduced(picture_, 3, 2), [](SpriteStatementTest& t) { t.RectAt(0) = CRECT(0, 0, 3, 2); t.RectAt(1) = CRECT(0, 0, 8, 8); }},
+    {"drawing into a render target",
+     {loadPicture, Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+      Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}),
+      Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)}),
+      Code(CMD_SPRITE_DRAW, {Spr(0), B(false), B(false), B(false), I(0)}),
+      Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(2)}),
+      Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(3)}),
+      // The render target read back through the reduction at equal size.
+      Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+      Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(2), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
+     picture_, [](SpriteStatementTest&) { g_SystemLock = 1; }},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    g_SystemLock = 0;
+    if (c.before) c.before(*this);
+    const std::string saved = folder_ / ("copy" + std::to_string(number) + ".bmp");
+    std::vector<Statement> statements = c.statements;
+    statements.push_back(Code(CMD_SPRITE_SAVE_TEXTURE, {Spr(1), S(saved)}));
+    ASSERT_EQ(RunStatements("copy" + std::to_string(number++), statements), COMMAND_END);
+    ExpectTopLeft(ReadBmp(saved), c.expected);
+  }
+  // The screen is back as the target and untouched by the drawing into the sprite.
+  EXPECT_EQ(Hex(ReadBack(g_DGraphics.GetDevice()).At(2, 2)), Hex(kClearRgb));
+}
+
+// Run in a child by the test below: a render-target statement without the system lock.
+TEST_F(SpriteStatementTest, DISABLED_RenderTargetWithoutTheLock)
+{
+  StartDirect3D();
+  RunStatements("nolock", {Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(0)})});
+}
+
+TEST(SpriteRenderTarget, WithoutTheSystemLockTheRunEndsWithTheReportAndExitMinusOne)
+{
+  const ChildRun run = RunTestInChild("SpriteStatementTest.DISABLED_RenderTargetWithoutTheLock", "ランタイムエラー");
+  ASSERT_TRUE(run.started);
+  EXPECT_TRUE(run.ended);
+  EXPECT_NE(run.box.text.find(kNotSystemLockedMessage), std::string::npos) << run.box.text;
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+}
+
+// The menu's screenshot and the save screen's thumbnail, taken by the next present.
+TEST_F(SpriteStatementTest, ScreenshotsAndThumbnailAtThePresent)
+{
+  StartDirect3D();
+  std::string shots = folder_.Path();
+  shots.pop_back();   // the screenshot folder has no closing backslash
+  g_Environment.folders.screenshot = shots.c_str();
+  ASSERT_TRUE(WriteFileBytes(folder_ / "ScreenShot0001.bmp", Bytes{'x'}));
+  std::vector<Statement> scene = Scene(folder_ / "unused.bmp");
+  scene.resize(8);   // up to the present
+  ASSERT_EQ(scene.back().code, CMD_SCREEN_PRESENT);
+  g_Environment.capture.RequestScreenshot();
+  ASSERT_EQ(RunStatements("shot0", scene), COMMAND_END);
+  EXPECT_FALSE(g_Environment.capture.IsPending());
+  const Picture first = ReadBmp(folder_ / "ScreenShot0000.bmp");
+  CBITMAP header;
+  ASSERT_TRUE(header.LoadFile((folder_ / "ScreenShot0000.bmp").c_str()));
+  EXPECT_EQ(header.GetBitsPerPixel(), 24);
+  ExpectScene(first, 0);
+
+  g_Environment.capture.RequestScreenshot();
+  ASSERT_EQ(RunStatements("shot1", {Code(CMD_SCREEN_PRESENT, {B(false)})}), COMMAND_END);
+  EXPECT_EQ(ReadBmp(folder_ / "ScreenShot0002.bmp").width, kWidth) << "0001 was taken";
+
+  g_Environment.capture.RequestThumbnail();
+  ASSERT_EQ(RunStatements("shot2", {Code(CMD_SCREEN_PRESENT, {B(false)})}), COMMAND_END);
+  EXPECT_FALSE(g_Environment.capture.IsPending());
+  EXPECT_EQ(g_Environment.capture.thumbnail.GetWidth(), CAPTURESTATE::kThumbnailWidth);
+  EXPECT_EQ(g_Environment.capture.thumbnail.GetHeight(), CAPTURESTATE::kThumbnailHeight);
+  g_Environment.folders.screenshot.Clear();
 }
 
 // 4 x 2 into 2 x 1: each pixel the mean of a 2 x 2 block, remainders dropped.
