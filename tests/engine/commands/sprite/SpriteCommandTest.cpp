@@ -481,6 +481,64 @@ TEST_F(SpriteStatementTest, ScreenshotsAndThumbnailAtThePresent)
   g_Environment.folders.screenshot.Clear();
 }
 
+
+// The GDI twin where it differs: the soft sprite's state, the statements without a software
+// form advancing at once.
+TEST_F(SpriteStatementTest, GdiTwinStatements)
+{
+  StartGdi();
+  using T = SpriteStatementTest;
+  struct CASE {
+    const char* name;
+    std::vector<Statement> statements;
+    std::function<void(T&)> check;
+  };
+  const std::vector<CASE> cases = {
+    {"transitions advance without drawing",
+     {LoadAnim(0), LoadAnim(1), Code(CMD_WIPE_SHATTER, {Spr(0), Spr(1), S("pieces.txt"), F(1), F(1)}),
+      Code(CMD_WIPE_ROW_MESH, {Spr(0), Spr(1), F(1), F(1), F(1), F(1)}), Code(CMD_WIPE_GRID, {Spr(0), Spr(1), I(1), I(1)}),
+      Code(CMD_WIPE_FADE, {Spr(0), I(4)}), Code(CMD_WIPE_IRIS, {Spr(0), Spr(1), F(1), F(1)}),
+      Code(CMD_WIPE_KIND6_SETUP, {Spr(0), B(false), B(false), I(9), I(0)}),
+      Code(CMD_WIPE_KIND7, {Spr(0), B(false), B(false)}), Code(CMD_WIPE_BLOCKS, {I(7), Spr(0), Spr(1), B(false)}),
+      Code(CMD_SPRITE_STRETCH_COPY, {Spr(0), Spr(1), I(0), I(0), I(1), I(1), I(0), I(0), I(1), I(1)}),
+      Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 3); }},
+    {"no rotation", {LoadAnim(), Code(CMD_SPRITE_SET_ANGLE, {Spr(0), F(30)}), Code(CMD_SPRITE_GET_ANGLE, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.floatValue, 0.0f); }},
+    {"one colour for every vertex", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(0), I(2), I(0x80), I(1), I(2), I(3)})},
+     [](T& t) { EXPECT_EQ(t.SpriteAt(0).soft.GetColor(), 0x80010203u); }},
+    {"frame range", {LoadAnim(), Code(CMD_SPRITE_SET_FRAME_RANGE, {Spr(0), I(1), I(2)}),
+                     Code(CMD_SPRITE_GET_FRAME_RANGE, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 1); EXPECT_EQ(t.Int(1), 2); }},
+    {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, -1879048193); }},
+    {"no effect", {LoadAnim(0), LoadAnim(1), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100)}),
+                   Code(CMD_SPRITE_HAS_EFFECT, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 0); }},
+    {"source rect corners", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT, {Spr(0), I(4), I(0), I(8), I(4)}),
+                             Code(CMD_SPRITE_SET_VERTEX_UV, {Spr(0), I(3), I(7), I(3)}),
+                             Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(3), G(0), G(1)}),
+                             Code(CMD_SPRITE_GET_VERTEX_POS, {Spr(0), I(3), G(2), G(3)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 7); EXPECT_EQ(t.Int(1), 3); EXPECT_EQ(t.Int(2), 4); EXPECT_EQ(t.Int(3), 4); }},
+    {"render target under the lock",
+     {Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}), Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}),
+      Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)})},
+     [](T& t) {
+       EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &t.SpriteAt(2).soft);
+       EXPECT_EQ(t.SpriteAt(3).savedTarget, &g_GdiBackBuffer);
+       g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
+     }},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    g_SystemLock = 1;
+    ASSERT_EQ(RunStatements("gdi" + std::to_string(number++), c.statements), COMMAND_END);
+    c.check(*this);
+  }
+}
+
 // 4 x 2 into 2 x 1: each pixel the mean of a 2 x 2 block, remainders dropped.
 TEST(SpriteReduction, BoxMeansAreTruncated)
 {
