@@ -145,3 +145,37 @@ TEST_F(SpriteGameTest, PictureFromTheArchiveCapturedOnBothBackEnds)
 }
 
 }  // namespace
+
+namespace {
+
+// A debug build of a game whose picture is missing: the report names it, and the shutdown of the
+// fatal stop leaves it in Debug\err.txt.
+TEST(SpriteGameDebug, MissingPictureLeavesItsMessageInErrTxt)
+{
+  TempFolder folder("spritedebug");
+  GameBuilder game;
+  game.hvi.Caption("スプライト");
+  game.hvi.displayMode = 1;
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  game.global.debugFlag = 1;
+  game.global.globals.Add(KIND_SPRITE, Decl::Var("s0"));
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_SPRITE_LOAD, {{item::Global(KIND_SPRITE, 0)}, {item::Str("missing.png")}}));
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(30)}}));
+  s.Add(stmt::Jump(-1));
+  game.Script("main.spt", s);
+  ASSERT_TRUE(game.WriteTo(folder.Path()));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder.Path()));
+  const BoxSeen box = Answer(process, "ランタイムエラー", IDOK);
+  ASSERT_TRUE(box.found);
+  const std::string message = "ﾌｧｲﾙ[ missing.png ]のﾛｰﾄﾞに失敗しました";
+  EXPECT_NE(box.text.find(message), std::string::npos) << box.text;
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), DWORD(-1));
+  const Bytes log = ReadFileBytes(folder / "Debug\\err.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find(message), std::string::npos);
+}
+
+}  // namespace
