@@ -37,6 +37,9 @@ public:
   int SetFrameRange();
   int DrawNumber();
   int GetFileName();
+  int Load();
+  int LoadList();
+  int LoadImage();
   int Ignore();   // a statement the back end has nothing to do for
 
   SPRITE_OBJ* current = nullptr;   // S: argument 0
@@ -63,6 +66,13 @@ protected:
   uint32_t DrawFlags() const;
   // One digit frame of the number drawing at (x, y).
   virtual void DrawDigit(int frame, int x, int y) = 0;
+  // The back end's half of an element reset first: a picture of the picture category, bound and
+  // showing the whole picture, animated when it has frames; or a plain file path (alpha: keep
+  // the file's alpha channel), not animated.
+  virtual bool LoadPicture(SPRITE_OBJ& s, const char* name) = 0;
+  virtual bool LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha) = 0;
+  // The back end's own flag of the load reports.
+  virtual bool& ShowLoadErrors() = 0;
 
 private:
   char m_FileName[1024] = {};
@@ -83,8 +93,6 @@ public:
   int GetRenderTarget();
   int HasEffect();
   int IsEmpty();
-  int Load();
-  int LoadList();
   int Draw();
   int SetBlend();
   int SetVertexColor();
@@ -113,7 +121,6 @@ public:
   int GetPosition();
   int CaptureScreen();
   int SaveTexture();
-  int LoadImage();
   int GetTextureMemory();
   int Kind6Setup();
   int Kind7();
@@ -123,6 +130,9 @@ public:
 
 protected:
   void DrawDigit(int frame, int x, int y) override;
+  bool LoadPicture(SPRITE_OBJ& s, const char* name) override;
+  bool LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha) override;
+  bool& ShowLoadErrors() override;
 
 private:
   void CopyRects(const CRECT& dest, const CRECT& src);

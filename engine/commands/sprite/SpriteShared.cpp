@@ -344,6 +344,63 @@ int CSPRITECOMMANDBASE::DrawNumber()
   return resultCode;
 }
 
+int CSPRITECOMMANDBASE::Load()
+{
+  if (!current) return resultCode;
+  const std::string name = FileName(1);
+  current->Reset();
+  if (!LoadPicture(*current, name.c_str())) {
+    SetBoolResult(false);
+    ReportLoadFailure(name.c_str(), ShowLoadErrors());
+    return resultCode;
+  }
+  current->SetPosition(0, 0);
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CSPRITECOMMANDBASE::LoadList()
+{
+  if (!current) return resultCode;
+  const std::string listName = FileName(1);
+  std::vector<std::string> lines;
+  if (!LoadPictureList(lines, listName.c_str())) return resultCode;
+  int64_t index = 0, count = 1;
+  if (!ElementsFrom(index, count)) return resultCode;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SPRITE_OBJ* element = ElementAt(index);
+    // More names than elements is a range error, never a write past the array.
+    if (!element) {
+      ReportOrStop(kListTooLongMessage, listName.c_str(), static_cast<int>(i) + 1);
+      return resultCode;
+    }
+    element->Reset();
+    if (!LoadPicture(*element, lines[i].c_str())) {
+      ReportOrStop(kListLineFailedMessage, static_cast<int>(i) + 1, lines[i].c_str());
+      continue;
+    }
+    ++index;
+  }
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CSPRITECOMMANDBASE::LoadImage()
+{
+  if (!current) return resultCode;
+  const std::string name = FileName(2);
+  current->Reset();
+  // Reported like SpriteLoad: a silent failure left the script unable to tell.
+  if (!LoadPictureFile(*current, name.c_str(), GetArgBool(1))) {
+    SetBoolResult(false);
+    ReportLoadFailure(name.c_str(), ShowLoadErrors());
+    return resultCode;
+  }
+  current->SetPosition(0, 0);
+  SetBoolResult(true);
+  return resultCode;
+}
+
 int CSPRITECOMMANDBASE::GetFileName()
 {
   if (!current) return resultCode;

@@ -94,19 +94,6 @@ protected:
     g_Ini.options.Free();
     if (window_) DestroyWindow(window_);
   }
-  static void SetOptions(std::initializer_list<int> on)
-  {
-    g_Ini.options.Allocate(8, __FILE__, __LINE__);
-    for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;
-    for (int i : on) *g_Ini.options.GetAt(i) = true;
-  }
-  int RunStatements(const std::string& name, const std::vector<Statement>& statements)
-  {
-    ScriptWriter w;
-    for (const Statement& s : statements) w.Add(s);
-    Save(name + ".spt", w);
-    return Run(name + ".spt");
-  }
   void StartDirect3D()
   {
     SetOptions({});
