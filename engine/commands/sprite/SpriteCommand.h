@@ -12,6 +12,7 @@
 #include "script/Command.h"
 
 struct SPRITE_OBJ;
+struct ANIMEFRAMEDATA;
 
 class CSPRITECOMMANDBASE : public CCOMMAND {
 public:
@@ -48,6 +49,8 @@ public:
 protected:
   // Frame n of S's animation after the range check (argument number 2); false ends the statement.
   bool CheckFrame(int n);
+  // The record of frame argument 1 of an animated S after both checks; null ends the statement.
+  const ANIMEFRAMEDATA* FrameRecord();
   // Reports a failed picture load: always to the debugger's system messages, to the player
   // while showErrors is set (Yes to the question clears it).
   void ReportLoadFailure(const char* name, bool& showErrors);

@@ -54,6 +54,12 @@ bool CSPRITECOMMANDBASE::CheckFrame(int n)
   return CheckArgumentRange(0, current->GetTotalFrames(), n, 2);
 }
 
+const ANIMEFRAMEDATA* CSPRITECOMMANDBASE::FrameRecord()
+{
+  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return nullptr;
+  return current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
+}
+
 void CSPRITECOMMANDBASE::SetBoolResult(bool value)
 {
   g_ResultQueue.staging.boolValue = value ? 1 : 0;
@@ -171,8 +177,7 @@ int CSPRITECOMMANDBASE::GetCurrentFrame()
 
 int CSPRITECOMMANDBASE::GetFrameOrigin()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
+  const ANIMEFRAMEDATA* frame = FrameRecord();
   if (!frame) return resultCode;
   SetArgInt(2, frame->x);
   SetArgInt(3, frame->y);
@@ -225,8 +230,7 @@ int CSPRITECOMMANDBASE::GetCellSize()
 
 int CSPRITECOMMANDBASE::GetFrameOrigin2()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
+  const ANIMEFRAMEDATA* frame = FrameRecord();
   if (!frame) return resultCode;
   SetArgInt(2, frame->u);
   SetArgInt(3, frame->v);
@@ -250,32 +254,28 @@ int CSPRITECOMMANDBASE::GetTotalFrames()
 
 int CSPRITECOMMANDBASE::GetFrameFlag()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     SetBoolResult(frame->flag != 0);
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameFloat()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     g_ResultQueue.staging.floatValue = frame->real;
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameInt()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     g_ResultQueue.staging.intValue = frame->value;
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameText()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     g_ResultQueue.staging.stringValue = frame->text;
   return resultCode;
 }
