@@ -6,7 +6,7 @@
 // replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
 // byte past the end faults instead of going unseen.
 //
-// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer.
+// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite.
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
 // (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; a case
@@ -40,6 +40,8 @@
 #include "graphics/cBitmap.h"
 #include "graphics/gdi/cDibCanvas.h"
 #include "graphics/gdi/cEffect.h"
+#include "graphics/gdi/cGdiGraphics.h"
+#include "graphics/gdi/cGdiSprite.h"
 
 using namespace halvotest;
 
@@ -670,6 +672,72 @@ OUTCOME RunTrailer(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
   return outcome;
 }
 
+std::vector<Bytes> SampleSprites()
+{
+  std::vector<TrailerFrame> frames(3);
+  for (int i = 0; i < 3; ++i) {
+    frames[i].time = static_cast<uint16_t>(20 + 10 * i);
+    frames[i].u = static_cast<uint16_t>(12 * i);
+    frames[i].x = static_cast<int16_t>(-4 * i);
+    frames[i].y = static_cast<int16_t>(3 - 5 * i);
+  }
+  std::vector<Bytes> out;
+  for (int bits : {8, 24, 32}) {
+    BmpWriter w(40, 20, bits);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) w.Pixel(x, y, static_cast<uint32_t>((x * 37 + y * 101) * 2654435761u) & (bits == 8 ? 0xFF : 0xFFFFFFFF));
+    out.push_back(w.Build() + AnimTrailer(16, 16, frames));
+  }
+  return out;
+}
+
+// Software sprites: a picture file with its trailer loaded by the GDI display, every frame drawn
+// (with and without its offset) at a chosen place on a small target, stepped by the driver's
+// clock, then drawn whole and scaled. A frame whose cell left the sheet after the load is a fault.
+OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  const std::string path = c.Path("sprite.bmp");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  // On the heap for the reason given at RunScript.
+  CGDIGRAPHICS& display = *new CGDIGRAPHICS;
+  CGDISPRITE& target = *new CGDISPRITE;
+  CGDISPRITE& sprite = *new CGDISPRITE;
+  OUTCOME outcome = REFUSED;
+  if (display.CreateSprite(&target, 64, 48, 32)) {
+    display.SetDrawTarget(&target);
+    if (display.LoadSprite(&sprite, path.c_str())) {
+      outcome = LOADED;
+      CANIMATION& a = sprite.GetAnimation();
+      a.SetClock(FuzzClock);
+      const int n = a.totalFrame.Get();
+      for (int i = 0; i < n; ++i) {
+        ANIMEBLTINFO blt;
+        if (!a.bltInfoProperty.Get(&blt, i) || blt.sheet.left < 0 || blt.sheet.top < 0 ||
+            blt.sheet.right > sprite.GetSoftSpriteWidth() || blt.sheet.bottom > sprite.GetSoftSpriteHeight())
+          outcome = INCONSISTENT;
+      }
+      sprite.SetSoftSpriteSourceRect(0, 0, 0, 0);
+      sprite.SetSoftSpriteEffectType(static_cast<int>(pick.Below(CEFFECT::TYPE_COUNT)));
+      sprite.SetSoftSpritePosition(static_cast<int>(pick.Below(128)) - 64, static_cast<int>(pick.Below(96)) - 48);
+      for (int i = 0; i <= n; ++i) sprite.Draw(i, pick.OneIn(2) ? CSPRITEENUMS::ADD_FRAME_OFFSET : 0);
+      for (int step = 0; step < 4; ++step) {
+        g_FuzzNow += static_cast<DWORD>(pick.Below(100));
+        sprite.Draw(0, CSPRITEENUMS::ADVANCE_BY_TIME | CSPRITEENUMS::ADD_FRAME_OFFSET);
+      }
+      const float scale = 0.25f * static_cast<float>(1 + pick.Below(12));
+      sprite.SetSoftSpriteScale(scale, scale);
+      sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
+      sprite.StoreSoftSpriteSourceRect(static_cast<int>(pick.Below(60)) - 10, static_cast<int>(pick.Below(40)) - 10,
+                                       static_cast<int>(pick.Below(60)) - 10, static_cast<int>(pick.Below(40)) - 10);
+      sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
+    }
+  }
+  delete &sprite;
+  delete &target;
+  delete &display;
+  return outcome;
+}
+
 std::vector<TARGET> MakeTargets()
 {
   const ScriptWriter script = SampleScript();
@@ -689,6 +757,7 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"decl", {SampleDecls().Build()}, RunDecls});
   t.push_back({"bmp", SampleBitmaps(), RunBitmap});
   t.push_back({"trailer", SampleTrailers(), RunTrailer});
+  t.push_back({"sprite", SampleSprites(), RunSprite});
   return t;
 }
 

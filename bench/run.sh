@@ -3,8 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench picture_load_bench sprite_bench
-for bench in pack_bench script_load_bench skip_map_bench picture_load_bench sprite_bench; do
+cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench picture_load_bench sprite_bench font_bench
+for bench in pack_bench script_load_bench skip_map_bench picture_load_bench sprite_bench font_bench; do
   bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/$bench.exe"
 done
 

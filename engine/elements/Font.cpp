@@ -1,9 +1,30 @@
 #include "elements/Font.h"
+#include "graphics/cDgraphics.h"
+#include "host/Ini.h"
+
+namespace {
+CGDIFONTTARGET* g_GdiFontTarget = nullptr;
+const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+const uint32_t kOpaqueBlack = 0xFF000000u;
+}  // namespace
+
+void SetGdiFontTarget(CGDIFONTTARGET* target) { g_GdiFontTarget = target; }
+CGDIFONTTARGET* GetGdiFontTarget() { return g_GdiFontTarget; }
 
 FONT::FONT()
-  : charSpacing(0), lineSpacing(0), shadowX(0), shadowY(0), shadow(0), smoothing(0), vertical(0),
-    rightToLeft(0), centred(0), gradient(0), outline(0), shadowColour(0xFFFFFFFFu),
-    textColour(0xFFFFFFFFu)
+  : charSpacing(0),
+    lineSpacing(0),
+    shadowX(0),
+    shadowY(0),
+    shadow(0),
+    smoothing(0),
+    vertical(0),
+    rightToLeft(0),
+    centred(0),
+    gradient(0),
+    outline(0),
+    shadowColour(kOpaqueWhite),
+    textColour(kOpaqueWhite)
 {
 }
 
@@ -18,11 +39,48 @@ void FONT::Reset()
   vertical = 0;
   rightToLeft = 0;
   centred = 0;
-  shadowColour = 0xFF000000u;
-  textColour = 0xFFFFFFFFu;
+  shadowColour = kOpaqueBlack;
+  textColour = kOpaqueWhite;
+  spriteFont.Release();
+  glyphFont.Reset();
+  gdiFont.Release();
 }
 
 void FONT::CopyFrom(const FONT& other)
 {
-  *this = other;
+  charSpacing = other.charSpacing;
+  lineSpacing = other.lineSpacing;
+  shadowX = other.shadowX;
+  shadowY = other.shadowY;
+  shadow = other.shadow;
+  smoothing = other.smoothing;
+  vertical = other.vertical;
+  rightToLeft = other.rightToLeft;
+  centred = other.centred;
+  gradient = other.gradient;
+  outline = other.outline;
+  shadowColour = other.shadowColour;
+  textColour = other.textColour;
+}
+
+CBASESPRITEFONT* FONT::GetSpriteFont()
+{
+  if (IsGlyphQuadFontOn()) return &glyphFont;
+  if (IsGdiDrawingOn()) return &gdiFont;
+  return &spriteFont;
+}
+
+bool FONT::Create(const char* face, int height, bool bold, bool italic)
+{
+  const int weight = bold ? FW_BOLD : FW_NORMAL;
+  if (IsGlyphQuadFontOn()) return g_DGraphics.CreateSpriteFont2(&glyphFont, face, height, weight, italic);
+  if (IsGdiDrawingOn()) return gdiFont.Create(g_GdiFontTarget, face, height, weight, italic);
+  return g_DGraphics.CreateSpriteFont(&spriteFont, face, height, weight, italic);
+}
+
+bool FONT::GetLogFont(LOGFONTA* out) { return GetSpriteFont()->GetLogFont(out); }
+
+void FONT::SetGradientBrightness(float value)
+{
+  if (IsGlyphQuadFontOn()) glyphFont.SetGradientBrightness(value);
 }

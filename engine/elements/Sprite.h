@@ -1,21 +1,60 @@
-// The element of a sprite variable. The sprite commands fill it out with the software sprite, the
-// Direct3D sprite, its texture, surface and effect; the variable layer needs its life, its reset
-// and its copy.
+// The element of a sprite variable: both back ends side by side, the software sprite that the GDI
+// display draws and the Direct3D sprite with its texture, surface and cross-fade. Which half is in
+// use is decided at every access by the GDI drawing option; the halves are never kept in step.
 #pragma once
 #include <cstdint>
+#include "graphics/cSprite.h"
+#include "graphics/cSpriteEffect.h"
+#include "graphics/cSurface.h"
+#include "graphics/cTexture.h"
+#include "graphics/gdi/cGdiSprite.h"
 
-class CGDISPRITE;
 struct FONT;
 
 struct SPRITE_OBJ {
   int32_t header[8];          // copied with the record; no sprite operation reads them
   bool animated;              // the loaded picture carries animation frames
-  CGDISPRITE* savedTarget;    // GDI back end: the drawing target remembered by the sprite commands
+  CGDISPRITE soft;            // the GDI back end's sprite
+  CGDISPRITE* savedTarget;    // GDI back end: the drawing target remembered by SpriteGetRenderTarget
+  CSPRITE sprite;             // the Direct3D quad
+  CTEXTURE texture;           // its picture
+  CSURFACE surface;           // the remembered back buffer, or level 0 while the sprite is the target
+  CSPRITEEFFECT effect;       // the cross-fade SpriteStartEffect starts
   FONT* font;                 // font variable element set for the sprite; not owned
 
-  SPRITE_OBJ() { Reset(); }
-  // The empty state: header 0, 0, 0, -1, -1, 0, 0, 0, not animated, no font, no saved target.
+  SPRITE_OBJ();
+  ~SPRITE_OBJ();
+  SPRITE_OBJ(const SPRITE_OBJ&) = delete;
+  SPRITE_OBJ& operator=(const SPRITE_OBJ&) = delete;
+
+  // The empty state: header 0, 0, 0, -1, -1, 0, 0, 0, not animated, no font, no saved target, the
+  // quad, texture, surface and soft sprite empty. The effect record is left as it is.
   void Reset();
-  // Deep copy: the members the sprite owns are copied, not shared.
+  // Deep copy: the pictures are copied into pictures of this element's own, nothing is shared.
   void CopyFrom(const SPRITE_OBJ& other);
+
+  // S's quad shows the lender's texture (SpriteSetTextureFrom) or fades to it (SpriteStartEffect):
+  // when the lender is reset or destroyed the borrower lets go of it.
+  void Borrow(SPRITE_OBJ* lender);
+
+  // Back-end-neutral accessors.
+  bool CheckAnimated();
+  CANIMATION& GetAnimation();
+  const CSTRING& GetFileName() const;
+  const CSTRING& GetArchiveName() const;
+  int GetTotalFrames();
+  int GetTextureWidth() const;
+  int GetTextureHeight() const;
+  int GetImageWidth() const;
+  int GetImageHeight() const;
+  int GetX() const;
+  int GetY() const;
+  void SetPosition(float x, float y);
+  bool Draw(int frame, uint32_t flags, int extra1 = 0, int extra2 = 0);
+
+private:
+  void LetGoOfLenders();
+  void RecallLoans();
 };
+
+extern const char kNotAnimatedMessage[];

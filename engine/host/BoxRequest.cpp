@@ -1,7 +1,9 @@
 #include "host/BoxRequest.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
+#include "host/Ini.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"
 
 CBOXRECORDS g_InfoBoxRecords;
@@ -107,6 +109,10 @@ int ServeQuitRequest(HWND owner)
 
 void PresentCurrentFrame()
 {
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.Present();
+    return;
+  }
   if (!g_DGraphics.GetDevice()) return;
   const RECT all = {0, 0, 0, 0};
   g_DGraphics.Present(false, all);

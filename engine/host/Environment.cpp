@@ -4,6 +4,10 @@
 #include "system/cDirectory.h"
 #include "system/cPack.h"
 #include "core/cRect.h"
+#include "graphics/cDgraphics.h"
+#include "graphics/cTexture.h"
+#include "graphics/gdi/cGdiGraphics.h"
+#include "graphics/gdi/cGdiSprite.h"
 
 CENVIRONMENT g_Environment;
 
@@ -255,6 +259,19 @@ bool CENVIRONMENT::LoadRectListFile(CRECTLIST& list, const char* name)
 bool CENVIRONMENT::LoadLineListFile(CLINELIST& list, const char* name)
 {
   return Find(CATEGORY_SCRIPT, name, [&](const char* file, const char* pack) { return list.LoadFromFile(file, pack); });
+}
+
+bool CENVIRONMENT::LoadTexture(CTEXTURE* texture, const char* name)
+{
+  return Find(CATEGORY_PICTURE, name, [&](const char* file, const char* pack) {
+    return g_DGraphics.LoadTexture(texture, file, pack, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8);
+  });
+}
+
+bool CENVIRONMENT::LoadGdiImage(CGDISPRITE* sprite, const char* name)
+{
+  return Find(CATEGORY_PICTURE, name,
+              [&](const char* file, const char* pack) { return g_GdiGraphics.LoadSprite(sprite, file, pack); });
 }
 
 bool CENVIRONMENT::DataFileExists(const char* name)

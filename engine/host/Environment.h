@@ -8,8 +8,11 @@
 #include "script/VariableFrame.h"
 #include "core/cLineList.h"
 #include "core/cString.h"
+#include "host/Capture.h"
 
 class CFILE;
+class CTEXTURE;
+class CGDISPRITE;
 class CRECTLIST;
 
 // The six script names of list 0 of the settings, fillable by index.
@@ -83,6 +86,10 @@ public:
   bool LoadTextFile(CSTRING& text, const char* name);
   bool LoadRectListFile(CRECTLIST& list, const char* name);
   bool LoadLineListFile(CLINELIST& list, const char* name);
+  // Pictures of the picture category: a managed A8R8G8B8 texture with its animation trailer, or the
+  // GDI display's soft sprite.
+  bool LoadTexture(CTEXTURE* texture, const char* name);
+  bool LoadGdiImage(CGDISPRITE* sprite, const char* name);
   // Whether the picture category holds the file; nothing is loaded.
   bool DataFileExists(const char* name);
 
@@ -97,6 +104,7 @@ public:
   ARCHIVEPATHS archives;
   OVERRIDEFOLDERS overrides;
   HCURSOR cursor = nullptr;          // shown over the game window
+  CAPTURESTATE capture;              // the screenshot and thumbnail requests
 
 private:
   // Calls load(file, pack) on the category's places in lookup order; pack is null for a plain file.

@@ -233,6 +233,11 @@ bool CINI::ReadFrom(const char* path)
   return !reader.Failed();
 }
 
+bool IsGlyphQuadFontOn()
+{
+  return g_Ini.IsOptionOn(CINI::kOptionGlyphQuadFont);
+}
+
 bool IsGdiDrawingOn()
 {
   return g_Ini.IsOptionOn(CINI::kOptionGdiDrawing);

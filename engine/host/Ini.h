@@ -42,7 +42,9 @@ public:
   enum { kScriptSlots = 6 };
   // Feature flag 1: a runtime error asks the player whether to go on.
   static constexpr int kFeatureAskToContinue = 1;
-  // Options: 4 draw through GDI, 5 files written at run time go under the user's folder.
+  // Options: 1 text through the glyph-quad font, 4 draw through GDI, 5 files written at run
+  // time go under the user's folder.
+  static constexpr int kOptionGlyphQuadFont = 1;
   static constexpr int kOptionGdiDrawing = 4;
   static constexpr int kOptionUserSaveFolder = 5;
   // The text speeds are six int32: five speeds and the index of the one in use.
@@ -119,6 +121,7 @@ private:
 
 extern CINI g_Ini;
 
-// Option 4 and option 5 of the settings.
+// Options 1, 4 and 5 of the settings.
+bool IsGlyphQuadFontOn();
 bool IsGdiDrawingOn();
 bool UsesUserSaveFolder();

@@ -1,6 +1,7 @@
 // The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "debugger/Debugger.h"
+#include "elements/Font.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "host/GlobalData.h"
@@ -11,6 +12,7 @@
 #include "script/Script.h"
 #include "presentation/Skip.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "window/cDisplayMode.h"
 #include "core/cTextUtil.h"
 #include "window/cWindow.h"
@@ -148,8 +150,16 @@ void CINI::ApplyDisplay()
   CDISPLAYMODE desktop;
   desktop.GetCurrent();
   if (desktop.m_Bits == 8 || desktop.m_Bits == 24) StopWithError("%s", kBadColourDepth);
-  // The GDI display joins here; until it exists the window only takes the display's size.
-  if (!IsGdiDrawingOn()) {
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, displayFrequency);
+    // Without its back buffer the software display could show nothing: as fatal as a device that
+    // cannot be made.
+    if (!g_GdiGraphics.CreateSprite(&g_GdiBackBuffer, size.width, size.height, 32))
+      StopWithError("%s", kDeviceFailed);
+    g_GdiGraphics.SetBackBuffer(&g_GdiBackBuffer);
+    g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
+    SetGdiFontTarget(&g_GdiGraphics);
+  } else {
     if (!g_DGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, size.bitsPerPixel, DGFLAG_ENGINE,
                             displayFrequency)) {
       ReportRuntimeError("%s", kDeviceFailed);

@@ -16,6 +16,7 @@
 #include "graphics/cDgraphics.h"
 #include "window/cWindow.h"
 #include "graphics/gdi/cEffect.h"
+#include "graphics/gdi/cGdiGraphics.h"
 
 CMAINWINDOW g_MainWindowHandler;
 const char kMainWindowTitle[] = "【Halvo Version2.1】";
@@ -94,8 +95,7 @@ bool IsStartupOrShutdownRunning() { return g_ScriptThread.waitFlag != 0; }
 
 bool IsDisplayWindowed()
 {
-  // The GDI display is not built yet: with GDI drawing the window stays a window.
-  if (IsGdiDrawingOn()) return true;
+  if (IsGdiDrawingOn()) return g_GdiGraphics.IsGdiDisplayWindowed();
   return g_DGraphics.IsWindowed();
 }
 
@@ -241,6 +241,9 @@ void CMAINWINDOW::OnCommand()
   switch (id) {
     case IDM_QUIT:
       g_QuitRequest = 1;
+      break;
+    case IDM_SCREENSHOT:
+      g_Environment.capture.RequestScreenshot();
       break;
     case IDM_SHOWDEBUGGER:
       if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);

@@ -9,6 +9,7 @@
 #include "host/ScriptThread.h"
 #include "host/Shutdown.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "core/cRange.h"
 #include "window/cWindow.h"
 
@@ -32,7 +33,7 @@ void WithInputPaused(SHOW show)
 
 void RestoreMainWindowFrame()
 {
-  // The GDI display is not built yet: with GDI drawing the window keeps its frame.
+  // The GDI display's switch puts the frame back itself.
   if (!g_DGraphics.GetDevice() || IsGdiDrawingOn()) return;
   g_DGraphics.RestoreWindowFrame(g_MainWindow);
 }
@@ -41,8 +42,14 @@ void ChangeDisplay()
 {
   CSTOPWATCH watch;
   watch.Start();
-  // With GDI drawing the GDI display switches; until it is built its window stays a window.
-  if (!IsGdiDrawingOn()) {
+  if (IsGdiDrawingOn()) {
+    // A desktop that refuses the mode still gets the window switched: the game goes on.
+    if (!g_GdiGraphics.ToggleFullScreen()) ShowGameBox(kDisplayChangeFailed, "", MB_ICONERROR);
+    if (g_GdiGraphics.IsGdiDisplayWindowed()) {
+      g_MainWindow.m_Menu.Redraw();
+      g_MainWindow.m_Client.SetSize(g_GdiGraphics.GetWidth(), g_GdiGraphics.GetHeight());
+    }
+  } else {
     if (g_DGraphics.ToggleFullScreen()) {
       if (g_DGraphics.IsWindowed()) g_MainWindow.PostMessage(WM_USER, REQUEST_RESTOREFRAME, 0);
     } else {

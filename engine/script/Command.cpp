@@ -142,12 +142,13 @@ CCOLOR& CCOMMAND::GetArgColour(CCOLOR& result, int i) const
 
 int DispatchCommand(CSCRIPT* script)
 {
-  if (IsGdiDrawingOn() && g_GdiSpriteCommand) g_CommandTable[GROUP_SPRITE] = g_GdiSpriteCommand;
   const SCRIPT* statement = script ? script->GetStatement(script->position) : nullptr;
   if (!statement) return COMMAND_END;
   const int32_t code = statement->code;
   const int32_t group = GroupOf(code);
   CCOMMAND* command = group >= 0 && group < kCommandGroups ? g_CommandTable[group] : nullptr;
+  // The option is read at every statement, so the twin follows the option of the run.
+  if (group == GROUP_SPRITE && IsGdiDrawingOn() && g_GdiSpriteCommand) command = g_GdiSpriteCommand;
   if (!command) {
     ReportOrStop(kUnknownStatementMessage, static_cast<unsigned>(code));
     return COMMAND_UNKNOWN;

@@ -63,6 +63,7 @@ public:
   SPRITE_OBJ* GetArgSprite(int i) const;
   VARIABLE_DECL* GetArgSpriteDecl(int i) const { return DeclOf(i, KIND_SPRITE); }
   FONT* GetArgFont(int i) const;
+  VARIABLE_DECL* GetArgFontDecl(int i) const { return DeclOf(i, KIND_FONT); }
   CRECT* GetArgRect(int i) const;
   CRECTLIST* GetArgRectList(int i) const;
   BUTTON_GROUP* GetArgButtonGroup(int i) const;

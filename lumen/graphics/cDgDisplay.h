@@ -20,7 +20,7 @@ public:
   virtual void DetachDevice() = 0;
 
 protected:
-  ~CDGRESETHOOK() = default;
+  virtual ~CDGRESETHOOK() = default;
 };
 
 // A registry of resources that a reset touches. It never owns what it lists.

@@ -5,6 +5,7 @@
 #include <new>
 #include "core/cDebugLog.h"
 #include "core/cRange.h"
+#include "core/cTextUtil.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cBuffer.h"
 #include "graphics/cPictureDecoder.h"
@@ -12,6 +13,8 @@
 #include "graphics/cSpriteCursor.h"
 #include "graphics/cSurface.h"
 #include "graphics/cTexture.h"
+#include "graphics/font/cSpriteFont.h"
+#include "graphics/font/cSpriteFont2.h"
 #include "system/cPack.h"
 
 CDGRAPHICS g_DGraphics;
@@ -171,11 +174,14 @@ bool CDGRAPHICS::Create(HWND focus, int width, int height, int bitsPerPixel, DWO
   BindRenderStates(&m_RenderStates);
   BindSamplerStates(&m_SamplerStates);
   BindTextureStageStates(&m_StageStates);
+  m_FontTextures.Attach(this, (flags & DGFLAG_REVERSEFORMATS) != 0);
   return m_RenderStates.AlphaBlendEnable().Set(TRUE);
 }
 
 void CDGRAPHICS::Release()
 {
+  // The glyph textures belong to this device: they go with it, not with the next one.
+  m_FontTextures.ReleaseAll();
   UnbindStageTextures();
   m_Display.DetachAll();
   // Objects that outlive the device must not reach back into these lists.
@@ -531,6 +537,49 @@ bool CDGRAPHICS::CreateSprite(CTEXTURE_STAGES* object)
 {
   if (!HasDeviceAnd(object)) return false;
   object->m_Device = this;
+  return true;
+}
+
+bool CDGRAPHICS::CreateSpriteFont(CSPRITEFONT* font, const char* face, int height, int weight, bool italic)
+{
+  if (!HasDeviceAnd(font) || !HasDeviceAnd(face)) return false;
+  // A font made again lets go of what it held first.
+  font->Release();
+  D3DXFONT_DESCA description{};
+  description.Height = height;
+  description.Width = 0;
+  description.Weight = static_cast<UINT>(weight);
+  description.MipLevels = 1;
+  description.Italic = italic;
+  description.CharSet = DEFAULT_CHARSET;
+  const size_t faceBytes = FitCharBoundary(face, sizeof(description.FaceName) - 1);
+  std::memcpy(description.FaceName, face, faceBytes);
+  font->m_Description = description;
+  // What was made before a failure stays in the font for its release.
+  if (!Check(D3DXCreateFontIndirectA(m_Device, &description, &font->m_Font), DGERROR_CREATE)) return false;
+  description.MipLevels = 0;
+  if (!Check(D3DXCreateFontIndirectA(m_Device, &description, &font->m_MipFont), DGERROR_CREATE)) return false;
+  if (!Check(D3DXCreateSprite(m_Device, &font->m_Sprite), DGERROR_CREATE)) return false;
+  font->SetClipRect(0, 0, static_cast<int>(m_BackBuffer.Width), static_cast<int>(m_BackBuffer.Height));
+  m_Display.m_SpriteFonts.Add(font);
+  font->m_Device = this;
+  return true;
+}
+
+bool CDGRAPHICS::CreateSpriteFont2(CSPRITEFONT2* font, const char* face, int height, int weight, bool italic)
+{
+  if (!HasDeviceAnd(font) || !HasDeviceAnd(face)) return false;
+  font->Reset();
+  // A cell of no pixels, or one larger than a glyph texture, fails the font here and not each draw.
+  int width, textureHeight;
+  m_FontTextures.GetTextureSize(width, textureHeight);
+  const int cell = height < 0 ? -height : height;
+  if (cell == 0 || cell > width || cell > textureHeight) return Fail(DGERROR_CREATE);
+  if (!font->m_Outline.m_Font.Create(face, height, weight, italic, false, false)) return false;
+  if (!CreateSprite(&font->m_Quad)) return false;
+  font->m_Device = this;
+  font->m_Cache = &m_FontTextures;
+  font->m_Quad.SetBlendPreset(BLENDPRESET_GLYPH);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "window/cDisplayMode.h"
 #include "core/cError.h"
 #include "graphics/cRenderState.h"
+#include "graphics/font/cFontTexture.h"
 
 class CSPRITECURSOR;
 class CSURFACE;
@@ -13,6 +14,8 @@ class CTEXTURE_STAGES;
 class CPOLYGON;
 class CVERTEXBUFFER;
 class CINDEXBUFFER;
+class CSPRITEFONT;
+class CSPRITEFONT2;
 struct PACK_ENTRY;
 
 // Creation flags.
@@ -121,6 +124,11 @@ public:
   // The buffer holds count x stride bytes.
   bool CreateVertexBuffer(CVERTEXBUFFER* buffer, DWORD count, DWORD stride, DWORD fvf);
   bool CreateIndexBuffer(CINDEXBUFFER* buffer, DWORD count);
+  // Sprite fonts. The D3DX font enters the sprite-font registry; the glyph-quad font holds no
+  // device object and takes its glyphs from the glyph cache.
+  bool CreateSpriteFont(CSPRITEFONT* font, const char* face, int height, int weight, bool italic);
+  bool CreateSpriteFont2(CSPRITEFONT2* font, const char* face, int height, int weight, bool italic);
+  CFONTTEXTURELIST& GetGlyphCache() { return m_FontTextures; }
   // 32 x 32 frames cut from an animated picture.
   bool LoadSpriteCursor(CSPRITECURSOR* cursor, const char* name, const char* archive, const PACK_ENTRY* entry);
 
@@ -193,6 +201,7 @@ private:
   CSAMPLESTATE m_SamplerStates;
   CTEXTURESTAGESTATE m_StageStates;
   CDSTATEPORT* m_StatePort;
+  CFONTTEXTURELIST m_FontTextures;
 };
 
 // The smallest power of two that is at least n; 1 for n of 1 or less.

@@ -67,6 +67,9 @@ public:
   bool HasEffect() const { return m_Effect != nullptr; }
   bool IsUnbound() const { return m_Device == nullptr; }
   bool Draw(int frame, DWORD flags, int unused1 = 0, int unused2 = 0);
+  // The four corners moved, turned and scaled as Draw would send them, without drawing; a
+  // caller that batches quads takes them from GetDrawCorner.
+  void ComputeDrawCorners() { Transform(); }
 
   const TLVERTEX& GetCorner(int i) const { return m_Corners[i]; }
   const TLVERTEX& GetDrawCorner(int i) const { return m_DrawCorners[i]; }

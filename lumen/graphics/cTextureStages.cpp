@@ -17,7 +17,7 @@ struct PRESET {
 #define DIF D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE
 #define MOD D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE
 #define ALPHA D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA
-#define OPAQUE D3DBLEND_ONE, D3DBLEND_ZERO
+#define NOBLEND D3DBLEND_ONE, D3DBLEND_ZERO
 const PRESET kPresets[] = {
     {ALPHA, TEX, TEX},
     {ALPHA, DIF, TEX},
@@ -29,15 +29,15 @@ const PRESET kPresets[] = {
     {ALPHA, DIF, MOD},
     {ALPHA, MOD, DIF},
     {ALPHA, D3DTOP_SUBTRACT, D3DTA_DIFFUSE, D3DTA_TEXTURE, TEX},
-    {OPAQUE, TEX, TEX},
+    {NOBLEND, TEX, TEX},
     {0, 0, 0, 0, 0, 0, 0, 0},  // BLENDPRESET_KEEP
-    {OPAQUE, DIF, DIF},
+    {NOBLEND, DIF, DIF},
 };
 #undef TEX
 #undef DIF
 #undef MOD
 #undef ALPHA
-#undef OPAQUE
+#undef NOBLEND
 static_assert(sizeof kPresets / sizeof kPresets[0] == BLENDPRESET_COUNT, "one row per preset");
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include "commands/CommandGroups.h"
 #include "commands/CommandTable.h"
+#include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
 
 namespace {
@@ -62,6 +63,11 @@ TEST(CommandTableTest, GlobalTableIsSound)
   ExpectSoundTable(CGLOBALCOMMAND::Table(), GROUP_GLOBAL);
 }
 
+TEST(CommandTableTest, FontTableIsSound)
+{
+  ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT);
+}
+
 // Every named statement of group 0 has its entry; every other code of the group has none.
 TEST(CommandTableTest, GlobalTableHoldsEveryNamedCodeAndNoOther)
 {
@@ -113,6 +119,7 @@ TEST(CommandTableTest, RegisterPutsTheGlobalGroupIntoTheDispatchTable)
   g_CommandTable[GROUP_GLOBAL] = nullptr;
   RegisterCommandGroups();
   EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
+  EXPECT_EQ(g_CommandTable[GROUP_FONT], &g_FontCommand);
   g_CommandTable[GROUP_GLOBAL] = saved;
 }
 

@@ -75,7 +75,14 @@ TEST_F(TextureTest, PicturesLoadAtTheirOwnSizeIntoLevelsTheDeviceRounds)
     D3DXIMAGE_INFO info;
     ASSERT_TRUE(FAILED(D3DXGetImageInfoFromFileInMemory(bmpBytes.data(), static_cast<UINT>(bmpBytes.size()), &info)));
   }
-  const Bytes trailer = halvotest::AnimTrailer(16, 16, {{100, 0, 0, 0, 0}, {100, 0, 0, 16, 0}, {100, 0, 0, 32, 0}});
+  // Three frames of 100 ms, cells side by side.
+  auto frame = [](uint16_t u) {
+    halvotest::TrailerFrame f;
+    f.time = 100;
+    f.u = u;
+    return f;
+  };
+  const Bytes trailer = halvotest::AnimTrailer(16, 16, {frame(0), frame(16), frame(32)});
   PackWriter members;
   members.Add("pic.png", halvotest::PngFile(png))
       .Add("large.png", halvotest::PngFile(large))

@@ -13,7 +13,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
 Statement ResultTo(int g) { return stmt::Evaluate(Assign(G(g), {item::Result(KIND_INT)})); }
 Statement Push() { return stmt::Code(CMD_PUSH_RESULT); }
 

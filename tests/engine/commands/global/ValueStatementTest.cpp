@@ -11,11 +11,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-Statement Code(int code, std::vector<Expr> args) { return stmt::Code(code, std::move(args)); }
-Expr F(float v) { return {item::Float(v)}; }
-Expr Gf(int i) { return {item::Global(KIND_FLOAT, i)}; }
-Expr Gs(int i) { return {item::Global(KIND_STRING, i)}; }
-Expr B(bool v) { return {item::Bool(v)}; }
 
 // Runs one statement and hands the registers to a check.
 struct RegisterCase {

@@ -1,5 +1,5 @@
-// A laid-out two-line Japanese message drawn on the Direct3D 9 device through a small D3DX font,
-// read back from the back buffer cell by cell.
+// A laid-out two-line Japanese message drawn on the Direct3D 9 device through a small D3DX font
+// and through the glyph-quad font, read back from the back buffer cell by cell.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <d3d9.h>
@@ -11,6 +11,7 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/font/cBaseSpriteFont.h"
 #include "graphics/font/cFontRenderer.h"
+#include "graphics/font/cSpriteFont2.h"
 
 namespace {
 
@@ -64,61 +65,70 @@ private:
   int x_ = 0, y_ = 0;
 };
 
+// Three cells on the first line, two on the second, none around them.
+void ExpectMessageInItsCells(CDGRAPHICS& device, CBASESPRITEFONT& font, int height)
+{
+  CFONTRENDERER renderer;
+  renderer.m_Origin = {100, 100};
+  renderer.m_BreakByCount = true;
+  renderer.m_MaximumColumns = 6;
+  const char* text = "漢字を書く";
+  for (const char* p = text; *p; p += 2) {
+    CFONTOPERATOR op;
+    op.SetCharacter(p, true, 0);
+    op.m_Font = &font;
+    op.m_Colour = {1, 1, 1, 1};
+    renderer.AddOperator(op);
+  }
+  renderer.Layout();
+
+  ASSERT_TRUE(device.BeginScene());
+  ASSERT_TRUE(device.Clear(D3DCOLOR_XRGB(0, 0, 0), D3DCLEAR_TARGET));
+  EXPECT_TRUE(renderer.Draw());
+  ASSERT_TRUE(device.EndScene());
+
+  const lumentest::BackBufferPixels back = lumentest::ReadBackBuffer(device.GetDevice());
+  ASSERT_EQ(back.width, 640);
+  // Lit pixels in a cell, a pixel in from its edges: glyphs may touch the border.
+  auto ink = [&](int left, int top) {
+    int lit = 0;
+    for (int y = top + 1; y < top + height - 1; ++y)
+      for (int x = left + 1; x < left + height - 1; ++x) {
+        const DWORD p = back.At(x, y);
+        lit += ((p >> 16) & 0xFF) > 128 && ((p >> 8) & 0xFF) > 128 && (p & 0xFF) > 128;
+      }
+    return lit;
+  };
+  struct CELL {
+    int x, y;
+    bool filled;
+  };
+  const CELL cells[] = {{100, 100, true}, {124, 100, true},  {148, 100, true}, {172, 100, false}, {100, 124, true},
+                        {124, 124, true}, {148, 124, false}, {76, 100, false}, {100, 148, false}, {100, 76, false}};
+  for (const CELL& c : cells) {
+    if (c.filled) EXPECT_GT(ink(c.x, c.y), 20) << c.x << "," << c.y;
+    else EXPECT_EQ(ink(c.x, c.y), 0) << c.x << "," << c.y;
+  }
+}
+
 TEST(FontScreen, TwoLineMessageLandsInItsCells)
 {
   HWND window = lumentest::MakeWindow(640, 480, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
   ASSERT_NE(window, nullptr);
   CDGRAPHICS device;
   ASSERT_TRUE(device.Create(window, 640, 480, 32, DGFLAG_ENGINE, 60)) << "error " << device.GetError();
+  const int kHeight = 24;
   {
-    const int kHeight = 24;
+    SCOPED_TRACE("D3DX test font");
     D3DXTESTFONT font;
     ASSERT_TRUE(font.Create(device.GetDevice(), kHeight));
-
-    CFONTRENDERER renderer;
-    renderer.m_Origin = {100, 100};
-    renderer.m_BreakByCount = true;
-    renderer.m_MaximumColumns = 6;
-    const char* text = "漢字を書く";  // three cells on the first line, two on the second
-    for (const char* p = text; *p; p += 2) {
-      CFONTOPERATOR op;
-      op.SetCharacter(p, true, 0);
-      op.m_Font = &font;
-      op.m_Colour = {1, 1, 1, 1};
-      renderer.AddOperator(op);
-    }
-    renderer.Layout();
-
-    ASSERT_TRUE(device.BeginScene());
-    ASSERT_TRUE(device.Clear(D3DCOLOR_XRGB(0, 0, 0), D3DCLEAR_TARGET));
-    EXPECT_TRUE(renderer.Draw());
-    ASSERT_TRUE(device.EndScene());
-
-    const lumentest::BackBufferPixels back = lumentest::ReadBackBuffer(device.GetDevice());
-    ASSERT_EQ(back.width, 640);
-    // Lit pixels in a cell, a pixel in from its edges: glyphs may touch the border.
-    auto ink = [&](int left, int top) {
-      int lit = 0;
-      for (int y = top + 1; y < top + kHeight - 1; ++y)
-        for (int x = left + 1; x < left + kHeight - 1; ++x) {
-          const DWORD p = back.At(x, y);
-          lit += ((p >> 16) & 0xFF) > 128 && ((p >> 8) & 0xFF) > 128 && (p & 0xFF) > 128;
-        }
-      return lit;
-    };
-    struct CELL {
-      int x, y;
-      bool filled;
-    };
-    const CELL cells[] = {{100, 100, true},  {124, 100, true}, {148, 100, true}, {172, 100, false},
-                          {100, 124, true},  {124, 124, true}, {148, 124, false}, {76, 100, false},
-                          {100, 148, false}, {100, 76, false}};
-    for (const CELL& c : cells) {
-      if (c.filled)
-        EXPECT_GT(ink(c.x, c.y), 20) << c.x << "," << c.y;
-      else
-        EXPECT_EQ(ink(c.x, c.y), 0) << c.x << "," << c.y;
-    }
+    ExpectMessageInItsCells(device, font, kHeight);
+  }
+  {
+    SCOPED_TRACE("glyph-quad font");
+    CSPRITEFONT2 font;
+    ASSERT_TRUE(device.CreateSpriteFont2(&font, "ＭＳ ゴシック", kHeight, FW_NORMAL, false)) << device.GetError();
+    ExpectMessageInItsCells(device, font, kHeight);
   }
   device.Release();
   DestroyWindow(window);

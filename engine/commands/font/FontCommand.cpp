@@ -1,0 +1,314 @@
+#include "commands/font/FontCommand.h"
+#include <cstdint>
+#include <string>
+#include "core/cColor.h"
+#include "core/cTextUtil.h"
+#include "elements/Font.h"
+#include "graphics/cDgraphics.h"
+#include "graphics/font/cFontRenderer.h"
+#include "host/Ini.h"
+#include "script/ErrorReport.h"
+#include "script/ResultQueue.h"
+#include "script/Script.h"
+#include "script/Variable.h"
+
+CFONTCOMMAND g_FontCommand;
+
+namespace {
+
+using F = CFONTCOMMAND;
+
+static const COMMANDENTRY<CFONTCOMMAND> kFontCommands[] = {
+    {CMD_FONT_CREATE, "FontCreate", &F::Create},
+    {CMD_FONT_DRAW_TEXT, "FontDrawText", &F::DrawFormattedText},
+    {CMD_FONT_RESET, "FontReset", &F::Reset},
+    {CMD_FONT_RELEASE, "FontRelease", &F::Release},
+    {CMD_FONT_GET_COLOR, "FontGetColor", &F::GetColor},
+    {CMD_FONT_GET_FACE, "FontGetFace", &F::GetFace},
+    {CMD_FONT_GET_LAYOUT, "FontGetLayout", &F::GetLayout},
+    {CMD_FONT_GET_SHADOW_COLOR, "FontGetShadowColor", &F::GetShadowColor},
+    {CMD_FONT_GET_SHADOW, "FontGetShadow", &F::GetShadow},
+    {CMD_FONT_SET_COLOR, "FontSetColor", &F::SetColor},
+    {CMD_FONT_SET_LAYOUT, "FontSetLayout", &F::SetLayout},
+    {CMD_FONT_SET_SHADOW_COLOR, "FontSetShadowColor", &F::SetShadowColor},
+    {CMD_FONT_SET_SHADOW, "FontSetShadow", &F::SetShadow},
+    {CMD_FONT_GET_FLAG_A, "FontGetFlagA", &F::GetFlagA},
+    {CMD_FONT_GET_FLAG_B, "FontGetFlagB", &F::GetFlagB},
+    {CMD_FONT_SET_FLAG_A, "FontSetFlagA", &F::SetFlagA},
+    {CMD_FONT_SET_FLAG_B, "FontSetFlagB", &F::SetFlagB},
+    {CMD_FONT_SET_GRADIENT_BRIGHTNESS, "FontSetGradientBrightness", &F::SetGradientBrightness},
+};
+
+int g_MessageColumns = 50;
+
+const char kReleaseNotFontMessage[] = "ﾌｫﾝﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
+const char kCreateFailedMessage[] = "ﾌｫﾝﾄを作成できません(%s, %d)";
+
+// The line-break character lists of the message text: opening characters, then those that never
+// begin a line.
+const char* const kIndentOpeners[] = {"「", "『", "（", "【", "’", "”", "　"};
+const char* const kNoLineStart[] = {"」", "』", "）", "】", "。", "、", "，", "！", "？", "’", "”", "　"};
+
+template <size_t N>
+void FillRuleList(CHYPHNATIONLIST& list, const char* const (&characters)[N])
+{
+  for (const char* c : characters) {
+    CHYPHNATION rule;
+    rule.SetCharacter(c, true);
+    list.AddTail(rule);
+  }
+}
+
+FONTCOLOUR ColourOf(uint32_t argb)
+{
+  const CCOLOR c(argb);
+  return FONTCOLOUR{ColorChannelToFloat(c.red), ColorChannelToFloat(c.green), ColorChannelToFloat(c.blue),
+                    ColorChannelToFloat(c.alpha)};
+}
+
+// The four channels of a packed colour into int variables 1 to 4: alpha, red, green, blue.
+void PutChannels(const CCOMMAND& command, uint32_t argb)
+{
+  const CCOLOR c(argb);
+  command.SetArgInt(1, c.alpha);
+  command.SetArgInt(2, c.red);
+  command.SetArgInt(3, c.green);
+  command.SetArgInt(4, c.blue);
+}
+
+void SetArgBool(const CCOMMAND& command, int i, bool value)
+{
+  if (BOOLVALUE* target = command.GetArgBoolPtr(i)) *target = value ? 1 : 0;
+}
+
+}  // namespace
+
+void SetMessageColumnCount(int columns) { g_MessageColumns = columns; }
+int GetMessageColumnCount() { return g_MessageColumns; }
+
+const CCOMMANDTABLE<CFONTCOMMAND>& CFONTCOMMAND::Table()
+{
+  static const CCOMMANDTABLE<CFONTCOMMAND> table(kFontCommands);
+  return table;
+}
+
+const char* CFONTCOMMAND::NameOf(int32_t code) const
+{
+  const COMMANDENTRY<CFONTCOMMAND>* e = Table().Find(code);
+  return e ? e->name : nullptr;
+}
+
+int CFONTCOMMAND::Execute(CSCRIPT* running)
+{
+  Bind(running);
+  if (!statement) return COMMAND_END;
+  font = GetArgFont(0);
+  return Table().Run(*this, statement->code);
+}
+
+int CFONTCOMMAND::Create()
+{
+  if (!font) return resultCode;
+  const char* face = GetArgText(2);
+  const int height = GetArgInt(1);
+  if (!font->Create(face ? face : "", height, GetArgBool(3), GetArgBool(4)))
+    ReportRuntimeError(kCreateFailedMessage, face ? face : "", height);
+  return resultCode;
+}
+
+int CFONTCOMMAND::DrawFormattedText()
+{
+  if (!font) return resultCode;
+  const char* formatted = script ? script->FormatArgument(4) : nullptr;
+  if (!formatted || !*formatted) return resultCode;
+  const std::string text = formatted;
+  const bool wrap = GetArgBool(3);
+
+  CFONTRENDERER renderer;
+  CFONTOPERATOR glyph;
+  glyph.m_Shadow = font->shadow != 0;
+  glyph.m_ShadowOffset = {static_cast<float>(font->shadowX), static_cast<float>(font->shadowY)};
+  glyph.m_Colour = ColourOf(font->textColour);
+  glyph.m_OutlineColour = ColourOf(font->shadowColour);
+  CBASESPRITEFONT* spriteFont = font->GetSpriteFont();
+  for (size_t i = 0; i < text.size();) {
+    const bool doubleByte = IsDoubleByteChar(text.c_str() + i);
+    glyph.SetCharacter(text.c_str() + i, doubleByte, 0);
+    glyph.m_Font = spriteFont;
+    renderer.AddOperator(glyph);
+    i += doubleByte ? 2 : 1;
+  }
+  if (wrap) {
+    FillRuleList(renderer.m_IndentOpeners, kIndentOpeners);
+    FillRuleList(renderer.m_NoLineStart, kNoLineStart);
+  }
+  renderer.m_OverrideMainAlpha = renderer.m_OverrideOutlineAlpha = true;
+  renderer.m_OverrideSmooth = renderer.m_OverrideShadow = true;
+  renderer.m_OverrideGradient = renderer.m_OverrideOutline = true;
+  renderer.m_MainAlpha = CCOLOR(font->textColour).alpha / 255.0f;
+  renderer.m_OutlineAlpha = CCOLOR(font->shadowColour).alpha / 255.0f;
+  renderer.m_SmoothValue = font->smoothing != 0;
+  renderer.m_ShadowValue = font->shadow != 0;
+  renderer.m_GradientValue = font->gradient != 0;
+  renderer.m_OutlineValue = font->outline != 0;
+  renderer.m_Vertical = font->vertical != 0;
+  renderer.m_RightToLeft = font->rightToLeft != 0;
+  renderer.m_CentreLines = font->centred != 0;
+  renderer.m_TabColumns = 4;
+  renderer.m_Origin = {static_cast<float>(GetArgInt(1)), static_cast<float>(GetArgInt(2))};
+  renderer.m_Gap = {static_cast<float>(font->charSpacing), static_cast<float>(font->lineSpacing)};
+  renderer.m_LineStartRules = wrap;
+  renderer.m_BreakByCount = wrap;
+  renderer.m_MaximumColumns = g_MessageColumns;
+  renderer.Layout();
+  renderer.ShowAll();
+  if (IsGdiDrawingOn()) {
+    renderer.Draw();
+  } else if (g_DGraphics.BeginScene()) {
+    renderer.Draw();
+    g_DGraphics.EndScene();
+  }
+  return resultCode;
+}
+
+int CFONTCOMMAND::Reset()
+{
+  if (!font) return resultCode;
+  font->Reset();
+  return resultCode;
+}
+
+int CFONTCOMMAND::Release()
+{
+  if (!font) return resultCode;
+  VARIABLE_DECL* decl = GetArgFontDecl(0);
+  int64_t index = -1;
+  if (!decl || !decl->PositionOf(font, index)) {
+    ReportRuntimeError("%s", kReleaseNotFontMessage);
+    StopOnFatalError();
+  }
+  // An end past the declaration stops at its last element.
+  int64_t end = GetArgInt(1);
+  if (end <= 0 || end > decl->count) end = decl->count;
+  for (int64_t i = index; i < end; ++i) static_cast<FONT*>(decl->ElementAt(i))->Reset();
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetColor()
+{
+  if (!font) return resultCode;
+  PutChannels(*this, font->textColour);
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetFace()
+{
+  if (!font) return resultCode;
+  LOGFONTA face{};
+  if (!font->GetLogFont(&face)) return resultCode;
+  SetArgInt(1, face.lfHeight);
+  if (CSTRING* name = GetArgStringPtr(2)) *name = face.lfFaceName;
+  SetArgBool(*this, 3, face.lfWeight >= kBoldWeight);
+  SetArgBool(*this, 4, face.lfItalic != 0);
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetLayout()
+{
+  if (!font) return resultCode;
+  SetArgInt(1, font->charSpacing);
+  SetArgInt(2, font->lineSpacing);
+  SetArgBool(*this, 3, font->smoothing != 0);
+  SetArgBool(*this, 4, font->centred != 0);
+  SetArgBool(*this, 5, font->vertical != 0);
+  SetArgBool(*this, 6, font->rightToLeft != 0);
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetShadowColor()
+{
+  if (!font) return resultCode;
+  PutChannels(*this, font->shadowColour);
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetShadow()
+{
+  if (!font) return resultCode;
+  SetArgBool(*this, 1, font->shadow != 0);
+  SetArgInt(2, font->shadowX);
+  SetArgInt(3, font->shadowY);
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetColor()
+{
+  if (!font) return resultCode;
+  CCOLOR colour;
+  font->textColour = GetArgColour(colour, 1).GetValue();
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetLayout()
+{
+  if (!font) return resultCode;
+  font->charSpacing = GetArgInt(1);
+  font->lineSpacing = GetArgInt(2);
+  font->smoothing = GetArgBool(3);
+  font->centred = GetArgBool(4);
+  font->vertical = GetArgBool(5);
+  font->rightToLeft = GetArgBool(6);
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetShadowColor()
+{
+  if (!font) return resultCode;
+  CCOLOR colour;
+  font->shadowColour = GetArgColour(colour, 1).GetValue();
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetShadow()
+{
+  if (!font) return resultCode;
+  font->shadow = GetArgBool(1);
+  font->shadowX = GetArgInt(2);
+  font->shadowY = GetArgInt(3);
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetFlagA()
+{
+  if (!font) return resultCode;
+  g_ResultQueue.staging.boolValue = font->gradient ? 1 : 0;
+  return resultCode;
+}
+
+int CFONTCOMMAND::GetFlagB()
+{
+  if (!font) return resultCode;
+  g_ResultQueue.staging.boolValue = font->outline ? 1 : 0;
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetFlagA()
+{
+  if (!font) return resultCode;
+  font->gradient = GetArgBool(1);
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetFlagB()
+{
+  if (!font) return resultCode;
+  font->outline = GetArgBool(1);
+  return resultCode;
+}
+
+int CFONTCOMMAND::SetGradientBrightness()
+{
+  if (!font) return resultCode;
+  font->SetGradientBrightness(GetArgFloat(1));
+  return resultCode;
+}

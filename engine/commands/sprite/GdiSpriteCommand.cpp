@@ -1,0 +1,423 @@
+#include "commands/sprite/GdiSpriteCommand.h"
+#include <string>
+#include "core/cColor.h"
+#include "core/cRect.h"
+#include "elements/Sprite.h"
+#include "graphics/gdi/cEffect.h"
+#include "graphics/gdi/cGdiGraphics.h"
+#include "host/Environment.h"
+#include "script/ErrorReport.h"
+#include "script/ResultQueue.h"
+#include "script/Script.h"
+
+CGDISPRITECOMMAND g_GdiSpriteCommandGroup;
+bool g_ShowGdiSpriteLoadErrors = true;
+
+namespace {
+
+using G = CGDISPRITECOMMAND;
+
+static const COMMANDENTRY<CGDISPRITECOMMAND> kGdiSpriteCommands[] = {
+    {CMD_SPRITE_COPY_RECT, "SpriteCopyRect", &G::CopyRect},
+    {CMD_SPRITE_COPY_RECT_VAR, "SpriteCopyRectVar", &G::CopyRectVar},
+    {CMD_SPRITE_CREATE, "SpriteCreate", &G::Create},
+    {CMD_SPRITE_DRAW_NUMBER, "SpriteDrawNumber", &G::DrawNumber},
+    {CMD_SCREEN_PRESENT, "ScreenPresent", &G::Present},
+    {CMD_SPRITE_SET_FONT, "SpriteSetFont", &G::SetFont},
+    {CMD_SPRITE_RESET, "SpriteReset", &G::Reset},
+    {CMD_SPRITE_RELEASE, "SpriteRelease", &G::Release},
+    {CMD_SPRITE_GET_CURRENT_FRAME, "SpriteGetCurrentFrame", &G::GetCurrentFrame},
+    {CMD_SPRITE_GET_FRAME_ORIGIN, "SpriteGetFrameOrigin", &G::GetFrameOrigin},
+    {CMD_SPRITE_GET_FRAME_RECT, "SpriteGetFrameRect", &G::GetFrameRect},
+    {CMD_SPRITE_GET_FRAME_RANGE, "SpriteGetFrameRange", &G::GetFrameRange},
+    {CMD_SPRITE_GET_CELL_SIZE, "SpriteGetCellSize", &G::GetCellSize},
+    {CMD_SPRITE_GET_FRAME_ORIGIN2, "SpriteGetFrameOrigin2", &G::GetFrameOrigin2},
+    {CMD_SPRITE_GET_FRAME_RECT_VAR, "SpriteGetFrameRectVar", &G::GetFrameRectVar},
+    {CMD_SPRITE_GET_TOTAL_FRAMES, "SpriteGetTotalFrames", &G::GetTotalFrames},
+    {CMD_SPRITE_GET_FRAME_FLAG, "SpriteGetFrameFlag", &G::GetFrameFlag},
+    {CMD_SPRITE_GET_FRAME_FLOAT, "SpriteGetFrameFloat", &G::GetFrameFloat},
+    {CMD_SPRITE_GET_FRAME_INT, "SpriteGetFrameInt", &G::GetFrameInt},
+    {CMD_SPRITE_GET_FRAME_TEXT, "SpriteGetFrameText", &G::GetFrameText},
+    {CMD_SPRITE_GET_RENDER_TARGET, "SpriteGetRenderTarget", &G::GetRenderTarget},
+    {CMD_SPRITE_HAS_EFFECT, "SpriteHasEffect", &G::HasEffect},
+    {CMD_SPRITE_IS_EMPTY, "SpriteIsEmpty", &G::IsEmpty},
+    {CMD_SPRITE_LOAD, "SpriteLoad", &G::Load},
+    {CMD_SPRITE_LOAD_LIST, "SpriteLoadList", &G::LoadList},
+    {CMD_SPRITE_DRAW, "SpriteDraw", &G::Draw},
+    {CMD_SPRITE_SET_FRAME_RANGE, "SpriteSetFrameRange", &G::SetFrameRange},
+    {CMD_SPRITE_SET_BLEND, "SpriteSetBlend", &G::SetBlend},
+    {CMD_SPRITE_SET_VERTEX_COLOR, "SpriteSetVertexColor", &G::SetVertexColor},
+    {CMD_SPRITE_START_EFFECT, "SpriteStartEffect", &G::Ignore},
+    {CMD_SPRITE_SET_POSITION, "SpriteSetPosition", &G::SetPosition},
+    {CMD_SPRITE_SET_SOURCE_RECT, "SpriteSetSourceRect", &G::SetSourceRect},
+    {CMD_SPRITE_SET_SOURCE_RECT_VAR, "SpriteSetSourceRectVar", &G::SetSourceRectVar},
+    {CMD_SPRITE_SET_RENDER_TARGET, "SpriteSetRenderTarget", &G::SetRenderTarget},
+    {CMD_SPRITE_SET_ANGLE, "SpriteSetAngle", &G::Ignore},
+    {CMD_SPRITE_SET_SCALE, "SpriteSetScale", &G::SetScale},
+    {CMD_SPRITE_SET_VERTEX_UV, "SpriteSetVertexUV", &G::SetVertexUV},
+    {CMD_SPRITE_SET_VERTEX_POS, "SpriteSetVertexPos", &G::SetVertexPos},
+    {CMD_SPRITE_SET_TEXTURE_FROM, "SpriteSetTextureFrom", &G::Ignore},
+    {CMD_SPRITE_RELEASE_SURFACE, "SpriteReleaseSurface", &G::ReleaseSurface},
+    {CMD_WIPE_SHATTER, "WipeShatter", &G::Ignore},
+    {CMD_WIPE_ROW_MESH, "WipeRowMesh", &G::Ignore},
+    {CMD_WIPE_GRID, "WipeGrid", &G::Ignore},
+    {CMD_WIPE_FADE, "WipeFade", &G::Ignore},
+    {CMD_WIPE_IRIS, "WipeIris", &G::Ignore},
+    {CMD_SPRITE_GET_VERTEX_UV, "SpriteGetVertexUV", &G::GetVertexUV},
+    {CMD_SPRITE_GET_VERTEX_POS, "SpriteGetVertexPos", &G::GetVertexPos},
+    {CMD_SPRITE_SET_CENTER, "SpriteSetCenter", &G::SetCenter},
+    {CMD_SPRITE_GET_CENTER, "SpriteGetCenter", &G::GetCenter},
+    {CMD_SPRITE_GET_ANGLE, "SpriteGetAngle", &G::GetAngle},
+    {CMD_SPRITE_GET_SCALE, "SpriteGetScale", &G::GetScale},
+    {CMD_SPRITE_GET_POSITION, "SpriteGetPosition", &G::GetPosition},
+    {CMD_SPRITE_CAPTURE_SCREEN, "SpriteCaptureScreen", &G::CaptureScreen},
+    {CMD_SPRITE_SAVE_TEXTURE, "SpriteSaveTexture", &G::SaveTexture},
+    {CMD_SPRITE_LOAD_IMAGE, "SpriteLoadImage", &G::LoadImage},
+    {CMD_SPRITE_GET_FILE_NAME, "SpriteGetFileName", &G::GetFileName},
+    {CMD_GET_TEXTURE_MEMORY, "GetTextureMemory", &G::GetTextureMemory},
+    {CMD_WIPE_KIND6_SETUP, "WipeKind6Setup", &G::Ignore},
+    {CMD_WIPE_KIND7, "WipeKind7", &G::Ignore},
+    {CMD_WIPE_BLOCKS, "WipeBlocks", &G::Ignore},
+    {CMD_SPRITE_STRETCH_COPY, "SpriteStretchCopy", &G::Ignore},
+    {CMD_SPRITE_STRETCH_COPY_VAR, "SpriteStretchCopyVar", &G::Ignore},
+};
+
+constexpr uint32_t kDrawGivenFrame = 0x2;
+constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
+
+CRECT RectArgs(const CCOMMAND& command, int i)
+{
+  return CRECT(command.GetArgInt(i), command.GetArgInt(i + 1), command.GetArgInt(i + 2), command.GetArgInt(i + 3));
+}
+
+CRECT RectVar(const CCOMMAND& command, int i)
+{
+  const CRECT* r = command.GetArgRect(i);
+  return r ? *r : CRECT();
+}
+
+// The corner of a rectangle that belongs to a vertex: 0 left-top, 1 right-top, 2 left-bottom,
+// 3 right-bottom.
+void MoveCorner(CRECT& r, int vertex, int x, int y)
+{
+  if (vertex & 1) r.right = x; else r.left = x;
+  if (vertex & 2) r.bottom = y; else r.top = y;
+}
+
+POINT CornerOf(const CRECT& r, int vertex)
+{
+  return POINT{(vertex & 1) ? r.right : r.left, (vertex & 2) ? r.bottom : r.top};
+}
+
+}  // namespace
+
+const CCOMMANDTABLE<CGDISPRITECOMMAND>& CGDISPRITECOMMAND::Table()
+{
+  static const CCOMMANDTABLE<CGDISPRITECOMMAND> table(kGdiSpriteCommands);
+  return table;
+}
+
+const char* CGDISPRITECOMMAND::NameOf(int32_t code) const
+{
+  const COMMANDENTRY<CGDISPRITECOMMAND>* e = Table().Find(code);
+  return e ? e->name : nullptr;
+}
+
+int CGDISPRITECOMMAND::Execute(CSCRIPT* running)
+{
+  Bind(running);
+  if (!statement) return COMMAND_END;
+  BindSprites();
+  return Table().Run(*this, statement->code);
+}
+
+void CGDISPRITECOMMAND::TakeWholePicture(SPRITE_OBJ& s)
+{
+  s.soft.ResetSoftSpriteSize();
+  s.soft.ResetSoftSpriteSourceRect();
+}
+
+int CGDISPRITECOMMAND::CopyRect()
+{
+  if (current && second) current->soft.CopyImageFrom(&second->soft, RectArgs(*this, 2), RectArgs(*this, 6));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::CopyRectVar()
+{
+  if (current && second) current->soft.CopyImageFrom(&second->soft, RectVar(*this, 2), RectVar(*this, 3));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::Create()
+{
+  if (!current) return resultCode;
+  const int w = GetArgInt(1) ? GetArgInt(1) : g_GdiGraphics.GetWidth();
+  const int h = GetArgInt(2) ? GetArgInt(2) : g_GdiGraphics.GetHeight();
+  const bool renderTarget = GetArgBool(3);
+  current->Reset();
+  if (!GetArgBool(4)) {
+    g_GdiGraphics.CreateFillSprite(&current->soft, w, h, 0);
+    current->soft.SetSoftSpriteEffectType(CEFFECT::TYPE_FILL_BLEND);
+  } else {
+    if (g_GdiGraphics.CreateSprite(&current->soft, w, h, 32)) TakeWholePicture(*current);
+    current->soft.SetSoftSpriteEffectType(renderTarget ? CEFFECT::TYPE_UNIFORM_ALPHA : CEFFECT::TYPE_FADE);
+  }
+  current->soft.SetSoftSpritePosition(0, 0);
+  return resultCode;
+}
+
+void CGDISPRITECOMMAND::DrawDigit(int frame, int x, int y)
+{
+  current->soft.SetSoftSpritePosition(x, y);
+  current->soft.Draw(frame, kDrawGivenFrame);
+}
+
+int CGDISPRITECOMMAND::Present()
+{
+  g_Environment.capture.CaptureScreenIfRequested();
+  g_GdiGraphics.Present();
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetRenderTarget()
+{
+  RequireSystemLock();
+  if (!current) return resultCode;
+  current->Reset();
+  current->savedTarget = g_GdiGraphics.GetDrawTarget();
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetRenderTarget()
+{
+  RequireSystemLock();
+  if (!current) return resultCode;
+  g_GdiGraphics.SetDrawTarget(current->soft.GetOwner() ? &current->soft : current->savedTarget);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::ReleaseSurface()
+{
+  RequireSystemLock();
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::HasEffect()
+{
+  SetBoolResult(false);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::IsEmpty()
+{
+  if (current) SetBoolResult(current->soft.IsEmpty());
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::Load()
+{
+  if (!current) return resultCode;
+  const std::string name = FileName(1);
+  current->Reset();
+  if (!g_Environment.LoadGdiImage(&current->soft, name.c_str())) {
+    SetBoolResult(false);
+    ReportLoadFailure(name.c_str(), g_ShowGdiSpriteLoadErrors);
+    return resultCode;
+  }
+  TakeWholePicture(*current);
+  current->animated = current->soft.GetAnimation().GetCount() > 0;
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::LoadList()
+{
+  if (!current) return resultCode;
+  const std::string listName = FileName(1);
+  std::vector<std::string> lines;
+  if (!LoadPictureList(lines, listName.c_str())) return resultCode;
+  int64_t index = 0, count = 1;
+  if (!ElementsFrom(index, count)) return resultCode;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SPRITE_OBJ* element = ElementAt(index);
+    if (!element) {
+      ReportOrStop(kListTooLongMessage, listName.c_str(), static_cast<int>(i) + 1);
+      return resultCode;
+    }
+    element->Reset();
+    if (!g_Environment.LoadGdiImage(&element->soft, lines[i].c_str())) {
+      ReportOrStop(kListLineFailedMessage, static_cast<int>(i) + 1, lines[i].c_str());
+      continue;
+    }
+    TakeWholePicture(*element);
+    element->animated = element->soft.GetAnimation().GetCount() > 0;
+    ++index;
+  }
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::LoadImage()
+{
+  if (!current) return resultCode;
+  const std::string name = FileName(2);
+  current->Reset();
+  if (!g_GdiGraphics.LoadSprite(&current->soft, name.c_str())) {
+    SetBoolResult(false);
+    ReportLoadFailure(name.c_str(), g_ShowGdiSpriteLoadErrors);
+    return resultCode;
+  }
+  current->soft.SetSoftSpritePosition(0, 0);
+  TakeWholePicture(*current);
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::Draw()
+{
+  if (current) current->soft.Draw(GetArgInt(4), DrawFlags());
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetBlend()
+{
+  if (current) current->soft.SetSoftSpriteEffectType(GetArgInt(1));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetVertexColor()
+{
+  if (!current || !CheckArgumentRange(CSPRITE::kAllCorners, CSPRITE::kCorners, GetArgInt(1), 2)) return resultCode;
+  CCOLOR colour;
+  current->soft.SetSoftSpriteColor(GetArgColour(colour, 2).GetValue());
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetPosition()
+{
+  if (current) current->soft.SetSoftSpritePosition(GetArgInt(1), GetArgInt(2));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetSourceRect()
+{
+  if (current) current->soft.SetSoftSpriteSourceRect(GetArgInt(1), GetArgInt(2), GetArgInt(3), GetArgInt(4));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetSourceRectVar()
+{
+  if (!current) return resultCode;
+  const CRECT r = RectVar(*this, 1);
+  current->soft.SetSoftSpriteSourceRect(r.left, r.top, r.right, r.bottom);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetScale()
+{
+  if (current) current->soft.SetSoftSpriteScale(GetArgFloat(1), GetArgFloat(2));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetVertexUV()
+{
+  if (!current || !CheckArgumentRange(0, CSPRITE::kCorners, GetArgInt(1), 2)) return resultCode;
+  CRECT r = current->soft.GetSourceRect();
+  MoveCorner(r, GetArgInt(1), GetArgInt(2), GetArgInt(3));
+  current->soft.StoreSoftSpriteSourceRect(r.left, r.top, r.right, r.bottom);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetVertexPos()
+{
+  if (!current || !CheckArgumentRange(0, CSPRITE::kCorners, GetArgInt(1), 2)) return resultCode;
+  CRECT r = current->soft.GetDrawRect();
+  MoveCorner(r, GetArgInt(1), GetArgInt(2), GetArgInt(3));
+  current->soft.SetSoftSpriteSourceRect(r.left, r.top, r.right, r.bottom);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetVertexUV()
+{
+  if (!current || !CheckArgumentRange(0, CSPRITE::kCorners, GetArgInt(1), 2)) return resultCode;
+  const POINT p = CornerOf(current->soft.GetSourceRect(), GetArgInt(1));
+  SetArgInt(2, p.x);
+  SetArgInt(3, p.y);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetVertexPos()
+{
+  if (!current || !CheckArgumentRange(0, CSPRITE::kCorners, GetArgInt(1), 2)) return resultCode;
+  const POINT p = CornerOf(current->soft.GetDrawRect(), GetArgInt(1));
+  SetArgInt(2, p.x);
+  SetArgInt(3, p.y);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SetCenter()
+{
+  if (current) current->soft.SetSoftSpriteCentre(GetArgInt(1), GetArgInt(2));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetCenter()
+{
+  if (!current) return resultCode;
+  SetArgInt(1, current->soft.GetCentre().x);
+  SetArgInt(2, current->soft.GetCentre().y);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetAngle()
+{
+  g_ResultQueue.staging.floatValue = 0.0f;
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetScale()
+{
+  if (!current) return resultCode;
+  if (float* x = GetArgFloatPtr(1)) *x = current->soft.GetScaleX();
+  if (float* y = GetArgFloatPtr(2)) *y = current->soft.GetScaleY();
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetPosition()
+{
+  if (!current) return resultCode;
+  SetArgInt(1, current->soft.GetPosition().x);
+  SetArgInt(2, current->soft.GetPosition().y);
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::CaptureScreen()
+{
+  CGDISPRITE* target = g_GdiGraphics.GetDrawTarget();
+  if (!current || !target || !current->soft.HasPicture()) return resultCode;
+  CBITMAP& from = target->GetBitmap();
+  CBITMAP& into = current->soft.GetBitmap();
+  if (!from.Lock(CRECT())) return resultCode;
+  if (into.Lock(CRECT())) {
+    CEFFECT copy;
+    copy.SetBuffers(&into.GetPixelBuffer(), &from.GetPixelBuffer());
+    copy.SetColor(kOpaqueAlpha);
+    copy.Run(CEFFECT::TYPE_OR);
+    into.Unlock();
+  }
+  from.Unlock();
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::SaveTexture()
+{
+  if (current && current->soft.HasPicture()) current->soft.GetBitmap().SaveToFile(FileName(1));
+  return resultCode;
+}
+
+int CGDISPRITECOMMAND::GetTextureMemory()
+{
+  g_ResultQueue.staging.intValue = kGdiTextureMemory;
+  return resultCode;
+}

@@ -1,0 +1,139 @@
+#include "host/Capture.h"
+#include <cstdio>
+#include "graphics/cDgraphics.h"
+#include "graphics/cSurface.h"
+#include "graphics/gdi/cEffect.h"
+#include "graphics/gdi/cGdiGraphics.h"
+#include "graphics/gdi/cGdiSprite.h"
+#include "host/Environment.h"
+#include "host/Ini.h"
+#include "script/ErrorReport.h"
+#include "system/cPack.h"
+
+const char kNoScreenshotFolderMessage[] = "スクリーンショットのフォルダがありません";
+
+namespace {
+
+// The whole of source into the whole of the locked bitmap (effect 10 scales when sizes differ).
+bool CopyInto(CBITMAP& destination, CPIXELBUFFER& source)
+{
+  CEFFECT copy;
+  copy.SetBuffers(&destination.GetPixelBuffer(), &source);
+  return copy.Run(CEFFECT::TYPE_COPY);
+}
+
+bool CreateBlanks(CAPTURESTATE& state, int width, int height)
+{
+  const bool made = state.full.Create(width, height, 24, 0);
+  state.thumbnail.Create(CAPTURESTATE::kThumbnailWidth, CAPTURESTATE::kThumbnailHeight, 24, 0);
+  return made;
+}
+
+}  // namespace
+
+void CAPTURESTATE::RequestScreenshot()
+{
+  screenshotKind = 1;
+  pending = 1;
+}
+
+void CAPTURESTATE::RequestThumbnail()
+{
+  screenshotKind = 0;
+  pending = 1;
+}
+
+void CAPTURESTATE::CaptureScreenIfRequested()
+{
+  if (!pending.load()) return;
+  const bool screenshot = screenshotKind.load() != 0;
+  // Without a folder the request would wait for ever: it is dropped with the report instead.
+  if (screenshot && g_Environment.folders.screenshot.IsEmpty()) {
+    pending = 0;
+    ReportRuntimeError("%s", kNoScreenshotFolderMessage);
+    return;
+  }
+  full.Clear();
+  thumbnail.Clear();
+  if (IsGdiDrawingOn())
+    GrabGdi();
+  else
+    GrabDirect3D();
+  if (screenshot)
+    SaveScreenshot();
+  else
+    MakeThumbnail();
+  pending = 0;
+}
+
+bool CAPTURESTATE::GrabDirect3D()
+{
+  const D3DSURFACE_DESC& desc = g_DGraphics.GetBackBufferDesc();
+  if (!CreateBlanks(*this, static_cast<int>(desc.Width), static_cast<int>(desc.Height))) return false;
+  CSURFACE back;
+  if (!g_DGraphics.GetBackBuffer(&back)) return false;
+  // The back buffer is not lockable on every device: a system-memory copy is read instead.
+  CSURFACE readable;
+  back.GetDesc();
+  const D3DSURFACE_DESC& backDesc = back.GetDescription();
+  CSURFACE* source = &back;
+  if (!back.IsLockable()) {
+    if (!g_DGraphics.CreateOffscreenSurface(&readable, static_cast<int>(backDesc.Width),
+                                            static_cast<int>(backDesc.Height), D3DPOOL_SYSTEMMEM, backDesc.Format) ||
+        !g_DGraphics.GetRenderTargetData(&back, &readable))
+      return false;
+    source = &readable;
+  }
+  if (!full.Lock(CRECT())) return false;
+  bool copied = false;
+  if (source->Lock(CRECT())) {
+    copied = CopyInto(full, source->GetPixels());
+    source->Unlock();
+  }
+  full.Unlock();
+  return copied;
+}
+
+bool CAPTURESTATE::GrabGdi()
+{
+  if (!CreateBlanks(*this, g_GdiGraphics.GetWidth(), g_GdiGraphics.GetHeight())) return false;
+  CBITMAP& back = g_GdiBackBuffer.GetBitmap();
+  if (!full.Lock(CRECT())) return false;
+  bool copied = false;
+  if (back.Lock(CRECT())) {
+    copied = CopyInto(full, back.GetPixelBuffer());
+    back.Unlock();
+  }
+  full.Unlock();
+  return copied;
+}
+
+CSTRING CAPTURESTATE::NextScreenshotName() const
+{
+  for (int i = 0; i < kScreenshotNames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ScreenShot%04d.bmp", i);
+    CSTRING path(g_Environment.folders.screenshot);
+    path.AppendPath(name);
+    if (!CFILE::CanOpen(path.GetString())) return path;
+  }
+  return CSTRING();
+}
+
+bool CAPTURESTATE::SaveScreenshot()
+{
+  const CSTRING name = NextScreenshotName();
+  if (name.IsEmpty()) return false;
+  return full.SaveToFile(name.GetString());
+}
+
+void CAPTURESTATE::MakeThumbnail()
+{
+  if (full.IsEmpty() || thumbnail.IsEmpty()) return;
+  if (!full.Lock(CRECT())) return;
+  if (thumbnail.Lock(CRECT())) {
+    CopyInto(thumbnail, full.GetPixelBuffer());
+    thumbnail.Unlock();
+  }
+  full.Unlock();
+}

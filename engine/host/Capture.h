@@ -1,0 +1,39 @@
+// The screen capture: a screenshot to a numbered BMP file or the save screen's 80 x 60 thumbnail.
+// The UI thread files the request; ScreenPresent takes it from the back buffer just before the
+// frame is shown, so the picture is the frame the player sees.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "core/cString.h"
+#include "graphics/cBitmap.h"
+
+class CAPTURESTATE {
+public:
+  static constexpr int kThumbnailWidth = 80;
+  static constexpr int kThumbnailHeight = 60;
+  static constexpr int kScreenshotNames = 9999;   // ScreenShot0000.bmp .. ScreenShot9998.bmp
+
+  // Requests of the UI thread: the next frame becomes a screenshot file or the thumbnail.
+  void RequestScreenshot();
+  void RequestThumbnail();
+  bool IsPending() const { return pending.load() != 0; }
+
+  // Serves a waiting request from the back buffer of the drawing back end in use.
+  void CaptureScreenIfRequested();
+
+  bool GrabDirect3D();
+  bool GrabGdi();
+  // The next free name in the screenshot folder, written from the full capture; false when no
+  // name is free (nothing is overwritten) or the file cannot be written.
+  bool SaveScreenshot();
+  void MakeThumbnail();
+  // The screenshot folder's next free file name; empty when all are taken.
+  CSTRING NextScreenshotName() const;
+
+  CBITMAP full;        // the last captured frame, display size, 24 bits per pixel
+  CBITMAP thumbnail;   // 80 x 60, 24 bits per pixel
+  std::atomic<uint8_t> pending{0};
+  std::atomic<uint8_t> screenshotKind{0};   // 1: screenshot file, 0: thumbnail
+};
+
+extern const char kNoScreenshotFolderMessage[];
