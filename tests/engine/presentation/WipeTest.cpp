@@ -642,6 +642,7 @@ TEST_F(WipeLayerTest, BadSlotsAndRangesAreReported)
   g_Ini.featureFlags.Allocate(4, __FILE__, __LINE__);
   *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = 1;
   g_Ini.options.Allocate(8, __FILE__, __LINE__);
+  for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;
   *g_Ini.options.GetAt(CINI::kOptionUserSaveFolder) = 1;
   g_Ini.userFolder = reports.Path().c_str();
   struct CASE {
