@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "graphics/cBitmap.h"
 #include "commands/CommandTable.h"
 #include "system/cDirectory.h"
 
@@ -393,6 +394,19 @@ TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)
   EXPECT_EQ(ClientSize(window).cy, 480);
   Sleep(300);
   EXPECT_TRUE(game.Running());
+  // It shows the picture it ships: the menu's screenshot has its bands in the middle.
+  PostMessageA(window, WM_COMMAND, 1, 0);
+  const std::string shot = folder_ / "shots\\ScreenShot0000.bmp";
+  CBITMAP taken;
+  for (int i = 0; i < 100 && !taken.LoadFile(shot.c_str()); ++i) Sleep(50);
+  ASSERT_TRUE(taken.Lock(CRECT()));
+  ASSERT_EQ(taken.GetWidth(), 640);
+  const unsigned char* top = taken.GetPixelBuffer().GetPixelAddress(320, 216 + 2, true);
+  const unsigned char* bottom = taken.GetPixelBuffer().GetPixelAddress(320, 216 + 45, true);
+  ASSERT_TRUE(top && bottom);
+  EXPECT_EQ((top[2] << 16) | (top[1] << 8) | top[0], 0xE04030);
+  EXPECT_EQ((bottom[2] << 16) | (bottom[1] << 8) | bottom[0], 0x3060D0);
+  taken.Unlock();
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Answer(game, "確認", IDYES).found);
   ASSERT_TRUE(game.WaitForExit());

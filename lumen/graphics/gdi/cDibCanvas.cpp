@@ -1,4 +1,8 @@
 #include "graphics/gdi/cDibCanvas.h"
+#include <cstring>
+#include <vector>
+#include "graphics/cPictureDecoder.h"
+#include "system/cPack.h"
 
 bool CDIBCANVAS::CreateFromBitmap(const CBITMAP* source)
 {
@@ -35,8 +39,31 @@ bool CDIBCANVAS::Create(int width, int height, int bitsPerPixel)
 bool CDIBCANVAS::Load(const char* name, const char* pack, const PACK_ENTRY* entry)
 {
   Release();  // a picture that does not load leaves the canvas empty, not showing the old one
+  CFILE file;
+  if (!file.Load(name, pack, -1, entry, true) || !file.GetData()) return false;
+  const unsigned char* bytes = file.GetData();
+  const size_t size = static_cast<size_t>(file.GetDataSize());
+  // PNG and JPEG pictures (the Direct3D side reads them too) become 32-bit DIBs.
+  PICTUREINFO info;
+  if (ProbePicture(bytes, size, info)) return LoadDecoded(bytes, size, info);
   CBITMAP picture;
-  return picture.LoadFile(name, pack, entry) && CreateFromBitmap(&picture);
+  std::vector<unsigned char> copy(bytes, bytes + size);
+  return picture.LoadFromMemory(copy.data(), copy.size()) && CreateFromBitmap(&picture);
+}
+
+bool CDIBCANVAS::LoadDecoded(const unsigned char* bytes, size_t size, const PICTUREINFO& info)
+{
+  if (info.width <= 0 || info.height <= 0) return false;
+  const int pitch = info.width * 4;
+  std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(info.height));
+  if (!DecodePicture(bytes, size, info, pixels.data(), pitch)) return false;
+  if (!Create(info.width, info.height, 32) || !m_Bitmap.Lock(CRECT())) return false;
+  for (int y = 0; y < info.height; ++y)
+    for (int x = 0; x < info.width; ++x)
+      if (unsigned char* at = m_Bitmap.GetPixelBuffer().GetPixelAddress(x, y, true))
+        std::memcpy(at, &pixels[static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4], 4);
+  m_Bitmap.Unlock();
+  return true;
 }
 
 void CDIBCANVAS::Release()

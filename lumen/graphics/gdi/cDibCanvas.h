@@ -8,6 +8,8 @@
 
 struct PACK_ENTRY;
 
+struct PICTUREINFO;
+
 class CDIBCANVAS {
 public:
   CDIBCANVAS() : m_Dib(nullptr), m_OldBitmap(nullptr) {}
@@ -22,6 +24,8 @@ public:
   // A picture file (loose, a pack member, or a pack entry) read as a Windows bitmap.
   bool Load(const char* name, const char* pack = nullptr, const PACK_ENTRY* entry = nullptr);
   void Release();
+  // Decoded PNG or JPEG bytes as a 32-bit DIB.
+  bool LoadDecoded(const unsigned char* bytes, size_t size, const PICTUREINFO& info);
 
   bool IsEmpty() const { return m_Dib == nullptr; }
   HBITMAP GetDib() const { return m_Dib; }

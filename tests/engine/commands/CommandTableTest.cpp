@@ -6,6 +6,8 @@
 #include "commands/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/sprite/GdiSpriteCommand.h"
+#include "commands/sprite/SpriteCommand.h"
 
 namespace {
 
@@ -68,6 +70,22 @@ TEST(CommandTableTest, FontTableIsSound)
   ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT);
 }
 
+// Both back ends answer all 62 codes of group 1, under the same names.
+TEST(CommandTableTest, SpriteTablesAreSoundAndTwins)
+{
+  ExpectSoundTable(CSPRITECOMMAND::Table(), GROUP_SPRITE);
+  ExpectSoundTable(CGDISPRITECOMMAND::Table(), GROUP_SPRITE);
+  EXPECT_EQ(CSPRITECOMMAND::Table().size(), 62u);
+  EXPECT_EQ(CGDISPRITECOMMAND::Table().size(), 62u);
+  for (int32_t code = CMD_SPRITE_COPY_RECT; code <= CMD_SPRITE_STRETCH_COPY_VAR; ++code) {
+    SCOPED_TRACE(code);
+    ASSERT_NE(g_SpriteCommand.NameOf(code), nullptr);
+    EXPECT_STREQ(g_SpriteCommand.NameOf(code), g_GdiSpriteCommandGroup.NameOf(code));
+  }
+  EXPECT_STREQ(g_SpriteCommand.NameOf(CMD_SPRITE_CAPTURE_SCREEN), "SpriteCaptureScreen");
+  EXPECT_EQ(g_SpriteCommand.NameOf(CMD_SPRITE_STRETCH_COPY_VAR + 1), nullptr);
+}
+
 // Every named statement of group 0 has its entry; every other code of the group has none.
 TEST(CommandTableTest, GlobalTableHoldsEveryNamedCodeAndNoOther)
 {
@@ -120,6 +138,8 @@ TEST(CommandTableTest, RegisterPutsTheGlobalGroupIntoTheDispatchTable)
   RegisterCommandGroups();
   EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
   EXPECT_EQ(g_CommandTable[GROUP_FONT], &g_FontCommand);
+  EXPECT_EQ(g_CommandTable[GROUP_SPRITE], &g_SpriteCommand);
+  EXPECT_EQ(g_GdiSpriteCommand, &g_GdiSpriteCommandGroup);
   g_CommandTable[GROUP_GLOBAL] = saved;
 }
 

@@ -289,7 +289,12 @@ TEST_F(Evaluation, GdiDrawingSwapsTheSpriteGroup)
   *g_Ini.options.GetAt(4) = true;
   DispatchCommand(script);
   EXPECT_EQ(gdi.calls, 1);
-  EXPECT_EQ(g_CommandTable[GROUP_SPRITE], &gdi);
+  // The option is read per statement: the table keeps the Direct3D group for a run without it.
+  EXPECT_EQ(g_CommandTable[GROUP_SPRITE], &direct3d);
+  *g_Ini.options.GetAt(4) = false;
+  DispatchCommand(script);
+  EXPECT_EQ(direct3d.calls, 2);
+  EXPECT_EQ(gdi.calls, 1);
 }
 
 // --- malformed compiled data: each runs in a child and must end with the report, never a crash.
