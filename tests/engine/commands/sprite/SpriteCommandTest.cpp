@@ -541,3 +541,24 @@ TEST(SpriteReduction, BoxMeansAreTruncated)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a screenshot folder the request is dropped with the report instead of waiting for ever.
+TEST_F(SpriteStatementTest, ScreenshotWithoutAFolderIsReportedAndDropped)
+{
+  StartDirect3D();
+  g_Environment.folders.screenshot.Clear();
+  g_Environment.capture.RequestScreenshot();
+  ScriptWriter w;
+  w.Add(Code(CMD_SCREEN_PRESENT, {B(false)}));
+  Save("nofolder.spt", w);
+  Start("nofolder.spt");
+  const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDOK, 10000, "ランタイムエラー");
+  EXPECT_TRUE(box.found);
+  EXPECT_NE(box.text.find(kNoScreenshotFolderMessage), std::string::npos) << box.text;
+  EXPECT_EQ(Finish(), COMMAND_END);
+  EXPECT_FALSE(g_Environment.capture.IsPending());
+}
+
+}  // namespace
