@@ -10,11 +10,12 @@ const char kNotAnimatedMessage[] = "アニメーションスプライトでは�
 
 namespace {
 
-// Borrowers by lender. Script thread only, like every sprite operation.
+// Borrowers by lender. Script thread only, like every sprite operation. Never destroyed: sprite
+// elements of global variables may outlive any static of this file at exit.
 std::multimap<SPRITE_OBJ*, SPRITE_OBJ*>& Loans()
 {
-  static std::multimap<SPRITE_OBJ*, SPRITE_OBJ*> loans;
-  return loans;
+  static auto* loans = new std::multimap<SPRITE_OBJ*, SPRITE_OBJ*>;
+  return *loans;
 }
 
 // A texture of the same size, pool, usage and format with level 0's picture copied.

@@ -22,6 +22,24 @@ bool CopyInto(CBITMAP& destination, CPIXELBUFFER& source)
   return copy.Run(CEFFECT::TYPE_COPY);
 }
 
+// A 32-bit X8R8G8B8 surface into the 24-bit capture, byte by byte: the surface's channel layout
+// is fixed, so no conversion table is needed.
+bool CopySurfaceInto(CBITMAP& destination, CPIXELBUFFER& source, int width, int height)
+{
+  if (source.bitsPerPixel != 32) return CopyInto(destination, source);
+  CPIXELBUFFER& into = destination.GetPixelBuffer();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* from = source.GetPixelAddress(x, y, true);
+      unsigned char* to = into.GetPixelAddress(x, y, true);
+      if (!from || !to) return false;
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  return true;
+}
+
 bool CreateBlanks(CAPTURESTATE& state, int width, int height)
 {
   const bool made = state.full.Create(width, height, 24, 0);
@@ -87,7 +105,7 @@ bool CAPTURESTATE::GrabDirect3D()
   if (!full.Lock(CRECT())) return false;
   bool copied = false;
   if (source->Lock(CRECT())) {
-    copied = CopyInto(full, source->GetPixels());
+    copied = CopySurfaceInto(full, source->GetPixels(), full.GetWidth(), full.GetHeight());
     source->Unlock();
   }
   full.Unlock();

@@ -222,7 +222,7 @@ void WIPE2_STATE::RunWave(WAVE wave)
   const float width = static_cast<float>(SizeOf(sprites[wave == SECOND ? 1 : 0]).width) - 0.5f;
   // A step that cannot move the alpha never reaches its end: straight to the final image.
   bool moving = alphaStep > 0;
-  while (moving && alpha.value != target) {
+  for (int frame = 0; moving && alpha.value != target && frame < FrameLimit(); ++frame) {
     CFLOATRANGE rowPhase;
     rowPhase.SetClamped(0, 359, rowPhaseStep, phase.value);
     const int a = static_cast<int>(alpha.value);
@@ -236,6 +236,7 @@ void WIPE2_STATE::RunWave(WAVE wave)
         const int rowAlpha = wave == BOTH && k == 1 ? 255 - a : a;
         for (int c = 0; c < 4; ++c) {
           TLVERTEX* v = meshes[k].GetVertex<TLVERTEX>(4 * r + c);
+          if (!v) continue;
           v->x = (c % 2 == 0) ? offset : width + offset;
           SetAlphaByte(v->diffuse, rowAlpha);
         }
@@ -324,17 +325,19 @@ void WIPE3_STATE::Run()
   const int width = SizeOf(sprites[0]).width;
   ApplyView(camera, world, projection);
   // No band or no advance: the sweep would never end.
-  int p = speed > 0 && bandWidth > 0 ? -bandWidth : width;
+  long long start = speed > 0 && bandWidth > 0 ? -static_cast<long long>(bandWidth) : width;
+  int p = static_cast<int>(std::max<long long>(start, -0x40000000LL));
   const float angleStep = bandWidth > 0 ? 180.0f / static_cast<float>(bandWidth) : 0;
   auto setColumn = [](CPOLYGON& strip, int c, float z, int alpha, bool setAlpha) {
     if (c < 0 || static_cast<DWORD>(2 * c + 1) >= strip.m_VertexCount) return;
     for (int e = 0; e < 2; ++e) {
       LVERTEX* v = strip.GetVertex<LVERTEX>(2 * c + e);
+      if (!v) return;
       v->z = z;
       if (setAlpha) SetAlphaByte(v->diffuse, alpha);
     }
   };
-  while (p < width) {
+  for (int frame = 0; p < width && frame < FrameLimit(); ++frame) {
     for (int c = 0; c < width; ++c) {
       if (c < p)
         setColumn(strips[0], c, 0, 255, true);
@@ -344,22 +347,23 @@ void WIPE3_STATE::Run()
         setColumn(strips[0], c, 0, 0, false);
       setColumn(strips[1], c, 0, 0, c < p);
     }
+    // Only the band's columns on the screen are visited; the angle of column e is e steps up.
     CFLOATRANGE angle;
     angle.Set(0, 180, angleStep, 0);
-    for (int e = 0; e < bandWidth; ++e) {
+    const int firstColumn = std::max(0, -p), lastColumn = std::min(bandWidth, width - p);
+    for (int e = firstColumn; e < lastColumn; ++e) {
       const int c = p + e;
-      if (c >= 0 && c < width) {
-        const float z = -SinDegrees(angle.value);
-        setColumn(strips[0], c, z, static_cast<int>((180 - angle.value) / 180 * 255), true);
-        setColumn(strips[1], c, z, static_cast<int>(angle.value / 180 * 255), true);
-      }
-      angle.StepUp();
+      angle.value = angle.Clamped(static_cast<float>(e) * angleStep);
+      const float z = -SinDegrees(angle.value);
+      setColumn(strips[0], c, z, static_cast<int>((180 - angle.value) / 180 * 255), true);
+      setColumn(strips[1], c, z, static_cast<int>(angle.value / 180 * 255), true);
     }
     ShowFrame([&] {
       strips[0].Draw();
       strips[1].Draw();
     });
-    p += speed;
+    // Past the screen the sweep is done; the sum stays within int.
+    p = static_cast<int>(std::min<long long>(static_cast<long long>(p) + speed, width));
   }
   ShowFrame([&] { DrawWhole(sprites[0]); });
 }
@@ -408,6 +412,8 @@ void WIPE4_STATE::Run()
     if (vertical.value != hh) {
       const float a = hh > 0 ? v / hh : 1;
       overlay.SetVertexColour(CSPRITE::kAllCorners, a, 1, 1, 1);
+      // Out of the point the picture is whole again, however far one step took the fade.
+      picture.SetVertexColour(CSPRITE::kAllCorners, 1, 1, 1, 1);
       for (CSPRITE* s : {&overlay, &picture}) {
         s->SetSize(static_cast<float>(w), h - 2 * v);
         s->SetPosition(0, v);
@@ -502,7 +508,8 @@ void WIPE5_STATE::Run()
   // A zoom that does not move (step 0, or too small to change the value) goes to its end.
   if (zoom.Clamped(zoom.value + zoomStep) == zoom.value) zoom.value = end;
   const float cx = static_cast<float>(ScreenWidth() / 2), cy = static_cast<float>(ScreenHeight() / 2);
-  for (;;) {
+  for (int frames = 1;; ++frames) {
+    if (frames == FrameLimit()) zoom.value = end;
     frame.m_ToCentre.SetTranslation(-cx, -cy, 0);
     frame.m_Scaling.SetScaling(zoom.value, zoom.value, 0);
     frame.m_Rotation.SetRotationZ(rotation.value);

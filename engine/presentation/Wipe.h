@@ -87,3 +87,8 @@ void ReleaseWipeLayers();
 // Tests and captures: called after each transition frame is drawn, before it is presented.
 typedef void (*WIPEFRAMEHOOK)(void* context);
 void SetWipeFrameHook(WIPEFRAMEHOOK hook, void* context);
+
+// No transition runs longer than this many frames (a minute at 60 Hz): a step too small to
+// reach its end in time goes to the final image instead. 0 or less restores the default.
+constexpr int kWipeFrameLimit = 3600;
+void SetWipeFrameLimit(int frames);

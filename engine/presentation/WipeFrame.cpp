@@ -6,7 +6,10 @@
 namespace {
 WIPEFRAMEHOOK g_FrameHook = nullptr;
 void* g_FrameHookContext = nullptr;
+int g_FrameLimit = kWipeFrameLimit;
 }  // namespace
+
+void SetWipeFrameLimit(int frames) { g_FrameLimit = frames > 0 ? frames : kWipeFrameLimit; }
 
 void SetWipeFrameHook(WIPEFRAMEHOOK hook, void* context)
 {
@@ -15,6 +18,8 @@ void SetWipeFrameHook(WIPEFRAMEHOOK hook, void* context)
 }
 
 namespace wipe {
+
+int FrameLimit() { return g_FrameLimit; }
 
 PICTURESIZE SizeOf(const WIPEPICTURE& picture)
 {

@@ -8,6 +8,9 @@
 
 namespace wipe {
 
+// The frames a transition may run before it goes to its final image (SetWipeFrameLimit).
+int FrameLimit();
+
 // The picture's own size and the texture's (0 for an empty sprite).
 struct PICTURESIZE {
   int width = 0, height = 0;

@@ -52,7 +52,13 @@ void SetQuadAlpha(CPOLYGON& polygon, int q, float alpha)
   }
 }
 
-int QuadCount(const CPOLYGON& polygon) { return static_cast<int>(polygon.m_VertexCount / 4); }
+// The quads the vertex array holds: a released polygon keeps its counts but not its arrays.
+int QuadCount(CPOLYGON& polygon)
+{
+  if (!polygon.m_Stride || !polygon.GetVertexBytes()) return 0;
+  const unsigned held = polygon.m_Vertices.GetByteSize() / polygon.m_Stride;
+  return static_cast<int>(std::min<unsigned>(polygon.m_VertexCount, held) / 4);
+}
 
 // A polygon of count quads; false (polygon empty) for none.
 bool CreateQuads(CPOLYGON& polygon, int count, DWORD stride, DWORD fvf)
@@ -238,7 +244,7 @@ void WIPE7_STATE::Step()
         if (active[i]) continue;
         CPOLYGON& layer = layers[i];
         layer.m_Material.Diffuse.a = LayerAlphaAtLaunch(rise);
-        for (int v = 0; v < static_cast<int>(layer.m_VertexCount); ++v) layer.GetVertex<LVERTEX>(v)->y = startHeight;
+        for (int v = 0; v < 4 * QuadCount(layer); ++v) layer.GetVertex<LVERTEX>(v)->y = startHeight;
         active[i] = true;
         break;
       }
@@ -254,7 +260,7 @@ void WIPE7_STATE::Step()
   ApplyView(camera, world, projection);
   DrawScene([&] {
     for (int i = 0; i < count; ++i)
-      if (layers[i].m_VertexCount) layers[i].Draw();
+      if (QuadCount(layers[i])) layers[i].Draw();
   });
 }
 

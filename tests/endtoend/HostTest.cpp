@@ -4,8 +4,10 @@
 #include <functional>
 #include "ChildProcess.h"
 #include "GameBuilder.h"
+#include "resource.h"
 #include "GameProcess.h"
 #include "GdiPixels.h"
+#include "graphics/cBitmap.h"
 #include "commands/CommandTable.h"
 #include "system/cDirectory.h"
 
@@ -406,12 +408,31 @@ TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)
       }
   }
   EXPECT_GE(ink, 200) << "the opening lines are on the screen";
+  // Above them only the title picture, in the middle of the window.
+  const RECT title{(640 - 64) / 2, (480 - 48) / 2, (640 + 64) / 2, (480 + 48) / 2};
   const lumentest::BackBufferPixels shown = lumentest::ReadWindowClient(window);
   int above = 0;
   for (int y = 0; y < 300 && y < shown.height; ++y)
-    for (int x = 0; x < shown.width; ++x) above += (shown.At(x, y) & 0xffffff) != 0 ? 1 : 0;
+    for (int x = 0; x < shown.width; ++x) {
+      const POINT p{x, y};
+      if (!PtInRect(&title, p)) above += (shown.At(x, y) & 0xffffff) != 0 ? 1 : 0;
+    }
   EXPECT_EQ(above, 0) << "and nothing else";
   EXPECT_TRUE(game.Running()) << "and wait for the player";
+
+  // The picture it ships: the menu's screenshot has its bands in the middle.
+  PostMessageA(window, WM_COMMAND, IDM_SCREENSHOT, 0);
+  const std::string shot = folder_ / "shots\\ScreenShot0000.bmp";
+  CBITMAP taken;
+  for (int i = 0; i < 100 && !taken.LoadFile(shot.c_str()); ++i) Sleep(50);
+  ASSERT_TRUE(taken.Lock(CRECT()));
+  ASSERT_EQ(taken.GetWidth(), 640);
+  const unsigned char* top = taken.GetPixelBuffer().GetPixelAddress(320, 216 + 2, true);
+  const unsigned char* bottom = taken.GetPixelBuffer().GetPixelAddress(320, 216 + 45, true);
+  ASSERT_TRUE(top && bottom);
+  EXPECT_EQ((top[2] << 16) | (top[1] << 8) | top[0], 0xE04030);
+  EXPECT_EQ((bottom[2] << 16) | (bottom[1] << 8) | bottom[0], 0x3060D0);
+  taken.Unlock();
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Answer(game, "確認", IDYES).found);
   ASSERT_TRUE(game.WaitForExit());

@@ -215,63 +215,25 @@ int CGDISPRITECOMMAND::IsEmpty()
   return resultCode;
 }
 
-int CGDISPRITECOMMAND::Load()
+bool CGDISPRITECOMMAND::LoadPicture(SPRITE_OBJ& s, const char* name)
 {
-  if (!current) return resultCode;
-  const std::string name = FileName(1);
-  current->Reset();
-  if (!g_Environment.LoadGdiImage(&current->soft, name.c_str())) {
-    SetBoolResult(false);
-    ReportLoadFailure(name.c_str(), g_ShowGdiSpriteLoadErrors);
-    return resultCode;
-  }
-  TakeWholePicture(*current);
-  current->animated = current->soft.GetAnimation().GetCount() > 0;
-  SetBoolResult(true);
-  return resultCode;
+  if (!g_Environment.LoadGdiImage(&s.soft, name)) return false;
+  TakeWholePicture(s);
+  s.animated = s.soft.GetAnimation().GetCount() > 0;
+  return true;
 }
 
-int CGDISPRITECOMMAND::LoadList()
+// The GDI display keeps a picture's own alpha whatever the statement asks.
+bool CGDISPRITECOMMAND::LoadPictureFile(SPRITE_OBJ& s, const char* path, bool)
 {
-  if (!current) return resultCode;
-  const std::string listName = FileName(1);
-  std::vector<std::string> lines;
-  if (!LoadPictureList(lines, listName.c_str())) return resultCode;
-  int64_t index = 0, count = 1;
-  if (!ElementsFrom(index, count)) return resultCode;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    SPRITE_OBJ* element = ElementAt(index);
-    if (!element) {
-      ReportOrStop(kListTooLongMessage, listName.c_str(), static_cast<int>(i) + 1);
-      return resultCode;
-    }
-    element->Reset();
-    if (!g_Environment.LoadGdiImage(&element->soft, lines[i].c_str())) {
-      ReportOrStop(kListLineFailedMessage, static_cast<int>(i) + 1, lines[i].c_str());
-      continue;
-    }
-    TakeWholePicture(*element);
-    element->animated = element->soft.GetAnimation().GetCount() > 0;
-    ++index;
-  }
-  SetBoolResult(true);
-  return resultCode;
+  if (!g_GdiGraphics.LoadSprite(&s.soft, path)) return false;
+  TakeWholePicture(s);
+  return true;
 }
 
-int CGDISPRITECOMMAND::LoadImage()
+bool& CGDISPRITECOMMAND::ShowLoadErrors()
 {
-  if (!current) return resultCode;
-  const std::string name = FileName(2);
-  current->Reset();
-  if (!g_GdiGraphics.LoadSprite(&current->soft, name.c_str())) {
-    SetBoolResult(false);
-    ReportLoadFailure(name.c_str(), g_ShowGdiSpriteLoadErrors);
-    return resultCode;
-  }
-  current->soft.SetSoftSpritePosition(0, 0);
-  TakeWholePicture(*current);
-  SetBoolResult(true);
-  return resultCode;
+  return g_ShowGdiSpriteLoadErrors;
 }
 
 int CGDISPRITECOMMAND::Draw()

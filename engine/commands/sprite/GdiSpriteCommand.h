@@ -18,8 +18,6 @@ public:
   int GetRenderTarget();
   int HasEffect();
   int IsEmpty();
-  int Load();
-  int LoadList();
   int Draw();
   int SetBlend();
   int SetVertexColor();
@@ -40,11 +38,13 @@ public:
   int GetPosition();
   int CaptureScreen();
   int SaveTexture();
-  int LoadImage();
   int GetTextureMemory();
 
 protected:
   void DrawDigit(int frame, int x, int y) override;
+  bool LoadPicture(SPRITE_OBJ& s, const char* name) override;
+  bool LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha) override;
+  bool& ShowLoadErrors() override;
 
 private:
   // The soft sprite's picture as a loaded picture shows it: whole, from (0, 0).

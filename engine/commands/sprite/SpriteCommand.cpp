@@ -300,67 +300,26 @@ int CSPRITECOMMAND::Create()
   return resultCode;
 }
 
-int CSPRITECOMMAND::Load()
+bool CSPRITECOMMAND::LoadPicture(SPRITE_OBJ& s, const char* name)
 {
-  if (!current) return resultCode;
-  const std::string name = FileName(1);
-  current->Reset();
-  if (!g_Environment.LoadTexture(&current->texture, name.c_str())) {
-    SetBoolResult(false);
-    ReportLoadFailure(name.c_str(), g_ShowSpriteLoadErrors);
-    return resultCode;
-  }
-  BindTexture(*current);
-  current->sprite.SetPosition(0, 0);
-  current->animated = current->texture.GetAnimation().totalFrame.Get() > 0;
-  SetBoolResult(true);
-  return resultCode;
+  if (!g_Environment.LoadTexture(&s.texture, name)) return false;
+  BindTexture(s);
+  s.animated = s.texture.GetAnimation().totalFrame.Get() > 0;
+  return true;
 }
 
-int CSPRITECOMMAND::LoadList()
+bool CSPRITECOMMAND::LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha)
 {
-  if (!current) return resultCode;
-  const std::string listName = FileName(1);
-  std::vector<std::string> lines;
-  if (!LoadPictureList(lines, listName.c_str())) return resultCode;
-  int64_t index = 0, count = 1;
-  if (!ElementsFrom(index, count)) return resultCode;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    SPRITE_OBJ* element = ElementAt(index);
-    // More names than elements is a range error, never a write past the array.
-    if (!element) {
-      ReportOrStop(kListTooLongMessage, listName.c_str(), static_cast<int>(i) + 1);
-      return resultCode;
-    }
-    element->Reset();
-    if (!g_Environment.LoadTexture(&element->texture, lines[i].c_str())) {
-      ReportOrStop(kListLineFailedMessage, static_cast<int>(i) + 1, lines[i].c_str());
-      continue;
-    }
-    BindTexture(*element);
-    element->animated = element->texture.GetAnimation().totalFrame.Get() > 0;
-    ++index;
-  }
-  SetBoolResult(true);
-  return resultCode;
+  if (!g_DGraphics.LoadTexture(&s.texture, path, nullptr, nullptr, D3DPOOL_MANAGED, 0,
+                               alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8))
+    return false;
+  BindTexture(s);
+  return true;
 }
 
-int CSPRITECOMMAND::LoadImage()
+bool& CSPRITECOMMAND::ShowLoadErrors()
 {
-  if (!current) return resultCode;
-  const std::string name = FileName(2);
-  current->Reset();
-  if (!g_DGraphics.LoadTexture(&current->texture, name.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0,
-                               GetArgBool(1) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8)) {
-    // Reported like SpriteLoad: a silent failure left the script unable to tell.
-    SetBoolResult(false);
-    ReportLoadFailure(name.c_str(), g_ShowSpriteLoadErrors);
-    return resultCode;
-  }
-  BindTexture(*current);
-  current->sprite.SetPosition(0, 0);
-  SetBoolResult(true);
-  return resultCode;
+  return g_ShowSpriteLoadErrors;
 }
 
 // ---- drawing

@@ -12,6 +12,7 @@
 #include "script/Command.h"
 
 struct SPRITE_OBJ;
+struct ANIMEFRAMEDATA;
 
 class CSPRITECOMMANDBASE : public CCOMMAND {
 public:
@@ -37,6 +38,9 @@ public:
   int SetFrameRange();
   int DrawNumber();
   int GetFileName();
+  int Load();
+  int LoadList();
+  int LoadImage();
   int Ignore();   // a statement the back end has nothing to do for
 
   SPRITE_OBJ* current = nullptr;   // S: argument 0
@@ -45,6 +49,8 @@ public:
 protected:
   // Frame n of S's animation after the range check (argument number 2); false ends the statement.
   bool CheckFrame(int n);
+  // The record of frame argument 1 of an animated S after both checks; null ends the statement.
+  const ANIMEFRAMEDATA* FrameRecord();
   // Reports a failed picture load: always to the debugger's system messages, to the player
   // while showErrors is set (Yes to the question clears it).
   void ReportLoadFailure(const char* name, bool& showErrors);
@@ -63,6 +69,13 @@ protected:
   uint32_t DrawFlags() const;
   // One digit frame of the number drawing at (x, y).
   virtual void DrawDigit(int frame, int x, int y) = 0;
+  // The back end's half of an element reset first: a picture of the picture category, bound and
+  // showing the whole picture, animated when it has frames; or a plain file path (alpha: keep
+  // the file's alpha channel), not animated.
+  virtual bool LoadPicture(SPRITE_OBJ& s, const char* name) = 0;
+  virtual bool LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha) = 0;
+  // The back end's own flag of the load reports.
+  virtual bool& ShowLoadErrors() = 0;
 
 private:
   char m_FileName[1024] = {};
@@ -83,8 +96,6 @@ public:
   int GetRenderTarget();
   int HasEffect();
   int IsEmpty();
-  int Load();
-  int LoadList();
   int Draw();
   int SetBlend();
   int SetVertexColor();
@@ -113,7 +124,6 @@ public:
   int GetPosition();
   int CaptureScreen();
   int SaveTexture();
-  int LoadImage();
   int GetTextureMemory();
   int Kind6Setup();
   int Kind7();
@@ -123,6 +133,9 @@ public:
 
 protected:
   void DrawDigit(int frame, int x, int y) override;
+  bool LoadPicture(SPRITE_OBJ& s, const char* name) override;
+  bool LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha) override;
+  bool& ShowLoadErrors() override;
 
 private:
   void CopyRects(const CRECT& dest, const CRECT& src);

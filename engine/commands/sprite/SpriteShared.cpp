@@ -36,11 +36,6 @@ constexpr const char kQuestionCaption[] = "質問";
 constexpr int kMinusFrame = 10;       // the digit frames 0-9, then the minus sign
 constexpr int kMinusFrames = kMinusFrame + 1;
 
-int Truncated(float v)
-{
-  return static_cast<int>(std::trunc(v));
-}
-
 }  // namespace
 
 void CSPRITECOMMANDBASE::BindSprites()
@@ -52,6 +47,12 @@ void CSPRITECOMMANDBASE::BindSprites()
 bool CSPRITECOMMANDBASE::CheckFrame(int n)
 {
   return CheckArgumentRange(0, current->GetTotalFrames(), n, 2);
+}
+
+const ANIMEFRAMEDATA* CSPRITECOMMANDBASE::FrameRecord()
+{
+  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return nullptr;
+  return current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
 }
 
 void CSPRITECOMMANDBASE::SetBoolResult(bool value)
@@ -171,8 +172,7 @@ int CSPRITECOMMANDBASE::GetCurrentFrame()
 
 int CSPRITECOMMANDBASE::GetFrameOrigin()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
+  const ANIMEFRAMEDATA* frame = FrameRecord();
   if (!frame) return resultCode;
   SetArgInt(2, frame->x);
   SetArgInt(3, frame->y);
@@ -225,8 +225,7 @@ int CSPRITECOMMANDBASE::GetCellSize()
 
 int CSPRITECOMMANDBASE::GetFrameOrigin2()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
+  const ANIMEFRAMEDATA* frame = FrameRecord();
   if (!frame) return resultCode;
   SetArgInt(2, frame->u);
   SetArgInt(3, frame->v);
@@ -250,32 +249,28 @@ int CSPRITECOMMANDBASE::GetTotalFrames()
 
 int CSPRITECOMMANDBASE::GetFrameFlag()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     SetBoolResult(frame->flag != 0);
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameFloat()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     g_ResultQueue.staging.floatValue = frame->real;
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameInt()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     g_ResultQueue.staging.intValue = frame->value;
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameText()
 {
-  if (!current || !current->CheckAnimated() || !CheckFrame(GetArgInt(1))) return resultCode;
-  if (const ANIMEFRAMEDATA* frame = current->GetAnimation().frameProperty.GetPointer(GetArgInt(1)))
+  if (const ANIMEFRAMEDATA* frame = FrameRecord())
     g_ResultQueue.staging.stringValue = frame->text;
   return resultCode;
 }
@@ -341,6 +336,63 @@ int CSPRITECOMMANDBASE::DrawNumber()
     x += stepX;
     y += stepY;
   }
+  return resultCode;
+}
+
+int CSPRITECOMMANDBASE::Load()
+{
+  if (!current) return resultCode;
+  const std::string name = FileName(1);
+  current->Reset();
+  if (!LoadPicture(*current, name.c_str())) {
+    SetBoolResult(false);
+    ReportLoadFailure(name.c_str(), ShowLoadErrors());
+    return resultCode;
+  }
+  current->SetPosition(0, 0);
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CSPRITECOMMANDBASE::LoadList()
+{
+  if (!current) return resultCode;
+  const std::string listName = FileName(1);
+  std::vector<std::string> lines;
+  if (!LoadPictureList(lines, listName.c_str())) return resultCode;
+  int64_t index = 0, count = 1;
+  if (!ElementsFrom(index, count)) return resultCode;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SPRITE_OBJ* element = ElementAt(index);
+    // More names than elements is a range error, never a write past the array.
+    if (!element) {
+      ReportOrStop(kListTooLongMessage, listName.c_str(), static_cast<int>(i) + 1);
+      return resultCode;
+    }
+    element->Reset();
+    if (!LoadPicture(*element, lines[i].c_str())) {
+      ReportOrStop(kListLineFailedMessage, static_cast<int>(i) + 1, lines[i].c_str());
+      continue;
+    }
+    ++index;
+  }
+  SetBoolResult(true);
+  return resultCode;
+}
+
+int CSPRITECOMMANDBASE::LoadImage()
+{
+  if (!current) return resultCode;
+  const std::string name = FileName(2);
+  current->Reset();
+  // Reported like SpriteLoad: a silent failure left the script unable to tell.
+  if (!LoadPictureFile(*current, name.c_str(), GetArgBool(1))) {
+    SetBoolResult(false);
+    ReportLoadFailure(name.c_str(), ShowLoadErrors());
+    return resultCode;
+  }
+  current->SetPosition(0, 0);
+  SetBoolResult(true);
   return resultCode;
 }
 

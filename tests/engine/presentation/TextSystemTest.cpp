@@ -191,7 +191,9 @@ TEST_F(TextSystemTest, SpeedTable)
     EXPECT_EQ(Int(4), c.speeds[4][0].immInt);
     EXPECT_EQ(RunText("speedline", {stmt::Text(NoWait("速"))}), COMMAND_END);
     EXPECT_EQ(g_TextSystem.renderer.m_Animate, c.reveal);
-    if (c.reveal) EXPECT_EQ(g_TextSystem.renderer.m_RevealInterval, c.interval);
+    if (c.reveal) {
+      EXPECT_EQ(g_TextSystem.renderer.m_RevealInterval, c.interval);
+    }
   }
   // Set during a line: that line keeps its pace.
   g_ScriptList.DeleteAll();
@@ -253,8 +255,9 @@ TEST_F(TextSystemTest, BacklogMaximum)
     EXPECT_EQ(RunText("max", body), COMMAND_END);
     EXPECT_EQ(Int(0), c.countBeforeLast);
     EXPECT_EQ(g_TextSystem.backlog.GetCount(), c.countAtEnd);
-    if (c.countAtEnd > 0)
+    if (c.countAtEnd > 0) {
       EXPECT_STREQ(CTEXTSYSTEM::CharactersOf(g_TextSystem.backlog.GetLine(0)->GetList(), true, true).GetString(), "z");
+    }
   }
 }
 
@@ -323,9 +326,13 @@ TEST_F(TextSystemTest, VoiceLookup)
     EXPECT_EQ(Bool(0) != 0, c.played);
     EXPECT_STREQ(g_TextSystem.lineVoice.extension.GetString(), c.extensionAfter);
     EXPECT_EQ(Element(0).HasBuffer(), c.played) << "a switched-off voice leaves nothing to start";
-    if (c.bytes) EXPECT_EQ(Element(0).GetBufferBytes(), c.bytes);
+    if (c.bytes) {
+      EXPECT_EQ(Element(0).GetBufferBytes(), c.bytes);
+    }
     EXPECT_EQ(Element(0).kind, SOUND::KIND_VOICE);
-    if (c.played) EXPECT_FALSE(Element(0).IsPlaying()) << "loaded, not started";
+    if (c.played) {
+      EXPECT_FALSE(Element(0).IsPlaying()) << "loaded, not started";
+    }
     Element(0).Stop(true, true, true, false);
   }
 }
@@ -465,7 +472,9 @@ TEST(TextSettings, ApplyTextSettings)
     g_Ini.ApplyTextSettings();
     const CFONTRENDERER& r = g_TextSystem.renderer;
     EXPECT_EQ(r.m_Animate, c.reveal);
-    if (c.reveal) EXPECT_EQ(r.m_RevealInterval, c.interval);
+    if (c.reveal) {
+      EXPECT_EQ(r.m_RevealInterval, c.interval);
+    }
     EXPECT_EQ(g_TextSystem.GetSpeed(4), 10);
     EXPECT_EQ(r.m_BreakByCount, c.byCount);
     EXPECT_EQ(r.m_BreakByWidth, !c.byCount);

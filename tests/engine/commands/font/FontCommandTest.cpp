@@ -49,20 +49,6 @@ protected:
     SetMessageColumnCount(50);
     g_Ini.options.Free();
   }
-  // The options of the settings: those listed on, the others off.
-  static void SetOptions(std::initializer_list<int> on)
-  {
-    g_Ini.options.Allocate(8, __FILE__, __LINE__);
-    for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;
-    for (int i : on) *g_Ini.options.GetAt(i) = true;
-  }
-  int RunStatements(const std::string& name, const std::vector<Statement>& statements)
-  {
-    ScriptWriter w;
-    for (const Statement& s : statements) w.Add(s);
-    Save(name + ".spt", w);
-    return Run(name + ".spt");
-  }
   // The GDI font of font0 (option 4), in the face games ask for.
   static Statement CreateGdiFont(bool bold = false, bool italic = false)
   {

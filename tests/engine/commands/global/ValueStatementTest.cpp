@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include "RunLoopFixture.h"
+#include "script/Random.h"
 #include "script/Script.h"
 
 using namespace halvotest;
@@ -51,6 +52,22 @@ TEST_F(RunLoopTest, ValueStatementsFillTheRegisters)
     Save(file, w);
     EXPECT_EQ(Run(file), COMMAND_END);
     c.check(g_ResultQueue.staging);
+  }
+}
+
+// The statement draws from the engine's one random source, whichever thread seeded it: a seeded
+// run repeats, and the presentation's random placement shares the sequence.
+TEST_F(RunLoopTest, RandomStatementDrawsFromTheSeededSource)
+{
+  SeedRandom(42);
+  const int expected = 10 + NextRandom() % 91;
+  ScriptWriter w;
+  w.Add(Code(CMD_MATH_RANDOM, {I(100), I(10)}));
+  Save("seeded.spt", w);
+  for (int run = 0; run < 2; ++run) {
+    SeedRandom(42);
+    EXPECT_EQ(Run("seeded.spt"), COMMAND_END);
+    EXPECT_EQ(g_ResultQueue.staging.intValue, expected) << "run " << run;
   }
 }
 

@@ -91,6 +91,9 @@ TEST_F(HitTest, OnlyTheEntriesOfTheRangeTakePart)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.end);
+    // Again before every case: a window of the previous test going away can move the activation.
+    ASSERT_TRUE(BringToFront(game.Window()));
+    ASSERT_TRUE(PointAt(game.Window(), 15, 15));
     EXPECT_EQ(Hit(c.first, c.end), c.expected);
     // The flags stay as the test left them.
     for (int i = 0; i < RectList(0).GetCount(); ++i) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "ChildProcess.h"
 #include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "Player.h"
@@ -17,8 +18,11 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "host/Ini.h"
+#include "script/ResultQueue.h"
+#include <cstring>
 
 using namespace halvotest;
+using halvotest::ChildRun;
 using namespace runlooptest;
 using namespace runlooptest::ex;
 
@@ -89,19 +93,6 @@ protected:
     g_Environment.folders.picture.Clear();
     g_Ini.options.Free();
     if (window_) DestroyWindow(window_);
-  }
-  static void SetOptions(std::initializer_list<int> on)
-  {
-    g_Ini.options.Allocate(8, __FILE__, __LINE__);
-    for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;
-    for (int i : on) *g_Ini.options.GetAt(i) = true;
-  }
-  int RunStatements(const std::string& name, const std::vector<Statement>& statements)
-  {
-    ScriptWriter w;
-    for (const Statement& s : statements) w.Add(s);
-    Save(name + ".spt", w);
-    return Run(name + ".spt");
   }
   void StartDirect3D()
   {
@@ -187,6 +178,354 @@ TEST_F(SpriteCommandTest, SameSceneOnTheGdiDisplay)
   ExpectScene(ReadBmp(saved), 2);
 }
 
+
+// A picture of three 4 x 4 frames whose records carry every field the queries read.
+Bytes AnimatedSheet()
+{
+  std::vector<TrailerFrame> frames(3);
+  for (int i = 0; i < 3; ++i) {
+    frames[i].x = static_cast<int16_t>(i * 10 + 1);
+    frames[i].y = static_cast<int16_t>(i * 10 + 2);
+    frames[i].u = static_cast<uint16_t>(i * kCell);
+    frames[i].v = 0;
+    frames[i].value = 100 + i;
+    frames[i].flag = i % 2;
+    frames[i].real = 0.5f + i;
+    frames[i].text = "frame" + std::to_string(i);
+  }
+  return Joined(PngFile(PatternPicture(3 * kCell, kCell, false)), AnimTrailer(kCell, kCell, frames));
+}
+
+class SpriteStatementTest : public SpriteCommandTest {
+public:
+  using RunLoopTest::Bool;
+  using RunLoopTest::Float;
+  using RunLoopTest::Int;
+  using RunLoopTest::RectAt;
+  using RunLoopTest::RectList;
+  using RunLoopTest::SpriteAt;
+  using RunLoopTest::Str;
+  using RunLoopTest::Font;
+  Picture& PictureOfTest() { return picture_; }
+  std::string Path(const std::string& name) { return folder_ / name; }
+
+protected:
+  void SetUp() override
+  {
+    SpriteCommandTest::SetUp();
+    SaveImage("anim.png", AnimatedSheet());
+    ASSERT_TRUE(WriteFileBytes(folder_ / "list.txt", Bytes{'p', 'i', 'c', '.', 'p', 'n', 'g', '\r', '\n', 'd', 'i', 'g',
+                                                            'i', 't', 's', '.', 'p', 'n', 'g'}));
+  }
+  void TearDown() override
+  {
+    g_SystemLock = 0;
+    SpriteCommandTest::TearDown();
+  }
+};
+
+Statement LoadAnim(int i = 0)
+{
+  return Code(CMD_SPRITE_LOAD, {Spr(i), S("anim.png")});
+}
+
+// Every statement of the group on the Direct3D device: arguments in, results and variables out.
+TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
+{
+  StartDirect3D();
+  using T = SpriteStatementTest;
+  const std::string picturePath = folder_ / "pic.png";
+  struct CASE {
+    const char* name;
+    std::vector<Statement> statements;
+    std::function<void(T&)> check;
+    std::function<void(T&)> before = nullptr;
+  };
+  const std::vector<CASE> cases = {
+    {"load and total frames", {LoadAnim(), Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)})},
+     [](T& t) { EXPECT_EQ(g_ResultQueue.staging.intValue, 3); EXPECT_TRUE(t.SpriteAt(0).animated); }},
+    {"current frame", {LoadAnim(), Code(CMD_SPRITE_GET_CURRENT_FRAME, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 0); }},
+    {"frame origin", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_ORIGIN, {Spr(0), I(1), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 11); EXPECT_EQ(t.Int(1), 12); }},
+    {"frame rects into a list", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), Rl()})},
+     [](T& t) { EXPECT_EQ(t.RectList().GetCount(), 3); }},
+    {"frame rect into a rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(2), Rc(0)})},
+     [](T& t) { EXPECT_EQ(t.RectAt(0).left, 21); EXPECT_EQ(t.RectAt(0).bottom, 22 + kCell); }},
+    {"frame rect into four ints", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(1), G(0), G(1), G(2), G(3)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 11); EXPECT_EQ(t.Int(1), 12); EXPECT_EQ(t.Int(2), 11 + kCell); EXPECT_EQ(t.Int(3), 12 + kCell); }},
+    {"frame range set and read", {LoadAnim(), Code(CMD_SPRITE_SET_FRAME_RANGE, {Spr(0), I(1), I(2)}),
+                                  Code(CMD_SPRITE_GET_FRAME_RANGE, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 1); EXPECT_EQ(t.Int(1), 2); }},
+    {"cell size", {LoadAnim(), Code(CMD_SPRITE_GET_CELL_SIZE, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), kCell); EXPECT_EQ(t.Int(1), kCell); }},
+    {"cell origin", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_ORIGIN2, {Spr(0), I(2), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 2 * kCell); EXPECT_EQ(t.Int(1), 0); }},
+    {"sheet rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT_VAR, {Spr(0), I(1), Rc(0)})},
+     [](T& t) { EXPECT_EQ(t.RectAt(0).left, kCell); EXPECT_EQ(t.RectAt(0).right, 2 * kCell); }},
+    {"frame flag", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_FLAG, {Spr(0), I(1)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
+    {"frame float", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_FLOAT, {Spr(0), I(2)})},
+     [](T&) { EXPECT_FLOAT_EQ(g_ResultQueue.staging.floatValue, 2.5f); }},
+    {"frame int", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_INT, {Spr(0), I(2)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 102); }},
+    {"frame text", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_TEXT, {Spr(0), I(1)})},
+     [](T&) { EXPECT_STREQ(g_ResultQueue.staging.stringValue.GetString(), "frame1"); }},
+    {"font", {Code(CMD_SPRITE_SET_FONT, {Spr(0), Fnt()})}, [](T& t) { EXPECT_EQ(t.SpriteAt(0).font, &t.Font()); }},
+    {"reset", {LoadAnim(), Code(CMD_SPRITE_RESET, {Spr(0)})},
+     [](T& t) { EXPECT_TRUE(t.SpriteAt(0).texture.IsEmpty()); EXPECT_FALSE(t.SpriteAt(0).animated); }},
+    {"release to the end", {LoadAnim(0), LoadAnim(1), LoadAnim(2), Code(CMD_SPRITE_RELEASE, {Spr(1), I(0)})},
+     [](T& t) {
+       EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
+       EXPECT_TRUE(t.SpriteAt(1).texture.IsEmpty());
+       EXPECT_TRUE(t.SpriteAt(2).texture.IsEmpty());
+     }},
+    {"cross-fade", {LoadAnim(0), LoadAnim(1), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100)}),
+                    Code(CMD_SPRITE_HAS_EFFECT, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
+    {"empty", {Code(CMD_SPRITE_IS_EMPTY, {Spr(3)})}, [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
+    {"list, last line without a line feed", {Code(CMD_SPRITE_LOAD_LIST, {Spr(0), S("list.txt")})},
+     [](T& t) {
+       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
+       EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
+       EXPECT_TRUE(t.SpriteAt(1).animated) << "digits.png, the line without a line feed";
+     }},
+    {"blend preset 10", {LoadAnim(), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)})},
+     [](T& t) { EXPECT_EQ(t.SpriteAt(0).sprite.m_SrcBlend, D3DBLEND_ONE); EXPECT_EQ(t.SpriteAt(0).sprite.m_DestBlend, D3DBLEND_ZERO); }},
+    {"vertex colour of all four", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(0), I(-1), I(0x80), I(1), I(2), I(3)})},
+     [](T& t) { for (int i = 0; i < 4; ++i) EXPECT_EQ(t.SpriteAt(0).sprite.GetCorner(i).diffuse, 0x80010203u); }},
+    {"position", {LoadAnim(), Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(10), I(-3)}), Code(CMD_SPRITE_GET_POSITION, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 10); EXPECT_EQ(t.Int(1), -3); }},
+    {"source rect", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT, {Spr(0), I(4), I(0), I(8), I(4)}),
+                     Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(3), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 8); EXPECT_EQ(t.Int(1), 4); }},
+    {"source rect from a variable", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT_VAR, {Spr(0), Rc(0)}),
+                                     Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 2); EXPECT_EQ(t.Int(1), 1); }, [](T& t) { t.RectAt(0) = CRECT(2, 1, 6, 3); }},
+    {"angle", {LoadAnim(), Code(CMD_SPRITE_SET_ANGLE, {Spr(0), F(30.0f)}), Code(CMD_SPRITE_GET_ANGLE, {Spr(0)})},
+     [](T&) { EXPECT_FLOAT_EQ(g_ResultQueue.staging.floatValue, 30.0f); }},
+    {"scale", {LoadAnim(), Code(CMD_SPRITE_SET_SCALE, {Spr(0), F(2.0f), F(0.5f)}), Code(CMD_SPRITE_GET_SCALE, {Spr(0), Gf(0), Gf(1)})},
+     [](T& t) { EXPECT_FLOAT_EQ(t.Float(0), 2.0f); EXPECT_FLOAT_EQ(t.Float(1), 0.5f); }},
+    {"vertex texture point", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_UV, {Spr(0), I(1), I(6), I(2)}),
+                              Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(1), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 6); EXPECT_EQ(t.Int(1), 2); }},
+    {"vertex position", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_POS, {Spr(0), I(2), I(7), I(9)}),
+                         Code(CMD_SPRITE_GET_VERTEX_POS, {Spr(0), I(2), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 7); EXPECT_EQ(t.Int(1), 9); }},
+    {"texture from another", {LoadAnim(0), Code(CMD_SPRITE_CREATE, {Spr(2), I(4), I(4), B(false), B(false)}),
+                              Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(2), Spr(0)})},
+     [](T& t) { EXPECT_TRUE(t.SpriteAt(2).animated); EXPECT_EQ(t.SpriteAt(2).sprite.GetTexture(0), &t.SpriteAt(0).texture); }},
+    {"centre", {LoadAnim(), Code(CMD_SPRITE_SET_CENTER, {Spr(0), I(3), I(5)}), Code(CMD_SPRITE_GET_CENTER, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 3); EXPECT_EQ(t.Int(1), 5); }},
+    {"file name", {LoadAnim(), Code(CMD_SPRITE_GET_FILE_NAME, {Spr(0)})},
+     [](T&) { EXPECT_STREQ(g_ResultQueue.staging.stringValue.GetString(), "anim.png"); }},
+    {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})}, [](T&) { EXPECT_GE(g_ResultQueue.staging.intValue, 0); }},
+    {"load by path", {Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(picturePath)})},
+     [](T& t) {
+       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
+       EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
+       EXPECT_FALSE(t.SpriteAt(0).animated);
+     }},
+    {"create at the back buffer's size", {Code(CMD_SPRITE_CREATE, {Spr(0), I(0), I(0), B(false), B(true)})},
+     [](T& t) { EXPECT_EQ(t.SpriteAt(0).GetImageWidth(), kWidth); EXPECT_EQ(t.SpriteAt(0).GetImageHeight(), kHeight); }},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = "case" + std::to_string(number++);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    RectList().Clear();
+    if (c.before) c.before(*this);
+    ASSERT_EQ(RunStatements(script, c.statements), COMMAND_END);
+    c.check(*this);
+  }
+}
+
+
+// The picture reduced as the reduction copy must: truncated means of each box.
+Picture Reduced(const Picture& source, int w, int h)
+{
+  Picture out = SolidPicture(w, h, 0);
+  std::vector<uint32_t> from(source.pixels.begin(), source.pixels.end());
+  for (uint32_t& p : from) p |= 0xFF000000u;
+  std::vector<uint32_t> into(static_cast<size_t>(w) * h);
+  ReduceByBoxAverage(into.data(), w, h, from.data(), source.width, source.height);
+  for (size_t i = 0; i < into.size(); ++i) out.pixels[i] = into[i] & 0xFFFFFFu;
+  return out;
+}
+
+void ExpectTopLeft(const Picture& saved, const Picture& expected)
+{
+  ASSERT_GE(saved.width, expected.width);
+  ASSERT_GE(saved.height, expected.height);
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      ASSERT_EQ(Hex(saved.At(x, y)), Hex(expected.At(x, y) & 0xFFFFFFu)) << "(" << x << ", " << y << ")";
+}
+
+// Pixel copies between sprites, the reduction and drawing into a render target under the lock;
+// each result saved and read back.
+TEST_F(SpriteStatementTest, CopiesReductionsAndRenderTargets)
+{
+  StartDirect3D();
+  const Statement loadPicture = Code(CMD_SPRITE_LOAD, {Spr(0), S("pic.png")});
+  struct CASE {
+    const char* name;
+    std::vector<Statement> statements;
+    Picture expected;
+    std::function<void(SpriteStatementTest&)> before = nullptr;
+  };
+  const std::vector<CASE> cases = {
+    {"copy of a rectangle",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+      Code(CMD_SPRITE_COPY_RECT, {Spr(1), Spr(0), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
+     picture_},
+    {"copy of rectangle variables",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+      Code(CMD_SPRITE_COPY_RECT_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
+     picture_, [](SpriteStatementTest& t) { t.RectAt(0) = CRECT(0, 0, 8, 8); t.RectAt(1) = CRECT(0, 0, 8, 8); }},
+    {"reduction by half",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(4), I(4), B(false), B(true)}),
+      Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(0), I(0), I(0), I(4), I(4), I(0), I(0), I(8), I(8)})},
+     Reduced(picture_, 4, 4)},
+    {"reduction of rectangle variables",
+     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(3), I(2), B(false), B(true)}),
+      Code(CMD_SPRITE_STRETCH_COPY_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
+     Reduced(picture_, 3, 2), [](SpriteStatementTest& t) { t.RectAt(0) = CRECT(0, 0, 3, 2); t.RectAt(1) = CRECT(0, 0, 8, 8); }},
+    {"drawing into a render target",
+     {loadPicture, Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+      Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}),
+      Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)}),
+      Code(CMD_SPRITE_DRAW, {Spr(0), B(false), B(false), B(false), I(0)}),
+      Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(2)}),
+      Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(3)}),
+      // The render target read back through the reduction at equal size.
+      Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+      Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(2), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
+     picture_, [](SpriteStatementTest&) { g_SystemLock = 1; }},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    g_SystemLock = 0;
+    if (c.before) c.before(*this);
+    const std::string saved = folder_ / ("copy" + std::to_string(number) + ".bmp");
+    std::vector<Statement> statements = c.statements;
+    statements.push_back(Code(CMD_SPRITE_SAVE_TEXTURE, {Spr(1), S(saved)}));
+    ASSERT_EQ(RunStatements("copy" + std::to_string(number++), statements), COMMAND_END);
+    ExpectTopLeft(ReadBmp(saved), c.expected);
+  }
+  // The screen is back as the target and untouched by the drawing into the sprite.
+  EXPECT_EQ(Hex(ReadBack(g_DGraphics.GetDevice()).At(2, 2)), Hex(kClearRgb));
+}
+
+// Run in a child by the test below: a render-target statement without the system lock.
+TEST_F(SpriteStatementTest, DISABLED_RenderTargetWithoutTheLock)
+{
+  StartDirect3D();
+  RunStatements("nolock", {Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(0)})});
+}
+
+TEST(SpriteRenderTarget, WithoutTheSystemLockTheRunEndsWithTheReportAndExitMinusOne)
+{
+  const ChildRun run = RunTestInChild("SpriteStatementTest.DISABLED_RenderTargetWithoutTheLock", "ランタイムエラー");
+  ASSERT_TRUE(run.started);
+  EXPECT_TRUE(run.ended);
+  EXPECT_NE(run.box.text.find(kNotSystemLockedMessage), std::string::npos) << run.box.text;
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+}
+
+// The menu's screenshot and the save screen's thumbnail, taken by the next present.
+TEST_F(SpriteStatementTest, ScreenshotsAndThumbnailAtThePresent)
+{
+  StartDirect3D();
+  std::string shots = folder_.Path();
+  shots.pop_back();   // the screenshot folder has no closing backslash
+  g_Environment.folders.screenshot = shots.c_str();
+  ASSERT_TRUE(WriteFileBytes(folder_ / "ScreenShot0001.bmp", Bytes{'x'}));
+  std::vector<Statement> scene = Scene(folder_ / "unused.bmp");
+  scene.resize(8);   // up to the present
+  ASSERT_EQ(scene.back().code, CMD_SCREEN_PRESENT);
+  g_Environment.capture.RequestScreenshot();
+  ASSERT_EQ(RunStatements("shot0", scene), COMMAND_END);
+  EXPECT_FALSE(g_Environment.capture.IsPending());
+  const Picture first = ReadBmp(folder_ / "ScreenShot0000.bmp");
+  CBITMAP header;
+  ASSERT_TRUE(header.LoadFile((folder_ / "ScreenShot0000.bmp").c_str()));
+  EXPECT_EQ(header.GetBitsPerPixel(), 24);
+  ExpectScene(first, 0);
+
+  g_Environment.capture.RequestScreenshot();
+  ASSERT_EQ(RunStatements("shot1", {Code(CMD_SCREEN_PRESENT, {B(false)})}), COMMAND_END);
+  EXPECT_EQ(ReadBmp(folder_ / "ScreenShot0002.bmp").width, kWidth) << "0001 was taken";
+
+  g_Environment.capture.RequestThumbnail();
+  ASSERT_EQ(RunStatements("shot2", {Code(CMD_SCREEN_PRESENT, {B(false)})}), COMMAND_END);
+  EXPECT_FALSE(g_Environment.capture.IsPending());
+  EXPECT_EQ(g_Environment.capture.thumbnail.GetWidth(), CAPTURESTATE::kThumbnailWidth);
+  EXPECT_EQ(g_Environment.capture.thumbnail.GetHeight(), CAPTURESTATE::kThumbnailHeight);
+  g_Environment.folders.screenshot.Clear();
+}
+
+
+// The GDI twin where it differs: the soft sprite's state, the statements without a software
+// form advancing at once.
+TEST_F(SpriteStatementTest, GdiTwinStatements)
+{
+  StartGdi();
+  using T = SpriteStatementTest;
+  struct CASE {
+    const char* name;
+    std::vector<Statement> statements;
+    std::function<void(T&)> check;
+  };
+  const std::vector<CASE> cases = {
+    {"transitions advance without drawing",
+     {LoadAnim(0), LoadAnim(1), Code(CMD_WIPE_SHATTER, {Spr(0), Spr(1), S("pieces.txt"), F(1), F(1)}),
+      Code(CMD_WIPE_ROW_MESH, {Spr(0), Spr(1), F(1), F(1), F(1), F(1)}), Code(CMD_WIPE_GRID, {Spr(0), Spr(1), I(1), I(1)}),
+      Code(CMD_WIPE_FADE, {Spr(0), I(4)}), Code(CMD_WIPE_IRIS, {Spr(0), Spr(1), F(1), F(1)}),
+      Code(CMD_WIPE_KIND6_SETUP, {Spr(0), B(false), B(false), I(9), I(0)}),
+      Code(CMD_WIPE_KIND7, {Spr(0), B(false), B(false)}), Code(CMD_WIPE_BLOCKS, {I(7), Spr(0), Spr(1), B(false)}),
+      Code(CMD_SPRITE_STRETCH_COPY, {Spr(0), Spr(1), I(0), I(0), I(1), I(1), I(0), I(0), I(1), I(1)}),
+      Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 3); }},
+    {"no rotation", {LoadAnim(), Code(CMD_SPRITE_SET_ANGLE, {Spr(0), F(30)}), Code(CMD_SPRITE_GET_ANGLE, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.floatValue, 0.0f); }},
+    {"one colour for every vertex", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(0), I(2), I(0x80), I(1), I(2), I(3)})},
+     [](T& t) { EXPECT_EQ(t.SpriteAt(0).soft.GetColor(), 0x80010203u); }},
+    {"frame range", {LoadAnim(), Code(CMD_SPRITE_SET_FRAME_RANGE, {Spr(0), I(1), I(2)}),
+                     Code(CMD_SPRITE_GET_FRAME_RANGE, {Spr(0), G(0), G(1)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 1); EXPECT_EQ(t.Int(1), 2); }},
+    {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, -1879048193); }},
+    {"no effect", {LoadAnim(0), LoadAnim(1), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100)}),
+                   Code(CMD_SPRITE_HAS_EFFECT, {Spr(0)})},
+     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 0); }},
+    {"source rect corners", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT, {Spr(0), I(4), I(0), I(8), I(4)}),
+                             Code(CMD_SPRITE_SET_VERTEX_UV, {Spr(0), I(3), I(7), I(3)}),
+                             Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(3), G(0), G(1)}),
+                             Code(CMD_SPRITE_GET_VERTEX_POS, {Spr(0), I(3), G(2), G(3)})},
+     [](T& t) { EXPECT_EQ(t.Int(0), 7); EXPECT_EQ(t.Int(1), 3); EXPECT_EQ(t.Int(2), 4); EXPECT_EQ(t.Int(3), 4); }},
+    {"render target under the lock",
+     {Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}), Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}),
+      Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)})},
+     [](T& t) {
+       EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &t.SpriteAt(2).soft);
+       EXPECT_EQ(t.SpriteAt(3).savedTarget, &g_GdiBackBuffer);
+       g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
+     }},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    g_SystemLock = 1;
+    ASSERT_EQ(RunStatements("gdi" + std::to_string(number++), c.statements), COMMAND_END);
+    c.check(*this);
+  }
+}
+
 // 4 x 2 into 2 x 1: each pixel the mean of a 2 x 2 block, remainders dropped.
 TEST(SpriteReduction, BoxMeansAreTruncated)
 {
@@ -199,6 +538,27 @@ TEST(SpriteReduction, BoxMeansAreTruncated)
   uint32_t same[8] = {};
   ReduceByBoxAverage(same, 4, 2, source, 4, 2);
   EXPECT_EQ(std::vector<uint32_t>(same, same + 8), std::vector<uint32_t>(source, source + 8));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a screenshot folder the request is dropped with the report instead of waiting for ever.
+TEST_F(SpriteStatementTest, ScreenshotWithoutAFolderIsReportedAndDropped)
+{
+  StartDirect3D();
+  g_Environment.folders.screenshot.Clear();
+  g_Environment.capture.RequestScreenshot();
+  ScriptWriter w;
+  w.Add(Code(CMD_SCREEN_PRESENT, {B(false)}));
+  Save("nofolder.spt", w);
+  Start("nofolder.spt");
+  const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDOK, 10000, "ランタイムエラー");
+  EXPECT_TRUE(box.found);
+  EXPECT_NE(box.text.find(kNoScreenshotFolderMessage), std::string::npos) << box.text;
+  EXPECT_EQ(Finish(), COMMAND_END);
+  EXPECT_FALSE(g_Environment.capture.IsPending());
 }
 
 }  // namespace
