@@ -10,6 +10,7 @@
 #include "Player.h"
 #include "RunLoopFixture.h"
 #include "TestWindow.h"
+#include "commands/rect/RectListCodes.h"
 #include "commands/sprite/GdiSpriteCommand.h"
 #include "commands/sprite/SpriteCommand.h"
 #include "commands/sprite/SpritePixels.h"
@@ -263,6 +264,19 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
      [](T& t) { EXPECT_EQ(t.Int(0), 2 * kCell); EXPECT_EQ(t.Int(1), 0); }},
     {"sheet rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT_VAR, {Spr(0), I(1), Rc(0)})},
      [](T& t) { EXPECT_EQ(t.RectAt(0).left, kCell); EXPECT_EQ(t.RectAt(0).right, 2 * kCell); }},
+    // The rect-list group reads the same frames from the sprite's animation.
+    {"rect list from the frames", {LoadAnim(), Code(CMD_RECT_LIST_FROM_ANIMATION, {Rl(), Spr(0), I(1), I(2)})},
+     [](T& t) {
+       ASSERT_EQ(t.RectList().GetCount(), 2);
+       EXPECT_EQ(t.RectList().GetRect(0).left, 11);
+       EXPECT_EQ(t.RectList().GetRect(1).left, 21);
+     }},
+    {"rect list from the sheet", {LoadAnim(), Code(CMD_RECT_LIST_FROM_ANIMATION2, {Rl(), Spr(0), I(0), I(-1)})},
+     [](T& t) {
+       ASSERT_EQ(t.RectList().GetCount(), 3);
+       EXPECT_EQ(t.RectList().GetRect(1).left, kCell);
+       EXPECT_EQ(t.RectList().GetRect(1).right, 2 * kCell);
+     }},
     {"frame flag", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_FLAG, {Spr(0), I(1)})},
      [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 1); }},
     {"frame float", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_FLOAT, {Spr(0), I(2)})},
