@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "commands/rect/RectListCommand.h"
 #include "commands/sprite/SpriteCommand.h"
 #include "core/cRect.h"
 #include "core/cTextUtil.h"
@@ -186,10 +187,7 @@ int CSPRITECOMMANDBASE::GetFrameRect()
   const int count = GetArgCount();
   if (count == 2) {
     CRECTLIST* list = GetArgRectList(1);
-    if (!list) return resultCode;
-    for (int n = 0; n < animation.totalFrame.Get(); ++n)
-      if (const ANIMEBLTINFO* blt = animation.bltInfoProperty.GetPointer(n))
-        list->Add(blt->offset.left, blt->offset.top, blt->offset.right, blt->offset.bottom);
+    if (list) RectListFromFrames(*list, animation, 0, -1, false);
     return resultCode;
   }
   const int n = GetArgInt(1);
