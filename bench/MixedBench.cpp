@@ -168,8 +168,10 @@ unsigned __stdcall Sample(void* argument)
     if (SuspendThread(target) == static_cast<DWORD>(-1)) continue;
     CONTEXT context{};
     context.ContextFlags = CONTEXT_CONTROL;
-    if (GetThreadContext(target, &context)) sampler->samples.push_back(context.Rip);
+    const bool read = GetThreadContext(target, &context) != 0;
     ResumeThread(target);
+    // Not while the thread is suspended: it may hold the heap's lock.
+    if (read) sampler->samples.push_back(context.Rip);
   }
   if (target) CloseHandle(target);
   return 0;
@@ -185,8 +187,19 @@ void PrintProfile(const char* part, const std::vector<DWORD64>& samples)
     if (!counts.empty() && counts.back().first == rip) ++counts.back().second;
     else counts.emplace_back(rip, 1);
   }
-  for (const auto& c : counts)
+  for (const auto& c : counts) {
+    // Outside the program: the module and the offset in it, for its export table.
+    HMODULE module = nullptr;
+    char name[MAX_PATH] = "";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(c.first), &module) &&
+        module && reinterpret_cast<DWORD64>(module) != base && GetModuleFileNameA(module, name, sizeof name)) {
+      std::fprintf(stderr, "extern %s %s %llx %d\n", part, name,
+                   static_cast<unsigned long long>(c.first - reinterpret_cast<DWORD64>(module)), c.second);
+      continue;
+    }
     std::fprintf(stderr, "sample %s %llx %d\n", part, static_cast<unsigned long long>(c.first - base), c.second);
+  }
 }
 
 // The best of three runs of a script on the script thread, in milliseconds; negative on failure.

@@ -46,6 +46,9 @@ struct COMMANDENTRY {
   int32_t code;
   const char* name;
   int (GROUP::*run)();   // reads the statement's arguments through the group's accessors
+  // Quick and self-contained (no wait, no window, no other script): may run within the run
+  // loop's direct run of statements, between its housekeeping checks.
+  bool quick = false;
 };
 
 // A group's table, indexed by the low byte of the code once at start. Entries of other groups or
@@ -78,6 +81,12 @@ public:
   // A statement whose group has nothing bound to work on: a listed code finishes doing nothing,
   // any other is unknown.
   int Skip(int32_t code) const { return Find(code) ? COMMAND_DONE : COMMAND_UNKNOWN; }
+
+  bool IsQuick(int32_t code) const
+  {
+    const COMMANDENTRY<GROUP>* e = Find(code);
+    return e && e->quick;
+  }
 
   // The statement name of a code, null for a code the table lacks (for the debugger).
   const char* NameOf(int32_t code) const

@@ -19,6 +19,11 @@ CCOMMAND::~CCOMMAND()
   arguments.Free();
 }
 
+bool CCOMMAND::IsQuick(int32_t) const
+{
+  return false;
+}
+
 void CCOMMAND::Bind(CSCRIPT* running)
 {
   script = running;

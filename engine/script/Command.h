@@ -40,6 +40,8 @@ public:
   // Executes the script's current statement: Bind, then the command of the full code; a code
   // the group does not handle answers COMMAND_UNKNOWN.
   virtual int Execute(CSCRIPT* script) = 0;
+  // Whether the statement of that code is marked quick in the group's table.
+  virtual bool IsQuick(int32_t code) const;
 
   // Records the script, its position and the statement there, has the statement's arguments
   // evaluated when the take-arguments flag is set, and sets the result code to COMMAND_DONE.

@@ -3,6 +3,7 @@
 #include "debugger/Debugger.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
+#include "script/FastStatement.h"
 #include "script/Operator.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
@@ -21,6 +22,7 @@ const char kBadOperandKindMessage[] = "不明な項の種類です(内部ｴﾗ�
 namespace {
 
 const char kMemberText[] = "member";
+constexpr int kArgumentBlock = 8;   // room for the arguments of most statements
 
 constexpr int32_t kLastOperandKind = OPERAND_IMMEDIATE_STRING;
 
@@ -33,7 +35,8 @@ bool IsResultRegister(int32_t kind)
 void ResolveMember(OPERAND& entry)
 {
   if (entry.kind != KIND_RECT && entry.kind != OPERAND_GLOBAL_BASE + KIND_RECT) return;
-  if (!entry.immString.GetString() || CompareNoCase(entry.immString.GetString(), kMemberText) != 0) return;
+  if (!entry.itemText || !entry.itemText->GetString() || CompareNoCase(entry.itemText->GetString(), kMemberText) != 0)
+    return;
   // Resolved already: the rect slot was given up for the coordinate.
   if (entry.value[KIND_INT]) return;
   if (!entry.value[KIND_RECT]) return;
@@ -94,7 +97,12 @@ void ResolveOperand(CSCRIPT* script, OPERAND& entry)
       case KIND_INT: entry.value[k] = &entry.immInt; break;
       case KIND_BOOL: entry.value[k] = &entry.immBool; break;
       case KIND_FLOAT: entry.value[k] = &entry.immFloat; break;
-      default: entry.value[k] = &entry.immString; break;
+      default:
+        // A literal of no length reads as no text, as it was stored.
+        if (entry.itemText) entry.immString = *entry.itemText;
+        else entry.immString.Clear();
+        entry.value[k] = &entry.immString;
+        break;
     }
     entry.decl[k] = nullptr;
   }
@@ -173,19 +181,32 @@ bool CSCRIPT::EvaluateArguments()
   SCRIPT* statement = GetStatement(position);
   if (!statement || statement->argumentCount <= 0) return false;
   const int count = statement->argumentCount;
-  bool allocated = true;
-  try {
-    arguments.Allocate(count, "Script", 256);
-  } catch (const std::bad_alloc&) {
-    allocated = false;
+  // One block serves every statement of the script: its arguments are made afresh in place, and
+  // their texts keep their buffers, so that a statement run again allocates nothing.
+  if (arguments.GetCapacity() < static_cast<size_t>(count)) {
+    bool allocated = true;
+    try {
+      arguments.Allocate(count > kArgumentBlock ? count : kArgumentBlock, "Script", 256);
+    } catch (const std::bad_alloc&) {
+      allocated = false;
+    }
+    if (!allocated || arguments.GetCapacity() < static_cast<size_t>(count)) StopWithError("%s", kArgumentMemoryMessage);
   }
-  if (!allocated || static_cast<int>(arguments.GetCount()) < count) {
-    StopWithError("%s", kArgumentMemoryMessage);
-  }
+  arguments.Rewind();
+  arguments.SetEnd(count);
   const int stored = static_cast<int>(statement->arguments.GetCount());
-  for (int i = 0; i < count && i < stored; ++i) {
-    const ARGUMENT* argument = statement->arguments.GetAt(i);
-    if (argument->itemCount != 0) EvaluateExpression(this, arguments.GetAt(i), argument->items, argument->itemCount);
+  // While the debugger steps everything goes the evaluator's way, as the statements go through
+  // their groups.
+  const CFASTSTATEMENTS* direct = g_DebugBuild && g_DebugStepping ? nullptr : CFASTSTATEMENTS::For(this);
+  for (int i = 0; i < count; ++i) {
+    OPERATORRESULT* result = arguments.GetAt(i);
+    result->Reset();
+    if (!direct || !direct->RunArgument(position, i, *result)) {
+      const ARGUMENT* argument = i < stored ? statement->arguments.GetAt(i) : nullptr;
+      if (argument && argument->itemCount != 0) EvaluateExpression(this, result, argument->items, argument->itemCount);
+    }
+    // An argument without a text reads as none, as a fresh one would.
+    if (!result->value[KIND_STRING] && !result->stringValue.IsNull()) result->stringValue.Clear();
   }
   return true;
 }

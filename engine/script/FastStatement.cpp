@@ -1,8 +1,15 @@
 #include "script/FastStatement.h"
+#include <cstring>
+#include "commands/CommandTable.h"
 #include "commands/global/GlobalCodes.h"
 #include "host/Environment.h"
+#include "script/CallStack.h"
+#include "script/Command.h"
 #include "script/Operator.h"
+#include "script/ResultQueue.h"
+#include "script/RunLoop.h"
 #include "script/Script.h"
+#include "core/cTextUtil.h"
 
 namespace {
 
@@ -16,6 +23,14 @@ int32_t* IntVariable(CSCRIPT* script, const OPERATOR& item)
   const VARIABLE_DECL* decl = frame.GetDecl(KIND_INT, item.varIndex);
   if (!decl || decl->reference || !decl->storage) return nullptr;
   return static_cast<int32_t*>(decl->storage);
+}
+
+// The declaration of a plain int variable an operand item names, null for anything else.
+VARIABLE_DECL* IntDecl(CSCRIPT* script, const OPERATOR& item)
+{
+  if (!IntVariable(script, item)) return nullptr;
+  const CVARIABLEFRAME& frame = item.kind == KIND_INT ? script->locals : g_Environment.globals;
+  return frame.GetDecl(KIND_INT, item.varIndex);
 }
 
 // The float element an operand item names, when it is a plain float variable.
@@ -310,7 +325,359 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
   return f;
 }
 
+constexpr int kCallArguments = 16;   // int arguments a direct call passes after the callee's name
+
+bool IsText(const OPERATOR& item, int32_t kind) { return item.kind == kind; }
+
+// The items of an argument when they are all there, else null.
+const OPERATOR* ItemsOf(const ARGUMENT* a)
+{
+  if (!a || a->itemCount <= 0 || static_cast<int>(a->items.GetCount()) < a->itemCount) return nullptr;
+  return a->items.GetAt(0);
+}
+
 }  // namespace
+
+bool CDIRECTINT::Build(CSCRIPT* script, const OPERATOR* items, int n)
+{
+  m_Count = 0;
+  if (!items || n <= 0 || n > kItems) return false;
+  int depth = 0;
+  for (int i = 0; i < n; ++i) {
+    const OPERATOR& item = items[i];
+    ITEM& out = m_Items[i];
+    out = ITEM();
+    if (item.kind != OPERAND_OPERATOR) {
+      if (!item.text.IsEmpty()) return false;
+      if (item.kind == OPERAND_IMMEDIATE_INT) {
+        out.step = IMMEDIATE;
+        out.immediate = item.immInt;
+      } else {
+        out.decl = IntDecl(script, item);
+        if (!out.decl) return false;
+        out.step = VARIABLE;
+      }
+      ++depth;
+      continue;
+    }
+    if (depth < 2) return false;
+    switch (item.opCode) {
+      case OP_ADD: out.step = ADD; break;
+      case OP_SUBTRACT: out.step = SUB; break;
+      case OP_MULTIPLY: out.step = MUL; break;
+      case OP_AND: out.step = AND; break;
+      case OP_OR: out.step = OR; break;
+      case OP_XOR: out.step = XOR; break;
+      case OP_SHIFT_LEFT: out.step = SHL; break;
+      case OP_SHIFT_RIGHT: out.step = SHR; break;
+      case OP_DIVIDE:
+      case OP_REMAINDER:
+        // Only by an immediate that is not zero: a zero divisor is reported by the evaluator.
+        if (m_Items[i - 1].step != IMMEDIATE || m_Items[i - 1].immediate == 0) return false;
+        out.step = item.opCode == OP_DIVIDE ? DIV : REM;
+        break;
+      default: return false;
+    }
+    --depth;
+  }
+  if (depth != 1) return false;
+  m_Count = n;
+  auto isOperand = [&](int i) { return m_Items[i].step == VARIABLE || m_Items[i].step == IMMEDIATE; };
+  if (n == 1) m_Shape = ONE;
+  else if (n == 3) m_Shape = PAIR;
+  else if (n == 5 && isOperand(0) && isOperand(1) && !isOperand(2) && isOperand(3)) m_Shape = CHAIN;
+  else m_Shape = WALK;
+  return true;
+}
+
+int32_t CDIRECTINT::RunItems() const
+{
+  int32_t stack[kItems];
+  int depth = 0;
+  for (int i = 0; i < m_Count; ++i) {
+    const ITEM& item = m_Items[i];
+    if (item.step == VARIABLE || item.step == IMMEDIATE) {
+      stack[depth++] = Value(item);
+      continue;
+    }
+    --depth;
+    stack[depth - 1] = Apply(item.step, stack[depth - 1], stack[depth]);
+  }
+  return stack[0];
+}
+
+bool DIRECTARGUMENT::Build(CSCRIPT* script, const OPERATOR* items, int n)
+{
+  form = GENERAL;
+  if (expression.Build(script, items, n)) {
+    form = INT;
+    return true;
+  }
+  if (n != 1) return false;
+  const OPERATOR& item = items[0];
+  if (item.kind == OPERAND_IMMEDIATE_STRING) {
+    text = item.stringLength != 0 ? &item.text : nullptr;
+    form = TEXT;
+    return true;
+  }
+  if (!item.text.IsEmpty()) return false;
+  if (item.kind == OPERAND_IMMEDIATE_FLOAT) {
+    floatValue = item.immFloat;
+    form = FLOAT;
+    return true;
+  }
+  if (item.kind == OPERAND_IMMEDIATE_BOOL) {
+    boolValue = item.immBool;
+    form = BOOL;
+    return true;
+  }
+  if (FloatVariable(script, item)) {
+    const CVARIABLEFRAME& frame = item.kind == KIND_FLOAT ? script->locals : g_Environment.globals;
+    decl = frame.GetDecl(KIND_FLOAT, item.varIndex);
+    form = FLOAT;
+    return true;
+  }
+  return false;
+}
+
+void DIRECTARGUMENT::Run(OPERATORRESULT& result) const
+{
+  switch (form) {
+    case INT:
+      result.intValue = expression.Run();
+      result.value[KIND_INT] = expression.IsSingleVariable() ? expression.FirstDecl()->storage : &result.intValue;
+      result.decl[KIND_INT] = expression.FirstDecl();
+      break;
+    case FLOAT:
+      if (decl) {
+        result.floatValue = *static_cast<const float*>(decl->storage);
+        result.value[KIND_FLOAT] = decl->storage;
+        result.decl[KIND_FLOAT] = decl;
+      } else {
+        result.floatValue = floatValue;
+        result.value[KIND_FLOAT] = &result.floatValue;
+      }
+      break;
+    case BOOL:
+      result.boolValue = boolValue;
+      result.value[KIND_BOOL] = &result.boolValue;
+      break;
+    case TEXT:
+      if (text) result.stringValue = *text;
+      else result.stringValue.Clear();
+      result.value[KIND_STRING] = &result.stringValue;
+      break;
+    default: break;
+  }
+}
+
+FASTSTATEMENT CFASTSTATEMENTS::TranslateCommand(CSCRIPT* script, const SCRIPT& s, FASTSTATEMENT f)
+{
+  const int32_t code = s.code;
+  const int n = s.operatorCount;
+  const bool itemsThere = n > 0 && static_cast<int>(s.operators.GetCount()) >= n;
+  const OPERATOR* items = itemsThere ? s.operators.GetAt(0) : nullptr;
+  const int args = s.argumentCount;
+  const bool argumentsThere = args >= 0 && static_cast<int>(s.arguments.GetCount()) >= args;
+  auto argument = [&](int i) { return s.arguments.GetAt(i); };
+  if (code == CMD_PUSH_RESULT && args == 0) {
+    f.op = FASTSTATEMENT::PUSH;
+    return f;
+  }
+  if (code == CMD_RETURN && argumentsThere && args <= 1) {
+    if (args == 1) {
+      CDIRECTINT value;
+      const ARGUMENT* a = argument(0);
+      if (!value.Build(script, ItemsOf(a), a ? a->itemCount : 0)) return f;
+      f.site = static_cast<int32_t>(m_Returns.size());
+      m_Returns.push_back(value);
+    }
+    f.op = FASTSTATEMENT::RETURN;
+    return f;
+  }
+  if (code == CMD_CALL && argumentsThere && args >= 2 && args - 2 <= kCallArguments) {
+    CALLSITE site;
+    const ARGUMENT* start = argument(0);
+    const ARGUMENT* name = argument(1);
+    if (!site.start.Build(script, ItemsOf(start), start ? start->itemCount : 0)) return f;
+    // A plain name: with a conversion in it the name takes arguments of its own.
+    const OPERATOR* nameItem = ItemsOf(name);
+    if (!nameItem || name->itemCount != 1 || nameItem->kind != OPERAND_IMMEDIATE_STRING) return f;
+    const char* text = nameItem->text.GetString();
+    if (!text || !*text || std::strchr(text, '%')) return f;
+    site.name = text;
+    LowerAscii(&site.name[0]);
+    for (int i = 2; i < args; ++i) {
+      CDIRECTINT value;
+      const ARGUMENT* a = argument(i);
+      if (!value.Build(script, ItemsOf(a), a ? a->itemCount : 0)) return f;
+      site.arguments.push_back(value);
+    }
+    f.site = static_cast<int32_t>(m_Calls.size());
+    m_Calls.push_back(std::move(site));
+    f.op = FASTSTATEMENT::CALL;
+    return f;
+  }
+  const int32_t group = GroupOf(code);
+  const CCOMMAND* command = group >= 0 && group < kCommandGroups ? g_CommandTable[group] : nullptr;
+  if (command && command->IsQuick(code)) {
+    f.op = FASTSTATEMENT::QUICK;
+    f.statement = const_cast<SCRIPT*>(&s);
+    return f;
+  }
+  if (!items || args != 0) return f;
+  // if (result text == "literal")
+  if ((code == CMD_COND_JUMP || code == CMD_COND_JUMP2 || code == CMD_COND_JUMP3 || code == CMD_BOOL_COND_JUMP) && n == 3 &&
+      IsText(items[0], OPERAND_RESULT_STRING) && items[0].text.IsEmpty() && IsText(items[1], OPERAND_IMMEDIATE_STRING) &&
+      items[2].kind == OPERAND_OPERATOR && (items[2].opCode == OP_EQUAL || items[2].opCode == OP_NOT_EQUAL)) {
+    f.op = FASTSTATEMENT::TEXT_TEST;
+    f.equal = items[2].opCode == OP_EQUAL;
+    f.next = 1;
+    f.alternative = s.jump;
+    f.site = static_cast<int32_t>(m_Literals.size());
+    m_Literals.push_back(items[1].stringLength != 0 ? &items[1].text : nullptr);
+    return f;
+  }
+  if (code != CMD_EXPR_STATEMENT) return f;
+  for (int i = 0; i < n; ++i)
+    if (items[i].kind != OPERAND_OPERATOR && !items[i].text.IsEmpty()) return f;
+  // t = x op result, t = result
+  int32_t* target = IntVariable(script, items[0]);
+  if (!target) return f;
+  if (n == 5 && items[1].kind != OPERAND_OPERATOR && items[2].kind == OPERAND_RESULT_INT &&
+      items[3].kind == OPERAND_OPERATOR && IsArithmetic(items[3].opCode) && items[4].kind == OPERAND_OPERATOR &&
+      items[4].opCode == OP_ASSIGN && IntOperand(script, items[1], f.left, f.leftValue)) {
+    f.op = FASTSTATEMENT::RESULT_ARITH;
+    f.target = target;
+    f.arith = ArithOf(items[3].opCode);
+    return f;
+  }
+  if (n == 3 && items[1].kind == OPERAND_RESULT_INT && items[2].kind == OPERAND_OPERATOR && items[2].opCode == OP_ASSIGN) {
+    f.op = FASTSTATEMENT::RESULT_ARITH;
+    f.target = target;
+    f.arith = FASTSTATEMENT::A_OR;   // 0 | the register
+    f.left = nullptr;
+    f.leftValue = 0;
+  }
+  return f;
+}
+
+void CFASTSTATEMENTS::BuildArguments(CSCRIPT* script)
+{
+  m_Arguments.clear();
+  m_ArgumentFirst.assign(static_cast<size_t>(m_Count), -1);
+  for (int32_t i = 0; i < m_Count; ++i) {
+    const SCRIPT* s = script->statements.GetAt(i);
+    if (!s || s->argumentCount <= 0 || static_cast<int>(s->arguments.GetCount()) < s->argumentCount) continue;
+    const size_t first = m_Arguments.size();
+    bool any = false;
+    for (int k = 0; k < s->argumentCount; ++k) {
+      const ARGUMENT* a = s->arguments.GetAt(k);
+      DIRECTARGUMENT d;
+      if (const OPERATOR* items = ItemsOf(a)) any = d.Build(script, items, a->itemCount) || any;
+      m_Arguments.push_back(d);
+    }
+    if (any) m_ArgumentFirst[i] = static_cast<int32_t>(first);
+    else m_Arguments.resize(first);
+  }
+}
+
+void CFASTSTATEMENTS::BuildParameters(CSCRIPT* script)
+{
+  // The parameters a call binds are the operands of statement 0, whatever the statement.
+  m_Parameters = PARAMETERS();
+  m_Parameters.direct = true;
+  const SCRIPT* first = script->GetStatement(0);
+  if (!first) return;
+  const int count = static_cast<int>(first->operators.GetCount()) < first->operatorCount
+                        ? static_cast<int>(first->operators.GetCount())
+                        : first->operatorCount;
+  for (int j = 0; j < count; ++j) {
+    const OPERATOR* parameter = first->operators.GetAt(j);
+    const int kind = parameter->kind;
+    int32_t* target = nullptr;
+    if (kind >= 0 && kind < kValueKinds && parameter->varIndex >= 0 && parameter->varIndex < script->locals.GetCount(kind)) {
+      VARIABLE_DECL* decl = script->locals.GetDecl(kind, parameter->varIndex);
+      if (decl) {
+        if (kind != KIND_INT || decl->reference || !decl->storage) {
+          m_Parameters.direct = false;
+          return;
+        }
+        target = static_cast<int32_t*>(decl->storage);
+      }
+    }
+    m_Parameters.targets.push_back(target);
+  }
+}
+
+int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget) const
+{
+  const CALLSITE& site = m_Calls[static_cast<size_t>(f.site)];
+  // A callee not loaded yet, or one that is running, goes through the group (which loads it or
+  // reports the recursion).
+  if (site.generation != g_ScriptList.GetGeneration() || !site.callee) {
+    site.callee = g_ScriptList.Find(site.name.c_str());
+    site.generation = g_ScriptList.GetGeneration();
+  }
+  CSCRIPT* callee = site.callee;
+  if (!callee || callee->activeCount != 0) return COMMAND_AGAIN;
+  const CFASTSTATEMENTS* calleeStatements = For(callee);
+  const PARAMETERS& parameters = calleeStatements->m_Parameters;
+  if (!parameters.direct) return COMMAND_AGAIN;
+  int32_t values[kCallArguments];
+  const size_t n = site.arguments.size();
+  for (size_t i = 0; i < n; ++i) values[i] = site.arguments[i].Run();
+  const int32_t start = site.start.Run();
+  for (size_t j = 0; j < parameters.targets.size(); ++j)
+    if (parameters.targets[j]) *parameters.targets[j] = j < n ? values[j] : 0;
+  callee->position = start;
+  script->position = f.self;
+  int r = COMMAND_DONE;
+  // A callee that returns within direct statements runs here, on the caller's budget, with what
+  // the run loop keeps of every script that runs (the call stack, its active count, its locals
+  // reset on return); the housekeeping checks come when the budget is spent. The profiler of a
+  // debug build, the system lock, a full call stack and a stop go through the run loop.
+  const bool runsHere = !g_DebugBuild && callee->systemLock == 0 && g_CallStack.depth < CALLSTACK::kEntries - 2 &&
+                       IsRunning() && calleeStatements->IsDirect(start);
+  if (runsHere) {
+    ++g_CallStack.depth;
+    g_CallStack.entries[g_CallStack.depth] = callee;
+    ++callee->activeCount;
+    r = calleeStatements->RunWithin(callee, budget);
+    const bool ended = r == COMMAND_END || r == COMMAND_STOP || r == COMMAND_SWITCH;
+    if (ended) callee->locals.ResetValues();
+    --callee->activeCount;
+    --g_CallStack.depth;
+    // Anything else: the run loop takes the callee on from where it stands.
+    if (!ended) r = RunScript(callee);
+  } else {
+    r = RunScript(callee);
+  }
+  if (callee->releaseAfterCall) g_ScriptList.Release(callee);
+  if (!IsRunning()) return COMMAND_STOP;
+  return r == COMMAND_END ? COMMAND_DONE : r;
+}
+
+bool CFASTSTATEMENTS::RunArgument(int32_t position, int i, OPERATORRESULT& result) const
+{
+  if (position < 0 || position >= m_Count || position >= static_cast<int32_t>(m_ArgumentFirst.size())) return false;
+  const int32_t first = m_ArgumentFirst[position];
+  if (first < 0) return false;
+  const DIRECTARGUMENT& d = m_Arguments[static_cast<size_t>(first + i)];
+  if (d.form == DIRECTARGUMENT::GENERAL) return false;
+  d.Run(result);
+  return true;
+}
+
+bool CFASTSTATEMENTS::IsCurrent(const CSCRIPT* script) const
+{
+  return m_LocalTables == script->locals.Table(KIND_INT).decls &&
+         m_GlobalTables == g_Environment.globals.Table(KIND_INT).decls &&
+         m_LocalFloatTables == script->locals.Table(KIND_FLOAT).decls &&
+         m_GlobalFloatTables == g_Environment.globals.Table(KIND_FLOAT).decls &&
+         m_StatementStorage == (script->statementCount > 0 ? script->statements.GetAt(0) : nullptr) &&
+         m_Count == script->statementCount;
+}
 
 CFASTSTATEMENTS* CFASTSTATEMENTS::For(CSCRIPT* script)
 {
@@ -320,15 +687,7 @@ CFASTSTATEMENTS* CFASTSTATEMENTS::For(CSCRIPT* script)
     cache = static_cast<CFASTSTATEMENTS*>(script->runCache.get());
   }
   // The pointers into the variables hold as long as the declaration tables are the same ones.
-  const void* locals = script->locals.Table(KIND_INT).decls;
-  const void* globals = g_Environment.globals.Table(KIND_INT).decls;
-  const void* localFloats = script->locals.Table(KIND_FLOAT).decls;
-  const void* globalFloats = g_Environment.globals.Table(KIND_FLOAT).decls;
-  const void* statements = script->statementCount > 0 ? script->statements.GetAt(0) : nullptr;
-  if (cache->m_LocalTables != locals || cache->m_GlobalTables != globals || cache->m_LocalFloatTables != localFloats ||
-      cache->m_GlobalFloatTables != globalFloats || cache->m_StatementStorage != statements ||
-      cache->m_Count != script->statementCount)
-    cache->Build(script);
+  if (!cache->IsCurrent(script)) cache->Build(script);
   return cache;
 }
 
@@ -341,11 +700,15 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
   m_StatementStorage = script->statementCount > 0 ? script->statements.GetAt(0) : nullptr;
   const int32_t count = script->statementCount > 0 ? script->statementCount : 0;
   m_Statements.assign(static_cast<size_t>(count), FASTSTATEMENT());
+  m_Calls.clear();
+  m_Returns.clear();
+  m_Literals.clear();
   for (int32_t i = 0; i < count; ++i) {
     const SCRIPT* s = script->statements.GetAt(i);
     if (!s) continue;
     FASTSTATEMENT& f = m_Statements[i];
     f = Translate(script, *s);
+    if (f.op == FASTSTATEMENT::NONE) f = TranslateCommand(script, *s, f);
     // An immediate right operand has forms of its own; other immediates are read through the
     // same pointers as variables.
     if (f.op != FASTSTATEMENT::NONE && f.op != FASTSTATEMENT::GOTO) {
@@ -388,6 +751,7 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
     f.next = follow(f.next);
     if (f.op >= FASTSTATEMENT::LE && f.op <= FASTSTATEMENT::NE) f.alternative = follow(f.alternative);
     if (f.op >= FASTSTATEMENT::LEK && f.op <= FASTSTATEMENT::NEK) f.alternative = follow(f.alternative);
+    if (f.op == FASTSTATEMENT::TEXT_TEST) f.alternative = follow(f.alternative);
   }
   // Positions outside the script get exit entries, so that a run never tests its bounds.
   std::vector<int32_t> exits;
@@ -402,6 +766,8 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
     exitFor(m_Statements[i].alternative);
   }
   m_Count = count;
+  BuildArguments(script);
+  BuildParameters(script);
   for (int32_t e : exits) {
     FASTSTATEMENT x;
     x.self = e;
@@ -431,17 +797,22 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
 // Kept apart: every operation ends in a dispatch of its own, and a condition branches (a
 // conditional move would make the next statement wait for the comparison).
 __attribute__((optimize("no-crossjumping", "no-if-conversion", "no-if-conversion2")))
-bool CFASTSTATEMENTS::Run(CSCRIPT* script, int limit) const
+int CFASTSTATEMENTS::Run(CSCRIPT* script, int limit) const
+{
+  int budget = limit;
+  return RunWithin(script, budget);
+}
+
+int CFASTSTATEMENTS::RunWithin(CSCRIPT* script, int& budget) const
 {
   // One indirect jump per operation (labels as values), so that each is predicted on its own.
   static void* const kHandlers[] = {&&none, &&move, &&add, &&sub, &&mul, &&bitAnd, &&bitOr, &&bitXor, &&shl, &&shr,
                                     &&le, &&ge, &&lt, &&gt, &&eq, &&ne, &&jump, &&moveK, &&addK, &&subK,
                                     &&leK, &&geK, &&ltK, &&gtK, &&eqK, &&neK, &&elementArith, &&elementStore,
-                                    &&fMove, &&fArith, &&fArith2};
-  static_assert(sizeof kHandlers / sizeof kHandlers[0] == FASTSTATEMENT::FARITH2 + 1, "one handler per operation");
-  if (!IsDirect(script->position)) return false;
+                                    &&fMove, &&fArith, &&fArith2, &&push, &&resultArith, &&textTest, &&ret, &&call, &&quick};
+  static_assert(sizeof kHandlers / sizeof kHandlers[0] == FASTSTATEMENT::QUICK + 1, "one handler per operation");
+  if (!IsDirect(script->position)) return COMMAND_DONE;
   const FASTSTATEMENT* f = &m_Statements[script->position];
-  int budget = limit;
 #define HALVO_GO(to)                 \
   do {                               \
     f = (to);                        \
@@ -537,13 +908,62 @@ fArith:
 fArith2:
   *f->ftarget = FloatArith(f->arith2, FloatArith(f->arith, *f->fleft, *f->fright), *f->fthird);
   HALVO_NEXT();
+push:
+  g_ResultQueue.Push();
+  HALVO_NEXT();
+resultArith:
+  // The register is taken where the evaluator would take it, before the arithmetic.
+  g_ResultQueue.Pop();
+  HALVO_STORE(IntArith(f->arith, *f->left, g_ResultQueue.staging.intValue));
+textTest: {
+  g_ResultQueue.Pop();
+  // Compared as the evaluator compares its two temporaries.
+  m_Scratch = g_ResultQueue.staging.stringValue;
+  const CSTRING* literal = m_Literals[static_cast<size_t>(f->site)];
+  if (TextsEqual(m_Scratch, literal ? *literal : m_NoText) == f->equal) HALVO_GO(f->nextAt);
+  HALVO_GO(f->alternativeAt);
+}
+ret:
+  if (f->site >= 0) {
+    RESULTSET& registers = g_ResultQueue.staging;
+    registers.intValue = m_Returns[static_cast<size_t>(f->site)].Run();
+    registers.boolValue = 0;
+    registers.floatValue = 0.0f;
+    registers.stringValue.Empty();
+  }
+  script->position = f->self;
+  return COMMAND_END;
+call: {
+  const int r = Call(script, *f, budget);
+  if (r == COMMAND_AGAIN) goto group;
+  if (r != COMMAND_DONE) {
+    script->position = f->self;
+    return r;
+  }
+  // The callee may have read the variables anew: the loop then takes the statements afresh.
+  if (!IsCurrent(script)) {
+    script->position = f->nextAt->self;
+    return COMMAND_DONE;
+  }
+  HALVO_NEXT();
+}
+quick: {
+  script->position = f->self;
+  script->current = f->statement;
+  const int r = DispatchCommand(script);
+  if (r == COMMAND_UNKNOWN || r == COMMAND_PASS || r == COMMAND_DONE) HALVO_NEXT();
+  if (r == COMMAND_END || r == COMMAND_EXIT) return COMMAND_END;
+  if (r == COMMAND_STOP || r == COMMAND_SWITCH) return r;
+  // The statement again: the run loop runs it through its group from where it left the position.
+  return COMMAND_AGAIN;
+}
 group:
   script->position = f->self;
-  return true;
+  return COMMAND_AGAIN;
 none:
 done:
   script->position = f->self;
-  return false;
+  return COMMAND_DONE;
 #undef HALVO_NEXT
 #undef HALVO_GO
 #undef HALVO_STORE

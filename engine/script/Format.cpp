@@ -16,6 +16,19 @@ bool IsConversionLetter(char c)
   return c == 'd' || c == 'x' || c == 'u' || c == 'f' || c == 's' || c == 'c';
 }
 
+bool IsFlag(char c)
+{
+  return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#';
+}
+
+bool IsLengthModifier(char c)
+{
+  switch (c) {
+    case 'h': case 'l': case 'L': case 'q': case 'j': case 'z': case 't': case 'I': return true;
+    default: return false;
+  }
+}
+
 // Bytes of the first whole characters of the n bytes at text that fit in max bytes.
 size_t WholeCharacters(const char* text, size_t n, size_t max)
 {
@@ -61,7 +74,8 @@ public:
   void Add(const char* s, size_t n)
   {
     if (n > kFormatPieceLimit - m_Used) n = WholeCharacters(s, n, kFormatPieceLimit - m_Used);
-    std::memcpy(m_Text + m_Used, s, n);
+    // Pieces are short: copied in line rather than through the library.
+    for (size_t i = 0; i < n; ++i) m_Text[m_Used + i] = s[i];
     m_Used += n;
   }
   // Pads a converted text to the width.
@@ -93,6 +107,20 @@ private:
 
 void FormatNumber(PIECEOUT& out, const SPEC& spec, char letter, const FORMATVALUE& value)
 {
+  // A plain %d, the commonest conversion, is written here.
+  if (letter == 'd' && value.kind == FORMATVALUE::INT && spec.flagCount == 0 && spec.width < 0 && spec.precision < 0) {
+    char digits[12];
+    char* p = digits + sizeof digits;
+    const bool negative = value.intValue < 0;
+    uint32_t v = negative ? 0u - static_cast<uint32_t>(value.intValue) : static_cast<uint32_t>(value.intValue);
+    do {
+      *--p = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v);
+    if (negative) *--p = '-';
+    out.Add(p, static_cast<size_t>(digits + sizeof digits - p));
+    return;
+  }
   // The format handed to the library is built here from checked parts only.
   char format[24];
   size_t f = 0;
@@ -135,7 +163,7 @@ void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVAL
     }
     ++i;
     SPEC spec;
-    while (i < length && std::strchr("-+ 0#", piece[i]) && piece[i]) {
+    while (i < length && IsFlag(piece[i])) {
       if (spec.flagCount < 5 && !std::memchr(spec.flags, piece[i], spec.flagCount))
         spec.flags[spec.flagCount++] = piece[i];
       ++i;
@@ -145,7 +173,7 @@ void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVAL
       ++i;
       spec.precision = ReadField(piece, i, length);
     }
-    while (i < length && std::strchr("hlLqjztI", piece[i]) && piece[i]) ++i;   // length modifiers
+    while (i < length && IsLengthModifier(piece[i])) ++i;
     if (i >= length) {
       o.Add(piece + start, i - start);
       break;
@@ -202,18 +230,32 @@ const char kFormatValuesMessage[] = "可変長文字列の引数の個数が足�
 
 const char* CSCRIPT::FormatArgument(int i)
 {
-  formatBuffer.Clear();
   const SCRIPT* statement = GetStatement(position);
   const int count = statement ? static_cast<int>(arguments.GetCount()) : 0;
   const OPERATORRESULT* argument = i >= 0 && i < count ? arguments.GetAt(i) : nullptr;
   const char* text = argument ? argument->stringValue.GetString() : nullptr;
-  if (!text) return nullptr;
+  if (!text) {
+    formatBuffer.Clear();
+    return nullptr;
+  }
   if (i == count - 1 || !std::strchr(text, '%')) {
     formatBuffer = text;
     return formatBuffer.GetString();
   }
-  // The values after the text, each as the kind its argument designates.
-  std::vector<FORMATVALUE> values(static_cast<size_t>(count - i - 1));
+  // The values after the text, each as the kind its argument designates; most statements have a
+  // few, kept off the heap.
+  constexpr int kLocalValues = 16;
+  // Left unbuilt: each value is written before it is read.
+  union LOCAL {
+    LOCAL() {}
+    FORMATVALUE values[kLocalValues];
+  } local;
+  std::vector<FORMATVALUE> more;
+  FORMATVALUE* values = local.values;
+  if (count - i - 1 > kLocalValues) {
+    more.resize(static_cast<size_t>(count - i - 1));
+    values = more.data();
+  }
   int n = 0;
   for (int k = i + 1; k < count; ++k, ++n) {
     const OPERATORRESULT* a = arguments.GetAt(k);
@@ -226,10 +268,10 @@ const char* CSCRIPT::FormatArgument(int i)
     else if (a->value[KIND_STRING]) values[n] = FORMATVALUE::Text(a->stringValue.GetString());
     else values[n] = FORMATVALUE();
   }
-  CSTRING out;
-  if (!FormatText(out, text, values.data(), n)) {
+  // Written into the buffer in place: the text is the argument's, never the buffer's.
+  formatBuffer.Empty();
+  if (!FormatText(formatBuffer, text, values, n)) {
     ReportOrStop("%s", kFormatValuesMessage);
   }
-  formatBuffer = out;
   return formatBuffer.GetString() ? formatBuffer.GetString() : "";
 }

@@ -19,21 +19,23 @@ const char kSubscriptIndexMessage[] = "配列の添字が整数ではありま�
 
 void OPERAND::Clear()
 {
-  immString.Clear();
   static_cast<OPERATORFIELDS&>(*this) = OPERATORFIELDS();
+  itemText = nullptr;
   dereferenced = 0;
   std::memset(value, 0, sizeof value);
   std::memset(decl, 0, sizeof decl);
 }
 
-void OPERAND::SetFromOperator(const OPERATOR& item)
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void OPERAND::SetFromOperator(const OPERATOR& item)
 {
   static_cast<OPERATORFIELDS&>(*this) = item;
-  if (item.stringLength != 0) immString = item.text;
-  else immString.Clear();
+  itemText = item.stringLength != 0 ? &item.text : nullptr;
   dereferenced = 0;
-  std::memset(value, 0, sizeof value);
-  std::memset(decl, 0, sizeof decl);
+#pragma GCC unroll 14
+  for (int k = 0; k < kValueKinds; ++k) {
+    value[k] = nullptr;
+    decl[k] = nullptr;
+  }
 }
 
 void OPERAND::MakeInt(int32_t v)
@@ -118,6 +120,20 @@ void* OPERATORRESULT::OwnValue(int k)
     case KIND_FLOAT: return &floatValue;
     case KIND_STRING: return &stringValue;
     default: return nullptr;
+  }
+}
+
+// Cleared in line: every argument of every statement is reset, and a call of the library's
+// memset costs more than the stores.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void OPERATORRESULT::Reset()
+{
+  intValue = 0;
+  boolValue = 0;
+  floatValue = 0.0f;
+#pragma GCC unroll 14
+  for (int k = 0; k < kValueKinds; ++k) {
+    value[k] = nullptr;
+    decl[k] = nullptr;
   }
 }
 

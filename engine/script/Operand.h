@@ -33,6 +33,8 @@ struct OPERATORRESULT {
   OPERATORRESULT() = default;
   OPERATORRESULT(const OPERATORRESULT& other) { *this = other; }
   OPERATORRESULT& operator=(const OPERATORRESULT& other);
+  // Numbers zero and nothing designated, as a fresh one; the text is left for the caller.
+  void Reset();
 
   // The field holding a temporary of kind k (int, bool, float, string); null for other kinds.
   void* OwnValue(int k);
@@ -41,14 +43,18 @@ struct OPERATORRESULT {
 
 // One entry of the expression stack.
 struct OPERAND : OPERATORFIELDS {
+  // A string temporary, only while value[KIND_STRING] designates it; the buffer is kept from
+  // entry to entry, so that a string expression allocates nothing once it ran.
   CSTRING immString;
+  const CSTRING* itemText = nullptr;   // the loaded item's own text ("member", a literal), if any
   int32_t dereferenced = 0;
   void* value[kValueKinds] = {};
   VARIABLE_DECL* decl[kValueKinds] = {};
 
-  // Text cleared, every field, flag and slot zero.
+  // Every field, flag and slot zero; the entry designates nothing.
   void Clear();
-  // Loads an operand item; the dereferenced flag and every slot are cleared.
+  // Loads an operand item; the dereferenced flag and every slot are cleared. The item's text is
+  // designated, not copied: it is copied only when the entry becomes that string's temporary.
   void SetFromOperator(const OPERATOR& item);
 
   // This entry becomes a temporary of that kind holding v; the other slots stay.

@@ -255,7 +255,7 @@ int Equality(const OPERAND& left, const OPERAND& right)
     if (r.b) return *l.f == static_cast<float>(*r.b);
     if (r.f) return *l.f == *r.f;
   }
-  if (l.s && r.s) return *l.s == *r.s;
+  if (l.s && r.s) return TextsEqual(*l.s, *r.s);
   return -1;
 }
 
@@ -301,6 +301,13 @@ REFERENCE_CELL* CellOf(const OPERAND& e, int k)
 }
 
 }  // namespace
+
+bool TextsEqual(const CSTRING& left, const CSTRING& right)
+{
+  const char* r = right.GetString() ? right.GetString() : "";
+  if (left.IsNull()) return *r == 0;
+  return left == r;
+}
 
 // --- integer helpers ------------------------------------------------------------------------
 

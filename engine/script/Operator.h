@@ -4,6 +4,11 @@
 #include <cstdint>
 
 struct OPERAND;
+class CSTRING;
+
+// Whether two texts are equal as the equality operators compare them: by the left text's
+// comparison, no text counting as the text of no length (a literal "" is stored as no text).
+bool TextsEqual(const CSTRING& left, const CSTRING& right);
 
 enum OPERATORCODE : int32_t {
   OP_END = -1,              // the end step of a list that ends with an operand

@@ -230,11 +230,10 @@ int RunScript(CSCRIPT* script)
   ++script->activeCount;
 
   const bool lockOwner = g_SystemLock.load() == 0;
-  if (lockOwner) g_SystemLock = script->systemLock;
+  if (lockOwner && script->systemLock != 0) g_SystemLock = script->systemLock;
   const bool steppingSaved = g_DebugStepping != 0;
   if (steppingSaved) g_DebugStepping = script->steppingOff == 0 ? 1 : 0;
 
-  const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(script);
   int32_t groupOnce = -1;   // a direct statement that goes through its group this time
   int result = COMMAND_STOP;
   for (;;) {
@@ -276,8 +275,15 @@ int RunScript(CSCRIPT* script)
     // Runs of plain int statements go without the command group; the checks above come round
     // again after at most kFastRun of them. Not while the debugger steps: it sees every statement.
     if (!(g_DebugBuild && g_DebugStepping)) {
+      // Taken at every pass: a statement may have read the variables anew.
+      const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(script);
       if (fast->IsDirect(script->position) && script->position != groupOnce) {
-        if (fast->Run(script, kFastRun)) groupOnce = script->position;
+        r = fast->Run(script, kFastRun);
+        if (r == COMMAND_AGAIN) groupOnce = script->position;
+        if (r == COMMAND_END || r == COMMAND_STOP || r == COMMAND_SWITCH) {
+          result = r;
+          break;
+        }
         continue;
       }
     }

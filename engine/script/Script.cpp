@@ -186,7 +186,15 @@ CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
 {
   if (!scriptName) StopWithError("%s", kNullNameMessage);
   if (!*scriptName) StopWithError("%s", kEmptyNameMessage);
-  // The list compares exactly: a script is loaded, and kept, under its name in lower case.
+  // The list compares exactly: a script is loaded, and kept, under its name in lower case. Names
+  // of the usual length are folded on the stack: a call looks its callee up every time.
+  char local[MAX_PATH];
+  const size_t length = std::strlen(scriptName);
+  if (length < sizeof local) {
+    std::memcpy(local, scriptName, length + 1);
+    LowerAscii(local);
+    if (CSCRIPT* found = g_ScriptList.Find(local)) return found;
+  }
   CSTRING lower(scriptName);
   lower.MakeLower();
   if (CSCRIPT* found = g_ScriptList.Find(lower.GetString())) return found;

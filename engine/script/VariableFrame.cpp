@@ -69,6 +69,9 @@ bool CVARIABLEFRAME::Read(SCRIPTREADER& reader)
       return false;
     }
   }
+  m_kindsInUse = 0;
+  for (int kind = 0; kind < kValueKinds; ++kind)
+    if (m_tables[kind].count > 0) m_kindsInUse |= 1u << kind;
   return true;
 }
 
@@ -127,13 +130,19 @@ bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind, size_t& storageLe
 
 void CVARIABLEFRAME::ResetValues()
 {
-  for (int kind = 0; kind < kValueKinds; ++kind) {
+  for (uint32_t kinds = m_kindsInUse; kinds; kinds &= kinds - 1) {
+    const int kind = __builtin_ctz(kinds);
     const VARIABLE_TABLE& table = m_tables[kind];
     for (int i = 0; i < table.count; ++i) {
       VARIABLE_DECL& decl = table.decls[i];
       if (!decl.storage) continue;
       if (decl.reference) {
         std::memset(decl.storage, 0, sizeof(REFERENCE_CELL) * static_cast<size_t>(decl.count));
+      } else if (kind == KIND_INT || kind == KIND_FLOAT) {
+        // The commonest locals, kept inline: every return resets its script's variables.
+        static_assert(sizeof(float) == sizeof(int32_t), "a float zero is an int zero");
+        if (decl.count == 1) *static_cast<int32_t*>(decl.storage) = 0;
+        else std::memset(decl.storage, 0, sizeof(int32_t) * static_cast<size_t>(decl.count));
       } else {
         ResetElements(kind, decl.storage, static_cast<size_t>(decl.count));
       }
@@ -143,6 +152,7 @@ void CVARIABLEFRAME::ResetValues()
 
 void CVARIABLEFRAME::Release()
 {
+  m_kindsInUse = 0;
   bool any = false;
   for (const auto& table : m_tables) any = any || table.decls;
   if (!any) {

@@ -1,6 +1,7 @@
 // A variable frame: every declared variable of one scope, grouped by value kind. Each loaded
 // script has one for its locals; the environment holds the one of the globals.
 #pragma once
+#include <cstdint>
 #include "script/Variable.h"
 
 class SCRIPTREADER;
@@ -36,6 +37,7 @@ private:
   void UnbindReferencesTo(const CVARIABLEFRAME& released);
 
   VARIABLE_TABLE m_tables[kValueKinds];
+  uint32_t m_kindsInUse = 0;   // a bit per kind whose table has declarations (a reset walks only those)
   // Every live frame, so that a release can unbind the references that point into it.
   CVARIABLEFRAME* m_nextFrame;
   CVARIABLEFRAME* m_previousFrame;

@@ -200,6 +200,9 @@ public:
   }
   unsigned GetCount(bool fromCurrent = false) const { return GetByteSize(fromCurrent) / unsigned(sizeof(T)); }
 
+  // Elements the array's own block holds (end may stand before the last); 0 for an attached buffer.
+  size_t GetCapacity() const { return m_block ? m_capacity : 0; }
+
   // end := start + count elements; never past what the array allocated itself.
   void SetEnd(int count)
   {
@@ -353,15 +356,18 @@ private:
   void TakeGuards()
   {
     m_guardBefore = ReadWord(reinterpret_cast<const char*>(m_start) - sizeof(uint32_t));
-    m_guardAfter = ReadWord(m_end);
+    m_guardAfter = ReadWord(GuardEnd());
   }
+
+  // The word after the elements: past the whole block even while the end stands before it.
+  const T* GuardEnd() const { return m_block ? ElementsOf(m_block) + m_capacity : m_end; }
 
   void CheckGuards() const
   {
     if (!m_guard || !m_block || !m_start || !m_end) return;
     if (ReadWord(reinterpret_cast<const char*>(m_start) - sizeof(uint32_t)) != m_guardBefore)
       OnError(ERR_GUARD_BEFORE);
-    if (ReadWord(m_end) != m_guardAfter) OnError(ERR_GUARD_AFTER);
+    if (ReadWord(GuardEnd()) != m_guardAfter) OnError(ERR_GUARD_AFTER);
   }
 
   // Releases an owned buffer and leaves no buffer; options and tag stay.

@@ -5,6 +5,7 @@
 // one, and every operation that would step outside stays where it is. Clearing the list, or
 // removing the element a saved cursor stands on, moves those cursors to safe places.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <list>
@@ -167,7 +168,7 @@ std::string MapListName(const T& object)
 template <class T>
 class CMAPLIST {
 public:
-  typedef std::map<std::string, T*> MAP;
+  typedef std::map<std::string, T*, std::less<>> MAP;   // found by a name without a copy
 
   CMAPLIST() : m_Cursor(m_Entries.end()) {}
   CMAPLIST(const CMAPLIST&) = delete;
@@ -182,6 +183,7 @@ public:
     if (!object) return nullptr;
     auto placed = m_Entries.emplace(MapListName(*object), object);
     if (!placed.second && placed.first->second != object) delete object;
+    if (placed.second) ++m_Generation;
     return placed.first->second;
   }
   // The object of that name, null when absent or for a null name; the cursor goes to the entry.
@@ -198,6 +200,7 @@ public:
     auto it = m_Entries.find(MapListName(*object));
     if (it == m_Entries.end() || it->second != object) return;
     m_Cursor = m_Entries.erase(it);
+    ++m_Generation;
     delete object;
   }
   // Deletes every object and empties the map.
@@ -206,8 +209,12 @@ public:
     for (auto& entry : m_Entries) delete entry.second;
     m_Entries.clear();
     m_Cursor = m_Entries.end();
+    ++m_Generation;
   }
   int GetCount() const { return static_cast<int>(m_Entries.size()); }
+  // Changes whenever an object comes or goes: an object found earlier under the same generation
+  // is still the one held.
+  uint64_t GetGeneration() const { return m_Generation; }
 
   // A walk in name order.
   void MoveFirst() { m_Cursor = m_Entries.begin(); }
@@ -220,5 +227,6 @@ public:
 
 protected:
   MAP m_Entries;
+  uint64_t m_Generation = 0;
   typename MAP::iterator m_Cursor;
 };

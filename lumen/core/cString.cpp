@@ -15,7 +15,13 @@ struct TEXT;
 
 template <>
 struct TEXT<char> {
-  static size_t Len(const char* s) { return std::strlen(s); }
+  // Measured in line: most texts are short, and the runtime library's call costs more than them.
+  static size_t Len(const char* s)
+  {
+    size_t n = 0;
+    while (s[n]) ++n;
+    return n;
+  }
   static size_t Step(const char* p) { return IsDoubleByteChar(p) ? 2 : 1; }
   static const char* Search(const char* from, const char* sub) { return FindSubText(from, sub); }
   static int Sensitive(const char* a, const char* b) { return std::strcmp(a, b); }
@@ -68,7 +74,15 @@ bool Inside(const CH* p, const CH* buffer, size_t capacity)
 template <typename CH>
 void CopyUnits(CH* dst, const CH* src, size_t n)
 {
-  if (n) std::memmove(dst, src, n * sizeof(CH));
+  // Short copies in line, forward or back as they overlap; long ones through the library.
+  constexpr size_t kInline = 32;
+  if (n > kInline) {
+    std::memmove(dst, src, n * sizeof(CH));
+  } else if (dst < src || dst >= src + n) {
+    for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+  } else {
+    for (size_t i = n; i > 0; --i) dst[i - 1] = src[i - 1];
+  }
 }
 
 // Longest prefix of the n units at s, at most max units, that ends on a character boundary.
@@ -157,6 +171,19 @@ template <typename CH>
 void CSTRINGBASE<CH>::Clear()
 {
   ReleaseAll();
+}
+
+template <typename CH>
+void CSTRINGBASE<CH>::Empty()
+{
+  if (!m_Text) {
+    const CH nothing[1] = {0};
+    AssignRaw(nothing, 0);
+    return;
+  }
+  m_Text[0] = 0;
+  m_Length = 0;
+  Changed();
 }
 
 template <typename CH>

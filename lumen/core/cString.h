@@ -33,6 +33,8 @@ public:
 
   // State.
   void Clear();
+  // The text becomes "" and keeps its buffer for what is written next.
+  void Empty();
   void SetCaseMode(bool caseSensitive);
   bool IsCaseSensitive() const;
   const CH* GetString() const { return m_Text; }

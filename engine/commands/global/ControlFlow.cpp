@@ -115,7 +115,7 @@ int CGLOBALCOMMAND::Return()
     reg.boolValue = a && a->value[KIND_BOOL] ? a->boolValue : 0;
     reg.floatValue = a && a->value[KIND_FLOAT] ? a->floatValue : 0.0f;
     if (a && a->value[KIND_STRING] && a->stringValue.GetString()) reg.stringValue = a->stringValue.GetString();
-    else reg.stringValue = "";
+    else reg.stringValue.Empty();
   }
   return COMMAND_END;
 }

@@ -28,29 +28,29 @@ static const COMMANDENTRY<CGLOBALCOMMAND> kGlobalCommands[] = {
   {CMD_JUMP_SCRIPT, "JumpScript", &G::JumpScript},
   {CMD_SHOW_MESSAGE, "ShowMessage", &G::ShowMessage},
   {CMD_SHOW_MESSAGE_EX, "ShowMessageEx", &G::ShowMessageEx},
-  {CMD_MATH_RANDOM, "MathRandom", &G::MathRandom},
-  {CMD_MATH_SIN, "MathSin", &G::MathSin},
-  {CMD_MATH_COS, "MathCos", &G::MathCos},
-  {CMD_MATH_TAN, "MathTan", &G::MathTan},
-  {CMD_MATH_SQRT, "MathSqrt", &G::MathSqrt},
-  {CMD_MATH_POW, "MathPow", &G::MathPow},
-  {CMD_MATH_ABS, "MathAbs", &G::MathAbs},
-  {CMD_MATH_FABS, "MathFabs", &G::MathFabs},
-  {CMD_MATH_ASIN, "MathAsin", &G::MathAsin},
-  {CMD_MATH_ACOS, "MathAcos", &G::MathAcos},
-  {CMD_MATH_ATAN, "MathAtan", &G::MathAtan},
+  {CMD_MATH_RANDOM, "MathRandom", &G::MathRandom, true},
+  {CMD_MATH_SIN, "MathSin", &G::MathSin, true},
+  {CMD_MATH_COS, "MathCos", &G::MathCos, true},
+  {CMD_MATH_TAN, "MathTan", &G::MathTan, true},
+  {CMD_MATH_SQRT, "MathSqrt", &G::MathSqrt, true},
+  {CMD_MATH_POW, "MathPow", &G::MathPow, true},
+  {CMD_MATH_ABS, "MathAbs", &G::MathAbs, true},
+  {CMD_MATH_FABS, "MathFabs", &G::MathFabs, true},
+  {CMD_MATH_ASIN, "MathAsin", &G::MathAsin, true},
+  {CMD_MATH_ACOS, "MathAcos", &G::MathAcos, true},
+  {CMD_MATH_ATAN, "MathAtan", &G::MathAtan, true},
   {CMD_ARRAY_FILL, "ArrayFill", &G::ArrayFill},
   {CMD_ARRAY_SET_LIST, "ArraySetList", &G::ArraySetList},
   {CMD_ARRAY_COPY, "ArrayCopy", &G::ArrayCopy},
-  {CMD_CLAMP, "Clamp", &G::Clamp},
-  {CMD_ASSIGN_IF_GREATER, "AssignIfGreater", &G::AssignIfGreater},
-  {CMD_ASSIGN_IF_LESS, "AssignIfLess", &G::AssignIfLess},
-  {CMD_SELECT_INT, "SelectInt", &G::SelectInt},
-  {CMD_TEST_EQUAL, "TestEqual", &G::TestEqual},
-  {CMD_SELECT_FLOAT, "SelectFloat", &G::SelectFloat},
-  {CMD_SELECT_STRING, "SelectString", &G::SelectString},
+  {CMD_CLAMP, "Clamp", &G::Clamp, true},
+  {CMD_ASSIGN_IF_GREATER, "AssignIfGreater", &G::AssignIfGreater, true},
+  {CMD_ASSIGN_IF_LESS, "AssignIfLess", &G::AssignIfLess, true},
+  {CMD_SELECT_INT, "SelectInt", &G::SelectInt, true},
+  {CMD_TEST_EQUAL, "TestEqual", &G::TestEqual, true},
+  {CMD_SELECT_FLOAT, "SelectFloat", &G::SelectFloat, true},
+  {CMD_SELECT_STRING, "SelectString", &G::SelectString, true},
   {CMD_PUSH_RESULT, "PushResult", &G::PushResult},
-  {CMD_IN_LIST, "InList", &G::InList},
+  {CMD_IN_LIST, "InList", &G::InList, true},
   {CMD_ARRAY_UPDATE_WHERE, "ArrayUpdateWhere", &G::ArrayUpdateWhere},
   {CMD_ARRAY_UPDATE_WHERE_INDEXED, "ArrayUpdateWhereIndexed", &G::ArrayUpdateWhereIndexed},
   {CMD_ARRAY_COLLECT_WHERE, "ArrayCollectWhere", &G::ArrayCollectWhere},
@@ -76,6 +76,11 @@ const CCOMMANDTABLE<CGLOBALCOMMAND>& CGLOBALCOMMAND::Table()
 {
   static const CCOMMANDTABLE<CGLOBALCOMMAND> table(kGlobalCommands);
   return table;
+}
+
+bool CGLOBALCOMMAND::IsQuick(int32_t code) const
+{
+  return Table().IsQuick(code);
 }
 
 const char* CGLOBALCOMMAND::NameOf(int32_t code) const

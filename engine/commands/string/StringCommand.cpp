@@ -11,26 +11,26 @@ namespace {
 using S = CSTRINGCOMMAND;
 
 static const COMMANDENTRY<CSTRINGCOMMAND> kStringCommands[] = {
-  {CMD_STR_SUBSTRING, "StrSubstring", &S::StrSubstring},
-  {CMD_STR_INSERT, "StrInsert", &S::StrInsert},
-  {CMD_STR_DELETE, "StrDelete", &S::StrDelete},
-  {CMD_STR_LENGTH, "StrLength", &S::StrLength},
-  {CMD_STR_FILE_NAME, "StrFileName", &S::StrFileName},
-  {CMD_STR_FOLDER_PART, "StrFolderPart", &S::StrFolderPart},
-  {CMD_STR_EXTENSION, "StrExtension", &S::StrExtension},
-  {CMD_STR_FIND_FROM, "StrFindFrom", &S::StrFindFrom},
-  {CMD_STR_REMOVE_ALL, "StrRemoveAll", &S::StrRemoveAll},
-  {CMD_STR_BEFORE, "StrBefore", &S::StrBefore},
-  {CMD_STR_AFTER, "StrAfter", &S::StrAfter},
-  {CMD_STR_COUNT, "StrCount", &S::StrCount},
-  {CMD_STR_FORMAT, "StrFormat", &S::StrFormat},
-  {CMD_STR_TO_INT, "StrToInt", &S::StrToInt},
-  {CMD_STR_TO_FLOAT, "StrToFloat", &S::StrToFloat},
-  {CMD_INT_TO_WIDE_DIGITS, "IntToWideDigits", &S::IntToWideDigits},
-  {CMD_FLOAT_TO_WIDE_DIGITS, "FloatToWideDigits", &S::FloatToWideDigits},
-  {CMD_STR_MID, "StrMid", &S::StrMid},
-  {CMD_STR_UPPER, "StrUpper", &S::StrUpper},
-  {CMD_STR_LOWER, "StrLower", &S::StrLower},
+  {CMD_STR_SUBSTRING, "StrSubstring", &S::StrSubstring, true},
+  {CMD_STR_INSERT, "StrInsert", &S::StrInsert, true},
+  {CMD_STR_DELETE, "StrDelete", &S::StrDelete, true},
+  {CMD_STR_LENGTH, "StrLength", &S::StrLength, true},
+  {CMD_STR_FILE_NAME, "StrFileName", &S::StrFileName, true},
+  {CMD_STR_FOLDER_PART, "StrFolderPart", &S::StrFolderPart, true},
+  {CMD_STR_EXTENSION, "StrExtension", &S::StrExtension, true},
+  {CMD_STR_FIND_FROM, "StrFindFrom", &S::StrFindFrom, true},
+  {CMD_STR_REMOVE_ALL, "StrRemoveAll", &S::StrRemoveAll, true},
+  {CMD_STR_BEFORE, "StrBefore", &S::StrBefore, true},
+  {CMD_STR_AFTER, "StrAfter", &S::StrAfter, true},
+  {CMD_STR_COUNT, "StrCount", &S::StrCount, true},
+  {CMD_STR_FORMAT, "StrFormat", &S::StrFormat, true},
+  {CMD_STR_TO_INT, "StrToInt", &S::StrToInt, true},
+  {CMD_STR_TO_FLOAT, "StrToFloat", &S::StrToFloat, true},
+  {CMD_INT_TO_WIDE_DIGITS, "IntToWideDigits", &S::IntToWideDigits, true},
+  {CMD_FLOAT_TO_WIDE_DIGITS, "FloatToWideDigits", &S::FloatToWideDigits, true},
+  {CMD_STR_MID, "StrMid", &S::StrMid, true},
+  {CMD_STR_UPPER, "StrUpper", &S::StrUpper, true},
+  {CMD_STR_LOWER, "StrLower", &S::StrLower, true},
   {CMD_CREATE_FOLDER, "CreateFolder", &S::CreateFolder},
 };
 
@@ -42,6 +42,11 @@ const CCOMMANDTABLE<CSTRINGCOMMAND>& CSTRINGCOMMAND::Table()
 {
   static const CCOMMANDTABLE<CSTRINGCOMMAND> table(kStringCommands);
   return table;
+}
+
+bool CSTRINGCOMMAND::IsQuick(int32_t code) const
+{
+  return Table().IsQuick(code);
 }
 
 const char* CSTRINGCOMMAND::NameOf(int32_t code) const

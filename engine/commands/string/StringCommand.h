@@ -15,6 +15,7 @@ public:
   int Execute(CSCRIPT* script) override;
   // The statement name of a code of the group, null for a code the table lacks.
   const char* NameOf(int32_t code) const;
+  bool IsQuick(int32_t code) const override;
   static const CCOMMANDTABLE<CSTRINGCOMMAND>& Table();
 
   int StrSubstring();

@@ -1,6 +1,7 @@
-// The run loop's direct form of plain int statements gives what the command group gives: each
-// script runs once directly and once through the group (the debugger's stepping turns the direct
-// form off), and the variables must agree.
+// The run loop's direct form of plain int statements, of calls, results and text tests, and of
+// command arguments gives what the command group and the evaluator give: each script runs once
+// directly and once through the group (the debugger's stepping turns the direct forms off), and the
+// variables must agree.
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -8,6 +9,9 @@
 #include <vector>
 #include "ChildProcess.h"
 #include "debugger/Debugger.h"
+#include "commands/global/GlobalCodes.h"
+#include "commands/string/StringCodes.h"
+#include "script/CallStack.h"
 #include "script/FastStatement.h"
 #include "RunLoopFixture.h"
 #include "script/Script.h"
@@ -187,22 +191,28 @@ std::vector<Direct> Cases()
   return cases;
 }
 
+// Scripts called by a program, by file name.
+typedef std::vector<std::pair<std::string, ScriptWriter>> CALLEES;
+
 class FastStatementTest : public RunLoopTest {
 protected:
   struct Values {
     int32_t ints[kInts];
     int32_t arr[kIntArray];
     float floats[4];
+    std::string texts[4];
   };
-  Values RunOnce(const ScriptWriter& w, const std::string& file, bool throughGroup)
+  Values RunOnce(const ScriptWriter& w, const std::string& file, bool throughGroup, const CALLEES& callees = {})
   {
     for (int i = 0; i < kInts; ++i) Int(i) = 0;
     for (int i = 0; i < kIntArray; ++i) Arr(i) = 0;
     for (int i = 0; i < 4; ++i) Float(i) = 0.0f;
+    for (int i = 0; i < 4; ++i) Str(i) = "";
     g_DebugBuild = throughGroup ? 1 : 0;
     g_DebugStepping = throughGroup ? 1 : 0;
     g_Debugger.runState = CDEBUGGER::RUN;
     Save(file, w, throughGroup);
+    for (const auto& callee : callees) Save(callee.first, callee.second, throughGroup);
     g_ScriptList.DeleteAll();
     EXPECT_EQ(Run(file), COMMAND_END);
     g_DebugBuild = 0;
@@ -211,7 +221,16 @@ protected:
     for (int i = 0; i < kInts; ++i) v.ints[i] = Int(i);
     for (int i = 0; i < kIntArray; ++i) v.arr[i] = Arr(i);
     for (int i = 0; i < 4; ++i) v.floats[i] = Float(i);
+    for (int i = 0; i < 4; ++i) v.texts[i] = Str(i).GetString() ? Str(i).GetString() : "(null)";
     return v;
+  }
+  void ExpectSame(const Values& direct, const Values& group)
+  {
+    for (int i = 0; i < kInts; ++i) EXPECT_EQ(direct.ints[i], group.ints[i]) << "g" << i;
+    for (int i = 0; i < kIntArray; ++i) EXPECT_EQ(direct.arr[i], group.arr[i]) << "arr" << i;
+    // Bit for bit: the same roundings in the same order.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&direct.floats[i], &group.floats[i], sizeof(float)), 0) << "f" << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(direct.texts[i], group.texts[i]) << "s" << i;
   }
 };
 
@@ -222,12 +241,7 @@ TEST_F(FastStatementTest, DirectFormsMatchTheCommandGroup)
     ScriptWriter w;
     w.Add(Prologue());
     c.build(w);
-    const Values direct = RunOnce(w, "direct.spt", false);
-    const Values group = RunOnce(w, "group.spt", true);
-    for (int i = 0; i < kInts; ++i) EXPECT_EQ(direct.ints[i], group.ints[i]) << "g" << i;
-    for (int i = 0; i < kIntArray; ++i) EXPECT_EQ(direct.arr[i], group.arr[i]) << "arr" << i;
-    // Bit for bit: the same roundings in the same order.
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&direct.floats[i], &group.floats[i], sizeof(float)), 0) << "f" << i;
+    ExpectSame(RunOnce(w, "direct.spt", false), RunOnce(w, "group.spt", true));
 
     // The translation itself: statement 1 is direct exactly when expected.
     Save("probe.spt", w);
@@ -324,6 +338,258 @@ TEST_F(FastStatementTest, ImmediatesSurviveTheExitEntries)
   EXPECT_EQ(Int(1), 21);
   EXPECT_EQ(Int(2), 93);
   g_ScriptList.DeleteAll();
+}
+
+// Calls, results and text tests: programs with the scripts they call.
+Item P(int kind, int i) { return item::Local(kind, i); }
+Statement Call(const std::string& callee, std::vector<Expr> arguments, int32_t start = 1)
+{
+  std::vector<Expr> all{{item::Int(start)}, {item::Str(callee)}};
+  for (Expr& a : arguments) all.push_back(std::move(a));
+  return stmt::Code(CMD_CALL, std::move(all));
+}
+Statement Push() { return stmt::Code(CMD_PUSH_RESULT); }
+Expr R(int kind) { return {item::Result(kind)}; }
+
+// f(a, b, c): a * 100 + b * 10 + c
+ScriptWriter Digits()
+{
+  ScriptWriter w;
+  const int a = w.Local(KIND_INT, Decl::Var("a"));
+  const int b = w.Local(KIND_INT, Decl::Var("b"));
+  const int c = w.Local(KIND_INT, Decl::Var("c"));
+  w.Add(stmt::Function({P(KIND_INT, a), P(KIND_INT, b), P(KIND_INT, c)}));
+  w.Add(stmt::Return({P(KIND_INT, a), item::Int(100), item::Op(OP_MULTIPLY), P(KIND_INT, b), item::Int(10),
+                      item::Op(OP_MULTIPLY), item::Op(OP_ADD), P(KIND_INT, c), item::Op(OP_ADD)}));
+  return w;
+}
+
+struct Program {
+  const char* name;
+  std::function<void(ScriptWriter& main, CALLEES& callees)> build;
+};
+
+std::vector<Program> Programs()
+{
+  std::vector<Program> programs;
+  programs.push_back({"CallsInALoopUseTheirResults", [](ScriptWriter& w, CALLEES& callees) {
+                        ScriptWriter add2;
+                        const int a = add2.Local(KIND_INT, Decl::Var("a"));
+                        const int b = add2.Local(KIND_INT, Decl::Var("b"));
+                        add2.Add(stmt::Function({P(KIND_INT, a), P(KIND_INT, b)}));
+                        add2.Add(stmt::Return({P(KIND_INT, a), item::Int(2), item::Op(OP_MULTIPLY), P(KIND_INT, b), item::Op(OP_ADD)}));
+                        callees.push_back({"add2.spt", add2});
+                        // The first round loads the callee through the group; the others call it directly.
+                        w.Add(stmt::If(Bin(G(2), I(5), OP_LESS), 6));
+                        w.Add(Call("ADD2.spt", {Bin(G(2), I(3), OP_REMAINDER), I(7)}));
+                        w.Add(Push());
+                        w.Add(E(Assign(G(0), Cat(G(0), Cat(R(KIND_INT), {item::Op(OP_ADD)})))));
+                        w.Add(E(Bin(G(2), I(1), OP_ADD_ASSIGN)));
+                        w.Add(stmt::Jump(-5));
+                        // The registers a return leaves besides its int.
+                        w.Add(Push());
+                        w.Add(E(Assign(Gs(0), R(KIND_STRING))));
+                      }});
+  programs.push_back({"MissingArgumentsAreZeroAndExtraOnesAreDropped", [](ScriptWriter& w, CALLEES& callees) {
+                        callees.push_back({"digits.spt", Digits()});
+                        for (int round = 0; round < 2; ++round) {
+                          w.Add(Call("digits.spt", {I(1), I(2), I(3)}));
+                          w.Add(Push());
+                          w.Add(E(Assign(G(0), R(KIND_INT))));
+                          w.Add(Call("digits.spt", {I(4)}));
+                          w.Add(Push());
+                          w.Add(E(Assign(G(1), R(KIND_INT))));
+                          w.Add(Call("digits.spt", {I(5), I(6), I(7), I(8), I(9)}));
+                          w.Add(Push());
+                          w.Add(E(Assign(G(3), R(KIND_INT))));
+                          // Started past the parameters' statement, or on it.
+                          w.Add(Call("digits.spt", {I(1), I(1), I(1)}, 0));
+                          w.Add(Push());
+                          w.Add(E(Assign(G(4), R(KIND_INT))));
+                        }
+                      }});
+  programs.push_back({"NestedCallsAndCalleesThatLeaveTheDirectForms", [](ScriptWriter& w, CALLEES& callees) {
+                        ScriptWriter inner;
+                        const int x = inner.Local(KIND_INT, Decl::Var("x"));
+                        inner.Add(stmt::Function({P(KIND_INT, x)}));
+                        inner.Add(stmt::Return({P(KIND_INT, x), P(KIND_INT, x), item::Op(OP_MULTIPLY)}));
+                        callees.push_back({"inner.spt", inner});
+                        ScriptWriter outer;
+                        const int a = outer.Local(KIND_INT, Decl::Var("a"));
+                        outer.Add(stmt::Function({P(KIND_INT, a)}));
+                        // A division by a variable goes through the group, in the middle of the callee.
+                        outer.Add(E(Assign(G(5), Bin(I(100), {P(KIND_INT, a)}, OP_DIVIDE))));
+                        outer.Add(Call("inner.spt", {{P(KIND_INT, a), item::Int(1), item::Op(OP_ADD)}}));
+                        outer.Add(Push());
+                        outer.Add(stmt::Return({item::Result(KIND_INT), item::Int(2), item::Op(OP_MULTIPLY)}));
+                        callees.push_back({"outer.spt", outer});
+                        ScriptWriter end;
+                        const int e = end.Local(KIND_INT, Decl::Var("e"));
+                        end.Add(stmt::Function({P(KIND_INT, e)}));
+                        end.Add(E(Assign(G(6), {P(KIND_INT, e)})));   // no return: the script runs to its end
+                        callees.push_back({"end.spt", end});
+                        for (int round = 0; round < 3; ++round) {
+                          w.Add(Call("outer.spt", {Bin(G(1), I(3), OP_ADD)}));
+                          w.Add(Push());
+                          w.Add(E(Assign(G(0), Cat(G(0), Cat(R(KIND_INT), {item::Op(OP_ADD)})))));
+                          w.Add(E(Bin(G(1), I(1), OP_ADD_ASSIGN)));
+                          w.Add(Call("end.spt", {G(1)}));
+                        }
+                      }});
+  programs.push_back({"ParametersOfOtherKindsGoThroughTheGroup", [](ScriptWriter& w, CALLEES& callees) {
+                        ScriptWriter half;
+                        const int f = half.Local(KIND_FLOAT, Decl::Var("f"));
+                        const int n = half.Local(KIND_INT, Decl::Var("n"));
+                        half.Add(stmt::Function({P(KIND_FLOAT, f), P(KIND_INT, n)}));
+                        half.Add(E(Assign(Gf(0), {P(KIND_FLOAT, f), item::Float(0.5f), item::Op(OP_MULTIPLY)})));
+                        half.Add(stmt::Return({P(KIND_INT, n)}));
+                        callees.push_back({"half.spt", half});
+                        ScriptWriter bump;
+                        const int r = bump.Local(KIND_INT, Decl::Ref("r"));
+                        bump.Add(stmt::Function({P(KIND_INT, r)}));
+                        bump.Add(E(Bin({P(KIND_INT, r)}, I(10), OP_ADD_ASSIGN)));
+                        callees.push_back({"bump.spt", bump});
+                        for (int round = 0; round < 2; ++round) {
+                          w.Add(Call("half.spt", {I(3), I(9)}));
+                          w.Add(Push());
+                          w.Add(E(Assign(G(0), R(KIND_INT))));
+                          w.Add(Call("bump.spt", {G(2)}));   // a reference parameter binds to g2
+                        }
+                      }});
+  programs.push_back({"ResultsAreTakenInTheirOrder", [](ScriptWriter& w, CALLEES&) {
+                        w.Add(stmt::Code(CMD_SELECT_INT, {I(1), I(1), I(5), I(6)}));
+                        w.Add(Push());
+                        w.Add(stmt::Code(CMD_SELECT_INT, {I(1), I(2), I(5), I(6)}));
+                        w.Add(Push());
+                        w.Add(E(Assign(G(1), I(40))));
+                        w.Add(E(Assign(G(0), Cat(G(1), Cat(R(KIND_INT), {item::Op(OP_ADD)})))));
+                        w.Add(E(Assign(G(2), R(KIND_INT))));
+                      }});
+  programs.push_back({"TextTestsCompareAsTheEvaluator", [](ScriptWriter& w, CALLEES&) {
+                        struct Test { const char* format; const char* literal; int op; int target; } tests[] = {
+                          {"n%d", "n4", OP_EQUAL, 0}, {"N%d", "n4", OP_EQUAL, 1}, {"n%d", "n5", OP_EQUAL, 2},
+                          {"n%d", "n5", OP_NOT_EQUAL, 3}, {"n%d", "", OP_EQUAL, 4}, {"", "", OP_EQUAL, 5},
+                        };
+                        for (const Test& t : tests) {
+                          w.Add(stmt::Code(CMD_STR_FORMAT, {{item::Str(t.format)}, I(4)}));
+                          w.Add(Push());
+                          w.Add(stmt::If({item::Result(KIND_STRING), item::Str(t.literal), item::Op(t.op)}, 2));
+                          w.Add(E(Assign(G(t.target), I(1))));
+                        }
+                      }});
+  programs.push_back({"ArgumentsInTheirDirectFormsReadAndWriteTheirVariables", [](ScriptWriter& w, CALLEES&) {
+                        w.Add(E(Assign(G(3), I(50))));
+                        w.Add(E(Assign(Gf(0), {item::Float(3.0f)})));
+                        w.Add(E(Assign(G(1), I(-23))));
+                        // Clamp writes through the variable its argument designates.
+                        w.Add(stmt::Code(CMD_CLAMP, {G(3), I(0), I(10)}));
+                        w.Add(stmt::Code(CMD_CLAMP, {Gf(0), {item::Float(0.5f)}, {item::Float(1.5f)}}));
+                        w.Add(stmt::Code(CMD_STR_FORMAT, {{item::Str("%d/%d/%s/%d/%.2f/%d")},
+                                                          Bin(G(1), I(7), OP_REMAINDER),
+                                                          Bin(Bin(I(2), G(1), OP_MULTIPLY), I(-1), OP_DIVIDE),
+                                                          {item::Str("z")},
+                                                          B(true),
+                                                          Gf(0),
+                                                          Bin(G(3), I(3), OP_SHIFT_RIGHT)}));
+                        w.Add(Push());
+                        w.Add(E(Assign(Gs(1), R(KIND_STRING))));
+                      }});
+  return programs;
+}
+
+TEST_F(FastStatementTest, CallsResultsAndArgumentsMatchTheCommandGroup)
+{
+  for (const Program& p : Programs()) {
+    SCOPED_TRACE(p.name);
+    ScriptWriter w;
+    CALLEES callees;
+    p.build(w, callees);
+    const Values direct = RunOnce(w, "direct.spt", false, callees);
+    const Values group = RunOnce(w, "group.spt", true, callees);
+    ExpectSame(direct, group);
+  }
+}
+
+// What the programs above compute, so that both ways agreeing is not both being wrong, and that
+// the statements compared are the direct ones.
+TEST_F(FastStatementTest, CallsResultsAndTextTestsAreDirectAndRight)
+{
+  const std::vector<Program> programs = Programs();
+  auto run = [&](const char* name) {
+    for (const Program& p : programs) {
+      if (std::strcmp(p.name, name) != 0) continue;
+      ScriptWriter w;
+      CALLEES callees;
+      p.build(w, callees);
+      return RunOnce(w, "direct.spt", false, callees);
+    }
+    ADD_FAILURE() << name;
+    return Values{};
+  };
+  Values v = run("CallsInALoopUseTheirResults");
+  // (0*2+7) + (1*2+7) + (2*2+7) + (0*2+7) + (1*2+7)
+  EXPECT_EQ(v.ints[0], 7 + 9 + 11 + 7 + 9);
+  EXPECT_EQ(v.texts[0], "");
+  v = run("MissingArgumentsAreZeroAndExtraOnesAreDropped");
+  EXPECT_EQ(v.ints[0], 123);
+  EXPECT_EQ(v.ints[1], 400);
+  EXPECT_EQ(v.ints[3], 567);
+  EXPECT_EQ(v.ints[4], 111);
+  v = run("NestedCallsAndCalleesThatLeaveTheDirectForms");
+  EXPECT_EQ(v.ints[0], 2 * (16 + 25 + 36));
+  EXPECT_EQ(v.ints[5], 100 / 5);
+  EXPECT_EQ(v.ints[6], 3);
+  v = run("ParametersOfOtherKindsGoThroughTheGroup");
+  EXPECT_EQ(v.ints[0], 9);
+  EXPECT_EQ(v.ints[2], 20);
+  v = run("ResultsAreTakenInTheirOrder");
+  EXPECT_EQ(v.ints[0], 45);
+  EXPECT_EQ(v.ints[2], 6);
+  v = run("TextTestsCompareAsTheEvaluator");
+  EXPECT_EQ(v.ints[0], 1);
+  EXPECT_EQ(v.ints[2], 0);
+  EXPECT_EQ(v.ints[3], 1);
+  EXPECT_EQ(v.ints[4], 0);
+  EXPECT_EQ(v.ints[5], 1);   // an empty text equals the literal "", stored as no text
+  v = run("ArgumentsInTheirDirectFormsReadAndWriteTheirVariables");
+  EXPECT_EQ(v.ints[3], 10);
+  EXPECT_EQ(v.floats[0], 1.5f);
+  EXPECT_EQ(v.texts[1], "-2/46/z/1/1.50/1");
+
+  // The statements of the first program, as the run loop sees them.
+  ScriptWriter w;
+  CALLEES callees;
+  programs[0].build(w, callees);
+  Save("probe.spt", w);
+  Save("add2.spt", callees[0].second);
+  const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(LoadScript(nullptr, "probe.spt"));
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(fast->IsDirect(i)) << i;   // all but the text assignment
+  const CFASTSTATEMENTS* callee = CFASTSTATEMENTS::For(LoadScript(nullptr, "add2.spt"));
+  EXPECT_TRUE(callee->IsDirect(0));
+  EXPECT_TRUE(callee->IsDirect(1));
+  g_ScriptList.DeleteAll();
+}
+
+TEST_F(FastStatementTest, ALoopOfDirectCallsStillSeesTheStop)
+{
+  ScriptWriter step;
+  const int a = step.Local(KIND_INT, Decl::Var("a"));
+  step.Add(stmt::Function({P(KIND_INT, a)}));
+  step.Add(E(Assign(G(0), {P(KIND_INT, a)})));
+  step.Add(stmt::Return({}));
+  Save("step.spt", step);
+  ScriptWriter w;
+  w.Add(E(Bin(G(1), I(1), OP_ADD_ASSIGN)));
+  w.Add(Call("step.spt", {G(1)}));
+  w.Add(stmt::Jump(-2));
+  Save("calls.spt", w);
+  Start("calls.spt");
+  const DWORD start = GetTickCount();
+  while (Int(0) < 1000 && GetTickCount() - start < 10000) Sleep(1);
+  EXPECT_GE(Int(0), 1000);
+  g_ScriptThread.runFlag = 0;
+  EXPECT_EQ(Finish(), COMMAND_STOP);
+  EXPECT_EQ(g_CallStack.depth, -1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include "script/Argument.h"
 #include "ChildProcess.h"
+#include "script/Evaluate.h"
 #include "script/Operand.h"
 #include "script/ResultQueue.h"
 #include "ScriptFixture.h"
@@ -106,14 +107,19 @@ TEST(OperandEntry, LoadsItemsAndBecomesTemporaries)
   e.value[KIND_RECT] = &e;   // left over from an earlier expression
   e.dereferenced = 1;
   e.SetFromOperator(text);
-  EXPECT_STREQ(e.immString.GetString(), "abc");
+  // The item's text is designated, not copied, until the entry becomes its temporary.
+  EXPECT_EQ(e.itemText, &text.text);
   EXPECT_EQ(e.immInt, 4);
   EXPECT_EQ(e.value[KIND_RECT], nullptr);
   EXPECT_EQ(e.dereferenced, 0);
+  ResolveOperand(nullptr, e);
+  EXPECT_EQ(e.value[KIND_STRING], &e.immString);
+  EXPECT_STREQ(e.immString.GetString(), "abc");
   OPERATOR plain;
   plain.kind = OPERAND_IMMEDIATE_INT;
   e.SetFromOperator(plain);
-  EXPECT_EQ(e.immString.GetString(), nullptr);
+  EXPECT_EQ(e.itemText, nullptr);
+  EXPECT_EQ(e.value[KIND_STRING], nullptr);
 
   e.MakeInt(7);
   e.MakeString("s");
