@@ -19,23 +19,29 @@ h=$(echo "$halvo" | awk '/^halvo_ns_per_iteration/ {print $2}')
 l=$(echo "$lua" | awk '/^lua_ns_per_iteration/ {print $2}')
 awk -v h="$h" -v l="$l" 'BEGIN { printf "run loop / Lua 5.4: %.2f (target <= 1.0)\n", h / l }'
 
-# The mixed workload against Lua 5.4 running the same program, part by part, in this run.
+# The mixed workload against Lua 5.4 running the same program, part by part, in this run. The two
+# take turns, rounds times, and each part's fastest time counts: other work on the machine then
+# weighs on neither side alone.
 counts="1000000 1000000 2000 1000000"   # calls, texts, array rounds (1,000 elements each), float iterations
-halvo=$(bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/mixed_bench.exe" $counts | tr -d '\r')
-lua=$(lua5.4 "$root/bench/mixed.lua" $counts)
-echo "halvo:"; echo "$halvo"
-echo "lua 5.4:"; echo "$lua"
+rounds=${HALVO_BENCH_ROUNDS:-3}
+halvo_runs=""; lua_runs=""
+for round in $(seq "$rounds"); do
+  halvo_runs+=$(bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/mixed_bench.exe" $counts | tr -d '\r')$'\n'
+  lua_runs+=$(lua5.4 "$root/bench/mixed.lua" $counts)$'\n'
+done
+echo "halvo (fastest of $rounds):"; echo -n "$halvo_runs" | awk '{ if (!($2 in ms) || $4 < ms[$2]) { ms[$2] = $4; line[$2] = $0 } } END { for (p in line) print line[p] }' | sort
+echo "lua 5.4 (fastest of $rounds):"; echo -n "$lua_runs" | awk '{ if (!($2 in ms) || $4 < ms[$2]) { ms[$2] = $4; line[$2] = $0 } } END { for (p in line) print line[p] }' | sort
 # Lines: part NAME COUNT MS RESULT...; the results must agree.
 awk 'function rest(  r, i) { r = ""; for (i = 5; i <= NF; ++i) r = r " " $i; return r }
-     NR == FNR { h[$2] = $4; hr[$2] = rest(); next }
-     { l[$2] = $4; lr[$2] = rest(); order[++n] = $2 }
+     NR == FNR { if (!($2 in h) || $4 < h[$2]) h[$2] = $4; hr[$2] = rest(); next }
+     { if (!($2 in l)) order[++n] = $2; if (!($2 in l) || $4 < l[$2]) l[$2] = $4; lr[$2] = rest() }
      END {
        for (i = 1; i <= n; ++i) {
          p = order[i]; th += h[p]; tl += l[p]
          printf "mixed %-5s / Lua 5.4: %.2f (target <= 1.0)%s\n", p, h[p] / l[p], hr[p] == lr[p] ? "" : "  RESULTS DIFFER"
        }
        printf "mixed whole / Lua 5.4: %.2f (target <= 1.0)\n", th / tl
-     }' <(echo "$halvo") <(echo "$lua")
+     }' <(echo -n "$halvo_runs") <(echo -n "$lua_runs")
 
 # Start-up of halvo.exe on a writer-made game against a bare Direct3D 9 program, in this run.
 halvo_exe="Z:$(echo "$build/engine/halvo.exe" | tr / '\\')"   # the program just built, as Wine names it

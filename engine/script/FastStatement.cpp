@@ -325,7 +325,7 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
   return f;
 }
 
-constexpr int kCallArguments = 16;   // int arguments a direct call passes after the callee's name
+constexpr int kCallArguments = 16;   // int arguments a direct call passes after the callee's name, at most
 
 bool IsText(const OPERATOR& item, int32_t kind) { return item.kind == kind; }
 
@@ -624,12 +624,12 @@ int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget) 
   const CFASTSTATEMENTS* calleeStatements = For(callee);
   const PARAMETERS& parameters = calleeStatements->m_Parameters;
   if (!parameters.direct) return COMMAND_AGAIN;
-  int32_t values[kCallArguments];
+  // Stored as they are computed: the arguments read the caller's variables, never the callee's
+  // (a script cannot call itself), and computing one changes nothing.
   const size_t n = site.arguments.size();
-  for (size_t i = 0; i < n; ++i) values[i] = site.arguments[i].Run();
-  const int32_t start = site.start.Run();
   for (size_t j = 0; j < parameters.targets.size(); ++j)
-    if (parameters.targets[j]) *parameters.targets[j] = j < n ? values[j] : 0;
+    if (int32_t* target = parameters.targets[j]) *target = j < n ? site.arguments[j].Run() : 0;
+  const int32_t start = site.start.Run();
   callee->position = start;
   script->position = f.self;
   int r = COMMAND_DONE;

@@ -71,7 +71,7 @@ int ReadField(const char* p, size_t& i, size_t length)
 // The text of one piece, bounded, cut only between whole characters.
 class PIECEOUT {
 public:
-  void Add(const char* s, size_t n)
+  __attribute__((optimize("no-tree-loop-distribute-patterns"))) void Add(const char* s, size_t n)
   {
     if (n > kFormatPieceLimit - m_Used) n = WholeCharacters(s, n, kFormatPieceLimit - m_Used);
     // Pieces are short: copied in line rather than through the library.
@@ -149,7 +149,7 @@ void FormatNumber(PIECEOUT& out, const SPEC& spec, char letter, const FORMATVALU
 
 }  // namespace
 
-void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVALUE& value)
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVALUE& value)
 {
   PIECEOUT o;
   bool used = false;
@@ -190,7 +190,8 @@ void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVAL
     used = true;
     if (letter == 's' || letter == 'c') {
       if (value.kind != FORMATVALUE::TEXT || !value.text) continue;
-      size_t n = std::strlen(value.text);
+      size_t n = 0;
+      while (value.text[n]) ++n;
       if (letter == 'c') n = WholeCharacters(value.text, n, IsLeadByte(static_cast<unsigned char>(value.text[0])) ? 2 : 1);
       else if (spec.precision >= 0 && n > static_cast<size_t>(spec.precision))
         n = WholeCharacters(value.text, n, static_cast<size_t>(spec.precision));
@@ -228,7 +229,7 @@ bool FormatText(CSTRING& out, const char* text, const FORMATVALUE* values, int v
 
 const char kFormatValuesMessage[] = "可変長文字列の引数の個数が足りません";
 
-const char* CSCRIPT::FormatArgument(int i)
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) const char* CSCRIPT::FormatArgument(int i)
 {
   const SCRIPT* statement = GetStatement(position);
   const int count = statement ? static_cast<int>(arguments.GetCount()) : 0;
@@ -238,7 +239,9 @@ const char* CSCRIPT::FormatArgument(int i)
     formatBuffer.Clear();
     return nullptr;
   }
-  if (i == count - 1 || !std::strchr(text, '%')) {
+  bool conversions = false;
+  for (const char* p = text; *p && !conversions; ++p) conversions = *p == '%';
+  if (i == count - 1 || !conversions) {
     formatBuffer = text;
     return formatBuffer.GetString();
   }

@@ -15,8 +15,9 @@ struct TEXT;
 
 template <>
 struct TEXT<char> {
-  // Measured in line: most texts are short, and the runtime library's call costs more than them.
-  static size_t Len(const char* s)
+  // Measured in line (the loop is kept a loop): most texts are short, and the runtime library's
+  // call costs more than they do.
+  __attribute__((optimize("no-tree-loop-distribute-patterns"))) static size_t Len(const char* s)
   {
     size_t n = 0;
     while (s[n]) ++n;
@@ -72,7 +73,7 @@ bool Inside(const CH* p, const CH* buffer, size_t capacity)
 }
 
 template <typename CH>
-void CopyUnits(CH* dst, const CH* src, size_t n)
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void CopyUnits(CH* dst, const CH* src, size_t n)
 {
   // Short copies in line, forward or back as they overlap; long ones through the library.
   constexpr size_t kInline = 32;
@@ -820,7 +821,7 @@ const char* CSTRING::operator=(const char* text)
     Clear();
     return nullptr;
   }
-  AssignRaw(text, std::strlen(text));
+  AssignRaw(text, TEXT<char>::Len(text));
   return m_Text;
 }
 
