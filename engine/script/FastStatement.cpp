@@ -610,8 +610,9 @@ void CFASTSTATEMENTS::BuildParameters(CSCRIPT* script)
   }
 }
 
-int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget) const
+int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget, bool& generalRan) const
 {
+  generalRan = false;
   const CALLSITE& site = m_Calls[static_cast<size_t>(f.site)];
   // A callee not loaded yet, or one that is running, goes through the group (which loads it or
   // reports the recursion).
@@ -649,9 +650,13 @@ int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget) 
     --callee->activeCount;
     --g_CallStack.depth;
     // Anything else: the run loop takes the callee on from where it stands.
-    if (!ended) r = RunScript(callee);
+    if (!ended) {
+      r = RunScript(callee);
+      generalRan = true;
+    }
   } else {
     r = RunScript(callee);
+    generalRan = true;
   }
   if (callee->releaseAfterCall) g_ScriptList.Release(callee);
   if (!IsRunning()) return COMMAND_STOP;
@@ -675,7 +680,7 @@ bool CFASTSTATEMENTS::IsCurrent(const CSCRIPT* script) const
          m_GlobalTables == g_Environment.globals.Table(KIND_INT).decls &&
          m_LocalFloatTables == script->locals.Table(KIND_FLOAT).decls &&
          m_GlobalFloatTables == g_Environment.globals.Table(KIND_FLOAT).decls &&
-         m_StatementStorage == (script->statementCount > 0 ? script->statements.GetAt(0) : nullptr) &&
+         m_StatementStorage == (script->statementCount > 0 ? script->statements.GetStart() : nullptr) &&
          m_Count == script->statementCount;
 }
 
@@ -697,7 +702,7 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
   m_GlobalTables = g_Environment.globals.Table(KIND_INT).decls;
   m_LocalFloatTables = script->locals.Table(KIND_FLOAT).decls;
   m_GlobalFloatTables = g_Environment.globals.Table(KIND_FLOAT).decls;
-  m_StatementStorage = script->statementCount > 0 ? script->statements.GetAt(0) : nullptr;
+  m_StatementStorage = script->statementCount > 0 ? script->statements.GetStart() : nullptr;
   const int32_t count = script->statementCount > 0 ? script->statementCount : 0;
   m_Statements.assign(static_cast<size_t>(count), FASTSTATEMENT());
   m_Calls.clear();
@@ -917,10 +922,9 @@ resultArith:
   HALVO_STORE(IntArith(f->arith, *f->left, g_ResultQueue.staging.intValue));
 textTest: {
   g_ResultQueue.Pop();
-  // Compared as the evaluator compares its two temporaries.
-  m_Scratch = g_ResultQueue.staging.stringValue;
+  // Compared as the evaluator compares its two temporaries (texts of one comparison rule, no copy).
   const CSTRING* literal = m_Literals[static_cast<size_t>(f->site)];
-  if (TextsEqual(m_Scratch, literal ? *literal : m_NoText) == f->equal) HALVO_GO(f->nextAt);
+  if (TextsEqual(g_ResultQueue.staging.stringValue, literal ? *literal : m_NoText) == f->equal) HALVO_GO(f->nextAt);
   HALVO_GO(f->alternativeAt);
 }
 ret:
@@ -934,14 +938,16 @@ ret:
   script->position = f->self;
   return COMMAND_END;
 call: {
-  const int r = Call(script, *f, budget);
+  bool generalRan;
+  const int r = Call(script, *f, budget, generalRan);
   if (r == COMMAND_AGAIN) goto group;
   if (r != COMMAND_DONE) {
     script->position = f->self;
     return r;
   }
-  // The callee may have read the variables anew: the loop then takes the statements afresh.
-  if (!IsCurrent(script)) {
+  // A statement of the callee's groups may have read the variables anew: the loop then takes the
+  // statements afresh.
+  if (generalRan && !IsCurrent(script)) {
     script->position = f->nextAt->self;
     return COMMAND_DONE;
   }

@@ -198,12 +198,12 @@ private:
   void BuildArguments(CSCRIPT* script);
   void BuildParameters(CSCRIPT* script);
   int RunWithin(CSCRIPT* script, int& budget) const;
-  int Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget) const;
+  // generalRan: statements went through their groups on the way (the callee ran in the run loop).
+  int Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget, bool& generalRan) const;
 
   std::vector<CALLSITE> m_Calls;
   std::vector<CDIRECTINT> m_Returns;
   std::vector<const CSTRING*> m_Literals;
-  mutable CSTRING m_Scratch;              // the text register as a comparison reads it
   const CSTRING m_NoText;                 // a literal of no length
   PARAMETERS m_Parameters;
   std::vector<DIRECTARGUMENT> m_Arguments;

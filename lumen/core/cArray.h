@@ -190,6 +190,8 @@ public:
     return *this;
   }
   bool IsAtEnd() const { return m_current == m_end; }
+  // The first element without the checks, for telling one buffer from another.
+  const T* GetStart() const { return m_start; }
   T* GetCurrent() { return m_current; }
   const T* GetCurrent() const { return m_current; }
   unsigned GetByteSize(bool fromCurrent = false) const

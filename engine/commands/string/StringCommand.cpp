@@ -159,7 +159,12 @@ int CSTRINGCOMMAND::StrCount()
 
 int CSTRINGCOMMAND::StrFormat()
 {
-  return StringResult(script->FormatArgument(0));
+  const char* text = script->FormatArgument(0);
+  if (!text || text != script->formatBuffer.GetString()) return StringResult(text);
+  // The text was made in the format buffer, which the next format overwrites anyway: the register
+  // takes it over instead of a copy.
+  Register().Swap(script->formatBuffer);
+  return resultCode;
 }
 
 int CSTRINGCOMMAND::StrToInt()
