@@ -8,6 +8,7 @@
 #include "script/RunLoop.h"
 #include "host/ScriptThread.h"
 #include "host/Shutdown.h"
+#include "host/StartupLog.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "core/cRange.h"
@@ -82,6 +83,7 @@ void StartScriptThread()
   } else {
     g_ScriptThread.waitFlag = 0;
     g_ScriptThread.Start(ScriptThreadMain, nullptr);
+    LogStartupStep(STARTUP_SCRIPTTHREAD);
   }
   g_MainWindow.m_Timer.Set(kFrameTimerMs);
 }
