@@ -39,4 +39,4 @@ awk 'function rest(  r, i) { r = ""; for (i = 5; i <= NF; ++i) r = r " " $i; ret
 
 # Start-up of halvo.exe on a writer-made game against a bare Direct3D 9 program, in this run.
 halvo_exe="Z:$(echo "$build/engine/halvo.exe" | tr / '\\')"   # the program just built, as Wine names it
-bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 7 "$halvo_exe"
+bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 11 "$halvo_exe"

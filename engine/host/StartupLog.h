@@ -16,8 +16,8 @@ enum STARTUPSTEP {
   STARTUP_SOUND,          // the sound device made
   STARTUP_TEXT,           // text settings applied
   STARTUP_SHOWN,          // the game window shown
-  STARTUP_SCRIPTTHREAD,   // the script thread started
-  STARTUP_FIRSTPRESENT,   // the first frame a script presents
+  STARTUP_SCRIPTTHREAD,   // the script thread runs
+  STARTUP_FIRSTPRESENT,   // the scripts' first present statement
   STARTUP_STEPS
 };
 

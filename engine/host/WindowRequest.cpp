@@ -8,7 +8,6 @@
 #include "script/RunLoop.h"
 #include "host/ScriptThread.h"
 #include "host/Shutdown.h"
-#include "host/StartupLog.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "core/cRange.h"
@@ -83,7 +82,6 @@ void StartScriptThread()
   } else {
     g_ScriptThread.waitFlag = 0;
     g_ScriptThread.Start(ScriptThreadMain, nullptr);
-    LogStartupStep(STARTUP_SCRIPTTHREAD);
   }
   g_MainWindow.m_Timer.Set(kFrameTimerMs);
 }
