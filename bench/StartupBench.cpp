@@ -213,6 +213,7 @@ int main(int argc, char** argv)
               engineFirst, MedianOf(engine, &RUN::told), MedianOf(engine, &RUN::exited));
   std::printf("bare Direct3D 9 to its first present: %7.1f ms (seen here after %7.1f ms, its end %7.1f ms)\n",
               bareFirst, MedianOf(bare, &RUN::told), MedianOf(bare, &RUN::exited));
-  std::printf("start-up / bare Direct3D 9: %.2f (target <= 1.5)\n", engineFirst / bareFirst);
-  return 0;
+  const double ratio = engineFirst / bareFirst;
+  std::printf("start-up / bare Direct3D 9: %.2f (target <= 1.5) %s\n", ratio, ratio <= 1.5 ? "ok" : "ABOVE TARGET");
+  return ratio <= 1.5 ? 0 : 1;
 }
