@@ -4,8 +4,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 cmake --build "$build" -j 8 --target pack_bench script_load_bench skip_map_bench run_loop_bench mixed_bench startup_bench halvo picture_load_bench sprite_bench font_bench ogg_load_bench
+# A benchmark below its target ends non-zero; the others still run, and so does this script.
+status=0
 for bench in pack_bench script_load_bench skip_map_bench picture_load_bench sprite_bench font_bench ogg_load_bench; do
-  bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/$bench.exe"
+  bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/$bench.exe" || status=1
 done
 
 # The run loop against Lua 5.4 running the same loop, in this run.
@@ -45,4 +47,5 @@ awk 'function rest(  r, i) { r = ""; for (i = 5; i <= NF; ++i) r = r " " $i; ret
 
 # Start-up of halvo.exe on a writer-made game against a bare Direct3D 9 program, in this run.
 halvo_exe="Z:$(echo "$build/engine/halvo.exe" | tr / '\\')"   # the program just built, as Wine names it
-bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 7 "$halvo_exe"
+bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 11 "$halvo_exe" || status=1
+exit $status

@@ -8,6 +8,7 @@
 #include "host/Ini.h"
 #include "host/MainWindow.h"
 #include "host/MenuItems.h"
+#include "host/StartupLog.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
 #include "presentation/Skip.h"
@@ -55,30 +56,42 @@ bool OtherGameWindowExists(const char* caption)
 void CINI::Initialize()
 {
   ReadFile();
+  LogStartupStep(STARTUP_SETTINGS);
   if (!g_SkipMapList.Load()) {
     StopWithError(kSkipMapFailed, g_SkipMapList.GetPathText());
   }
+  LogStartupStep(STARTUP_SKIPMAP);
   Apply();
 }
 
 void CINI::Apply()
 {
   g_Environment.BuildFolders();
+  LogStartupStep(STARTUP_FOLDERS);
   LoadGlobalData();
+  LogStartupStep(STARTUP_GLOBALDATA);
   CheckOtherInstance();
   ApplyCaption();
   ApplyIcon();
   LoadStartScripts();
+  LogStartupStep(STARTUP_SCRIPTS);
   ApplyFeatureFlags();
   BuildMenuBar();
+  LogStartupStep(STARTUP_MENU);
   ApplyDisplay();
+  LogStartupStep(STARTUP_DISPLAY);
   ApplySound();
+  LogStartupStep(STARTUP_SOUND);
   ApplyTextSettings();
+  LogStartupStep(STARTUP_TEXT);
   // The CD audio, MIDI, mixer and key-assignment steps attach here with their
   // objects. The cursor is the arrow until the scripts change it.
   g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
-  if (!anotherInstance) g_MainWindow.m_Visible.Set(true);
+  if (!anotherInstance) {
+    g_MainWindow.m_Visible.Set(true);
+    LogStartupStep(STARTUP_SHOWN);
+  }
   startupCompleted = 1;
 }
 
@@ -214,9 +227,7 @@ void CINI::ApplyDisplay()
     const D3DCAPS9& caps = g_DGraphics.GetCaps();
     if (caps.MaxTextureWidth < kMinimumTextureSize || caps.MaxTextureHeight < kMinimumTextureSize)
       StopWithError("%s", kTextureTooSmall);
-    RECT all{0, 0, 0, 0};
-    g_DGraphics.Present(true, all);
-    g_DGraphics.Present(true, all);
+    g_DGraphics.ClearBuffers();
   }
   g_MainWindow.m_Menu.Redraw();
   g_MainWindow.m_Client.SetSize(size.width, size.height);

@@ -8,6 +8,7 @@
 #include "host/MenuItems.h"
 #include "script/RunLoop.h"
 #include "host/Shutdown.h"
+#include "host/StartupLog.h"
 #include "script/ErrorReport.h"
 #include "host/ScriptThread.h"
 #include "host/WindowRequest.h"
@@ -54,6 +55,7 @@ void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
 
 int RunGame(HINSTANCE instance)
 {
+  LogStartupStep(STARTUP_ENTRY);
   COMGUARD com;
   // The software effects learn once, before anything draws, which routines the processor runs.
   CEFFECT::Initialize();
@@ -75,6 +77,7 @@ int RunGame(HINSTANCE instance)
     g_FontSmoothing.Restore();
     return -1;
   }
+  LogStartupStep(STARTUP_WINDOW);
   g_Application.m_DialogOwner = g_MainWindow.GetHandle();
   SetGameWindow(g_MainWindow.GetHandle());
   g_Application.Run();

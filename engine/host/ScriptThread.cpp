@@ -4,6 +4,7 @@
 #include "script/CallStack.h"
 #include "script/Command.h"
 #include "host/Environment.h"
+#include "host/StartupLog.h"
 #include "script/ErrorReport.h"
 #include "script/Random.h"
 #include "script/ResultQueue.h"
@@ -64,6 +65,7 @@ void RunEndScript()
 
 unsigned __stdcall ScriptThreadMain(void*)
 {
+  LogStartupStep(STARTUP_SCRIPTTHREAD);
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   g_ScriptThread.runFlag = 1;
   RunStartupScript();

@@ -1,4 +1,5 @@
 #include "system/cProcess.h"
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -43,4 +44,13 @@ DWORD CPROCESS::GetExitCode() const
   DWORD code = STILL_ACTIVE;
   if (m_Info.hProcess) GetExitCodeProcess(m_Info.hProcess, &code);
   return code;
+}
+
+double GetMillisecondsSinceProcessStart()
+{
+  FILETIME created, exited, kernel, user, now;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) { return (static_cast<int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;   // 100 ns ticks
 }

@@ -24,3 +24,7 @@ private:
   STARTUPINFOA m_Startup;
   PROCESS_INFORMATION m_Info;
 };
+
+// Milliseconds since the calling process was created (its creation time from GetProcessTimes),
+// with fractions; 0 when the system does not give that time.
+double GetMillisecondsSinceProcessStart();

@@ -69,7 +69,10 @@ void CPROCESSORINFO::ReadCommon(unsigned eax, unsigned edx)
   sse2 = (edx >> 26) & 1;
 }
 
-bool CPROCESSORINFO::Identify()
+bool CPROCESSORINFO::Identify() { return Fill(true); }
+bool CPROCESSORINFO::IdentifyFeatures() { return Fill(false); }
+
+bool CPROCESSORINFO::Fill(bool measureClock)
 {
   if (!HasCpuid()) return false;
   unsigned a, b, c, d;
@@ -84,7 +87,7 @@ bool CPROCESSORINFO::Identify()
 
   Cpuid(1, a, b, c, d);
   ReadCommon(a, d);
-  const int mhz = (d >> 4) & 1 ? MeasureClock() : 0;
+  const int mhz = measureClock && (d >> 4) & 1 ? MeasureClock() : 0;
   if (intel) {
     amd3dNow = amd3dNowExt = 0;
     DescribeIntel(mhz);

@@ -14,6 +14,9 @@ public:
 
   // Fills the record from CPUID; false only when the processor has no CPUID instruction.
   bool Identify();
+  // Identify without the clock measurement and its half-second wait: the same fields, the
+  // description without a rate. For callers that only ask what the processor can do.
+  bool IdentifyFeatures();
   // True when the ID bit of the flags register can be toggled; otherwise the description tells so.
   bool HasCpuid();
   // Clock rate in MHz from the time-stamp counter over half a second.
@@ -37,5 +40,6 @@ public:
   char description[kDescriptionSize];
 
 private:
+  bool Fill(bool measureClock);
   void ReadCommon(unsigned eax, unsigned edx);
 };

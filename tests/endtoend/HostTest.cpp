@@ -1,14 +1,20 @@
 // halvo.exe end to end on writer-made games: the window, the quit question, a second instance,
 // skip.map at shutdown, the failures of start-up, and where scripts are read from.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 #include "ChildProcess.h"
+#include "DebugMonitor.h"
 #include "GameBuilder.h"
 #include "resource.h"
 #include "GameProcess.h"
 #include "GdiPixels.h"
 #include "graphics/cBitmap.h"
 #include "commands/CommandTable.h"
+#include "commands/sprite/SpriteCodes.h"
+#include "host/StartupLog.h"
 #include "system/cDirectory.h"
 
 using namespace halvotest;
@@ -123,6 +129,49 @@ TEST_F(HostTest, WindowShowsTheCaptionAndDisplaySizeAndAsksBeforeQuitting)
   ASSERT_TRUE(SkipMapWriter::Parse(ReadFileBytes(folder_ / "skip.map"), written));
   EXPECT_EQ(written.version, 100);
   EXPECT_TRUE(written.tables.empty());
+}
+
+// What a debug-output viewer shows of a start: every step once, in order, each with its time since
+// the process was created; a second present is not told again.
+TEST_F(HostTest, StartUpStepsAreToldOnceInOrderWithTheirTimes)
+{
+  GameBuilder game = MinimalGame(false);
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(false)}}));
+  s.Add(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(true)}}));
+  s.Add(stmt::Return());
+  game.Script("main.spt", s);
+  ASSERT_TRUE(Install(game));
+  DebugMonitor monitor;
+  ASSERT_TRUE(monitor.Start()) << "another debug-output monitor runs";
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, process.Id());
+  ASSERT_NE(handle, nullptr);
+  const std::string last = std::string("start-up ") + GetStartupStepName(STARTUP_FIRSTPRESENT) + " ";
+  EXPECT_TRUE(monitor.WaitFor(process.Id(), handle, last, 20000));
+  CloseHandle(handle);
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), 0u);
+
+  std::vector<std::string> names;
+  double previous = 0;
+  for (const DebugMonitor::Line& line : monitor.From(process.Id())) {
+    char name[32];
+    double ms = -1;
+    char unit[4];
+    if (std::sscanf(line.text.c_str(), "start-up %31s %lf %3s", name, &ms, unit) != 3) continue;
+    names.push_back(name);
+    EXPECT_EQ(std::string(unit), "ms") << line.text;
+    EXPECT_GE(ms, previous) << line.text;
+    EXPECT_EQ(line.text.back(), '\n') << line.text;
+    previous = ms;
+  }
+  std::vector<std::string> expected;
+  for (int step = 0; step < STARTUP_STEPS; ++step) expected.push_back(GetStartupStepName(step));
+  EXPECT_EQ(names, expected);
+  EXPECT_GT(previous, 0.0);
 }
 
 TEST_F(HostTest, SkipMapIsSavedBackAtShutdown)

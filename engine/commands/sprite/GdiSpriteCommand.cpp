@@ -6,6 +6,7 @@
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "host/Environment.h"
+#include "host/StartupLog.h"
 #include "script/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
@@ -177,6 +178,7 @@ int CGDISPRITECOMMAND::Present()
 {
   g_Environment.capture.CaptureScreenIfRequested();
   g_GdiGraphics.Present();
+  LogStartupStep(STARTUP_FIRSTPRESENT);
   return resultCode;
 }
 

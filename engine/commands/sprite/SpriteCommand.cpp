@@ -9,6 +9,7 @@
 #include "elements/Sprite.h"
 #include "graphics/cDgraphics.h"
 #include "host/Environment.h"
+#include "host/StartupLog.h"
 #include "presentation/Wipe.h"
 #include "script/ErrorReport.h"
 #include "script/ResultQueue.h"
@@ -346,6 +347,7 @@ int CSPRITECOMMAND::Present()
   g_Environment.capture.CaptureScreenIfRequested();
   const RECT whole{};
   g_DGraphics.Present(GetArgBool(0), whole);
+  LogStartupStep(STARTUP_FIRSTPRESENT);
   return resultCode;
 }
 

@@ -187,8 +187,9 @@ int32_t Step(int source, int dest) { return static_cast<int32_t>(65536.0 * sourc
 void CEFFECT::Initialize()
 {
   if (!g_Initialized) {
+    // Only the MMX bit matters here: the clock rate would cost half a second of start-up.
     CPROCESSORINFO processor;
-    processor.Identify();
+    processor.IdentifyFeatures();
     g_FastRoutines = processor.mmx != 0;
   }
   g_Initialized = true;

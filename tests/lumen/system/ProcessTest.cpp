@@ -55,6 +55,21 @@ TEST(ProcessorInfo, DescriptionsOfBothVendors)
   EXPECT_STREQ(info.description, "CPU is AMD MMX SSE SSE2 3DNow! Family 15 Model 4 Step 8");
 }
 
+TEST(ProcessorInfo, FeaturesAloneMatchTheFullIdentification)
+{
+  CPROCESSORINFO full, features;
+  ASSERT_TRUE(full.Identify());
+  ASSERT_TRUE(features.IdentifyFeatures());
+  EXPECT_EQ(features.mmx, full.mmx);
+  EXPECT_EQ(features.sse, full.sse);
+  EXPECT_EQ(features.sse2, full.sse2);
+  EXPECT_EQ(features.amd3dNow, full.amd3dNow);
+  EXPECT_EQ(features.family, full.family);
+  EXPECT_EQ(features.model, full.model);
+  EXPECT_EQ(features.stepping, full.stepping);
+  EXPECT_EQ(std::string(features.description).find("MHz"), std::string::npos) << features.description;
+}
+
 TEST(ProcessorInfo, IdentifiesAndRoundTripsThroughItsFile)
 {
   CPROCESSORINFO info;
