@@ -227,7 +227,9 @@ void CINI::ApplyDisplay()
     const D3DCAPS9& caps = g_DGraphics.GetCaps();
     if (caps.MaxTextureWidth < kMinimumTextureSize || caps.MaxTextureHeight < kMinimumTextureSize)
       StopWithError("%s", kTextureTooSmall);
-    g_DGraphics.ClearBuffers();
+    RECT all{0, 0, 0, 0};
+    g_DGraphics.Present(true, all);
+    g_DGraphics.Present(true, all);
   }
   g_MainWindow.m_Menu.Redraw();
   g_MainWindow.m_Client.SetSize(size.width, size.height);

@@ -272,16 +272,6 @@ bool CDGRAPHICS::Present(bool clearAfter, const RECT& rect)
   return true;
 }
 
-bool CDGRAPHICS::ClearBuffers()
-{
-  if (!Clear(m_ClearColor, D3DCLEAR_TARGET)) return false;
-  // Each present shows a cleared buffer and clears the one that comes back.
-  const RECT whole{0, 0, 0, 0};
-  for (UINT i = 0; i < std::max<UINT>(1, m_Present.BackBufferCount); ++i)
-    if (!Present(true, whole)) return false;
-  return true;
-}
-
 bool CDGRAPHICS::IsWindowed()
 {
   if (m_CreationFlags & DGFLAG_MODECHANGE) return !m_DisplayMode.IsChanged();

@@ -88,9 +88,6 @@ public:
   bool Clear(D3DCOLOR color, DWORD flags);
   // An all-zero rectangle presents the whole back buffer.
   bool Present(bool clearAfter, const RECT& rect);
-  // The window and every buffer of the chain in the clear colour, with no more presents than the
-  // chain has back buffers: a copy chain's one back buffer needs one clear and one present.
-  bool ClearBuffers();
   bool IsWindowed();
   bool SetDialogBoxMode(bool on);
   bool CheckTextureFormat(D3DFORMAT format);

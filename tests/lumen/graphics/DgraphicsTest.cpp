@@ -110,16 +110,6 @@ TEST_F(DeviceTest, ClearsPresentsAndTheBackBufferHoldsTheColour)
   EXPECT_EQ(BackBufferPixel(device_.GetDevice(), 100, 100), 0x00336699u);
 }
 
-TEST_F(DeviceTest, ClearBuffersLeavesTheBackBufferInTheClearColour)
-{
-  ASSERT_TRUE(device_.Clear(D3DCOLOR_XRGB(0x20, 0x80, 0xC0), D3DCLEAR_TARGET));
-  ASSERT_TRUE(device_.Present(false, RECT{0, 0, 0, 0}));
-  device_.SetClearColorRgb(0x00336699);
-  ASSERT_TRUE(device_.ClearBuffers());
-  EXPECT_EQ(BackBufferPixel(device_.GetDevice(), 10, 10), 0x00336699u);
-  EXPECT_EQ(BackBufferPixel(device_.GetDevice(), 639, 479), 0x00336699u);
-}
-
 TEST_F(DeviceTest, StateIsSentOnlyWhenItChanges)
 {
   device_.SetStatePort(&port_);
@@ -271,7 +261,6 @@ TEST(Device, OperationsWithoutADeviceFailWithPointerIsNull)
   EXPECT_FALSE(device.BeginScene());
   EXPECT_EQ(device.GetError(), DGERROR_NULL);
   EXPECT_FALSE(device.Present(false, RECT{0, 0, 0, 0}));
-  EXPECT_FALSE(device.ClearBuffers());
   EXPECT_FALSE(device.Clear(0, D3DCLEAR_TARGET));
   EXPECT_FALSE(device.CheckTextureFormat(D3DFMT_A8R8G8B8));
   EXPECT_FALSE(device.SetViewport(0, 0, 1, 1, 0, 1));

@@ -92,9 +92,18 @@ TEST_F(HitTest, OnlyTheEntriesOfTheRangeTakePart)
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.end);
     // Again before every case: a window of the previous test going away can move the activation.
-    ASSERT_TRUE(BringToFront(game.Window()));
-    ASSERT_TRUE(PointAt(game.Window(), 15, 15));
-    EXPECT_EQ(Hit(c.first, c.end), c.expected);
+    // A case during which the game window lost the front, or the pointer moved, says nothing and
+    // is taken again.
+    int32_t hit = -99;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      ASSERT_TRUE(BringToFront(game.Window()));
+      ASSERT_TRUE(PointAt(game.Window(), 15, 15));
+      hit = Hit(c.first, c.end);
+      POINT now{}, at{15, 15};
+      ClientToScreen(game.Window(), &at);
+      if (GetForegroundWindow() == game.Window() && GetCursorPos(&now) && now.x == at.x && now.y == at.y) break;
+    }
+    EXPECT_EQ(hit, c.expected);
     // The flags stay as the test left them.
     for (int i = 0; i < RectList(0).GetCount(); ++i) {
       const bool inRange = (c.first == 0 && c.end == -1) || (c.end == -1 ? i == c.first : i >= c.first && i < c.end);
