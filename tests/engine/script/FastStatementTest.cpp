@@ -567,6 +567,17 @@ TEST_F(FastStatementTest, CallsResultsAndTextTestsAreDirectAndRight)
   const CFASTSTATEMENTS* callee = CFASTSTATEMENTS::For(LoadScript(nullptr, "add2.spt"));
   EXPECT_TRUE(callee->IsDirect(0));
   EXPECT_TRUE(callee->IsDirect(1));
+
+  // A quick statement of its group runs in line; one that touches the file system does not.
+  ScriptWriter texts;
+  texts.Add(stmt::Code(CMD_STR_FORMAT, {{item::Str("n%d")}, I(4)}));
+  texts.Add(stmt::Code(CMD_CLAMP, {G(3), I(0), I(10)}));
+  texts.Add(stmt::Code(CMD_CREATE_FOLDER, {{item::Str("made")}}));
+  Save("quick.spt", texts);
+  const CFASTSTATEMENTS* quick = CFASTSTATEMENTS::For(LoadScript(nullptr, "quick.spt"));
+  EXPECT_TRUE(quick->IsDirect(0));
+  EXPECT_TRUE(quick->IsDirect(1));
+  EXPECT_FALSE(quick->IsDirect(2));
   g_ScriptList.DeleteAll();
 }
 
