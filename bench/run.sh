@@ -25,7 +25,7 @@ awk -v h="$h" -v l="$l" 'BEGIN { printf "run loop / Lua 5.4: %.2f (target <= 1.0
 # take turns, rounds times, and each part's fastest time counts: other work on the machine then
 # weighs on neither side alone.
 counts="1000000 1000000 2000 1000000"   # calls, texts, array rounds (1,000 elements each), float iterations
-rounds=${HALVO_BENCH_ROUNDS:-3}
+rounds=${HALVO_BENCH_ROUNDS:-5}
 halvo_runs=""; lua_runs=""
 for round in $(seq "$rounds"); do
   halvo_runs+=$(bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/mixed_bench.exe" $counts | tr -d '\r')$'\n'

@@ -640,7 +640,15 @@ int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget, 
   // debug build, the system lock, a full call stack and a stop go through the run loop.
   const bool runsHere = !g_DebugBuild && callee->systemLock == 0 && g_CallStack.depth < CALLSTACK::kEntries - 2 &&
                        IsRunning() && calleeStatements->IsDirect(start);
-  if (runsHere) {
+  const FASTSTATEMENT* returns = runsHere ? calleeStatements->ReturnAt(start) : nullptr;
+  if (returns) {
+    // A callee that returns an int expression straight away: nothing runs but the return.
+    if (returns->site >= 0) SetReturnRegisters(calleeStatements->m_Returns[static_cast<size_t>(returns->site)].Run());
+    callee->position = returns->self;
+    callee->locals.ResetValues();
+    --budget;
+    r = COMMAND_END;
+  } else if (runsHere) {
     ++g_CallStack.depth;
     g_CallStack.entries[g_CallStack.depth] = callee;
     ++callee->activeCount;
@@ -661,6 +669,24 @@ int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget, 
   if (callee->releaseAfterCall) g_ScriptList.Release(callee);
   if (!IsRunning()) return COMMAND_STOP;
   return r == COMMAND_END ? COMMAND_DONE : r;
+}
+
+const FASTSTATEMENT* CFASTSTATEMENTS::ReturnAt(int32_t position) const
+{
+  if (!IsDirect(position)) return nullptr;
+  const FASTSTATEMENT* f = &m_Statements[static_cast<size_t>(position)];
+  if (f->op == FASTSTATEMENT::GOTO) f = f->nextAt;   // the parameters' no-op
+  return f && f->op == FASTSTATEMENT::RETURN ? f : nullptr;
+}
+
+void CFASTSTATEMENTS::SetReturnRegisters(int32_t value)
+{
+  // As the return statement leaves them for an int: the other registers empty.
+  RESULTSET& registers = g_ResultQueue.staging;
+  registers.intValue = value;
+  registers.boolValue = 0;
+  registers.floatValue = 0.0f;
+  registers.stringValue.Empty();
 }
 
 bool CFASTSTATEMENTS::RunArgument(int32_t position, int i, OPERATORRESULT& result) const
@@ -928,13 +954,7 @@ textTest: {
   HALVO_GO(f->alternativeAt);
 }
 ret:
-  if (f->site >= 0) {
-    RESULTSET& registers = g_ResultQueue.staging;
-    registers.intValue = m_Returns[static_cast<size_t>(f->site)].Run();
-    registers.boolValue = 0;
-    registers.floatValue = 0.0f;
-    registers.stringValue.Empty();
-  }
+  if (f->site >= 0) SetReturnRegisters(m_Returns[static_cast<size_t>(f->site)].Run());
   script->position = f->self;
   return COMMAND_END;
 call: {

@@ -198,6 +198,9 @@ private:
   void BuildArguments(CSCRIPT* script);
   void BuildParameters(CSCRIPT* script);
   int RunWithin(CSCRIPT* script, int& budget) const;
+  // The direct return a run from the position meets first (past a no-op), null for anything else.
+  const FASTSTATEMENT* ReturnAt(int32_t position) const;
+  static void SetReturnRegisters(int32_t value);
   // generalRan: statements went through their groups on the way (the callee ran in the run loop).
   int Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget, bool& generalRan) const;
 
