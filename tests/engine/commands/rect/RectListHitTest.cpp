@@ -25,6 +25,20 @@ bool BringToFront(HWND window)
   return false;
 }
 
+// Waits until the window has stopped moving: a new window is placed by the display server a moment
+// after it shows, and a pointer placed before that lands elsewhere on the window.
+void Settle(HWND window)
+{
+  RECT before{}, now{};
+  GetWindowRect(window, &before);
+  for (int i = 0; i < 40; ++i) {
+    Sleep(50);
+    GetWindowRect(window, &now);
+    if (EqualRect(&before, &now)) return;
+    before = now;
+  }
+}
+
 // The pointer at a client point of the window.
 bool PointAt(HWND window, int x, int y)
 {
@@ -60,6 +74,7 @@ TEST_F(HitTest, AnswersTheEntryUnderThePointerOnlyWhileTheGameWindowIsInFront)
   RectList(0).Add(0, 0, 20, 20);
   RectList(0).Add(30, 10, 60, 40);
   ASSERT_TRUE(BringToFront(game.Window()));
+  Settle(game.Window());
   ASSERT_TRUE(PointAt(game.Window(), 45, 25));
   EXPECT_EQ(Hit(0, -1), 1);
 
@@ -78,6 +93,7 @@ TEST_F(HitTest, OnlyTheEntriesOfTheRangeTakePart)
   RectList(0).Add(50, 50, 60, 60);
   RectList(0).Add(0, 0, 30, 30);
   ASSERT_TRUE(BringToFront(game.Window()));
+  Settle(game.Window());
   ASSERT_TRUE(PointAt(game.Window(), 15, 15));
   const struct {
     int32_t first, end, expected;
