@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 #include "ChildProcess.h"
 #include "debugger/Debugger.h"
@@ -579,6 +580,78 @@ TEST_F(FastStatementTest, CallsResultsAndTextTestsAreDirectAndRight)
   EXPECT_TRUE(quick->IsDirect(1));
   EXPECT_FALSE(quick->IsDirect(2));
   g_ScriptList.DeleteAll();
+}
+
+// Random int expressions as call arguments, return values, command arguments and statements:
+// the direct forms and the evaluator must agree on every one (fixed seed: the same programs each
+// run).
+class RandomExpressions {
+public:
+  explicit RandomExpressions(uint32_t seed) : random_(seed) {}
+
+  // A postfix expression of up to `operators` operations over the operands the picker gives.
+  Expr Make(int operators, const std::function<Item()>& operand)
+  {
+    Expr e{operand()};
+    const int n = Pick(operators + 1);
+    for (int i = 0; i < n; ++i) {
+      static const int kOps[] = {OP_ADD, OP_SUBTRACT, OP_MULTIPLY, OP_AND, OP_OR, OP_XOR,
+                                 OP_SHIFT_LEFT, OP_SHIFT_RIGHT, OP_DIVIDE, OP_REMAINDER};
+      const int op = kOps[Pick(10)];
+      // Divisors are immediates that are not zero (a zero one is reported, which is tested elsewhere).
+      static const int32_t kDivisors[] = {1, -1, 3, -7, 100, INT_MIN, INT_MAX};
+      if (op == OP_DIVIDE || op == OP_REMAINDER) e.push_back(item::Int(kDivisors[Pick(7)]));
+      else e.push_back(operand());
+      e.push_back(item::Op(op));
+    }
+    return e;
+  }
+  Item Immediate()
+  {
+    static const int32_t kValues[] = {0, 1, -1, 2, 7, 31, 33, -64, 1000, INT_MIN, INT_MAX};
+    return item::Int(kValues[Pick(11)]);
+  }
+  int Pick(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+
+private:
+  std::mt19937 random_;
+};
+
+TEST_F(FastStatementTest, RandomIntExpressionsAgreeWithTheEvaluator)
+{
+  RandomExpressions r(20261219);
+  for (int program = 0; program < 150; ++program) {
+    SCOPED_TRACE(testing::Message() << "program " << program);
+    ScriptWriter callee;
+    const int a = callee.Local(KIND_INT, Decl::Var("a"));
+    const int b = callee.Local(KIND_INT, Decl::Var("b"));
+    const int c = callee.Local(KIND_INT, Decl::Var("c"));
+    callee.Add(stmt::Function({P(KIND_INT, a), P(KIND_INT, b), P(KIND_INT, c)}));
+    auto parameter = [&]() {
+      const int k = r.Pick(4);
+      return k == 3 ? r.Immediate() : P(KIND_INT, k == 0 ? a : k == 1 ? b : c);
+    };
+    callee.Add(stmt::Return(r.Make(4, parameter)));
+    CALLEES callees{{"random.spt", callee}};
+
+    auto global = [&]() { return r.Pick(3) == 0 ? r.Immediate() : item::Global(KIND_INT, 1 + r.Pick(5)); };
+    ScriptWriter w;
+    for (int g = 1; g <= 5; ++g) w.Add(E(Assign(G(g), {r.Immediate()})));
+    for (int round = 0; round < 3; ++round) {
+      std::vector<Expr> arguments;
+      const int count = r.Pick(5);   // fewer, as many or more than the parameters
+      for (int k = 0; k < count; ++k) arguments.push_back(r.Make(2, global));
+      w.Add(Call("random.spt", arguments));
+      w.Add(Push());
+      w.Add(E(Assign(G(0), Cat(G(0), Cat(R(KIND_INT), {item::Op(OP_XOR)})))));
+      w.Add(stmt::Code(CMD_SELECT_INT, {r.Make(2, global), r.Make(2, global), r.Make(3, global), r.Make(3, global)}));
+      w.Add(Push());
+      w.Add(E(Assign(G(6 + round), R(KIND_INT))));
+      w.Add(E(Assign(G(1 + r.Pick(5)), r.Make(3, global))));
+    }
+    ExpectSame(RunOnce(w, "direct.spt", false, callees), RunOnce(w, "group.spt", true, callees));
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(FastStatementTest, ALoopOfDirectCallsStillSeesTheStop)
