@@ -22,6 +22,7 @@ const char* GetStartupStepName(int step)
 
 void LogStartupStep(STARTUPSTEP step)
 {
-  if (step < 0 || step >= STARTUP_STEPS || g_Logged[step].exchange(true)) return;
+  // Read first: the first-present step is asked at every present.
+  if (step < 0 || step >= STARTUP_STEPS || g_Logged[step].load() || g_Logged[step].exchange(true)) return;
   DebugPrintf("start-up %s %.1f ms\n", kStepNames[step], GetMillisecondsSinceProcessStart());
 }

@@ -13,36 +13,29 @@
 
 namespace {
 
-// The int element an operand item names, when it is a plain (not reference) int variable.
+// The declaration of a plain (not reference) variable of the kind (int or float) an operand item
+// names, null for anything else.
+VARIABLE_DECL* PlainDecl(CSCRIPT* script, const OPERATOR& item, int kind)
+{
+  if (item.kind != kind && item.kind != OPERAND_GLOBAL_BASE + kind) return nullptr;
+  if (!item.text.IsEmpty()) return nullptr;   // "member" and the like
+  const CVARIABLEFRAME& frame = item.kind == kind ? script->locals : g_Environment.globals;
+  if (item.varIndex < 0 || item.varIndex >= frame.GetCount(kind)) return nullptr;
+  VARIABLE_DECL* decl = frame.GetDecl(kind, item.varIndex);
+  if (!decl || decl->reference || !decl->storage) return nullptr;
+  return decl;
+}
+
+// The element 0 of a plain int or float variable an operand item names.
 int32_t* IntVariable(CSCRIPT* script, const OPERATOR& item)
 {
-  if (item.kind != KIND_INT && item.kind != OPERAND_GLOBAL_BASE + KIND_INT) return nullptr;
-  if (!item.text.IsEmpty()) return nullptr;   // "member" and the like
-  const CVARIABLEFRAME& frame = item.kind == KIND_INT ? script->locals : g_Environment.globals;
-  if (item.varIndex < 0 || item.varIndex >= frame.GetCount(KIND_INT)) return nullptr;
-  const VARIABLE_DECL* decl = frame.GetDecl(KIND_INT, item.varIndex);
-  if (!decl || decl->reference || !decl->storage) return nullptr;
-  return static_cast<int32_t*>(decl->storage);
+  VARIABLE_DECL* decl = PlainDecl(script, item, KIND_INT);
+  return decl ? static_cast<int32_t*>(decl->storage) : nullptr;
 }
-
-// The declaration of a plain int variable an operand item names, null for anything else.
-VARIABLE_DECL* IntDecl(CSCRIPT* script, const OPERATOR& item)
-{
-  if (!IntVariable(script, item)) return nullptr;
-  const CVARIABLEFRAME& frame = item.kind == KIND_INT ? script->locals : g_Environment.globals;
-  return frame.GetDecl(KIND_INT, item.varIndex);
-}
-
-// The float element an operand item names, when it is a plain float variable.
 float* FloatVariable(CSCRIPT* script, const OPERATOR& item)
 {
-  if (item.kind != KIND_FLOAT && item.kind != OPERAND_GLOBAL_BASE + KIND_FLOAT) return nullptr;
-  if (!item.text.IsEmpty()) return nullptr;
-  const CVARIABLEFRAME& frame = item.kind == KIND_FLOAT ? script->locals : g_Environment.globals;
-  if (item.varIndex < 0 || item.varIndex >= frame.GetCount(KIND_FLOAT)) return nullptr;
-  const VARIABLE_DECL* decl = frame.GetDecl(KIND_FLOAT, item.varIndex);
-  if (!decl || decl->reference || !decl->storage) return nullptr;
-  return static_cast<float*>(decl->storage);
+  VARIABLE_DECL* decl = PlainDecl(script, item, KIND_FLOAT);
+  return decl ? static_cast<float*>(decl->storage) : nullptr;
 }
 
 // A float variable or an immediate float; false for anything else.
@@ -65,12 +58,9 @@ bool IntElement(CSCRIPT* script, const OPERATOR* items, FASTSTATEMENT& f, int at
   if (array.kind == OPERAND_OPERATOR || items[at + 1].kind == OPERAND_OPERATOR ||
       items[at + 2].kind != OPERAND_OPERATOR || items[at + 2].opCode != OP_SUBSCRIPT)
     return false;
-  if (array.kind != KIND_INT && array.kind != OPERAND_GLOBAL_BASE + KIND_INT) return false;
   if (array.dimension < 0 || array.dimension >= kDeclStrides) return false;
-  const CVARIABLEFRAME& frame = array.kind == KIND_INT ? script->locals : g_Environment.globals;
-  if (array.varIndex < 0 || array.varIndex >= frame.GetCount(KIND_INT)) return false;
-  const VARIABLE_DECL* decl = frame.GetDecl(KIND_INT, array.varIndex);
-  if (!decl || decl->reference || !decl->storage || decl->count <= 0) return false;
+  const VARIABLE_DECL* decl = PlainDecl(script, array, KIND_INT);
+  if (!decl || decl->count <= 0) return false;
   const int32_t* index = nullptr;
   int32_t value = 0;
   if (items[at + 1].kind == OPERAND_IMMEDIATE_INT && items[at + 1].text.IsEmpty()) {
@@ -327,8 +317,6 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
 
 constexpr int kCallArguments = 16;   // int arguments a direct call passes after the callee's name, at most
 
-bool IsText(const OPERATOR& item, int32_t kind) { return item.kind == kind; }
-
 // The items of an argument when they are all there, else null.
 const OPERATOR* ItemsOf(const ARGUMENT* a)
 {
@@ -353,7 +341,7 @@ bool CDIRECTINT::Build(CSCRIPT* script, const OPERATOR* items, int n)
         out.step = IMMEDIATE;
         out.immediate = item.immInt;
       } else {
-        out.decl = IntDecl(script, item);
+        out.decl = PlainDecl(script, item, KIND_INT);
         if (!out.decl) return false;
         out.step = VARIABLE;
       }
@@ -431,13 +419,9 @@ bool DIRECTARGUMENT::Build(CSCRIPT* script, const OPERATOR* items, int n)
     form = BOOL;
     return true;
   }
-  if (FloatVariable(script, item)) {
-    const CVARIABLEFRAME& frame = item.kind == KIND_FLOAT ? script->locals : g_Environment.globals;
-    decl = frame.GetDecl(KIND_FLOAT, item.varIndex);
-    form = FLOAT;
-    return true;
-  }
-  return false;
+  decl = PlainDecl(script, item, KIND_FLOAT);
+  if (decl) form = FLOAT;
+  return decl != nullptr;
 }
 
 void DIRECTARGUMENT::Run(OPERATORRESULT& result) const
@@ -528,7 +512,7 @@ FASTSTATEMENT CFASTSTATEMENTS::TranslateCommand(CSCRIPT* script, const SCRIPT& s
   if (!items || args != 0) return f;
   // if (result text == "literal")
   if ((code == CMD_COND_JUMP || code == CMD_COND_JUMP2 || code == CMD_COND_JUMP3 || code == CMD_BOOL_COND_JUMP) && n == 3 &&
-      IsText(items[0], OPERAND_RESULT_STRING) && items[0].text.IsEmpty() && IsText(items[1], OPERAND_IMMEDIATE_STRING) &&
+      items[0].kind == OPERAND_RESULT_STRING && items[0].text.IsEmpty() && items[1].kind == OPERAND_IMMEDIATE_STRING &&
       items[2].kind == OPERAND_OPERATOR && (items[2].opCode == OP_EQUAL || items[2].opCode == OP_NOT_EQUAL)) {
     f.op = FASTSTATEMENT::TEXT_TEST;
     f.equal = items[2].opCode == OP_EQUAL;

@@ -1,8 +1,11 @@
-// The run loop's direct form of the commonest statements: an assignment, arithmetic or compound
-// assignment over plain int variables and immediates (also with an element of a plain int array
-// read or written), the same over float variables and immediates (up to two operations), a
-// condition comparing two ints, a jump, a no-op. Such a statement behaves exactly as through its command group, without the
-// evaluator's operand stack; the run loop runs runs of them between its housekeeping checks.
+// The run loop's direct form of the commonest statements, run without the command groups and the
+// evaluator's operand stack: assignments, arithmetic, compound assignments and conditions over
+// plain int variables and immediates (also with an element of a plain int array), the same over
+// floats, jumps and no-ops; pushing the result registers, int arithmetic on the int register, a
+// test of the text register against a literal, a return of an int expression, a call with int
+// arguments (run in place when the callee's statements are direct too), and the statements their
+// group's table marks quick. Also the direct form of command arguments. Each behaves exactly as
+// through its group; the run loop runs runs of them between its housekeeping checks.
 #pragma once
 #include <cstdint>
 #include <string>

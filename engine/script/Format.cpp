@@ -71,7 +71,7 @@ int ReadField(const char* p, size_t& i, size_t length)
 // The text of one piece, bounded, cut only between whole characters.
 class PIECEOUT {
 public:
-  __attribute__((optimize("no-tree-loop-distribute-patterns"))) void Add(const char* s, size_t n)
+  KEEP_LOOPS void Add(const char* s, size_t n)
   {
     if (n > kFormatPieceLimit - m_Used) n = WholeCharacters(s, n, kFormatPieceLimit - m_Used);
     // Pieces are short: copied in line rather than through the library.
@@ -149,7 +149,7 @@ void FormatNumber(PIECEOUT& out, const SPEC& spec, char letter, const FORMATVALU
 
 }  // namespace
 
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVALUE& value)
+KEEP_LOOPS void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVALUE& value)
 {
   PIECEOUT o;
   bool used = false;
@@ -190,8 +190,7 @@ __attribute__((optimize("no-tree-loop-distribute-patterns"))) void FormatPiece(C
     used = true;
     if (letter == 's' || letter == 'c') {
       if (value.kind != FORMATVALUE::TEXT || !value.text) continue;
-      size_t n = 0;
-      while (value.text[n]) ++n;
+      size_t n = TextLength(value.text);
       if (letter == 'c') n = WholeCharacters(value.text, n, IsLeadByte(static_cast<unsigned char>(value.text[0])) ? 2 : 1);
       else if (spec.precision >= 0 && n > static_cast<size_t>(spec.precision))
         n = WholeCharacters(value.text, n, static_cast<size_t>(spec.precision));
@@ -229,7 +228,7 @@ bool FormatText(CSTRING& out, const char* text, const FORMATVALUE* values, int v
 
 const char kFormatValuesMessage[] = "可変長文字列の引数の個数が足りません";
 
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) const char* CSCRIPT::FormatArgument(int i)
+KEEP_LOOPS const char* CSCRIPT::FormatArgument(int i)
 {
   const SCRIPT* statement = GetStatement(position);
   const int count = statement ? static_cast<int>(arguments.GetCount()) : 0;

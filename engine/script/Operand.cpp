@@ -6,6 +6,7 @@
 #include <cstring>
 #include "script/Argument.h"
 #include "script/ErrorReport.h"
+#include "core/cKeepLoops.h"
 
 const char kMissingRightOperandMessage[] = "この演算には右辺値が必要(内部ｴﾗｰ)";
 
@@ -26,7 +27,7 @@ void OPERAND::Clear()
   std::memset(decl, 0, sizeof decl);
 }
 
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void OPERAND::SetFromOperator(const OPERATOR& item)
+KEEP_LOOPS void OPERAND::SetFromOperator(const OPERATOR& item)
 {
   static_cast<OPERATORFIELDS&>(*this) = item;
   itemText = item.stringLength != 0 ? &item.text : nullptr;
@@ -123,9 +124,8 @@ void* OPERATORRESULT::OwnValue(int k)
   }
 }
 
-// Cleared in line: every argument of every statement is reset, and a call of the library's
-// memset costs more than the stores.
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void OPERATORRESULT::Reset()
+// Cleared in line: every argument of every statement is reset.
+KEEP_LOOPS void OPERATORRESULT::Reset()
 {
   intValue = 0;
   boolValue = 0;

@@ -6,17 +6,6 @@ const char kResultQueueEmptyMessage[] = "取り出すキューが存在しませ
 
 CRESULTQUEUE g_ResultQueue;
 
-namespace {
-
-// Most sets carry no text: an empty one over an empty one is left as it stands.
-void CopyText(CSTRING& to, const CSTRING& from)
-{
-  if (from.IsEmpty() && to.IsEmpty() && from.IsNull() == to.IsNull()) return;
-  to = from;
-}
-
-}  // namespace
-
 void CRESULTQUEUE::Push()
 {
   if ((m_tail + 1) % kSlots == m_head) {
@@ -27,7 +16,7 @@ void CRESULTQUEUE::Push()
   slot.intValue = staging.intValue;
   slot.boolValue = staging.boolValue;
   slot.floatValue = staging.floatValue;
-  CopyText(slot.stringValue, staging.stringValue);
+  slot.stringValue = staging.stringValue;
   m_tail = (m_tail + 1) % kSlots;
 }
 
@@ -40,6 +29,6 @@ void CRESULTQUEUE::Pop()
   staging.intValue = slot.intValue;
   staging.boolValue = slot.boolValue;
   staging.floatValue = slot.floatValue;
-  CopyText(staging.stringValue, slot.stringValue);
+  staging.stringValue = slot.stringValue;
   m_head = (m_head + 1) % kSlots;
 }

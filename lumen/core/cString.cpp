@@ -15,14 +15,7 @@ struct TEXT;
 
 template <>
 struct TEXT<char> {
-  // Measured in line (the loop is kept a loop): most texts are short, and the runtime library's
-  // call costs more than they do.
-  __attribute__((optimize("no-tree-loop-distribute-patterns"))) static size_t Len(const char* s)
-  {
-    size_t n = 0;
-    while (s[n]) ++n;
-    return n;
-  }
+  static size_t Len(const char* s) { return TextLength(s); }
   static size_t Step(const char* p) { return IsDoubleByteChar(p) ? 2 : 1; }
   static const char* Search(const char* from, const char* sub) { return FindSubText(from, sub); }
   static int Sensitive(const char* a, const char* b) { return std::strcmp(a, b); }
@@ -73,7 +66,7 @@ bool Inside(const CH* p, const CH* buffer, size_t capacity)
 }
 
 template <typename CH>
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void CopyUnits(CH* dst, const CH* src, size_t n)
+KEEP_LOOPS void CopyUnits(CH* dst, const CH* src, size_t n)
 {
   // Short copies in line, forward or back as they overlap; long ones through the library.
   constexpr size_t kInline = 32;
@@ -828,6 +821,8 @@ const char* CSTRING::operator=(const char* text)
 const char* CSTRING::operator=(const CSTRING& other)
 {
   if (&other == this) return m_Text;
+  // An empty text over an empty one changes nothing: the commonest copy of the result registers.
+  if (other.IsEmpty() && IsEmpty() && other.IsNull() == IsNull()) return m_Text;
   return *this = other.m_Text;
 }
 

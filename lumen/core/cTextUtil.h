@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdarg>
+#include "core/cKeepLoops.h"
 
 // Sizes of the fixed buffers.
 enum : int {
@@ -21,6 +22,14 @@ enum : int {
 // Byte classes of code page 932.
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+// The bytes before the terminator, counted in line: most texts are short.
+KEEP_LOOPS inline size_t TextLength(const char* s)
+{
+  size_t n = 0;
+  while (s[n]) ++n;
+  return n;
+}
 
 // True when p[0] is a lead byte and p[1] a trail byte.
 inline bool IsDoubleByteChar(const char* p)
