@@ -66,9 +66,9 @@ bool CGDIGRAPHICS::CreateFillSprite(CGDISPRITE* sprite, int width, int height, u
 bool CGDIGRAPHICS::LoadSprite(CGDISPRITE* sprite, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
   if (!sprite || !sprite->m_Canvas.Load(name, pack, entry)) return false;
-  // A picture without a trailer, or with one that does not fit the sheet, has no frames.
+  // A picture without a trailer has no frames. Cells reaching past the sheet are kept: drawing
+  // reads only the part on the sheet.
   sprite->m_Animation.LoadFromFile(name, pack);
-  sprite->m_Animation.CheckSheet(sprite->GetSoftSpriteWidth(), sprite->GetSoftSpriteHeight());
   sprite->m_FileName = name;
   sprite->m_ArchiveName = pack ? pack : "";
   Bind(sprite);

@@ -72,14 +72,10 @@ void CGDISPRITE::SetSoftSpriteSourceRect(int left, int top, int right, int botto
   TakeRect(rect);
 }
 
-bool CGDISPRITE::SetSoftSpriteScale(float x, float y)
+void CGDISPRITE::SetSoftSpriteScale(float x, float y)
 {
-  // The clipping divides by the scale: a scale of 0 would divide by zero, a negative one turn
-  // the rectangle inside out.
-  if (!(x > 0.0f) || !(y > 0.0f)) return false;
   m_ScaleX = x;
   m_ScaleY = y;
-  return true;
 }
 
 // ---- drawing ----
@@ -104,6 +100,8 @@ bool CGDISPRITE::ChooseAsSet(int targetWidth, int targetHeight, CRECT& dest, CRE
 
 bool CGDISPRITE::ChooseScaled(int targetWidth, int targetHeight, CRECT& dest, CRECT& src) const
 {
+  // Nothing to draw at a scale of 0 or below (nor NaN); the clipping below divides by the scale.
+  if (!(m_ScaleX > 0.0f) || !(m_ScaleY > 0.0f)) return false;
   dest = m_DrawRect;
   dest.ScaleAbout(m_ScaleX, m_ScaleY, m_Centre);
   dest.Offset(m_Position);

@@ -55,8 +55,8 @@ public:
   {
     m_SourceRect.Set(left, top, right, bottom);
   }
-  // A scale of 0 or below is refused and the old one kept.
-  bool SetSoftSpriteScale(float x, float y);
+  // Any scale is kept; at 0 or below the whole-picture draw draws nothing.
+  void SetSoftSpriteScale(float x, float y);
   void SetSoftSpriteColor(uint32_t argb) { m_Color = CCOLOR(argb); }
   // Each value cut to its low 8 bits.
   void SetSoftSpriteColorBytes(int alpha, int red, int green, int blue)

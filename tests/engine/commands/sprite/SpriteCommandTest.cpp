@@ -1,10 +1,12 @@
 // Command group 1 as scripts run it: pictures loaded through the picture locator, drawn with
 // blend preset 10 and as numbers, presented, captured and saved; the same script on the GDI
 // display; the box-average reduction.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 #include "ChildProcess.h"
+#include "GdiPixels.h"
 #include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "Player.h"
@@ -17,6 +19,7 @@
 #include "elements/Sprite.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "host/Ini.h"
 #include "script/ResultQueue.h"
@@ -573,6 +576,81 @@ TEST_F(SpriteStatementTest, ScreenshotWithoutAFolderIsReportedAndDropped)
   EXPECT_NE(box.text.find(kNoScreenshotFolderMessage), std::string::npos) << box.text;
   EXPECT_EQ(Finish(), COMMAND_END);
   EXPECT_FALSE(g_Environment.capture.IsPending());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kGreen = 0xFF00C000u, kBlue = 0xFF0000C0u, kRed = 0xFFFF0000u;
+constexpr int kAt = 40;   // where the pictures of the tests below are drawn
+
+// Solid pictures of two sizes and an opaque mask, for the reveals and the loans.
+class SpritePictureTest : public SpriteStatementTest {
+protected:
+  void SetUp() override
+  {
+    SpriteStatementTest::SetUp();
+    CEFFECT::Initialize();   // as the main window's creation does: texture copies go through the blender
+    SaveImage("green.png", PngFile(SolidPicture(8, 8, kGreen)));
+    SaveImage("halfgreen.png", PngFile(SolidPicture(8, 8, kGreen & 0x80FFFFFFu)));
+    SaveImage("blue.png", PngFile(SolidPicture(16, 16, kBlue)));
+    SaveImage("mask.png", PngFile(SolidPicture(8, 8, 0xFFFFFFFFu)));
+  }
+  // The screen of the back end in use: the Direct3D back buffer or the GDI one.
+  Picture Screen() { return IsGdiDrawingOn() ? lumentest::ReadSoftSprite(g_GdiBackBuffer) : ReadBack(g_DGraphics.GetDevice()); }
+  void ExpectAt(const Picture& screen, int x, int y, uint32_t want)
+  {
+    EXPECT_EQ(Hex(screen.At(x, y) & 0xFFFFFFu), Hex(want & 0xFFFFFFu)) << "at " << x << ", " << y;
+  }
+  static Statement DrawWhole(int i) { return Code(CMD_SPRITE_DRAW, {Spr(i), B(false), B(false), B(false), I(0)}); }
+};
+
+// GDI: a cell of the trailer that reaches past the sheet keeps the animation; drawing the frame
+// shows the part on the sheet.
+TEST_F(SpritePictureTest, GdiKeepsAnAnimationWhoseCellLeavesTheSheet)
+{
+  StartGdi();
+  const Picture sheet = PatternPicture(8, 4, false);
+  std::vector<TrailerFrame> frames(2);
+  frames[1].u = 6;   // 4 wide: two columns past the sheet
+  SaveImage("edge.png", Joined(PngFile(sheet), AnimTrailer(4, 4, frames)));
+  ASSERT_EQ(RunStatements("edge", {Code(CMD_SPRITE_LOAD, {Spr(0), S("edge.png")}),
+                                   Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)}),
+                                   Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                   Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}),
+                                   Code(CMD_SPRITE_DRAW, {Spr(0), B(true), B(false), B(true), I(1)})}),
+            COMMAND_END);
+  EXPECT_TRUE(SpriteAt(0).animated);
+  EXPECT_EQ(g_ResultQueue.staging.intValue, 2);
+  const Picture screen = Screen();
+  for (int y = 0; y < 4; ++y) {
+    SCOPED_TRACE(y);
+    ExpectAt(screen, kAt, kAt + y, sheet.At(6, y));
+    ExpectAt(screen, kAt + 1, kAt + y, sheet.At(7, y));
+    ExpectAt(screen, kAt + 2, kAt + y, kClearRgb);
+  }
+}
+
+// GDI: a scale of 0 or below is kept as given and the sprite then draws nothing.
+TEST_F(SpritePictureTest, GdiKeepsAScaleOfZeroOrBelowAndDrawsNothing)
+{
+  StartGdi();
+  const float scales[][2] = {{0.0f, 1.0f}, {1.0f, -2.0f}, {-1.0f, -1.0f}};
+  int number = 0;
+  for (const auto& scale : scales) {
+    SCOPED_TRACE(number);
+    ASSERT_EQ(RunStatements("scale" + std::to_string(number++),
+                            {Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                             Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}),
+                             Code(CMD_SPRITE_SET_SCALE, {Spr(0), F(scale[0]), F(scale[1])}),
+                             Code(CMD_SPRITE_GET_SCALE, {Spr(0), Gf(0), Gf(1)}), DrawWhole(0)}),
+              COMMAND_END);
+    EXPECT_EQ(Float(0), scale[0]);
+    EXPECT_EQ(Float(1), scale[1]);
+    const Picture screen = Screen();
+    for (int d = -8; d < 16; d += 3) ExpectAt(screen, kAt + d, kAt + d, kClearRgb);
+  }
 }
 
 }  // namespace
