@@ -252,8 +252,14 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
      [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 0); }},
     {"frame origin", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_ORIGIN, {Spr(0), I(1), G(0), G(1)})},
      [](T& t) { EXPECT_EQ(t.Int(0), 11); EXPECT_EQ(t.Int(1), 12); }},
-    {"frame rects into a list", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), Rl()})},
-     [](T& t) { EXPECT_EQ(t.RectList().GetCount(), 3); }},
+    {"frame rects appended to a list", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), Rl()})},
+     [](T& t) {
+       ASSERT_EQ(t.RectList().GetCount(), 4);
+       EXPECT_EQ(t.RectList().GetRect(0).left, 100) << "what the list held stays first";
+       EXPECT_EQ(t.RectList().GetRect(1).left, 1);
+       EXPECT_EQ(t.RectList().GetRect(3).left, 21);
+     },
+     [](T& t) { t.RectList().Add(100, 100, 110, 110); }},
     {"frame rect into a rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(2), Rc(0)})},
      [](T& t) { EXPECT_EQ(t.RectAt(0).left, 21); EXPECT_EQ(t.RectAt(0).bottom, 22 + kCell); }},
     {"frame rect into four ints", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(1), G(0), G(1), G(2), G(3)})},
@@ -339,7 +345,6 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
     {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})}, [](T&) { EXPECT_GE(g_ResultQueue.staging.intValue, 0); }},
     {"load by path", {Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(picturePath)})},
      [](T& t) {
-       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
        EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
        EXPECT_FALSE(t.SpriteAt(0).animated);
      }},
@@ -650,6 +655,51 @@ TEST_F(SpritePictureTest, GdiKeepsAScaleOfZeroOrBelowAndDrawsNothing)
     EXPECT_EQ(Float(1), scale[1]);
     const Picture screen = Screen();
     for (int d = -8; d < 16; d += 3) ExpectAt(screen, kAt + d, kAt + d, kClearRgb);
+  }
+}
+
+// A list file's report names the picture's own line in the file, empty lines counted.
+TEST_F(SpritePictureTest, AListFileReportNamesTheFilesOwnLine)
+{
+  StartDirect3D();
+  const std::string list = "green.png\r\n\r\n\r\nmissing.png\r\nblue.png\r\n";
+  ASSERT_TRUE(WriteFileBytes(folder_ / "gaps.txt", Bytes(list.begin(), list.end())));
+  // A started game that asks whether to go on: Yes goes on with the next line.
+  g_Ini.startupCompleted = 1;
+  g_Ini.featureFlags.Allocate(CINI::kFeatureAskToContinue + 1, __FILE__, __LINE__);
+  *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = 1;
+  ScriptWriter w;
+  w.Add(Code(CMD_SPRITE_LOAD_LIST, {Spr(0), S("gaps.txt")}));
+  Save("gaps.spt", w);
+  Start("gaps.spt");
+  const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
+  const int result = Finish();
+  g_Ini.startupCompleted = 0;
+  g_Ini.featureFlags.Free();
+  EXPECT_EQ(result, COMMAND_END);
+  ASSERT_TRUE(box.found);
+  char want[256];
+  std::snprintf(want, sizeof want, kListLineFailedMessage, 4, "missing.png");
+  EXPECT_EQ(box.text.rfind(want, 0), 0u) << box.text;
+  EXPECT_FALSE(SpriteAt(1).texture.IsEmpty()) << "blue.png went into the element after green.png";
+}
+
+// SpriteLoadImage of a missing file: no report and no result; the sprite stays empty.
+TEST_F(SpritePictureTest, LoadImageOfAMissingFileSetsNothingAndReportsNothing)
+{
+  for (const bool gdi : {false, true}) {
+    SCOPED_TRACE(gdi ? "GDI" : "Direct3D");
+    if (gdi)
+      StartGdi();
+    else
+      StartDirect3D();
+    ASSERT_EQ(RunStatements(gdi ? "image1" : "image0",
+                            {Code(CMD_SPRITE_IS_EMPTY, {Spr(3)}),
+                             Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(folder_ / "missing.png")})}),
+              COMMAND_END);
+    EXPECT_EQ(g_ResultQueue.staging.boolValue, 1) << "the result of SpriteIsEmpty before it";
+    ASSERT_EQ(RunStatements(gdi ? "empty1" : "empty0", {Code(CMD_SPRITE_IS_EMPTY, {Spr(0)})}), COMMAND_END);
+    EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
   }
 }
 
