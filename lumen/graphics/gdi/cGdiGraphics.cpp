@@ -15,8 +15,13 @@ CGDIGRAPHICS::CGDIGRAPHICS()
 {
 }
 
-// The full-screen part puts back a desktop mode it changed when it goes.
-CGDIGRAPHICS::~CGDIGRAPHICS() {}
+// The full-screen part puts back a desktop mode it changed when it goes. Sprites that outlive
+// the display at exit then find no target of theirs in it.
+CGDIGRAPHICS::~CGDIGRAPHICS()
+{
+  m_DrawTarget = nullptr;
+  m_BackBuffer = nullptr;
+}
 
 bool CGDIGRAPHICS::Create(HWND window, int width, int height, int frequency)
 {

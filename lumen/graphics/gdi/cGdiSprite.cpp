@@ -189,3 +189,31 @@ bool CGDISPRITE::CopyImageTo(CGDISPRITE* source, int x, int y, CRECT src)
   ClipPair(dest, src, GetSoftSpriteFullRect());
   return source->Blit(this, dest, src, CEFFECT::TYPE_COPY);
 }
+
+bool CGDISPRITE::CopyFrom(CGDISPRITE& source)
+{
+  if (&source == this) return true;
+  Reset();
+  if (source.IsEmpty()) return true;
+  if (source.HasPicture()) {
+    if (!source.m_Owner->CreateSprite(this, source.GetSoftSpriteWidth(), source.GetSoftSpriteHeight(), 32) ||
+        !CopyImageFrom(&source, CRECT(), CRECT())) {
+      Reset();
+      return false;
+    }
+  } else {
+    source.m_Owner->CreateFillSprite(this, 0, 0, source.m_Color.GetValue());
+  }
+  m_EffectType = source.m_EffectType;
+  m_Color = source.m_Color;
+  m_Position = source.m_Position;
+  m_DrawRect = source.m_DrawRect;
+  m_ScaleX = source.m_ScaleX;
+  m_ScaleY = source.m_ScaleY;
+  m_Centre = source.m_Centre;
+  m_SourceRect = source.m_SourceRect;
+  m_FileName = source.m_FileName;
+  m_ArchiveName = source.m_ArchiveName;
+  if (source.m_Animation.GetCount() > 0) source.m_Animation.CopyFrom(&m_Animation);
+  return true;
+}

@@ -36,6 +36,10 @@ public:
   // CopyImageTo clips the destination to this sprite's draw rectangle and to both pictures.
   bool CopyImageFrom(CGDISPRITE* source, CRECT dest, CRECT src);
   bool CopyImageTo(CGDISPRITE* source, int x, int y, CRECT src);
+  // This sprite made a copy of source with a 32-bit picture of its own (none for a fill sprite)
+  // and everything else of source's: owner, rectangles, position, scale, centre, colour, effect
+  // type, animation and names. An empty source leaves this sprite reset.
+  bool CopyFrom(CGDISPRITE& source);
 
   void SetSoftSpritePosition(int x, int y)
   {

@@ -611,6 +611,136 @@ protected:
   static Statement DrawWhole(int i) { return Code(CMD_SPRITE_DRAW, {Spr(i), B(false), B(false), B(false), I(0)}); }
 };
 
+// A reveal given up half-way, by reloading its sprite or resetting the mask's owner, leaves the
+// sprite drawing its own picture with its own blend and corners. Blend 10 copies the picture's
+// colour whatever its alpha: half-transparent pixels show any blending left behind.
+TEST_F(SpritePictureTest, ARevealBrokenOffLeavesTheSpriteItsOwnPicture)
+{
+  StartDirect3D();
+  const std::vector<Statement> halfWay = {
+      Code(CMD_SPRITE_LOAD, {Spr(0), S("halfgreen.png")}), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+      Code(CMD_SPRITE_LOAD, {Spr(1), S("mask.png")}), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100000)}),
+      DrawWhole(0), DrawWhole(0)};
+  const Statement reload[] = {Code(CMD_SPRITE_RESET, {Spr(0)}), Code(CMD_SPRITE_LOAD, {Spr(0), S("blue.png")})};
+  struct CASE {
+    const char* name;
+    std::vector<Statement> then;
+    uint32_t colour;
+    int size;
+  };
+  const CASE cases[] = {
+      {"sprite reset and loaded again", {reload[0], reload[1]}, kBlue, 16},
+      {"reloaded and revealed again at once",
+       {reload[0], reload[1], Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(0)})}, kBlue, 16},
+      // The sprite then shows another's texture: no stage of the reveal may still draw the old one.
+      {"mask's owner reset",
+       {Code(CMD_SPRITE_RESET, {Spr(1)}), Code(CMD_SPRITE_LOAD, {Spr(2), S("blue.png")}),
+        Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(0), Spr(2)}), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)})},
+       kBlue, 8},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
+    std::vector<Statement> statements = halfWay;
+    statements.insert(statements.end(), c.then.begin(), c.then.end());
+    statements.push_back(Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}));
+    statements.push_back(DrawWhole(0));
+    ASSERT_EQ(RunStatements("reveal" + std::to_string(number++), statements), COMMAND_END);
+    const Picture screen = Screen();
+    ExpectAt(screen, kAt, kAt, c.colour);
+    ExpectAt(screen, kAt + c.size - 1, kAt + c.size - 1, c.colour);
+    ExpectAt(screen, kAt + c.size, kAt + c.size, kClearRgb);
+  }
+}
+
+// SpriteSetTextureFrom: a reset of the lender keeps the borrower on the lender's texture, which
+// then shows what the lender loads next.
+TEST_F(SpritePictureTest, AResetLenderKeepsLendingItsTexture)
+{
+  StartDirect3D();
+  ASSERT_EQ(RunStatements("lend", {Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                                   Code(CMD_SPRITE_CREATE, {Spr(2), I(8), I(8), B(false), B(false)}),
+                                   Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(2), Spr(0)}),
+                                   Code(CMD_SPRITE_RESET, {Spr(0)}), Code(CMD_SPRITE_LOAD, {Spr(0), S("blue.png")}),
+                                   Code(CMD_SPRITE_SET_BLEND, {Spr(2), I(BLENDPRESET_COPY)}),
+                                   Code(CMD_SPRITE_SET_POSITION, {Spr(2), I(kAt), I(kAt)}), DrawWhole(2)}),
+            COMMAND_END);
+  EXPECT_EQ(SpriteAt(2).sprite.GetTexture(0), &SpriteAt(0).texture);
+  const Picture screen = Screen();
+  ExpectAt(screen, kAt + 1, kAt + 1, kBlue);
+  ExpectAt(screen, kAt + 6, kAt + 6, kBlue);
+}
+
+// A sprite passed by value to a function is a copy that keeps the file name and, for a sprite
+// without picture, its colour fill: the function draws and names it as the caller would.
+class SpriteCopyTest : public SpritePictureTest {
+protected:
+  void RunCopies()
+  {
+    ScriptWriter callee;
+    const int p = callee.Local(KIND_SPRITE, Decl::Var("p"));
+    const Expr param = {item::Local(KIND_SPRITE, p)};
+    callee.Add(stmt::Function(param));
+    callee.Add(Code(CMD_SPRITE_GET_FILE_NAME, {param}));
+    KeepResult(callee, KIND_STRING, 0);
+    callee.Add(Code(CMD_SPRITE_DRAW, {param, B(false), B(false), B(false), I(0)}));
+    Save("copy.spt", callee);
+    const auto call = [](int i) { return Code(CMD_CALL, {I(1), S("copy.spt"), Spr(i)}); };
+    ASSERT_EQ(RunStatements("copies", {Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                                       Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                       Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}), call(0),
+                                       Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(false)}),
+                                       Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(1), I(-1), I(255), I(255), I(0), I(0)}),
+                                       Code(CMD_SPRITE_SET_POSITION, {Spr(1), I(2 * kAt), I(kAt)}), call(1),
+                                       Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}), call(0)}),
+              COMMAND_END);
+    EXPECT_STREQ(Str(0).GetString(), "green.png");
+    const Picture screen = Screen();
+    ExpectAt(screen, kAt + 7, kAt + 7, kGreen);
+    ExpectAt(screen, 2 * kAt + 7, kAt + 7, kRed);
+    ExpectAt(screen, 2 * kAt + 8, kAt + 8, kClearRgb);
+  }
+};
+
+TEST_F(SpriteCopyTest, ValueCopiesOnDirect3D)
+{
+  StartDirect3D();
+  RunCopies();
+}
+
+TEST_F(SpriteCopyTest, ValueCopiesOnTheGdiDisplay)
+{
+  StartGdi();
+  RunCopies();
+}
+
+// GDI: a function that leaves its own sprite as the drawing target, and another element's saved
+// target, when its script is released after the call: both fall back to the screen.
+TEST_F(SpritePictureTest, ADrawTargetThatGoesWithItsScriptFallsBackToTheScreen)
+{
+  StartGdi();
+  g_SystemLock = 1;
+  ScriptWriter callee;
+  callee.Flags(0, 1, 0);
+  const Expr r = {item::Local(KIND_SPRITE, callee.Local(KIND_SPRITE, Decl::Var("r")))};
+  callee.Add(stmt::Function());
+  callee.Add(Code(CMD_SPRITE_CREATE, {r, I(16), I(16), B(true), B(true)}));
+  callee.Add(Code(CMD_SPRITE_SET_RENDER_TARGET, {r}));
+  callee.Add(Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}));
+  Save("target.spt", callee);
+  ASSERT_EQ(RunStatements("main", {Code(CMD_CALL, {I(1), S("target.spt")})}), COMMAND_END);
+  EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &g_GdiBackBuffer);
+  EXPECT_EQ(SpriteAt(3).savedTarget, &g_GdiBackBuffer);
+  ASSERT_EQ(RunStatements("after", {Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}),
+                                    Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                                    Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                    Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}), DrawWhole(0)}),
+            COMMAND_END);
+  ExpectAt(Screen(), kAt + 3, kAt + 3, kGreen);
+}
+
 // GDI: a cell of the trailer that reaches past the sheet keeps the animation; drawing the frame
 // shows the part on the sheet.
 TEST_F(SpritePictureTest, GdiKeepsAnAnimationWhoseCellLeavesTheSheet)
