@@ -1,4 +1,5 @@
 #include "host/BoxRequest.h"
+#include "bridge/SharedState.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
 #include "host/Ini.h"
@@ -6,29 +7,17 @@
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"
 
-CBOXRECORDS g_InfoBoxRecords;
-CBOXRECORDS g_MessageBoxRecords;
-REQUEST_TEXTBOX g_QuitConfirmRequest;
+CBOXRECORDS g_InfoBoxRecords(REQUEST_INFOBOX);
+CBOXRECORDS g_MessageBoxRecords(REQUEST_MESSAGEBOX);
+REQUEST_TEXTBOX g_QuitConfirmRequest(REQUEST_QUITCONFIRM);
 
 const char kQuitConfirmText[] = "終了します。\nよろしいですか？";
 const char kQuitConfirmCaption[] = "確認";
 
-bool REQUEST_TEXTBOX::Post(WINDOWREQUEST number)
-{
-  const uint32_t id = sent.load() + 1;
-  sent.store(id);
-  if (!g_MainWindow.GetHandle() ||
-      !g_MainWindow.PostMessage(WM_USER, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(this))) {
-    // Nobody will answer: count the request as answered so that no one waits for it.
-    answered.store(id);
-    pending = false;
-    return false;
-  }
-  pending = true;
-  return true;
-}
-
 namespace {
+
+// How long a box statement waits for its answer before it shows the frame again.
+constexpr DWORD kPresentIntervalMs = 100;
 
 bool OnCallStack(const void* script)
 {
@@ -38,6 +27,27 @@ bool OnCallStack(const void* script)
 }
 
 }  // namespace
+
+bool REQUEST_TEXTBOX::Post()
+{
+  pending = g_RequestChannel.Post(*this);
+  return pending;
+}
+
+bool WaitForBoxAnswer(REQUEST_TEXTBOX& request)
+{
+  if (request.pending && !g_RequestChannel.Wait(request, kPresentIntervalMs)) {
+    PresentCurrentFrame();
+    return false;
+  }
+  request.pending = false;
+  return true;
+}
+
+CBOXRECORDS::CBOXRECORDS(WINDOWREQUEST number)
+{
+  for (SLOT& slot : m_Slots) slot.request.code = number;
+}
 
 REQUEST_TEXTBOX* CBOXRECORDS::Find(const void* script, int32_t position)
 {
@@ -51,7 +61,7 @@ REQUEST_TEXTBOX* CBOXRECORDS::Take(const void* script, int32_t position)
   for (SLOT& slot : m_Slots) {
     // A script stopped while it waited left its record behind.
     if (slot.taken && !OnCallStack(slot.script)) slot.taken = false;
-    if (slot.taken || !slot.request.IsAnswered()) continue;
+    if (slot.taken || slot.request.IsOpen()) continue;
     slot.taken = true;
     slot.script = script;
     slot.position = position;
@@ -74,37 +84,42 @@ void CBOXRECORDS::Release(REQUEST_TEXTBOX* record)
 bool CBOXRECORDS::AnyShowing() const
 {
   for (const SLOT& slot : m_Slots)
-    if (slot.request.busy.load()) return true;
+    if (slot.request.IsShowing()) return true;
   return false;
 }
 
 namespace {
 
-// Yes of the quit question stops the scripts before the sender sees the answer.
-int ShowAndAnswer(REQUEST_TEXTBOX& request, HWND owner, const char* text, const char* caption, UINT style,
-                  bool stopOnYes = false)
+// The boxes hold the input while they are open.
+int32_t ShowPaused(const char* text, const char* caption, UINT style)
 {
-  const uint32_t id = request.sent.load();
-  request.busy.store(1);
-  const int button = MessageBoxA(owner, text ? text : "", caption ? caption : "", style);
-  if (stopOnYes && button == IDYES) g_ScriptThread.runFlag = 0;
-  request.answer = button;
-  request.busy.store(0);
-  request.answered.store(id);
+  g_InputPaused = 1;
+  const int button = MessageBoxA(g_MainWindow.GetHandle(), text ? text : "", caption ? caption : "", style);
+  g_InputPaused = 0;
   return button;
 }
 
 }  // namespace
 
-int ServeBoxRequest(REQUEST_TEXTBOX& request, HWND owner, UINT style)
+int32_t ServeInfoBox(CWINDOWREQUEST* request)
 {
-  return ShowAndAnswer(request, owner, request.text.GetString(), request.caption.GetString(), style);
+  if (!request) return 0;
+  REQUEST_TEXTBOX& box = static_cast<REQUEST_TEXTBOX&>(*request);
+  return ShowPaused(box.text.GetString(), box.caption.GetString(), MB_ICONINFORMATION);
 }
 
-int ServeQuitRequest(HWND owner)
+int32_t ServeMessageBox(CWINDOWREQUEST* request)
 {
-  return ShowAndAnswer(g_QuitConfirmRequest, owner, kQuitConfirmText, kQuitConfirmCaption,
-                       MB_ICONQUESTION | MB_YESNO, true);
+  if (!request) return 0;
+  REQUEST_TEXTBOX& box = static_cast<REQUEST_TEXTBOX&>(*request);
+  return ShowPaused(box.text.GetString(), box.caption.GetString(), static_cast<UINT>(box.style));
+}
+
+int32_t ServeQuitConfirm(CWINDOWREQUEST*)
+{
+  const int32_t button = ShowPaused(kQuitConfirmText, kQuitConfirmCaption, MB_ICONQUESTION | MB_YESNO);
+  if (button == IDYES) g_ScriptThread.runFlag = 0;
+  return button;
 }
 
 void PresentCurrentFrame()

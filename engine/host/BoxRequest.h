@@ -1,30 +1,25 @@
 // The message boxes that the script thread asks the UI thread for: the information box
 // (REQUEST_INFOBOX), the quit confirmation (REQUEST_QUITCONFIRM) and the message box with buttons
-// (REQUEST_MESSAGEBOX). The script thread
-// fills a record and posts the request; the UI thread shows the box and answers the record. The
-// sender waits for the answer to its own request, counted by a sequence number, so a box that
-// opens and closes between two of its looks is never missed.
+// (REQUEST_MESSAGEBOX), as typed requests of the request channel. The script thread fills a
+// record and posts it; the UI thread's handler shows the box and answers the record.
 #pragma once
 #include <windows.h>
-#include <atomic>
 #include <cstdint>
+#include "bridge/RequestChannel.h"
 #include "core/cString.h"
-#include "host/RequestCodes.h"
 
-struct REQUEST_TEXTBOX {
+struct REQUEST_TEXTBOX : CWINDOWREQUEST {
+  explicit REQUEST_TEXTBOX(WINDOWREQUEST number = REQUEST_INFOBOX) : CWINDOWREQUEST(number) {}
+
   CSTRING caption;
   CSTRING text;
-  int32_t answer = 0;                   // the button id of the box
-  int32_t style = 0;                    // message-box style flags
-  std::atomic<int32_t> busy{0};         // 1 while the UI thread shows the box
-  std::atomic<uint32_t> sent{0};        // sequence number of the last request posted
-  std::atomic<uint32_t> answered{0};    // sequence number of the last request answered
-  bool pending = false;                 // the sender waits for an answer (script thread only)
+  int32_t style = 0;     // message-box style flags; the answer is the box's button id
+  bool pending = false;  // the sender waits for an answer (script thread only)
 
-  // Script thread: posts the request with this record; false (nothing pending) when it cannot
-  // be posted.
-  bool Post(WINDOWREQUEST number);
-  bool IsAnswered() const { return answered.load() == sent.load(); }
+  // Script thread: posts the request with this record; false (nothing pending) when it was
+  // answered at once.
+  bool Post();
+  bool IsAnswered() const { return !IsOpen(); }
 };
 
 // The records of one kind of box: one per box statement that waits for its answer, so that a
@@ -33,6 +28,8 @@ struct REQUEST_TEXTBOX {
 class CBOXRECORDS {
 public:
   static constexpr int kRecords = 8;
+
+  explicit CBOXRECORDS(WINDOWREQUEST number);
 
   // The record of the statement's box that it waits for; null when it waits for none.
   REQUEST_TEXTBOX* Find(const void* script, int32_t position);
@@ -62,11 +59,17 @@ extern REQUEST_TEXTBOX g_QuitConfirmRequest;  // REQUEST_QUITCONFIRM (its texts 
 extern const char kQuitConfirmText[];      // "終了します。\nよろしいですか？"
 extern const char kQuitConfirmCaption[];   // "確認"
 
-// UI thread: shows the box of REQUEST_INFOBOX or REQUEST_MESSAGEBOX owned by the window and answers the record.
-// The record's text is shown as it stands. Returns the button id.
-int ServeBoxRequest(REQUEST_TEXTBOX& request, HWND owner, UINT style);
-// UI thread: REQUEST_QUITCONFIRM. On Yes the script thread's run flag is cleared before the answer is given.
-int ServeQuitRequest(HWND owner);
+// Script thread: the passes of a box after its request was posted. True once the box is answered
+// (the pending mark cleared); false while it is up, after a wait of at most one present
+// interval and a present of the current frame, so that the screen stays drawn.
+bool WaitForBoxAnswer(REQUEST_TEXTBOX& request);
+
+// UI thread, the handlers of the three requests: the box owned by the game window, the input
+// paused while it is up; the button id. On Yes to the quit question the script thread's run flag
+// is cleared before the answer is given.
+int32_t ServeInfoBox(CWINDOWREQUEST* request);
+int32_t ServeMessageBox(CWINDOWREQUEST* request);
+int32_t ServeQuitConfirm(CWINDOWREQUEST* request);
 
 // Shows the current frame again (the screen stays drawn while a box is up); nothing without a
 // device.
