@@ -2,7 +2,7 @@
 #include "bridge/SharedState.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"

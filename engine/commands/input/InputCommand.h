@@ -2,7 +2,7 @@
 // procedure queued (bridge/InputEvents.h) one at a time from the front, or drop them all.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/input/InputCodes.h"
 #include "script/Command.h"
 

@@ -4,11 +4,11 @@
 #include <random>
 #include <thread>
 #include <vector>
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "bridge/InputEvents.h"
 #include "host/MainWindow.h"
 #include "script/RunLoop.h"
-#include "host/MenuItems.h"
+#include "game/MenuItems.h"
 #include "host/WindowRequest.h"
 #include "resource.h"
 

@@ -3,7 +3,7 @@
 #include "ChildProcess.h"
 #include "Player.h"
 #include "bridge/RequestChannel.h"
-#include "host/MenuItems.h"
+#include "game/MenuItems.h"
 #include "RunLoopFixture.h"
 #include "script/Operator.h"
 #include "script/Script.h"
