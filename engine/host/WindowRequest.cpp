@@ -97,6 +97,7 @@ void StartScriptThread()
 
 void RegisterWindowRequestHandlers()
 {
+  g_PresentWhileWaiting = PresentCurrentFrame;
   g_RequestChannel.SetHandler(REQUEST_START, ServeStart);
   g_RequestChannel.SetHandler(REQUEST_INFOBOX, ServeInfoBox);
   g_RequestChannel.SetHandler(REQUEST_QUITCONFIRM, ServeQuitConfirm);

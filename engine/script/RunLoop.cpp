@@ -1,6 +1,6 @@
 #include "script/RunLoop.h"
 #include <windows.h>
-#include "host/BoxRequest.h"
+#include "bridge/TextBoxRequest.h"
 #include "game/MenuItems.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
@@ -200,7 +200,7 @@ void ProfilerLeave(CSCRIPT* script, int result)
 void RepaintScreenAfterErase()
 {
   if (!g_EraseRepaint.load() || (g_MoviePlaying && g_MoviePlaying()) || !g_DGraphics.GetDevice()) return;
-  PresentCurrentFrame();
+  if (g_PresentWhileWaiting) g_PresentWhileWaiting();
   g_EraseRepaint = 0;
   if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }

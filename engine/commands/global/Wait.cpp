@@ -1,5 +1,5 @@
 #include <windows.h>
-#include "host/BoxRequest.h"
+#include "commands/global/BoxRecords.h"
 #include "game/ErrorReport.h"
 #include "script/Evaluate.h"
 #include "commands/global/GlobalCommand.h"
