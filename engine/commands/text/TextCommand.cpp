@@ -368,7 +368,9 @@ int CTEXTCOMMAND::GetNameText()
   out = "";
   if (n < 0 || n >= names.GetLineBreakCount()) return resultCode;
   const char* start = names.GetLineStart(n);
-  if (start) out.Append(start, names.GetLineLength(n));
+  const int length = names.GetLineLength(n);
+  // Append takes a count of 0 as the whole rest of the text: an empty line appends nothing.
+  if (start && length > 0) out.Append(start, length);
   return resultCode;
 }
 

@@ -54,7 +54,7 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
   pack.Add("p.wav", WaveWriter(22050, 16, 2).Build(ToneSamples16(2205, 2, 22050, 440, 9000)));
   ASSERT_TRUE(pack.Save(folder_.Path() + "\\voices.pak"));
   SaveHook("hook", {Call(CMD_TEXT_ADVANCE)});
-  g_Environment.nameText = "アリス\nボブ\n";
+  g_Environment.nameText = "アリス\n\nボブ\n";
 
   struct CASE {
     const char* name;
@@ -178,10 +178,13 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(r.m_MaximumWidth, 400);
        }},
       {"NameText",
-       {Call(CMD_GET_NAME_TEXT, {I(1)}), ToStr(0), Call(CMD_GET_NAME_TEXT, {I(2)}), ToStr(1)},
+       {Call(CMD_GET_NAME_TEXT, {I(2)}), ToStr(0), Call(CMD_GET_NAME_TEXT, {I(3)}), ToStr(1),
+        Call(CMD_GET_NAME_TEXT, {I(1)}), ToStr(2), Call(CMD_GET_NAME_TEXT, {I(0)}), ToStr(3)},
        [](TextCommandTest& t) {
          EXPECT_STREQ(t.Str(0).GetString(), "ボブ");
-         EXPECT_STREQ(t.Str(1).GetString(), "");
+         EXPECT_STREQ(t.Str(1).GetString(), "") << "past the last line";
+         EXPECT_STREQ(t.Str(2).GetString(), "") << "an empty line, not the lines after it";
+         EXPECT_STREQ(t.Str(3).GetString(), "アリス");
        }},
       {"SkipFlags",
        {Call(CMD_TEXT_SET_FLAGS, {B(true), B(false), B(true)}), Call(CMD_TEXT_GET_FLAGS, {Gb(0), Gb(1), Gb(2), Gb(3)})},
