@@ -178,6 +178,14 @@ TEST_F(FontCommandTest, EveryStatementOfTheGroup)
        {},
        {Code(CMD_FONT_SET_COLOR, {FntAt(1), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(1), I(1)})},
        [](FontCommandTest& t) { EXPECT_EQ(t.FontAt(1).textColour, 0x01010101u); }},
+      {"ReleaseWithANegativeEndResetsNothing",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {FntAt(0), I(1), I(1), I(1), I(1)}),
+        Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(0), I(-1)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.FontAt(0).textColour, 0x01010101u);
+         EXPECT_EQ(t.FontAt(2).textColour, 0x01010101u);
+       }},
       {"ReleaseWithAnEndPastTheArrayStopsAtItsEnd",
        {},
        {Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(0), I(10)})},
