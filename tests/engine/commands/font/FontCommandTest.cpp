@@ -254,6 +254,33 @@ TEST_F(FontCommandTest, DrawTextWrapsAtTheMessageColumnsKeepingAClosingCharacter
   EXPECT_EQ(ink(30 + 4 * kHeight, 40), 0);
 }
 
+// A plain font parameter is a copy that draws as the caller's font; its reset as the called
+// script returns leaves the caller's face in place.
+TEST_F(FontCommandTest, AFontPassedByValueDrawsAsTheOriginal)
+{
+  SetOptions({CINI::kOptionGdiDrawing});
+  ScriptWriter draw;
+  const int f = draw.Local(KIND_FONT, Decl::Var("f"));
+  draw.Add(stmt::Function({item::Local(KIND_FONT, f)}));
+  draw.Add(Code(CMD_FONT_DRAW_TEXT, {{item::Local(KIND_FONT, f)}, I(30), I(40), B(false), S("字")}));
+  Save("draw.spt", draw);
+  EXPECT_EQ(RunStatements("caller", {CreateGdiFont(), Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(255), I(0)}),
+                                     Code(CMD_CALL, {I(1), S("draw.spt"), Fnt()}),
+                                     Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(130), I(40), B(false), S("字")})}),
+            COMMAND_END);
+  const Picture p = target_.Read();
+  for (int left : {30, 130}) {
+    SCOPED_TRACE(left);
+    const fonttest::INK ink =
+        fonttest::InkOf(p, RECT{left - 1, 39, left + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb);
+    EXPECT_GT(ink.inside, 40) << "the yellow 字 at its place";
+  }
+  EXPECT_EQ(fonttest::InkOf(p, RECT{29, 39, 130 + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb).strayOutside, 0);
+  LOGFONTA face{};
+  ASSERT_TRUE(Font().GetLogFont(&face)) << "the caller's font keeps its face";
+  EXPECT_EQ(face.lfHeight, kHeight);
+}
+
 TEST_F(FontCommandTest, AFontThatCannotBeCreatedIsReported)
 {
   SetOptions({CINI::kOptionGdiDrawing});
