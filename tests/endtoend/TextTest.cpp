@@ -193,10 +193,7 @@ protected:
     ASSERT_TRUE(Answer(process, "次へ", IDOK).found);
     const BoxSeen result = Answer(process, "結果", IDOK);
     EXPECT_EQ(result.text, "2 2 漢字だ|次の行") << "two starts, both lines in the backlog, no ruby";
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-    ASSERT_TRUE(process.WaitForExit());
-    EXPECT_EQ(process.ExitCode(), 0u);
+    CloseAndQuit(process, window);
   }
   TempFolder folder_{"textgame"};
 };
@@ -295,10 +292,7 @@ TEST(TextGameDirect3D, ALineAndItsBacklogDrawingReadBackFromTheBackBuffer)
 
   HWND window = process.WaitForWindow();
   ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  CloseAndQuit(process, window);
 }
 
 TEST_F(TextGameTest, TwoLinesWithRubyAndAFontChangeReadTwice)
