@@ -10,7 +10,7 @@
 #include "GdiPixels.h"
 #include "PictureFiles.h"
 #include "commands/font/FontCodes.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/GlobalCodes.h"
 #include "commands/sprite/SpriteCodes.h"
 #include "commands/text/TextCodes.h"
 #include "presentation/TextSystem.h"

@@ -10,9 +10,9 @@
 #include "commands/text/TextCommand.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
 #include "graphics/cDgraphics.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
 #include "presentation/TextSystem.h"
 
 using namespace halvotest;
