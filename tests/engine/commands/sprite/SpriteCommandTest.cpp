@@ -21,7 +21,7 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "script/ResultQueue.h"
 #include <cstring>
 

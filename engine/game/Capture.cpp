@@ -1,13 +1,13 @@
-#include "host/Capture.h"
+#include "game/Capture.h"
 #include <cstdio>
 #include "graphics/cDgraphics.h"
 #include "graphics/cSurface.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "graphics/gdi/cGdiSprite.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
+#include "game/ErrorReport.h"
 #include "system/cPack.h"
 
 const char kNoScreenshotFolderMessage[] = "スクリーンショットのフォルダがありません";
@@ -51,23 +51,22 @@ bool CreateBlanks(CAPTURESTATE& state, int width, int height)
 
 void CAPTURESTATE::RequestScreenshot()
 {
-  screenshotKind = 1;
-  pending = 1;
+  g_CaptureRequest = CAPTURE_SCREENSHOT;
 }
 
 void CAPTURESTATE::RequestThumbnail()
 {
-  screenshotKind = 0;
-  pending = 1;
+  g_CaptureRequest = CAPTURE_THUMBNAIL;
 }
 
 void CAPTURESTATE::CaptureScreenIfRequested()
 {
-  if (!pending.load()) return;
-  const bool screenshot = screenshotKind.load() != 0;
+  // Taken whole: a request filed while this one is served waits for the next frame.
+  const int32_t request = g_CaptureRequest.exchange(CAPTURE_NONE);
+  if (request == CAPTURE_NONE) return;
+  const bool screenshot = request == CAPTURE_SCREENSHOT;
   // Without a folder the request would wait for ever: it is dropped with the report instead.
   if (screenshot && g_Environment.folders.screenshot.IsEmpty()) {
-    pending = 0;
     ReportRuntimeError("%s", kNoScreenshotFolderMessage);
     return;
   }
@@ -81,7 +80,6 @@ void CAPTURESTATE::CaptureScreenIfRequested()
     SaveScreenshot();
   else
     MakeThumbnail();
-  pending = 0;
 }
 
 bool CAPTURESTATE::GrabDirect3D()

@@ -1,6 +1,6 @@
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
-#include "host/Ini.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
+#include "game/Ini.h"
 #include "system/cDirectory.h"
 #include "system/cPack.h"
 #include "core/cRect.h"
@@ -17,11 +17,6 @@ CENVIRONMENT g_Environment;
 
 const char kFileLoadMessage[] = "ファイル[ %s ]のロードに失敗しました";
 
-std::atomic<int32_t> g_InputPaused{0};
-std::atomic<int32_t> g_MouseX{0};
-std::atomic<int32_t> g_MouseY{0};
-std::atomic<int32_t> g_WheelForward{0};
-std::atomic<int32_t> g_WheelBackward{0};
 std::atomic<int32_t> g_EffectQuality{0};
 
 namespace {
