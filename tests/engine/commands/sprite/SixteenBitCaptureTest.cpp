@@ -8,11 +8,11 @@
 #include "TestWindow.h"
 #include "commands/sprite/SpriteCodes.h"
 #include "elements/Sprite.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cEffect.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
 
 using namespace halvotest;
 using namespace runlooptest;
