@@ -215,6 +215,51 @@ bool DecodeJpeg(const Bytes& file, Picture& out)
   return true;
 }
 
+Bytes DdsFile(const Picture& picture)
+{
+  ByteWriter w;
+  w.Raw("DDS ", 4).I32(124).I32(0x1 | 0x2 | 0x4 | 0x8 | 0x1000).I32(picture.height).I32(picture.width);
+  w.I32(picture.width * 4).I32(0).I32(1);
+  for (int i = 0; i < 11; ++i) w.I32(0);
+  // The pixel format: 32 bytes, RGB with alpha, the A8R8G8B8 masks.
+  w.I32(32).I32(0x40 | 0x1).I32(0).I32(32).I32(0xFF0000).I32(0xFF00).I32(0xFF).I32(static_cast<int32_t>(0xFF000000u));
+  w.I32(0x1000).I32(0).I32(0).I32(0).I32(0);
+  for (DWORD c : picture.pixels) w.I32(static_cast<int32_t>(c));
+  return w.Get();
+}
+
+Bytes TgaFile(const Picture& picture, bool rle)
+{
+  ByteWriter w;
+  w.U8(0).U8(0).U8(rle ? 10 : 2).U16(0).U16(0).U8(0).U16(0).U16(0);
+  // Top-down rows, 8 alpha bits.
+  w.U16(static_cast<uint16_t>(picture.width)).U16(static_cast<uint16_t>(picture.height)).U8(32).U8(0x28);
+  const std::vector<DWORD>& p = picture.pixels;
+  auto pixel = [&](DWORD c) { w.I32(static_cast<int32_t>(c)); };  // blue, green, red, alpha
+  if (!rle) {
+    for (DWORD c : p) pixel(c);
+    return w.Get();
+  }
+  // Runs of equal pixels as one repeated pixel, the rest as raw packets; at most 128 a packet.
+  size_t i = 0;
+  while (i < p.size()) {
+    size_t run = 1;
+    while (i + run < p.size() && run < 128 && p[i + run] == p[i]) ++run;
+    if (run > 1) {
+      w.U8(static_cast<uint8_t>(0x80 | (run - 1)));
+      pixel(p[i]);
+      i += run;
+      continue;
+    }
+    size_t raw = 1;
+    while (i + raw < p.size() && raw < 128 && p[i + raw] != p[i + raw - 1]) ++raw;
+    w.U8(static_cast<uint8_t>(raw - 1));
+    for (size_t k = 0; k < raw; ++k) pixel(p[i + k]);
+    i += raw;
+  }
+  return w.Get();
+}
+
 Bytes OddHeaderBmpFile(const Picture& picture)
 {
   const int infoSize = 44;
