@@ -2,14 +2,14 @@
 #include <algorithm>
 #include "commands/global/GlobalCommand.h"
 #include "core/cTextUtil.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
 #include "graphics/cDgraphics.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
 #include "script/Command.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
 #include "script/TextWatch.h"
@@ -253,7 +253,6 @@ CSTRING CTEXTSYSTEM::CharactersOf(const std::list<CFONTOPERATOR>& glyphs, bool w
 {
   CSTRING text("");
   for (const CFONTOPERATOR& glyph : glyphs) {
-    if (glyph.m_Inserted) continue;   // a continuation indent is layout, not text
     if (withoutRuby && glyph.IsRuby()) continue;
     if (withoutNewlines && glyph.IsNewline()) continue;
     char character[3] = {glyph.m_Character[0], glyph.IsDoubleByte() ? glyph.m_Character[1] : '\0', '\0'};
