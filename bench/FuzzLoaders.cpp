@@ -597,18 +597,25 @@ OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
 
 // ---- sound: WAVE headers, Ogg data, dsdrv.inf ----
 
+// A window of its own class for a device the cases share.
+HWND DeviceWindow(const char* className, DWORD style, int width, int height)
+{
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+  return CreateWindowA(className, "fuzz", style, 0, 0, width, height, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 // One sound device for every case, on a window of its own.
 CDSOUND& SoundDevice()
 {
   static CDSOUND* device = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "fuzz_sound";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowA("fuzz_sound", "fuzz", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = DeviceWindow("fuzz_sound", WS_OVERLAPPEDWINDOW, 64, 64);
     CDSOUND* d = new CDSOUND;
-    if (!d->Create(window, CDSOUND::OPTION_SOFTWARE, nullptr)) std::printf("no sound device: the buffer paths are not fuzzed\n");
+    if (!d->Create(window, CDSOUND::OPTION_SOFTWARE, nullptr))
+      std::printf("no sound device: the buffer paths are not fuzzed\n");
     return d;
   }();
   return *device;
@@ -952,13 +959,7 @@ OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
 CDGRAPHICS& PictureDevice()
 {
   static CDGRAPHICS* device = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "fuzz_pictures";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowA("fuzz_pictures", "fuzz", WS_OVERLAPPED | WS_CAPTION, 0, 0, 160, 120, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+    HWND window = DeviceWindow("fuzz_pictures", WS_OVERLAPPED | WS_CAPTION, 160, 120);
     CDGRAPHICS* d = new CDGRAPHICS;
     if (!window || !d->Create(window, 128, 96, 32, DGFLAG_ENGINE, 60))
       std::printf("no Direct3D device: the texture loader is not fuzzed\n");

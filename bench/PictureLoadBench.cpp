@@ -6,9 +6,7 @@
 // target: at most 1.2).
 #include <windows.h>
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
-#include <jpeglib.h>
 #include "BenchClock.h"
 #include "GameWriter.h"
 #include "PictureFiles.h"
@@ -33,39 +31,6 @@ Picture Photo(int width, int height)
   return p;
 }
 
-struct JpegError {
-  jpeg_error_mgr manager;
-  jmp_buf jump;
-};
-
-void JpegFail(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
-
-// libjpeg alone, its rows written pitch bytes apart.
-bool DecodeJpegInto(const Bytes& file, unsigned char* pixels, int pitch)
-{
-  jpeg_decompress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegFail;
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<unsigned char*>(const_cast<char*>(file.data())),
-               static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGRA;
-  jpeg_start_decompress(&info);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels + static_cast<ptrdiff_t>(info.output_scanline) * pitch;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 // The bare decoder into level 0 of a texture of the level size the device gives the picture:
 // made with a full chain in the managed pool and locked over the picture, as the loader does.
 // decode false: the texture made, locked and unlocked only, to show what the level itself costs.
@@ -81,7 +46,9 @@ bool DecodeIntoLevel(CDGRAPHICS& device, const Bytes& file, int width, int heigh
   const RECT area{0, 0, width, height};
   bool decoded = false;
   if (SUCCEEDED(texture->LockRect(0, &locked, &area, D3DLOCK_NOSYSLOCK))) {
-    decoded = !decode || DecodeJpegInto(file, static_cast<unsigned char*>(locked.pBits), locked.Pitch);
+    decoded = !decode || DecodeJpegTo(file, [&](int w, int h, int& pitch) {
+      return w == width && h == height ? (pitch = locked.Pitch, static_cast<unsigned char*>(locked.pBits)) : nullptr;
+    });
     texture->UnlockRect(0);
   }
   texture->Release();

@@ -7,7 +7,7 @@
 #include "GameProcess.h"
 #include "PictureFiles.h"
 #include "PictureWriter.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/GlobalCodes.h"
 #include "commands/sprite/SpriteCodes.h"
 #include "graphics/cPictureHeader.h"
 #include "script/Variable.h"

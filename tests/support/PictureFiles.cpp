@@ -189,7 +189,7 @@ Bytes JpegFile(const Picture& picture, int quality)
   return out;
 }
 
-bool DecodeJpeg(const Bytes& file, Picture& out)
+bool DecodeJpegTo(const Bytes& file, const JpegRows& rowsFor)
 {
   jpeg_decompress_struct info;
   JpegError error;
@@ -204,16 +204,30 @@ bool DecodeJpeg(const Bytes& file, Picture& out)
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
-  out.width = static_cast<int>(info.output_width);
-  out.height = static_cast<int>(info.output_height);
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  int pitch = 0;
+  unsigned char* pixels = rowsFor(static_cast<int>(info.output_width), static_cast<int>(info.output_height), pitch);
+  if (!pixels) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(&out.pixels[static_cast<size_t>(info.output_scanline) * out.width])};
-    jpeg_read_scanlines(&info, rows, 1);
+    JSAMPROW row = pixels + static_cast<ptrdiff_t>(info.output_scanline) * pitch;
+    jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
+}
+
+bool DecodeJpeg(const Bytes& file, Picture& out)
+{
+  return DecodeJpegTo(file, [&](int width, int height, int& pitch) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<size_t>(width) * height);
+    pitch = width * 4;
+    return reinterpret_cast<unsigned char*>(out.pixels.data());
+  });
 }
 
 Bytes DdsFile(const Picture& picture)

@@ -3,6 +3,7 @@
 #pragma once
 #include <d3d9.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "BackBuffer.h"
@@ -48,5 +49,8 @@ std::string Hex(uint32_t v);
 // Decoders: the bare libraries into memory, as the benchmarks compare with.
 bool DecodePng(const Bytes& file, Picture& out);
 bool DecodeJpeg(const Bytes& file, Picture& out);
+// The same JPEG decode into rows that rowsFor(width, height, pitch) hands out (null: refused).
+using JpegRows = std::function<unsigned char*(int width, int height, int& pitch)>;
+bool DecodeJpegTo(const Bytes& file, const JpegRows& rowsFor);
 
 }  // namespace halvotest
