@@ -5,6 +5,7 @@
 #include <vector>
 #include "system/cFile.h"
 #include "system/cPack.h"
+#include "graphics/cPictureDecoder.h"
 #include "graphics/gdi/cEffect.h"
 
 namespace {
@@ -153,6 +154,11 @@ int Check(const unsigned char* p, size_t size, bool needPixels, LAYOUT& out)
   }
   // Run-length pictures are stored bottom-up only.
   if (rle && height < 0) return CERRORCODE::ERR_INVALID_VALUE;
+  // A few bytes of runs or packed bits may announce a picture far larger than themselves: pictures
+  // read into a block of their own keep to the sides every picture reader allows.
+  if ((rle || bits < 8) && (width > PICTURE_MAX_SIDE || height > PICTURE_MAX_SIDE || height < -PICTURE_MAX_SIDE)) {
+    return CERRORCODE::ERR_INVALID_VALUE;
+  }
   out = LAYOUT();
   out.width = width;
   out.height = height < 0 ? -height : height;

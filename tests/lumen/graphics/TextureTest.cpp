@@ -795,6 +795,9 @@ TEST_F(TextureTest, DamagedRunLengthStreamsAreRefused)
   Bytes rle8OfFourBits = rle4(Stream({4, 0x11, 0, EOB}));
   halvotest::PatchI32(rle8OfFourBits, halvotest::BmpWriter::kCompression, BI_RLE8);
   const Bytes packed = halvotest::BmpWriter(9, 3, 1).Build();
+  // Four bytes of stream announcing a picture of 20,000 rows.
+  Bytes tall = rle8(Stream({0, EOL, 0, EOB}));
+  halvotest::PatchI32(tall, halvotest::BmpWriter::kHeight, 20000);
   struct Case {
     const char* what;
     Bytes bytes;
@@ -816,6 +819,7 @@ TEST_F(TextureTest, DamagedRunLengthStreamsAreRefused)
       {"top-down run-length picture", topDown},
       {"RLE8 on a 4-bit picture", rle8OfFourBits},
       {"1-bit rows cut short", packed.substr(0, packed.size() - 1)},
+      {"run-length picture taller than any picture reader allows", tall},
   };
   int n = 0;
   for (const Case& c : cases) {
