@@ -13,6 +13,8 @@ const ov_callbacks kMemoryCallbacks = {COGGSOUND::OggMemoryRead, COGGSOUND::OggM
 constexpr int64_t kPlausibleExpansion = 4096;
 // DirectSound's largest buffer.
 constexpr int64_t kLargestBuffer = DSBSIZE_MAX;
+// Decoding errors in a row after which the rest of the stream is taken as lost.
+constexpr int kMostFailuresInARow = 32;
 
 }  // namespace
 
@@ -97,9 +99,16 @@ int64_t COGGSOUND::CountFrames()
   std::vector<char> scratch(kDecodeChunk);
   int64_t bytes = 0;
   int section = 0;
+  int failures = 0;
   for (;;) {
     const long n = ov_read(&m_Decoder, scratch.data(), kDecodeChunk, 0, kBytesPerSample, 1, &section);
-    if (n <= 0 || bytes > kLargestBuffer) break;   // the end, or damage: what came so far counts
+    if (n == 0 || bytes > kLargestBuffer) break;
+    // A gap or damage is skipped, as the fills skip it.
+    if (n < 0) {
+      if (++failures > kMostFailuresInARow) break;
+      continue;
+    }
+    failures = 0;
     bytes += n;
   }
   ov_raw_seek(&m_Decoder, 0);
@@ -115,7 +124,9 @@ bool COGGSOUND::DecodeIntoLock(bool loop)
   const uint32_t frameBytes = static_cast<uint32_t>(std::max(GetStreamChannels(), 1)) * kBytesPerSample;
   int section = 0;
   bool sinceRewind = true;   // sound came since the last rewind (a stream that never yields ends)
-  bool ok = m_DecoderOpen, ended = !m_DecoderOpen;
+  const bool ok = m_DecoderOpen;
+  bool ended = !m_DecoderOpen;
+  int failures = 0;
   for (int r = 0; r < 2; ++r) {
     unsigned char* at = regions[r];
     uint32_t left = at ? sizes[r] : 0;
@@ -124,13 +135,15 @@ bool COGGSOUND::DecodeIntoLock(bool loop)
       const int want = static_cast<int>(std::min<uint32_t>(left, kDecodeChunk));
       const long n = ov_read(&m_Decoder, reinterpret_cast<char*>(at), want, 0, kBytesPerSample, 1, &section);
       if (n < 0) {
-        ok = false;
-        ended = true;
+        // A gap or damaged data: the decoder goes on after it; damage it never gets past leaves
+        // the rest silent.
+        if (++failures > kMostFailuresInARow) ended = true;
       } else if (n == 0) {
         if (!loop || !sinceRewind || ov_raw_seek(&m_Decoder, 0) != 0) ended = true;
         sinceRewind = false;
       } else {
         sinceRewind = true;
+        failures = 0;
         const uint32_t got = std::min<uint32_t>(static_cast<uint32_t>(n), left);
         at += got;
         left -= got;

@@ -36,7 +36,8 @@ public:
   // Length of the opened stream in sample frames, decoder back at the start; 0 without a stream.
   int64_t CountFrames();
   // Fills the current lock with decoded sound; the rest stays silent at the end of the stream
-  // unless loop wraps it to the start. False when nothing is locked or the decoder failed.
+  // unless loop wraps it to the start. Damaged parts are skipped (what the decoder cannot get past
+  // stays silent). False when nothing is locked or no decoder is open.
   bool DecodeIntoLock(bool loop);
 
   // The data-source callbacks; the source is the sound object.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include "ManualTimers.h"
 #include "SoundFixture.h"
 #include "SoundWriter.h"
 #include "audio/cSoundStream.h"
@@ -213,6 +216,45 @@ TEST_F(DSoundTest, DamagedOggFailsCleanly)
   }
   EXPECT_FALSE(Device().LoadOgg(&*std::make_unique<COGGSOUND>(), (folder / "absent.ogg").c_str(), nullptr, nullptr));
   EXPECT_EQ(Device().GetError(), CERRORCODE::ERR_LOAD);
+}
+
+namespace {
+
+// The loudest sample magnitude of 16-bit samples in [from, from + bytes).
+int Peak16(const Bytes& b, size_t from, size_t bytes)
+{
+  int peak = 0;
+  for (size_t i = from / 2; i < (from + bytes) / 2 && i * 2 + 1 < b.size(); ++i) peak = std::max(peak, std::abs(Sample16(b, i)));
+  return peak;
+}
+
+}  // namespace
+
+TEST_F(DSoundTest, AGapInAnOggIsSkippedAndWhatFollowsItPlays)
+{
+  TempFolder folder("dsound");
+  const Bytes ogg = EncodeOgg(NoiseSamples16(44100 * 3, 2, 9000), 2, 44100);
+  const Bytes reference = DecodeOggReference(ogg);
+  const Bytes damaged = DamageOggPage(ogg, 0.4);
+  ASSERT_FALSE(damaged.empty());
+  ASSERT_TRUE(WriteFileBytes(folder / "gap.ogg", damaged));
+  COGGSOUND s;
+  ASSERT_TRUE(Device().LoadOgg(&s, (folder / "gap.ogg").c_str(), nullptr, nullptr)) << Device().GetError();
+  const Bytes heard = ReadAll(s);
+  ASSERT_GT(heard.size(), reference.size() / 2);
+  // Up to the gap the sound is the file's; after it the tone goes on.
+  const size_t quarter = reference.size() / 4;
+  EXPECT_TRUE(SameBytes(heard.substr(0, quarter), reference.substr(0, quarter)));
+  EXPECT_GT(Peak16(heard, heard.size() * 6 / 10, heard.size() / 5), 6000);
+  // A stream whose first half holds the gap starts all the same.
+  ASSERT_TRUE(WriteFileBytes(folder / "early.ogg", DamageOggPage(ogg, 0.1)));
+  COGGSTREAM stream;
+  ASSERT_TRUE(Device().OpenOggStream(&stream, (folder / "early.ogg").c_str(), nullptr, nullptr));
+  ManualTimers timers;
+  UseTimers use(timers);
+  EXPECT_TRUE(stream.PlayLooping()) << stream.GetError();
+  EXPECT_GT(Peak16(ReadBack(stream, 0, stream.GetBufferBytes() / 2), stream.GetBufferBytes() / 4, stream.GetBufferBytes() / 4), 6000);
+  stream.Release();
 }
 
 TEST_F(DSoundTest, WaveStreamsNeedFourSecondsOfPcmStoredAsItIs)
