@@ -248,3 +248,65 @@ TEST(SoundGame, WhatTheGameSoundsLike)
   EXPECT_NEAR(PeakOf(e, runs[3].first, runs[3].second), full, full * 0.05) << seen;
   EXPECT_LT(PeakOf(e, runs[3].first + runs[3].second, 60), 0.004f);
 }
+
+TEST(SoundGame, AnOggStreamAndACrossFadeAsHeard)
+{
+  TempFolder folder("sndgame");
+  CaptureTo capture(folder, "capture.raw");
+  ASSERT_TRUE(capture.Active()) << "the harness's ALSA configuration cannot be taken over";
+  // Two looping Ogg pieces of whole cycles, the second 9.5 dB quieter than the first.
+  const int loud = 12000, quiet = 4000;
+  const Bytes first = EncodeOgg(ToneSamples16(44100 * 3, 2, 44100, 440, loud), 2, 44100, 0.5f);
+  const Bytes second = EncodeOgg(ToneSamples16(44100 * 3, 2, 44100, 440, quiet), 2, 44100, 0.5f);
+  ScriptWriter main;
+  for (const Statement& s : std::vector<Statement>{
+         stmt::Function(),
+         Wait(500),
+         Call(CMD_STREAM_PLAY, {S("first.ogg")}), Wait(4000),   // past the end of the piece
+         Call(CMD_STREAM_CROSS_FADE, {I(1000), S("second.ogg")}), Wait(4000),
+         Call(CMD_STREAM_STOP_ALL), Wait(800),
+         stmt::Return()}) {
+    main.Add(s);
+  }
+  GameBuilder game = SoundGame(main);
+  game.File("first.ogg", first).File("second.ogg", second);
+  ASSERT_TRUE(game.WriteTo(folder.Path()));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder.Path()));
+  ASSERT_TRUE(process.WaitForExit(60000));
+  const std::vector<float> e = capture.Envelope();
+  ASSERT_GT(e.size(), 1000u) << "nothing was captured";
+  const auto runs = LoudRuns(e, 0.004f);
+  std::string seen;
+  for (const auto& r : runs) seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
+                                     std::to_string(PeakOf(e, r.first, r.second)) + "]";
+  // One run of music: the cross-fade never falls silent, the stop does.
+  ASSERT_EQ(runs.size(), 1u) << seen;
+  const size_t from = runs[0].first, n = runs[0].second;
+  ASSERT_GT(n, 400u) << seen;
+  const float loudLevel = loud / 32768.0f, quietLevel = quiet / 32768.0f;
+  // The first piece at its own level all along, its loop included; the second at its own at the end.
+  for (size_t block = from + 10; block + 50 <= from + n * 4 / 10; block += 50) {
+    EXPECT_NEAR(PeakOf(e, block, 50), loudLevel, loudLevel * 0.1f) << block << seen;
+  }
+  EXPECT_NEAR(PeakOf(e, from + n - 60, 50), quietLevel, quietLevel * 0.15f) << seen;
+  // In between, step by step, the first piece fades out while the second fades in: the level
+  // falls to its lowest (never silent: one run) and rises from there to the second piece's.
+  size_t fall = from + n * 4 / 10;
+  while (fall < from + n && e[fall] > loudLevel * 0.9f) ++fall;
+  ASSERT_LT(fall, from + n - 60) << seen;
+  std::vector<float> blocks;
+  std::string shape;
+  for (size_t block = fall; block + 20 <= from + n - 60; block += 20) {
+    blocks.push_back(PeakOf(e, block, 20));
+    shape += " " + std::to_string(blocks.back());
+  }
+  const size_t lowest = static_cast<size_t>(std::min_element(blocks.begin(), blocks.end()) - blocks.begin());
+  EXPECT_LT(blocks[lowest], quietLevel * 0.9f) << shape;
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    if (i <= lowest) EXPECT_LE(blocks[i], blocks[i - 1] * 1.05f) << i << shape;
+    else EXPECT_GE(blocks[i], blocks[i - 1] * 0.95f) << i << shape;
+  }
+  EXPECT_GT(lowest, 2u) << "the fade out has steps" << shape;
+  EXPECT_LT(PeakOf(e, from + n, 60), 0.004f) << seen;
+}
