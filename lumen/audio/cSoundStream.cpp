@@ -52,7 +52,7 @@ bool COGGSTREAM::Start(int state)
   if (!m_RefillTimer) {
     // Without refills the buffer would repeat its four seconds: it is stopped instead.
     StopAndRewind();
-    ov_pcm_seek(&m_Decoder, 0);
+    Rewind();
     m_State = STATE_STOPPED;
     return Fail(CDSOUNDBUFFERERROR::ERR_TIMER_CREATE);
   }
@@ -68,7 +68,7 @@ bool COGGSTREAM::Stop()
   m_RefillTimer = 0;
   WaitWhileBusy(m_Busy);
   CDSOUNDBUFFER::Stop();
-  if (m_DecoderOpen) ov_pcm_seek(&m_Decoder, 0);
+  Rewind();
   return true;
 }
 
