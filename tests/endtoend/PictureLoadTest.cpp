@@ -104,10 +104,7 @@ TEST(PictureLoadTest, DamagedHeadersOfEveryKindAreReportedOneByOne)
   ASSERT_TRUE(Answer(process, "done", IDOK).found);
   HWND window = process.WaitForWindow();
   ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  CloseAndQuit(process, window);
 }
 
 // Pictures of 1 and 4 bits and run-length pictures load with no report: the game runs straight
@@ -133,10 +130,7 @@ TEST(PictureLoadTest, LowDepthAndRunLengthBitmapsLoad)
   ASSERT_TRUE(Answer(process, "done", IDOK).found);
   HWND window = process.WaitForWindow();
   ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  CloseAndQuit(process, window);
 }
 
 }  // namespace
