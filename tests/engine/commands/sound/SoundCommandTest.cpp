@@ -323,5 +323,5 @@ TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
 
 TEST_F(SoundStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+  for (const auto& e : CSOUNDCOMMAND::Table()) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
 }

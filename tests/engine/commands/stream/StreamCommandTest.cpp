@@ -192,5 +192,5 @@ TEST_F(StreamStatements, APieceThatDoesNotOpenIsReported)
 
 TEST_F(StreamStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_StreamSoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+  for (const auto& e : CSTREAMSOUNDCOMMAND::Table()) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
 }
