@@ -2,6 +2,7 @@
 #include <atomic>
 #include <objbase.h>
 #include "debugger/Debugger.h"
+#include "host/EngineParts.h"
 #include "host/Environment.h"
 #include "host/Ini.h"
 #include "host/InputQueue.h"
@@ -56,6 +57,7 @@ void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
 int RunGame(HINSTANCE instance)
 {
   LogStartupStep(STARTUP_ENTRY);
+  RegisterEngineParts();
   COMGUARD com;
   // The software effects learn once, before anything draws, which routines the processor runs.
   CEFFECT::Initialize();

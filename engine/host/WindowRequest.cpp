@@ -1,6 +1,7 @@
 #include "host/WindowRequest.h"
 #include <cstdio>
 #include "debugger/Debugger.h"
+#include "host/EngineParts.h"
 #include "host/Environment.h"
 #include "script/ErrorReport.h"
 #include "host/Ini.h"
@@ -77,6 +78,7 @@ void StartScriptThread()
 {
   g_ScriptThread.waitFlag = 1;
   g_Ini.Initialize();
+  ReportUnsetEngineHooks();
   if (g_Ini.anotherInstance) {
     g_MainWindow.SendMessage(WM_DESTROY, 0, 0);
   } else {
