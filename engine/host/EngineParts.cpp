@@ -5,7 +5,7 @@
 #include "elements/Sound.h"
 #include "presentation/TextSystem.h"
 #include "script/Command.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/Script.h"
 
 const char kUnsetHookMessage[] = "%s が登録されていません(内部ｴﾗｰ)";

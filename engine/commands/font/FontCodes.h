@@ -2,9 +2,9 @@
 // the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define FONT_COMMAND_LIST(X)                                                            \
   X(CMD_FONT_CREATE, 0x1300, FontCreate, Create, false)                                 \
   X(CMD_FONT_DRAW_TEXT, 0x1301, FontDrawText, DrawFormattedText, false)                 \

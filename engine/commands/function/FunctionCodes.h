@@ -2,9 +2,9 @@
 // game writer and the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define FUNCTION_COMMAND_LIST(X)                                                  \
   X(CMD_SCRIPT_GET_POSITION, 0x1100, ScriptGetPosition, ScriptGetPosition, false) \
   X(CMD_SCRIPT_SET_POSITION, 0x1101, ScriptSetPosition, ScriptSetPosition, false) \

@@ -2,9 +2,9 @@
 // tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define LISTSTRING_COMMAND_LIST(X)                                       \
   X(CMD_LIST_STR_CLEAR, 0x1000, ListStrClear, ListStrClear, false)       \
   X(CMD_LIST_STR_RELEASE, 0x1001, ListStrRelease, ListStrRelease, false) \

@@ -2,9 +2,9 @@
 // the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define RECT_COMMAND_LIST(X)                                                    \
   X(CMD_RECT_SET, 0x0c00, RectSet, RectSet, false)                              \
   X(CMD_RECT_GET, 0x0c01, RectGet, RectGet, false)                              \

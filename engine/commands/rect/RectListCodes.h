@@ -2,9 +2,9 @@
 // game writer and the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define RECTLIST_COMMAND_LIST(X)                                                               \
   /* Loading and releasing. */                                                                 \
   X(CMD_RECT_LIST_LOAD, 0x0d00, RectListLoad, RectListLoad, false)                             \

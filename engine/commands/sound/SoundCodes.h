@@ -2,9 +2,9 @@
 // the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define SOUND_COMMAND_LIST(X)                                                \
   X(CMD_SOUND_LOAD, 0x0200, SoundLoad, Load, false)                          \
   X(CMD_SOUND_LOAD_LIST, 0x0201, SoundLoadList, LoadList, false)             \

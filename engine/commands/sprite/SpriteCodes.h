@@ -2,9 +2,9 @@
 // each, shared by the engine, the game writer and the tests.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define SPRITE_COMMAND_LIST(X)                                                               \
   X(CMD_SPRITE_COPY_RECT, 0x0100, SpriteCopyRect, CopyRect, false)                           \
   X(CMD_SPRITE_COPY_RECT_VAR, 0x0101, SpriteCopyRectVar, CopyRectVar, false)                 \

@@ -2,9 +2,9 @@
 // the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define STREAM_COMMAND_LIST(X)                                                           \
   X(CMD_STREAM_PLAY, 0x0300, StreamPlay, Play, false)                                    \
   X(CMD_STREAM_SET_LOOP, 0x0301, StreamSetLoop, SetLoop, false)                          \

@@ -2,9 +2,9 @@
 // the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define STRING_COMMAND_LIST(X)                                                    \
   /* Cutting, inserting and deleting. */                                          \
   X(CMD_STR_SUBSTRING, 0x0f00, StrSubstring, StrSubstring, true)                  \

@@ -2,9 +2,9 @@
 // the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define TEXT_COMMAND_LIST(X)                                                                                        \
   X(CMD_TEXT_ATTACH_VOICE_BUFFER2, 0x0600, TextAttachVoiceBuffer2, AttachLineVoice, false)  /* the line voice */    \
   X(CMD_TEXT_ATTACH_VOICE_BUFFER, 0x0601, TextAttachVoiceBuffer, AttachBacklogVoice, false) /* the backlog voice */ \

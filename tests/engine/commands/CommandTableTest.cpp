@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "commands/CommandGroups.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"

@@ -8,7 +8,7 @@
 #include "elements/Font.h"
 #include "elements/Sound.h"
 #include "host/EngineParts.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "script/Command.h"
 #include "script/Script.h"
 

@@ -9,8 +9,8 @@
 #include "TextFixture.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
 #include "presentation/Skip.h"
 #include "presentation/TextSystem.h"
 

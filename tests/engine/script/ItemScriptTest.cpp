@@ -3,8 +3,8 @@
 // other way round) still runs.
 #include <string>
 #include "RunLoopFixture.h"
-#include "commands/CommandTable.h"
-#include "host/MenuItems.h"
+#include "script/CommandTable.h"
+#include "game/MenuItems.h"
 #include "script/Script.h"
 
 using namespace halvotest;

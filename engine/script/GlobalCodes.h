@@ -2,9 +2,9 @@
 // game writer and the tests write statements by these names.
 #pragma once
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 
-// The group's one list (commands/CommandList.h): the codes below and the group's table.
+// The group's one list (script/CommandList.h): the codes below and the group's table.
 #define GLOBAL_COMMAND_LIST(X)                                                                       \
   /* Control flow, calls and script switches. */                                                     \
   X(CMD_TEXT_LINE, 0x0001, TextLine, TextLine, false)                                                \

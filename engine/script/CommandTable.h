@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "commands/CommandList.h"
+#include "script/CommandList.h"
 #include "script/Command.h"
 
 // The command groups by code / 256.
