@@ -1,5 +1,5 @@
-// Command group 0: the script language's own statements. The table of its statements
-// (GlobalCommand.cpp); control flow, calls and script switches (ControlFlow.cpp); waits,
+// Command group 0: the script language's own statements. Their list (script/GlobalCodes.h) and
+// the table made from it (GlobalCommand.cpp); control flow, calls and script switches (ControlFlow.cpp); waits,
 // programs and message boxes (Wait.cpp); math, clamps, selections and the result queue
 // (ValueStatement.cpp); array statements (ArrayStatement.cpp); operator-slot programs
 // (SlotStatement.cpp).

@@ -19,6 +19,7 @@
 #include "commands/string/StringCommand.h"
 #include "commands/text/TextCommand.h"
 #include "commands/timer/TimerCommand.h"
+#include "host/EngineParts.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ struct GROUPLIST {
 
 std::vector<GROUPLIST> GroupLists()
 {
-  RegisterCommandGroups();
+  RegisterEngineParts();
   return {
     {"global", GROUP_GLOBAL, g_CommandTable[GROUP_GLOBAL], {GLOBAL_COMMAND_LIST(LISTED_CODE)}},
     {"sprite", GROUP_SPRITE, g_CommandTable[GROUP_SPRITE], {SPRITE_COMMAND_LIST(LISTED_CODE)}},
