@@ -38,16 +38,21 @@ constexpr int kArrays = 4;          // global index of ba, fa and sa in their ki
 constexpr int kArrayElements = 4;
 constexpr int kPlainRects = 4;      // r0-r3; rects[2] follows
 constexpr int kArrElements = 10;    // arr[10], after g0-g9
+constexpr int kGrid = 11;           // int grid[3][4], after arr
+constexpr int kGridRows = 3;
+constexpr int kGridColumns = 4;
+constexpr int kIntReference = 12;   // int reference ri, after grid
+constexpr int kStringReference = 5; // string reference rs, after sa
 const int kModelKinds[] = {KIND_INT, KIND_BOOL, KIND_FLOAT, KIND_STRING, KIND_TIMER, KIND_RECT};
 
 // Element counts of each variable of a kind, in global index order.
 std::vector<int> Counts(int kind)
 {
   switch (kind) {
-    case KIND_INT: return {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, kArrElements};
+    case KIND_INT: return {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, kArrElements, kGridRows * kGridColumns, 1};
     case KIND_BOOL:
-    case KIND_FLOAT:
-    case KIND_STRING: return {1, 1, 1, 1, kArrayElements};
+    case KIND_FLOAT: return {1, 1, 1, 1, kArrayElements};
+    case KIND_STRING: return {1, 1, 1, 1, kArrayElements, 1};
     case KIND_TIMER: return {1, 1};
     case KIND_RECT: return {1, 1, 1, 1, RunLoopTest::kRectArraySize};
     default: return {};
@@ -65,6 +70,17 @@ const char* KindName(int kind)
     case KIND_RECT: return "rect";
     default: return "?";
   }
+}
+
+bool IsReference(int kind, size_t var)
+{
+  return (kind == KIND_INT && var == kIntReference) || (kind == KIND_STRING && var == kStringReference);
+}
+
+// How far one step of a subscript of dimension d moves in a variable.
+int Stride(int kind, int var, int d)
+{
+  return kind == KIND_INT && var == kGrid && d == 0 ? kGridColumns : 1;
 }
 
 // The timers' clock while the programs run.
@@ -95,6 +111,14 @@ struct Store {
   std::vector<std::vector<uint32_t>> timers;
   std::vector<std::vector<Rect4>> rects;
   std::vector<int32_t> locals;
+  // The cell of each reference variable: unbound, or bound to an element of a variable of its kind.
+  struct CELL {
+    bool bound = false;
+    int var = 0;
+    int64_t index = 0;
+  };
+  CELL intCell, textCell;
+  CELL& Cell(int kind) { return kind == KIND_INT ? intCell : textCell; }
 
   static Store Fresh()
   {
@@ -117,6 +141,7 @@ struct Loc {
   int var = 0;
   int elem = 0;
   int member = -1;
+  bool cell = false;   // the cell of a reference variable, before it is read through
 };
 
 struct Registers {
@@ -253,11 +278,13 @@ struct Entry {
   Text immText;
   Where where[kValueKinds] = {};
   Loc loc[kValueKinds];
+  bool dereferenced = false;
 };
 
 // An evaluated argument: the values of the kinds whose slots were set.
 struct Value {
   bool has[kValueKinds] = {};
+  bool cell = false;
   int32_t i = 0;
   uint8_t b = 0;
   float f = 0.0f;
@@ -303,6 +330,10 @@ private:
   void Assign(Entry& l, Entry& r);
   int IntOnly(int code, Entry& l, Entry* r);
   void Subscript(Entry& l, Entry& r);
+  void Position(Entry& l, Entry& r);
+  void Dereference(Entry& e);
+  void Bind(Entry& l, Entry& r);
+  void StepReference(Entry& l, int64_t n);
   std::vector<Value> Arguments(const Statement& s);
 
   State& st_;
@@ -380,7 +411,7 @@ void Reference::Resolve(Entry& e)
     const int k = e.kind % 14;
     if (e.where[k] == NONE) {
       e.where[k] = VAR;
-      e.loc[k] = Loc{e.kind < 14, e.varIndex, 0, -1};
+      e.loc[k] = Loc{e.kind < 14, e.varIndex, 0, -1, e.kind >= 14 && IsReference(k, static_cast<size_t>(e.varIndex))};
     }
     // "member": the entry designates one coordinate of the rect, and no longer the rect.
     if (e.member && e.where[KIND_RECT] == VAR) {
@@ -400,13 +431,59 @@ void Reference::Subscript(Entry& l, Entry& r)
 {
   int k = 0;
   while (k < kValueKinds && l.where[k] == NONE) ++k;
-  if (k == kValueKinds || l.where[k] != VAR || l.loc[k].member >= 0 || l.loc[k].local) throw Reject{"subscript target"};
+  if (k == kValueKinds || l.where[k] != VAR || l.loc[k].member >= 0 || l.loc[k].local || l.loc[k].cell)
+    throw Reject{"subscript target"};
   const int32_t* index = I(r);
   if (!index) throw Reject{"subscript index"};
   const int count = Counts(k)[static_cast<size_t>(l.loc[k].var)];
-  const int64_t at = static_cast<int64_t>(l.loc[k].elem) + static_cast<int64_t>(*index);   // one dimension: stride 1
+  const int64_t at = l.loc[k].elem + static_cast<int64_t>(*index) * Stride(k, l.loc[k].var, l.dimension);
   if (at < 0 || at >= count) throw Reject{"element outside its array"};
   l.loc[k].elem = static_cast<int>(at);
+}
+
+// The right entry's element moved by the left's flat position, inside the left's variable.
+void Reference::Position(Entry& l, Entry& r)
+{
+  int k = 0;
+  while (k < kValueKinds && l.where[k] == NONE) ++k;
+  if (k == kValueKinds || l.where[k] != VAR || r.where[k] != VAR || l.loc[k].cell || r.loc[k].cell ||
+      l.loc[k].member >= 0 || r.loc[k].member >= 0 || l.loc[k].var != r.loc[k].var)
+    throw Reject{"position subscript"};
+  const int64_t at = static_cast<int64_t>(l.loc[k].elem) + r.loc[k].elem;
+  if (at >= Counts(k)[static_cast<size_t>(l.loc[k].var)]) throw Reject{"element outside its array"};
+  l.loc[k].elem = static_cast<int>(at);
+}
+
+// A reference is read through once: its cell must be bound, and its target inside its array.
+void Reference::Dereference(Entry& e)
+{
+  if (e.dereferenced) return;
+  for (int k = 0; k < kValueKinds; ++k) {
+    if (e.where[k] != VAR || !e.loc[k].cell) continue;
+    const Store::CELL& cell = st_.store.Cell(k);
+    if (!cell.bound) throw Reject{"an unbound reference read"};
+    if (cell.index < 0 || cell.index >= Counts(k)[static_cast<size_t>(cell.var)]) throw Reject{"a reference outside its target"};
+    e.loc[k] = Loc{false, cell.var, static_cast<int>(cell.index), -1, false};
+  }
+  e.dereferenced = true;
+}
+
+void Reference::Bind(Entry& l, Entry& r)
+{
+  for (int k = 0; k < kValueKinds; ++k) {
+    if (l.where[k] != VAR || !l.loc[k].cell) continue;
+    const Loc& target = r.loc[k];
+    if (r.where[k] != VAR || target.local || target.member >= 0) throw Reject{"a reference bound to no variable"};
+    Store::CELL& cell = st_.store.Cell(k);
+    if (target.cell) cell = Store::CELL(st_.store.Cell(k));   // a reference: its target
+    else cell = Store::CELL{true, target.var, target.elem};
+  }
+}
+
+void Reference::StepReference(Entry& l, int64_t n)
+{
+  for (int k = 0; k < kValueKinds; ++k)
+    if (l.where[k] == VAR && l.loc[k].cell) st_.store.Cell(k).index += n;
 }
 
 int32_t IntResult(int32_t i, int32_t j, char op)
@@ -644,11 +721,23 @@ int Reference::IntOnly(int code, Entry& l, Entry* r)
 
 int Reference::Apply(int code, Entry& l, Entry* r)
 {
-  if (code != OP_END && code != OP_INCREMENT && code != OP_DECREMENT && code != OP_LOGICAL_NOT && !r)
+  if (code != OP_END && code != OP_INCREMENT && code != OP_DECREMENT && code != OP_LOGICAL_NOT &&
+      code != OP_STEP_FORWARD_ONE && code != OP_STEP_BACK_ONE && !r)
     throw Reject{"operator without its right operand"};
   switch (code) {
     case OP_END: return 1;
     case OP_SUBSCRIPT: Subscript(l, *r); return 1;
+    case OP_SUBSCRIPT_POSITION: Position(l, *r); return 1;
+    case OP_BIND_REFERENCE: Bind(l, *r); return 1;
+    case OP_STEP_FORWARD:
+    case OP_STEP_BACK: {
+      const int32_t* n = I(*r);
+      if (!n) throw Reject{"a step of no int"};
+      StepReference(l, code == OP_STEP_FORWARD ? *n : -static_cast<int64_t>(*n));
+      return 1;
+    }
+    case OP_STEP_FORWARD_ONE: StepReference(l, 1); return 1;
+    case OP_STEP_BACK_ONE: StepReference(l, -1); return 1;
     case OP_ADD_ASSIGN: return Arithmetic(l, *r, '+', true);
     case OP_SUBTRACT_ASSIGN: return Arithmetic(l, *r, '-', true);
     case OP_MULTIPLY_ASSIGN: return Arithmetic(l, *r, '*', true);
@@ -718,12 +807,21 @@ Value Reference::Evaluate(const Expr& items)
       continue;
     }
     const int code = item ? item->opCode : OP_END;
-    const bool one = code == OP_INCREMENT || code == OP_DECREMENT || code == OP_LOGICAL_NOT || stack.size() == 1;
+    const bool one = code == OP_INCREMENT || code == OP_DECREMENT || code == OP_LOGICAL_NOT ||
+                     code == OP_STEP_FORWARD_ONE || code == OP_STEP_BACK_ONE || stack.size() == 1;
     if (stack.empty() || (!one && stack.size() < 2)) throw Reject{"malformed list"};
     Entry& l = one ? stack.back() : stack[stack.size() - 2];
     Entry* r = one ? nullptr : &stack.back();
     if (l.kind < 28 || l.kind > 31) Resolve(l);
     if (r && (r->kind < 28 || r->kind > 31)) Resolve(*r);
+    // References are read through before every operator but the binding and the steps (which
+    // read their count through); a subscript's target stays a cell.
+    if (code < OP_BIND_REFERENCE) {
+      if (code != OP_SUBSCRIPT && code != OP_SUBSCRIPT_POSITION) Dereference(l);
+      if (r) Dereference(*r);
+    } else if (r && (code == OP_STEP_FORWARD || code == OP_STEP_BACK)) {
+      Dereference(*r);
+    }
     Count(code, l, r);
     if (Apply(code, l, r) < 0) ++st_.divideByZero;
     last = l;
@@ -731,7 +829,12 @@ Value Reference::Evaluate(const Expr& items)
     if (pops) stack.pop_back();
     if (++i >= items.size()) break;
   }
-  for (int k : {KIND_INT, KIND_BOOL, KIND_FLOAT, KIND_STRING, KIND_TIMER, KIND_RECT}) out.has[k] = last.where[k] != NONE;
+  for (int k : {KIND_INT, KIND_BOOL, KIND_FLOAT, KIND_STRING, KIND_TIMER, KIND_RECT}) {
+    out.has[k] = last.where[k] != NONE;
+    // A binding's or a step's cell: no value, only a statement of its own may end so.
+    if (out.has[k] && last.loc[k].cell) out.cell = true;
+  }
+  if (out.cell) return out;
   if (out.has[KIND_INT]) out.i = *I(last);
   if (out.has[KIND_BOOL]) out.b = *B(last);
   if (out.has[KIND_FLOAT]) out.f = *F(last);
@@ -742,7 +845,10 @@ Value Reference::Evaluate(const Expr& items)
 std::vector<Value> Reference::Arguments(const Statement& s)
 {
   std::vector<Value> values;
-  for (const Expr& a : s.args) values.push_back(Evaluate(a));
+  for (const Expr& a : s.args) {
+    values.push_back(Evaluate(a));
+    if (values.back().cell) throw Reject{"a reference cell as an argument"};
+  }
   return values;
 }
 
@@ -754,6 +860,7 @@ bool Reference::Step(const Statement& s, const std::vector<Statement>* callee)
     case CMD_EXPR_STATEMENT: Evaluate(s.expr); return true;
     case CMD_COND_JUMP: {
       const Value v = Evaluate(s.expr);
+      if (v.cell) throw Reject{"a reference cell as a condition"};
       if (v.has[KIND_BOOL]) return v.b == 1;
       if (v.has[KIND_INT]) return v.i != 0;
       if (v.has[KIND_FLOAT]) return !(v.f == 0.0f);
@@ -794,6 +901,7 @@ bool Reference::Step(const Statement& s, const std::vector<Statement>* callee)
     case CMD_RETURN:
       if (!s.args.empty()) {
         const Value v = Evaluate(s.args[0]);
+        if (v.cell) throw Reject{"a reference cell returned"};
         st_.staging.i = v.has[KIND_INT] ? v.i : 0;
         st_.staging.b = v.has[KIND_BOOL] ? v.b : 0;
         st_.staging.f = v.has[KIND_FLOAT] ? v.f : 0.0f;
@@ -882,6 +990,8 @@ private:
 
   Expr Index(int count);
   Expr Register(int kind);
+  Expr Grid();
+  Expr ReferenceStatement();
   Expr Leaf(int kind, MODE mode);
   int AnyKind();
   int OperandKind(int kind, MODE mode);
@@ -901,6 +1011,32 @@ Expr ProgramMaker::Index(int count)
 {
   if (Chance(75)) return Imm(Pick(count));
   return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};   // often outside: the try is made again
+}
+
+// grid[i][j] (two subscripts joined by the position subscript), or a whole row grid[i].
+Expr ProgramMaker::Grid()
+{
+  const Expr row = Chance(80) ? Imm(Pick(kGridRows)) : Expr{item::Global(KIND_INT, Pick(RunLoopTest::kInts))};
+  if (Chance(25)) return halvotest::Element(OPERAND_GLOBAL_BASE + KIND_INT, kGrid, {row});
+  return halvotest::Element(OPERAND_GLOBAL_BASE + KIND_INT, kGrid, {row, Imm(Pick(kGridColumns))});
+}
+
+// A reference bound to an element of its kind, or moved.
+Expr ProgramMaker::ReferenceStatement()
+{
+  const bool text = Chance(30);
+  const Expr reference{item::Global(text ? KIND_STRING : KIND_INT, text ? kStringReference : kIntReference)};
+  const int r = Pick(100);
+  if (r < 55) {
+    if (text) return With(reference, Chance(50) ? ElementOf(KIND_STRING, kArrays, Imm(Pick(kArrayElements)))
+                                               : Expr{item::Global(KIND_STRING, Pick(4))}, OP_BIND_REFERENCE);
+    const int to = Pick(3);
+    return With(reference, to == 0 ? ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(Pick(kArrElements)))
+                           : to == 1 ? Grid() : Expr{item::Global(KIND_INT, Pick(RunLoopTest::kInts))},
+                OP_BIND_REFERENCE);
+  }
+  if (r < 80) return With(reference, Chance(50) ? Imm(Pick(3) - 1) : Leaf(KIND_INT, MODE::INTS), Chance(50) ? OP_STEP_FORWARD : OP_STEP_BACK);
+  return Cat(reference, {item::Op(Chance(50) ? OP_STEP_FORWARD_ONE : OP_STEP_BACK_ONE)});
 }
 
 Expr ProgramMaker::Register(int kind)
@@ -943,6 +1079,8 @@ Expr ProgramMaker::Leaf(int kind, MODE mode)
       if (r < 65) return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};
       if (r < 82) return ElementOf(KIND_INT, RunLoopTest::kIntArray, Index(kArrElements));
       if (mode == MODE::INTS) return Register(KIND_INT);
+      if (r < 84) return {item::Global(KIND_INT, kIntReference)};
+      if (r < 86) return Grid();
       if (r < 88) return {item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, Pick(kPlainRects), Pick(4))};
       if (r < 92) return {item::Global(KIND_TIMER, Pick(2))};   // read as the time since its start
       return Register(KIND_INT);
@@ -960,6 +1098,7 @@ Expr ProgramMaker::Leaf(int kind, MODE mode)
       if (r < 40) return {item::Str(kTexts[Pick(Size(kTexts))])};
       if (r < 70) return {item::Global(KIND_STRING, Pick(4))};
       if (r < 85) return ElementOf(KIND_STRING, kArrays, Index(kArrayElements));
+      if (r < 90) return {item::Global(KIND_STRING, kStringReference)};
       return Register(KIND_STRING);
     case KIND_TIMER: return {item::Global(KIND_TIMER, Pick(2))};
     default:
@@ -996,11 +1135,13 @@ Expr ProgramMaker::Target(int kind, MODE mode)
   switch (kind) {
     case KIND_INT:
       if (mode != MODE::INTS && Chance(15)) return {item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, Pick(kPlainRects), Pick(4))};
+      if (mode != MODE::INTS && Chance(10)) return Chance(50) ? Grid() : Expr{item::Global(KIND_INT, kIntReference)};
       if (element) return ElementOf(KIND_INT, RunLoopTest::kIntArray, Index(kArrElements));
       return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};
     case KIND_BOOL:
     case KIND_FLOAT:
     case KIND_STRING:
+      if (kind == KIND_STRING && mode == MODE::ALL && Chance(10)) return {item::Global(KIND_STRING, kStringReference)};
       if (element) return ElementOf(kind, kArrays, Index(kArrayElements));
       return {item::Global(kind, Pick(4))};
     default: return Leaf(kind, mode);
@@ -1127,6 +1268,8 @@ std::vector<Statement> ProgramMaker::Group(MODE& mode, bool& isCondition)
     out.push_back(stmt::If({item::Result(KIND_STRING), item::Str(kTexts[Pick(Size(kTexts))]),
                             item::Op(Chance(50) ? OP_EQUAL : OP_NOT_EQUAL)},
                            1));
+  } else if (form < 97) {
+    out.push_back(E(ReferenceStatement()));
   } else {
     out.push_back(E(Value(1 + Pick(3), mode, kind)));   // a value nobody keeps
   }
@@ -1197,6 +1340,13 @@ Program ProgramMaker::Make(int groups)
     for (int m = 0; m < 4; ++m)
       p.main.push_back(E(With({item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, k, m)}, Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
   p.main.push_back(E(With({item::Global(KIND_TIMER, 0)}, Imm(0), OP_ASSIGN)));
+  for (int k = 0; k < kGridRows * kGridColumns; ++k)
+    p.main.push_back(E(With(halvotest::Element(OPERAND_GLOBAL_BASE + KIND_INT, kGrid, {Imm(k / kGridColumns), Imm(k % kGridColumns)}),
+                            Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
+  p.main.push_back(E(With({item::Global(KIND_INT, kIntReference)}, ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(Pick(kArrElements))),
+                          OP_BIND_REFERENCE)));
+  p.main.push_back(E(With({item::Global(KIND_STRING, kStringReference)}, ElementOf(KIND_STRING, kArrays, Imm(Pick(kArrayElements))),
+                          OP_BIND_REFERENCE)));
   Reference(state).Run(p.main, 0, callee_);
   p.prologue = p.main.size();
 
@@ -1274,6 +1424,9 @@ protected:
     ASSERT_EQ(tables.Add(KIND_BOOL, Decl::Array("ba", {kArrayElements})), kArrays);
     ASSERT_EQ(tables.Add(KIND_FLOAT, Decl::Array("fa", {kArrayElements})), kArrays);
     ASSERT_EQ(tables.Add(KIND_STRING, Decl::Array("sa", {kArrayElements})), kArrays);
+    ASSERT_EQ(tables.Add(KIND_INT, Decl::Array("grid", {kGridRows, kGridColumns})), kGrid);
+    ASSERT_EQ(tables.Add(KIND_INT, Decl::Ref("ri")), kIntReference);
+    ASSERT_EQ(tables.Add(KIND_STRING, Decl::Ref("rs")), kStringReference);
     const Bytes bytes = tables.Build();
     SCRIPTREADER reader(bytes.data(), bytes.size());
     ASSERT_TRUE(g_Environment.globals.Read(reader));
@@ -1315,14 +1468,15 @@ protected:
     g_DebugBuild = 0;
     g_DebugStepping = 0;
     Store s = Store::Fresh();
+    // A reference holds a cell, not a value: what it does shows in its targets.
     for (size_t v = 0; v < s.ints.size(); ++v)
-      for (size_t e = 0; e < s.ints[v].size(); ++e) s.ints[v][e] = At<int32_t>(KIND_INT, v, e);
+      for (size_t e = 0; e < s.ints[v].size() && !IsReference(KIND_INT, v); ++e) s.ints[v][e] = At<int32_t>(KIND_INT, v, e);
     for (size_t v = 0; v < s.bools.size(); ++v)
       for (size_t e = 0; e < s.bools[v].size(); ++e) s.bools[v][e] = At<BOOLVALUE>(KIND_BOOL, v, e);
     for (size_t v = 0; v < s.floats.size(); ++v)
       for (size_t e = 0; e < s.floats[v].size(); ++e) s.floats[v][e] = At<float>(KIND_FLOAT, v, e);
     for (size_t v = 0; v < s.texts.size(); ++v) {
-      for (size_t e = 0; e < s.texts[v].size(); ++e) {
+      for (size_t e = 0; e < s.texts[v].size() && !IsReference(KIND_STRING, v); ++e) {
         const CSTRING& text = At<CSTRING>(KIND_STRING, v, e);
         s.texts[v][e] = text.IsNull() ? Text() : Text::Of(text.GetString());
       }
