@@ -22,13 +22,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "script/ExceptionGuard.h"
 #include "GameWriter.h"
 #include "script/Script.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "ScriptWriter.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "script/VariableFrame.h"
 #include "core/cLineList.h"
 #include "system/cPack.h"

@@ -17,11 +17,11 @@
 #include "ScriptWriter.h"
 #include "commands/string/StringCodes.h"
 #include "core/cClock.h"
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 
 using namespace halvotest;
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include "script/CallStack.h"
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "GameWriter.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "ScriptThreadRun.h"
 #include "ScriptWriter.h"
 #include "core/cClock.h"

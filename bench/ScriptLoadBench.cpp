@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "GameWriter.h"
 #include "script/Script.h"
 #include "ScriptWriter.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "system/cPack.h"
 
 using namespace halvotest;

@@ -21,7 +21,7 @@
 #include "ScriptWriter.h"
 #include "core/cClock.h"
 #include "commands/sprite/SpriteCodes.h"
-#include "host/StartupLog.h"
+#include "game/StartupLog.h"
 
 using namespace halvotest;
 

@@ -1,7 +1,7 @@
 #include "elements/Font.h"
 #include "core/cColor.h"
 #include "graphics/cDgraphics.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 
 namespace {
 CGDIFONTTARGET* g_GdiFontTarget = nullptr;

@@ -1,6 +1,6 @@
 #include "elements/Sound.h"
 #include "audio/cSoundTimer.h"
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "script/Script.h"
 
 std::atomic<int32_t> g_SoundEnabled{1};

@@ -3,8 +3,8 @@
 #include <map>
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
-#include "host/Ini.h"
-#include "script/ErrorReport.h"
+#include "game/Ini.h"
+#include "game/ErrorReport.h"
 
 const char kNotAnimatedMessage[] = "アニメーションスプライトではありません";
 

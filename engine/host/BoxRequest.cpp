@@ -1,7 +1,7 @@
 #include "host/BoxRequest.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"

@@ -1,11 +1,11 @@
 #include "host/GlobalData.h"
 #include <cstring>
 #include <vector>
-#include "debugger/Debugger.h"
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
+#include "script/Debugger.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
 #include "script/Script.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "system/cPack.h"
 
 namespace {

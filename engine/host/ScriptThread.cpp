@@ -3,9 +3,9 @@
 #include <ctime>
 #include "script/CallStack.h"
 #include "script/Command.h"
-#include "host/Environment.h"
-#include "host/StartupLog.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/StartupLog.h"
+#include "game/ErrorReport.h"
 #include "script/Random.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"

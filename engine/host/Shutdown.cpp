@@ -1,9 +1,9 @@
 #include "host/Shutdown.h"
 #include <cstdio>
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
 #include "script/ExceptionGuard.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "host/MainWindow.h"
 #include "host/PlugIn.h"
 #include "script/Script.h"

@@ -1,9 +1,9 @@
 #include "host/WindowRequest.h"
 #include <cstdio>
-#include "debugger/Debugger.h"
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
-#include "host/Ini.h"
+#include "script/Debugger.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
+#include "game/Ini.h"
 #include "host/MainWindow.h"
 #include "script/RunLoop.h"
 #include "host/ScriptThread.h"

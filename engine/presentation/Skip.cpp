@@ -2,9 +2,9 @@
 #include <climits>
 #include <cstring>
 #include <vector>
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "script/Script.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "system/cFile.h"
 #include "system/cPack.h"
 #include "core/cTextUtil.h"

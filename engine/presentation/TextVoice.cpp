@@ -1,8 +1,8 @@
 #include "presentation/TextVoice.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "elements/Sound.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
 #include "core/cTextUtil.h"
 #include "system/cPack.h"
 

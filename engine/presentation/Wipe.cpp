@@ -13,9 +13,9 @@
 #include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
 #include "graphics/cVertex.h"
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "presentation/WipeFrame.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/Random.h"
 
 using namespace wipe;

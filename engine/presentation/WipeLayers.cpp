@@ -6,7 +6,7 @@
 #include "graphics/cTexture.h"
 #include "graphics/cVertex.h"
 #include "presentation/WipeFrame.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/Random.h"
 
 using namespace wipe;

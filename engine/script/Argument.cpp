@@ -1,5 +1,5 @@
 #include "script/Argument.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "script/VariableFrame.h"
 
 bool OPERATOR::Read(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, bool checkLocals)

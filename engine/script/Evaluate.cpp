@@ -1,8 +1,8 @@
 #include "script/Evaluate.h"
 #include <new>
-#include "debugger/Debugger.h"
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
+#include "script/Debugger.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
 #include "script/FastStatement.h"
 #include "script/Operator.h"
 #include "script/ResultQueue.h"

@@ -1,8 +1,8 @@
 #include "script/FastStatement.h"
 #include <cstring>
-#include "commands/CommandTable.h"
-#include "commands/global/GlobalCodes.h"
-#include "host/Environment.h"
+#include "script/CommandTable.h"
+#include "script/GlobalCodes.h"
+#include "game/Environment.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
 #include "script/Operator.h"

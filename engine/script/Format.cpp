@@ -1,5 +1,5 @@
 #include "script/Format.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "commands/global/GlobalCommand.h"
 #include "script/Operand.h"
 #include "script/Script.h"

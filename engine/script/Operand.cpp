@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include "script/Argument.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "core/cKeepLoops.h"
 
 const char kMissingRightOperandMessage[] = "この演算には右辺値が必要(内部ｴﾗｰ)";

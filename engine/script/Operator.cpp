@@ -1,6 +1,6 @@
 #include "script/Operator.h"
 #include <windows.h>
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/Operand.h"
 #include "script/Variable.h"
 #include "core/cRect.h"

@@ -1,5 +1,5 @@
 #include "script/ResultQueue.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 
 const char kResultQueueFullMessage[] = "受け取るキューが存在しません(内部ｴﾗｰ)";
 const char kResultQueueEmptyMessage[] = "取り出すキューが存在しません(内部ｴﾗｰ)";

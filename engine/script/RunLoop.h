@@ -17,7 +17,7 @@ extern std::atomic<int32_t> g_SystemLock;            // on when 1
 extern std::atomic<int32_t> g_QuitRequest;
 extern std::atomic<int32_t> g_StopAll;
 extern std::atomic<int32_t> g_DisplayChangePending;
-// The id of a chosen popup or menu-bar item (host/MenuItems.h), kNoChoice none.
+// The id of a chosen popup or menu-bar item (game/MenuItems.h), kNoChoice none.
 extern std::atomic<int32_t> g_PopupChoice;
 extern std::atomic<int32_t> g_MenuChoice;            // also kMenuBrowsing
 extern std::atomic<int32_t> g_EraseRepaint;

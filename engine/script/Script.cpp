@@ -1,9 +1,9 @@
 #include "script/Script.h"
 #include <new>
-#include "commands/global/GlobalCodes.h"
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
-#include "script/ScriptReader.h"
+#include "script/GlobalCodes.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
+#include "game/ScriptReader.h"
 #include "system/cPack.h"
 #include "system/cScramble.h"
 

@@ -1,5 +1,5 @@
 #include "script/TextOperator.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 
 static_assert(sizeof(TEXTOPERATOR) == 12, "text operations are copied as stored");
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <type_traits>
 #include "elements/Button.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "elements/Font.h"
 #include "elements/Input.h"
 #include "script/Operand.h"

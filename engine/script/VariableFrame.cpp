@@ -1,7 +1,7 @@
 #include "script/VariableFrame.h"
 #include <cstring>
 #include <new>
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "script/TextWatch.h"
 #include "elements/Sound.h"
 

@@ -12,9 +12,9 @@
 #include "GameProcess.h"
 #include "GdiPixels.h"
 #include "graphics/cBitmap.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/sprite/SpriteCodes.h"
-#include "host/StartupLog.h"
+#include "game/StartupLog.h"
 #include "system/cDirectory.h"
 
 using namespace halvotest;

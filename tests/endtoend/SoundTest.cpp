@@ -10,7 +10,7 @@
 #include "GameBuilder.h"
 #include "GameProcess.h"
 #include "SoundWriter.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/GlobalCodes.h"
 #include "script/Variable.h"
 #include "commands/sound/SoundCodes.h"
 #include "commands/stream/StreamCodes.h"

@@ -10,7 +10,7 @@
 #include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "commands/sprite/SpriteCodes.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/GlobalCodes.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cTextureStages.h"
 #include "script/Variable.h"

@@ -8,7 +8,7 @@
 #include "GameProcess.h"
 #include "GdiPixels.h"
 #include "commands/font/FontCodes.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/GlobalCodes.h"
 #include "commands/sprite/SpriteCodes.h"
 #include "commands/text/TextCodes.h"
 #include "presentation/TextSystem.h"

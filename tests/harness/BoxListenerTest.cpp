@@ -7,7 +7,7 @@
 #include <thread>
 #include "ChildProcess.h"
 #include "Player.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 
 using namespace halvotest;
 

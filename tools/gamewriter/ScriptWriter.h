@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 #include "GameWriter.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/GlobalCodes.h"
 #include "script/Operator.h"
 
 namespace halvotest {

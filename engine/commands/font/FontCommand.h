@@ -2,7 +2,7 @@
 // drawn with one at once. The table of its statements is in FontCommand.cpp.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/font/FontCodes.h"
 #include "script/Command.h"
 

@@ -1,6 +1,6 @@
 #include "commands/function/FunctionCommand.h"
 #include "script/CallStack.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"

@@ -2,7 +2,7 @@
 // position and name of its caller, and the watched text location.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/function/FunctionCodes.h"
 #include "script/Command.h"
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include "script/CallStack.h"
-#include "debugger/Debugger.h"
-#include "script/ErrorReport.h"
+#include "script/Debugger.h"
+#include "game/ErrorReport.h"
 #include "script/Evaluate.h"
 #include "commands/global/GlobalCommand.h"
 #include "script/ResultQueue.h"

@@ -5,8 +5,8 @@
 // (SlotStatement.cpp).
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/CommandTable.h"
+#include "script/GlobalCodes.h"
 #include "script/Command.h"
 
 class COPERATORSLOTLIST;

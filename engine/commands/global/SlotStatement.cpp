@@ -1,4 +1,4 @@
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/global/OperatorSlot.h"
 #include "script/ResultQueue.h"

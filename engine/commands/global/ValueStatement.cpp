@@ -1,6 +1,6 @@
 #include <cmath>
 #include <cstdlib>
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "commands/global/GlobalCommand.h"
 #include "script/ResultQueue.h"
 #include "script/Random.h"

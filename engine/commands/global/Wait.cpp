@@ -1,6 +1,6 @@
 #include <windows.h>
 #include "host/BoxRequest.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/Evaluate.h"
 #include "commands/global/GlobalCommand.h"
 #include "script/ResultQueue.h"

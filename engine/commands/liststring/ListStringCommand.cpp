@@ -1,7 +1,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "core/cLineList.h"
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
 

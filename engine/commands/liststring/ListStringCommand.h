@@ -2,7 +2,7 @@
 // files of the script category and saved into the save folder.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/liststring/ListStringCodes.h"
 #include "script/Command.h"
 

@@ -1,7 +1,7 @@
 // Command group 12: arithmetic on a rect variable {left, top, right, bottom}.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/rect/RectCodes.h"
 #include "script/Command.h"
 

@@ -2,7 +2,7 @@
 // frames, edited, and hit-tested against the mouse over the game window.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/rect/RectListCodes.h"
 #include "script/Command.h"
 

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <algorithm>
 #include <vector>
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "elements/Sound.h"
-#include "host/Environment.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
 #include "script/Variable.h"

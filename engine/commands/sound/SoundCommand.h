@@ -3,7 +3,7 @@
 // volume of their kind, and measure their loudness.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/sound/SoundCodes.h"
 #include "script/Command.h"
 

@@ -5,9 +5,9 @@
 #include "elements/Sprite.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
-#include "host/Environment.h"
-#include "host/StartupLog.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/StartupLog.h"
+#include "game/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
 

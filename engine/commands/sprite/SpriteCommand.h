@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/sprite/SpriteCodes.h"
 #include "script/Command.h"
 

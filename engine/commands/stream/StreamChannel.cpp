@@ -1,6 +1,6 @@
 #include "commands/stream/StreamChannel.h"
 #include "audio/cSoundTimer.h"
-#include "host/Environment.h"
+#include "game/Environment.h"
 
 STREAM_CHANNEL g_StreamChannels[2];
 STREAM_CHANNEL* g_CurrentStreamChannel = nullptr;

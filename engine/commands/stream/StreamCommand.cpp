@@ -3,7 +3,7 @@
 #include <utility>
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamChannel.h"
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include "script/ResultQueue.h"
 #include "script/Script.h"
 

@@ -1,7 +1,7 @@
 // Command group 3: the music. Long WAVE or Ogg Vorbis files streamed through the two channels;
 // scripts play, stop, loop, fade in, fade out and cross-fade the current channel's piece.
 #pragma once
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/stream/StreamCodes.h"
 #include "script/Command.h"
 

@@ -3,7 +3,7 @@
 // numbers and their full-width digits, case change and folder creation.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/string/StringCodes.h"
 #include "script/Command.h"
 

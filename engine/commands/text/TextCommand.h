@@ -4,7 +4,7 @@
 // table of its statements is in TextCommand.cpp.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/text/TextCodes.h"
 #include "script/Command.h"
 

@@ -1,7 +1,7 @@
 // Command group 8: the millisecond stopwatch of timer variables.
 #pragma once
 #include <cstdint>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/timer/TimerCodes.h"
 #include "script/Command.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 #include "commands/CommandGroups.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"

@@ -2,9 +2,9 @@
 // queue until the message page shows them.
 #include <gtest/gtest.h>
 #include <set>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/global/GlobalCommand.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "RunLoopFixture.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "script/Command.h"
 
 using namespace halvotest;

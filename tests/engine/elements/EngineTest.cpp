@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "elements/Button.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "presentation/Skip.h"
 
 namespace {

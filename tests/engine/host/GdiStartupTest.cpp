@@ -7,7 +7,7 @@
 #include "GdiPixels.h"
 #include "elements/Font.h"
 #include "host/BoxRequest.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "host/MainWindow.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cEffect.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "GameBuilder.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "host/GlobalData.h"
 #include "ScriptFixture.h"
 

@@ -2,10 +2,10 @@
 // their names.
 #include <gtest/gtest.h>
 #include <string>
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "GameWriter.h"
-#include "host/Ini.h"
-#include "host/MenuItems.h"
+#include "game/Ini.h"
+#include "game/MenuItems.h"
 #include "script/RunLoop.h"
 #include "ScriptFixture.h"
 

@@ -1,11 +1,11 @@
 // The game window's procedure as the producer of the script thread's input and choices.
 #include <gtest/gtest.h>
 #include <vector>
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "host/InputQueue.h"
 #include "host/MainWindow.h"
 #include "script/RunLoop.h"
-#include "host/MenuItems.h"
+#include "game/MenuItems.h"
 #include "host/WindowRequest.h"
 #include "resource.h"
 

@@ -6,8 +6,8 @@
 #include "TestWindow.h"
 #include "audio/cDSound.h"
 #include "audio/cOggSound.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
 
 using namespace halvotest;
 

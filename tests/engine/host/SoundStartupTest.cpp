@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "audio/cDSound.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 
 TEST(SoundStartup, SoundBytesGiveTheDeviceOptions)
 {

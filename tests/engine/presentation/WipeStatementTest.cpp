@@ -12,7 +12,7 @@
 #include "commands/sprite/SpriteCodes.h"
 #include "elements/Sprite.h"
 #include "graphics/cDgraphics.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "presentation/Wipe.h"
 #include "presentation/WipeLayers.h"
 #include "script/Random.h"

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 #include "ChildProcess.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "script/Command.h"
-#include "script/ErrorReport.h"
-#include "host/Ini.h"
+#include "game/ErrorReport.h"
+#include "game/Ini.h"
 #include "Player.h"
 #include "TestWindow.h"
 #include "ScriptFixture.h"

@@ -5,11 +5,11 @@
 #include <climits>
 #include <string>
 #include "ChildProcess.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "script/Command.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "script/Evaluate.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "script/ResultQueue.h"
 #include "ScriptFixture.h"
 #include "core/cRect.h"

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 #include "ChildProcess.h"
-#include "debugger/Debugger.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/Debugger.h"
+#include "script/GlobalCodes.h"
 #include "commands/string/StringCodes.h"
 #include "script/CallStack.h"
 #include "script/FastStatement.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include "RunLoopFixture.h"
 #include "commands/CommandGroups.h"
-#include "commands/CommandTable.h"
-#include "host/MenuItems.h"
+#include "script/CommandTable.h"
+#include "game/MenuItems.h"
 #include "script/Script.h"
 
 using namespace halvotest;

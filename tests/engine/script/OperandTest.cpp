@@ -10,7 +10,7 @@
 #include "script/Operand.h"
 #include "script/ResultQueue.h"
 #include "ScriptFixture.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 
 using namespace halvotest;
 

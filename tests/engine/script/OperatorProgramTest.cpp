@@ -16,11 +16,11 @@
 #include <vector>
 #include "OperatorPrograms.h"
 #include "RunLoopFixture.h"
-#include "commands/global/GlobalCodes.h"
 #include "core/cRect.h"
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include "script/Evaluate.h"
 #include "script/FastStatement.h"
+#include "script/GlobalCodes.h"
 #include "script/Operand.h"
 #include "script/Script.h"
 

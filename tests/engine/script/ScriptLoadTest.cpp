@@ -6,8 +6,8 @@
 #include <vector>
 #include "FoldNames.h"
 #include "ScriptFixture.h"
-#include "commands/CommandTable.h"
-#include "script/ScriptReader.h"
+#include "script/CommandTable.h"
+#include "game/ScriptReader.h"
 #include "system/cScramble.h"
 
 using namespace halvotest;

@@ -7,7 +7,7 @@
 #include "GameWriter.h"
 #include "elements/Input.h"
 #include "script/Operand.h"
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include "ScriptWriter.h"
 #include "elements/Sound.h"
 #include "elements/Sprite.h"

@@ -8,11 +8,11 @@
 #include "Player.h"
 #include "RunLoopFixture.h"
 #include "TestWindow.h"
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "commands/font/FontCommand.h"
 #include "elements/Font.h"
 #include "graphics/cDgraphics.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "script/Script.h"
 
 using namespace halvotest;

@@ -1,6 +1,6 @@
 // Control flow, calls and switches of compiled scripts, run on the script thread.
 #include <functional>
-#include "commands/CommandTable.h"
+#include "script/CommandTable.h"
 #include "script/CallStack.h"
 #include "RunLoopFixture.h"
 #include "script/Script.h"

@@ -2,7 +2,7 @@
 // from the test's UI thread and are answered as the player would.
 #include "ChildProcess.h"
 #include "Player.h"
-#include "host/MenuItems.h"
+#include "game/MenuItems.h"
 #include "RunLoopFixture.h"
 #include "script/Operator.h"
 #include "script/Script.h"

@@ -18,7 +18,7 @@
 #include "graphics/cBitmap.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "script/ResultQueue.h"
 #include <cstring>
 

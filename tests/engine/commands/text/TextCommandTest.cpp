@@ -9,7 +9,7 @@
 #include "commands/text/TextCommand.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "presentation/TextSystem.h"
 
 using namespace halvotest;

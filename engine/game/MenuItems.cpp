@@ -1,3 +1,3 @@
-#include "host/MenuItems.h"
+#include "game/MenuItems.h"
 
 CMENUITEMS g_MenuItems[kScriptMenus];

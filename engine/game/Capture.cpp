@@ -1,13 +1,13 @@
-#include "host/Capture.h"
+#include "game/Capture.h"
 #include <cstdio>
 #include "graphics/cDgraphics.h"
 #include "graphics/cSurface.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "graphics/gdi/cGdiSprite.h"
-#include "host/Environment.h"
-#include "host/Ini.h"
-#include "script/ErrorReport.h"
+#include "game/Environment.h"
+#include "game/Ini.h"
+#include "game/ErrorReport.h"
 #include "system/cPack.h"
 
 const char kNoScreenshotFolderMessage[] = "スクリーンショットのフォルダがありません";

@@ -1,9 +1,9 @@
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include <windows.h>
 #include <shlobj.h>
 #include <vector>
-#include "script/ErrorReport.h"
-#include "script/ScriptReader.h"
+#include "game/ErrorReport.h"
+#include "game/ScriptReader.h"
 #include "system/cDirectory.h"
 #include "system/cPack.h"
 

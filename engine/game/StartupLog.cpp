@@ -1,4 +1,4 @@
-#include "host/StartupLog.h"
+#include "game/StartupLog.h"
 #include <atomic>
 #include "core/cDebugLog.h"
 #include "system/cProcess.h"

@@ -1,8 +1,8 @@
 // Game folders, archives and override folders from the settings, and the lookup of every loader.
 #include <gtest/gtest.h>
-#include "host/Environment.h"
+#include "game/Environment.h"
 #include "GameBuilder.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 #include "core/cLineList.h"
 #include "system/cPack.h"
 #include "core/cRect.h"

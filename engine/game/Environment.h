@@ -8,7 +8,7 @@
 #include "script/VariableFrame.h"
 #include "core/cLineList.h"
 #include "core/cString.h"
-#include "host/Capture.h"
+#include "game/Capture.h"
 
 class CFILE;
 class CDSOUNDBUFFER;

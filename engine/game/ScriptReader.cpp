@@ -1,4 +1,4 @@
-#include "script/ScriptReader.h"
+#include "game/ScriptReader.h"
 #include <cstring>
 #include "core/cString.h"
 

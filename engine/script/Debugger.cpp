@@ -1,8 +1,8 @@
-#include "debugger/Debugger.h"
+#include "script/Debugger.h"
 #include <cstdio>
 #include <iterator>
-#include "commands/CommandTable.h"
-#include "commands/global/GlobalCodes.h"
+#include "script/CommandTable.h"
+#include "script/GlobalCodes.h"
 
 CDEBUGGER g_Debugger;
 std::atomic<int32_t>& g_DebugRunState = g_Debugger.runState;

@@ -3,7 +3,7 @@
 #include <shlobj.h>
 #include <functional>
 #include "GameWriter.h"
-#include "host/Ini.h"
+#include "game/Ini.h"
 
 using halvotest::Bytes;
 using halvotest::HviWriter;

@@ -1,11 +1,11 @@
-#include "script/ErrorReport.h"
+#include "game/ErrorReport.h"
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "script/CallStack.h"
-#include "debugger/Debugger.h"
-#include "host/Ini.h"
+#include "script/Debugger.h"
+#include "game/Ini.h"
 #include "script/Script.h"
 #include "system/cDirectory.h"
 #include "core/cLineList.h"
