@@ -38,6 +38,8 @@ constexpr int kArrays = 4;          // global index of ba, fa and sa in their ki
 constexpr int kArrayElements = 4;
 constexpr int kPlainRects = 4;      // r0-r3; rects[2] follows
 constexpr int kArrElements = 10;    // arr[10], after g0-g9
+constexpr int kCalleeParameters = 2;   // the callee's a and b; its c is a plain local
+constexpr int kCalleeLocals = 3;
 constexpr int kGrid = 11;           // int grid[3][4], after arr
 constexpr int kGridRows = 3;
 constexpr int kGridColumns = 4;
@@ -129,7 +131,7 @@ struct Store {
     for (int n : Counts(KIND_STRING)) s.texts.emplace_back(n);
     for (int n : Counts(KIND_TIMER)) s.timers.emplace_back(n, 0);
     for (int n : Counts(KIND_RECT)) s.rects.emplace_back(n);
-    s.locals.assign(2, 0);
+    s.locals.assign(kCalleeLocals, 0);
     return s;
   }
 };
@@ -891,11 +893,10 @@ bool Reference::Step(const Statement& s, const std::vector<Statement>* callee)
     case CMD_CALL: {
       const std::vector<Value> a = Arguments(s);
       if (!callee) throw Reject{"a call without a callee"};
-      // The parameters take the arguments' ints; the caller's own parameters are kept meanwhile.
-      const std::vector<int32_t> saved = st_.store.locals;
-      for (size_t p = 0; p < st_.store.locals.size(); ++p) st_.store.locals[p] = arg(a, p + 2).has[KIND_INT] ? arg(a, p + 2).i : 0;
+      // The parameters take the arguments' ints; every local is back to 0 when the callee's run ends.
+      for (size_t p = 0; p < kCalleeParameters; ++p) st_.store.locals[p] = arg(a, p + 2).has[KIND_INT] ? arg(a, p + 2).i : 0;
       Run(*callee, arg(a, 0).i, nullptr);
-      st_.store.locals = saved;
+      st_.store.locals.assign(kCalleeLocals, 0);
       return true;
     }
     case CMD_RETURN:
@@ -1060,7 +1061,7 @@ Expr ProgramMaker::Leaf(int kind, MODE mode)
   if (mode == MODE::CALLEE) {
     switch (kind) {
       case KIND_INT:
-        if (r < 50) return {item::Local(KIND_INT, Pick(2))};
+        if (r < 50) return {item::Local(KIND_INT, Pick(kCalleeLocals))};
         if (r < 75) return Imm(kInts[Pick(Size(kInts))]);
         return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};
       case KIND_BOOL: return {item::Bool(Chance(50))};
@@ -1130,7 +1131,11 @@ int ProgramMaker::OperandKind(int kind, MODE mode)
 
 Expr ProgramMaker::Target(int kind, MODE mode)
 {
-  if (mode == MODE::CALLEE) return {item::Global(kind == KIND_STRING ? KIND_STRING : KIND_INT, Pick(4))};
+  if (mode == MODE::CALLEE) {
+    // Its own plain local too: a run that finds it left over from the last one went wrong.
+    if (kind != KIND_STRING && Chance(40)) return {item::Local(KIND_INT, kCalleeParameters)};
+    return {item::Global(kind == KIND_STRING ? KIND_STRING : KIND_INT, Pick(4))};
+  }
   const bool element = mode != MODE::FLOATS && Chance(30);
   switch (kind) {
     case KIND_INT:
@@ -1310,12 +1315,13 @@ Program ProgramMaker::Make(int groups)
   pre_.clear();
   if (Chance(50)) {
     const int kind = Chance(50) ? KIND_INT : KIND_STRING;
-    p.callee.push_back(E(With(Target(kind, MODE::CALLEE), Value(Pick(3), MODE::CALLEE, OperandKind(kind, MODE::CALLEE)), OP_ASSIGN)));
+    p.callee.push_back(E(With(Target(kind, MODE::CALLEE), Value(Pick(3), MODE::CALLEE, OperandKind(kind, MODE::CALLEE)),
+                              Chance(50) ? OP_ASSIGN : OP_ADD_ASSIGN)));
   }
   if (Chance(40)) {
-    Expr value{item::Local(KIND_INT, Pick(2))};
+    Expr value{item::Local(KIND_INT, Pick(kCalleeLocals))};
     for (int k = Pick(3); k > 0; --k)
-      value = With(value, Chance(50) ? Imm(kInts[Pick(Size(kInts))]) : Expr{item::Local(KIND_INT, Pick(2))},
+      value = With(value, Chance(50) ? Imm(kInts[Pick(Size(kInts))]) : Expr{item::Local(KIND_INT, Pick(kCalleeLocals))},
                    kIntCodes[Pick(8)]);
     p.callee.push_back(stmt::Return(value));
   } else {
@@ -1460,6 +1466,7 @@ protected:
     for (const Statement& s : p.main) main.Add(s);
     callee.Local(KIND_INT, Decl::Var("a"));
     callee.Local(KIND_INT, Decl::Var("b"));
+    callee.Local(KIND_INT, Decl::Var("c"));
     for (const Statement& s : p.callee) callee.Add(s);
     Save("main.spt", main, throughGroup);
     Save("callee.spt", callee, throughGroup);
