@@ -1,6 +1,8 @@
 #include "host/Shutdown.h"
 #include <cstdio>
 #include "game/Environment.h"
+#include "script/CallStack.h"
+#include "script/Debugger.h"
 #include "game/ErrorReport.h"
 #include "script/ExceptionGuard.h"
 #include "game/Ini.h"
@@ -55,6 +57,15 @@ void HoldScriptThread()
 }
 
 }  // namespace
+
+void ConnectErrorReport()
+{
+  ConnectCallStackToErrorReport();
+  SetFatalStopHandler([] {
+    g_Debugger.WriteHtmlDump();
+    g_Ini.Shutdown();
+  });
+}
 
 void CFONTSMOOTHING::Begin()
 {
