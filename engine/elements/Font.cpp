@@ -64,6 +64,7 @@ void FONT::Reset()
 
 void FONT::CopyFrom(const FONT& other)
 {
+  if (&other == this) return;
   charSpacing = other.charSpacing;
   lineSpacing = other.lineSpacing;
   shadowX = other.shadowX;
@@ -77,6 +78,15 @@ void FONT::CopyFrom(const FONT& other)
   outline = other.outline;
   shadowColour = other.shadowColour;
   textColour = other.textColour;
+  glyphFont.SetGradientBrightness(other.glyphFont.GetGradientBrightness());
+  LOGFONTA face{};
+  if (other.GetBoundFace(&face)) {
+    CreateWeighted(face.lfFaceName, face.lfHeight, face.lfWeight, face.lfItalic != 0);
+  } else {
+    spriteFont.Release();
+    glyphFont.Reset();
+    gdiFont.Release();
+  }
 }
 
 CBASESPRITEFONT* FONT::GetSpriteFont()
@@ -88,13 +98,24 @@ CBASESPRITEFONT* FONT::GetSpriteFont()
 
 bool FONT::Create(const char* face, int height, bool bold, bool italic)
 {
-  const int weight = bold ? FW_BOLD : FW_NORMAL;
+  return CreateWeighted(face, height, bold ? FW_BOLD : FW_NORMAL, italic);
+}
+
+bool FONT::CreateWeighted(const char* face, int height, int weight, bool italic)
+{
   if (IsGlyphQuadFontOn()) return g_DGraphics.CreateSpriteFont2(&glyphFont, face, height, weight, italic);
   if (IsGdiDrawingOn()) return gdiFont.Create(g_GdiFontTarget, face, height, weight, italic);
   return g_DGraphics.CreateSpriteFont(&spriteFont, face, height, weight, italic);
 }
 
 bool FONT::GetLogFont(LOGFONTA* out) { return GetSpriteFont()->GetLogFont(out); }
+
+bool FONT::GetBoundFace(LOGFONTA* out) const
+{
+  FONT& self = const_cast<FONT&>(*this);   // reading the face only sets the sprite font's error
+  if (IsGlyphQuadFontOn() && !glyphFont.m_Device) return false;
+  return self.GetLogFont(out);
+}
 
 void FONT::SetGradientBrightness(float value)
 {

@@ -35,7 +35,8 @@ struct FONT {
   // stay), shadow colour opaque black, text colour opaque white; the sprite fonts let go of
   // their faces.
   void Reset();
-  // The settings of another font. The sprite fonts own device objects and stay this font's own.
+  // A copy that draws as the other font: its settings, and a face of this font's own made like
+  // the other's (the sprite fonts own device objects, which the copy's reset releases).
   void CopyFrom(const FONT& other);
 
   // The back end of the options: option 1 the glyph-quad font, else option 4 the GDI font, else
@@ -43,8 +44,12 @@ struct FONT {
   CBASESPRITEFONT* GetSpriteFont();
   // A face for the back end of the options. Weight 700 when bold, else 400, for all three.
   bool Create(const char* face, int height, bool bold, bool italic);
+  // The same with the weight as given.
+  bool CreateWeighted(const char* face, int height, int weight, bool italic);
   // The face of the chosen back end; false when it has none.
   bool GetLogFont(LOGFONTA* out);
+  // The same, false also for a glyph-quad font that a reset unbound (it keeps its GDI font).
+  bool GetBoundFace(LOGFONTA* out) const;
   // Option 1 only.
   void SetGradientBrightness(float value);
 };

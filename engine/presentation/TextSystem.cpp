@@ -253,7 +253,6 @@ CSTRING CTEXTSYSTEM::CharactersOf(const std::list<CFONTOPERATOR>& glyphs, bool w
 {
   CSTRING text("");
   for (const CFONTOPERATOR& glyph : glyphs) {
-    if (glyph.m_Inserted) continue;   // a continuation indent is layout, not text
     if (withoutRuby && glyph.IsRuby()) continue;
     if (withoutNewlines && glyph.IsNewline()) continue;
     char character[3] = {glyph.m_Character[0], glyph.IsDoubleByte() ? glyph.m_Character[1] : '\0', '\0'};

@@ -85,7 +85,8 @@ public:
   void SetFontSlot(int slot, FONT* font);
   CSTRING* GetStringSlot(int slot) const;
 
-  // The line's characters in order, ruby left out when asked, line feeds left out when asked.
+  // The characters of the glyphs in order, the layout's continuation indents among them; ruby
+  // left out when asked, line feeds left out when asked.
   static CSTRING CharactersOf(const std::list<CFONTOPERATOR>& glyphs, bool withoutRuby, bool withoutNewlines);
 
   // Back to the state at construction, for a new run (tests).

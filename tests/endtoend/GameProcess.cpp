@@ -1,4 +1,5 @@
 #include "GameProcess.h"
+#include <gtest/gtest.h>
 
 namespace halvotest {
 
@@ -108,6 +109,14 @@ SIZE ClientSize(HWND window)
 BoxSeen Answer(const GameProcess& game, const char* caption, int button, DWORD timeoutMs)
 {
   return AnswerBox(game.Id(), button, timeoutMs, caption);
+}
+
+void CloseAndQuit(GameProcess& game, HWND window)
+{
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(game, "確認", IDYES).found);
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.ExitCode(), 0u);
 }
 
 }  // namespace halvotest

@@ -37,5 +37,7 @@ std::string WindowCaption(HWND window);
 SIZE ClientSize(HWND window);
 // A box of the process with that caption answered with the button; what it showed.
 BoxSeen Answer(const GameProcess& game, const char* caption, int button, DWORD timeoutMs = 20000);
+// Closes the game window and answers Yes to the quit question; the game must end with 0.
+void CloseAndQuit(GameProcess& game, HWND window);
 
 }  // namespace halvotest

@@ -28,22 +28,7 @@ Expr Sprite(int i)
   return {item::Global(KIND_SPRITE, i)};
 }
 
-Picture ReadBmp(const std::string& path, int* bits = nullptr)
-{
-  Picture out;
-  CBITMAP bmp;
-  if (!bmp.LoadFile(path.c_str()) || !bmp.Lock(CRECT())) return out;
-  if (bits) *bits = bmp.GetBitsPerPixel();
-  out.width = bmp.GetWidth();
-  out.height = bmp.GetHeight();
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const unsigned char* p = bmp.GetPixelBuffer().GetPixelAddress(x, y, true);
-      out.pixels.push_back(p ? (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) : 0xDEADBEEFu);
-    }
-  bmp.Unlock();
-  return out;
-}
+Picture ReadBmp(const std::string& path, int* bits = nullptr) { return ReadBmpFile(path, bits); }
 
 class SpriteGameTest : public ::testing::Test {
 protected:

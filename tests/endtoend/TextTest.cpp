@@ -1,12 +1,14 @@
 // halvo.exe on a writer-made game that tells two lines of Japanese text through the GDI back end:
 // the frames the game window shows, the player's answer that moves to the next line, the start
-// hook, the backlog and the skip map across two runs.
+// hook, the backlog and the skip map across two runs. On the Direct3D back end: a line and a
+// backlog line drawn by BacklogDrawLine, read back from the back buffer the game saves.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include "GameBuilder.h"
 #include "GameProcess.h"
 #include "GdiPixels.h"
+#include "PictureFiles.h"
 #include "commands/font/FontCodes.h"
 #include "script/GlobalCodes.h"
 #include "commands/sprite/SpriteCodes.h"
@@ -191,15 +193,107 @@ protected:
     ASSERT_TRUE(Answer(process, "次へ", IDOK).found);
     const BoxSeen result = Answer(process, "結果", IDOK);
     EXPECT_EQ(result.text, "2 2 漢字だ|次の行") << "two starts, both lines in the backlog, no ruby";
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-    ASSERT_TRUE(process.WaitForExit());
-    EXPECT_EQ(process.ExitCode(), 0u);
+    CloseAndQuit(process, window);
   }
   TempFolder folder_{"textgame"};
 };
 
+// The first line in yellow (its ruby white) on Direct3D; once it is in the backlog, BacklogDrawLine draws it lower
+// down with the big font for its body; the back buffer is saved after each.
+constexpr int kBacklogY = 300;
+GameBuilder Direct3DTextGame(const std::string& lineBmp, const std::string& backlogBmp)
+{
+  GameBuilder game;
+  game.hvi.Caption("テキストゲーム");
+  game.hvi.displayMode = 1;
+  game.hvi.textSpeeds[5] = 5;
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  DeclTables& g = game.global.globals;
+  for (const char* f : {"body", "ruby", "big"}) g.Add(KIND_FONT, Decl::Var(f));
+  g.Add(KIND_SPRITE, Decl::Var("shot"));
+  const Expr shot = G(KIND_SPRITE, 0);
+
+  ScriptWriter main;
+  main.Add(stmt::Function());
+  const int heights[3] = {24, 12, 32};
+  for (int f = 0; f < 3; ++f) {
+    main.Add(stmt::Code(CMD_FONT_CREATE, {G(KIND_FONT, f), Int(heights[f]), Str("ＭＳ ゴシック"), Bool(false), Bool(false)}));
+    // The ruby stays white: twelve smoothed pixels of yellow leave too few bright ones to find.
+    if (f != FONT_RUBY) main.Add(stmt::Code(CMD_FONT_SET_COLOR, {G(KIND_FONT, f), Int(255), Int(255), Int(255), Int(0)}));
+  }
+  main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(0), G(KIND_FONT, FONT_BODY)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(255), G(KIND_FONT, FONT_RUBY)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(1), G(KIND_FONT, FONT_BIG)}));
+  main.Add(stmt::Code(CMD_TEXT_SET_HOOK_AFTER_DRAW, {Str("shown.spt")}));
+  main.Add(stmt::Code(CMD_TEXT_SET_ORIGIN, {Int(kOriginX), Int(kFirstY)}));
+  main.Add(stmt::Text(FirstLine()));
+  main.Add(stmt::Code(CMD_SPRITE_CREATE, {shot, Int(0), Int(0), Bool(false), Bool(true)}));
+  main.Add(stmt::Code(CMD_SPRITE_CAPTURE_SCREEN, {shot}));
+  main.Add(stmt::Code(CMD_SPRITE_SAVE_TEXTURE, {shot, Str(lineBmp)}));
+  main.Add(stmt::Code(CMD_BACKLOG_DRAW_LINE,
+                      {Int(0), Int(kOriginX), Int(kBacklogY), G(KIND_FONT, FONT_BIG), G(KIND_FONT, FONT_RUBY)}));
+  main.Add(stmt::Code(CMD_SPRITE_CAPTURE_SCREEN, {shot}));
+  main.Add(stmt::Code(CMD_SPRITE_SAVE_TEXTURE, {shot, Str(backlogBmp)}));
+  main.Add(stmt::Code(CMD_SHOW_MESSAGE, {Str("保存"), Str("ok")}));
+  main.Add(stmt::Code(CMD_WAIT_MS, {Int(50)}));
+  main.Add(stmt::Jump(-1));
+  // Each draw moves on at once: the line is drawn once, then goes into the backlog.
+  ScriptWriter shown;
+  shown.Add(stmt::Function());
+  shown.Add(stmt::Code(CMD_TEXT_ADVANCE));
+  game.Script("main.spt", main).Script("shown.spt", shown);
+  return game;
+}
+
+// Yellow pixels (red and green lit, blue not) inside the rectangle.
+int YellowIn(const Picture& p, int left, int top, int right, int bottom)
+{
+  int n = 0;
+  for (int y = top; y < bottom && y < p.height; ++y)
+    for (int x = left; x < right && x < p.width; ++x) {
+      const DWORD c = p.At(x, y);
+      if (((c >> 16) & 0xff) > 150 && ((c >> 8) & 0xff) > 150 && (c & 0xff) < 100) ++n;
+    }
+  return n;
+}
+
 }  // namespace
+
+// Ink is a pixel brighter than 300 of 765 (the edges of the glyphs are smoothed); yellow is red
+// and green over 150 with blue under 100, which no shade of white between the edges reaches.
+TEST(TextGameDirect3D, ALineAndItsBacklogDrawingReadBackFromTheBackBuffer)
+{
+  TempFolder folder("textd3d");
+  const std::string lineBmp = folder / "line.bmp", backlogBmp = folder / "backlog.bmp";
+  ASSERT_TRUE(Direct3DTextGame(lineBmp, backlogBmp).WriteTo(folder.Path()));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder.Path()));
+  ASSERT_TRUE(Answer(process, "保存", IDOK).found);
+
+  const Picture line = ReadBmpFile(lineBmp);
+  ASSERT_GT(line.width, 0);
+  ExpectFirstLine(line);
+  EXPECT_GT(YellowIn(line, kOriginX, kFirstY - 16, kOriginX + 100, kFirstY + 32), 60) << "in the fonts' yellow";
+  EXPECT_EQ(InkIn(line, 0, kClearBelow, line.width, line.height), 0) << "no backlog line yet";
+
+  const Picture backlog = ReadBmpFile(backlogBmp);
+  ASSERT_GT(backlog.width, 0);
+  ExpectFirstLine(backlog);   // the message line stays where it was drawn
+  const int big = 32, ruby = 12;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_GT(InkIn(backlog, kOriginX + i * big, kBacklogY, kOriginX + (i + 1) * big, kBacklogY + big), 30)
+        << "character " << i << " in the big font";
+  const int rubyLeft = kOriginX + big - 3 * ruby / 2;
+  EXPECT_GT(InkIn(backlog, rubyLeft, kBacklogY - ruby, rubyLeft + 3 * ruby, kBacklogY), 5) << "かんじ above 漢字";
+  EXPECT_EQ(YellowIn(backlog, 0, kClearBelow, backlog.width, backlog.height), 0) << "drawn white, not yellow";
+  EXPECT_EQ(InkIn(backlog, kOriginX + 3 * big + 4, kClearBelow, backlog.width, backlog.height), 0) << "nothing right of it";
+  EXPECT_EQ(InkIn(backlog, 0, kBacklogY + big + 4, backlog.width, backlog.height), 0) << "nothing below it";
+  EXPECT_EQ(InkIn(backlog, 0, kClearBelow, backlog.width, kBacklogY - ruby - 4), 0) << "nothing above its ruby";
+
+  HWND window = process.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  CloseAndQuit(process, window);
+}
 
 TEST_F(TextGameTest, TwoLinesWithRubyAndAFontChangeReadTwice)
 {

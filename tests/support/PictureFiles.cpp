@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <setjmp.h>
+#include "graphics/cBitmap.h"
 
 namespace halvotest {
 
@@ -238,6 +239,23 @@ Bytes Joined(Bytes a, const Bytes& b)
 {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+Picture ReadBmpFile(const std::string& path, int* bits)
+{
+  Picture out;
+  CBITMAP bmp;
+  if (!bmp.LoadFile(path.c_str()) || !bmp.Lock(CRECT())) return out;
+  if (bits) *bits = bmp.GetBitsPerPixel();
+  out.width = bmp.GetWidth();
+  out.height = bmp.GetHeight();
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const unsigned char* p = bmp.GetPixelBuffer().GetPixelAddress(x, y, true);
+      out.pixels.push_back(p ? (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) : 0xDEADBEEFu);
+    }
+  bmp.Unlock();
+  return out;
 }
 
 Picture ReadBack(IDirect3DDevice9* device, IDirect3DSurface9* target)

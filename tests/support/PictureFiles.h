@@ -33,6 +33,9 @@ Bytes Joined(Bytes a, const Bytes& b);
 // The back buffer (or any render target surface) as a picture, through a system-memory copy;
 // alpha reads as 0.
 Picture ReadBack(IDirect3DDevice9* device, IDirect3DSurface9* target = nullptr);
+// A bitmap file the program saved, read with the engine's own reader; empty when it cannot be
+// read. bits, when given, receives its bits per pixel.
+Picture ReadBmpFile(const std::string& path, int* bits = nullptr);
 // Channels of two colours differ by at most tolerance each (alpha ignored unless asked).
 bool NearColour(uint32_t a, uint32_t b, int tolerance, bool withAlpha = false);
 std::string Hex(uint32_t v);

@@ -161,9 +161,10 @@ int CFONTCOMMAND::Release()
     ReportRuntimeError("%s", kReleaseNotFontMessage);
     StopOnFatalError();
   }
-  // An end past the declaration stops at its last element.
+  // 0 means through the last element; an end past the declaration stops there too. A negative
+  // end lies before every index: nothing is reset.
   int64_t end = GetArgInt(1);
-  if (end <= 0 || end > decl->count) end = decl->count;
+  if (end == 0 || end > decl->count) end = decl->count;
   for (int64_t i = index; i < end; ++i) static_cast<FONT*>(decl->ElementAt(i))->Reset();
   return resultCode;
 }

@@ -119,7 +119,8 @@ int CLISTSTRINGCOMMAND::ListStrFind()
 
 int CLISTSTRINGCOMMAND::ListStrInsert()
 {
-  m_List->SetLine(GetArgText(1), GetArgInt(2));
+  // An index that names no line leaves no current line, as ListStrGet does.
+  if (!m_List->SetLine(GetArgText(1), GetArgInt(2))) m_List->MoveToHead();
   return resultCode;
 }
 

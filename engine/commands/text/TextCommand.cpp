@@ -368,7 +368,9 @@ int CTEXTCOMMAND::GetNameText()
   out = "";
   if (n < 0 || n >= names.GetLineBreakCount()) return resultCode;
   const char* start = names.GetLineStart(n);
-  if (start) out.Append(start, names.GetLineLength(n));
+  const int length = names.GetLineLength(n);
+  // Append takes a count of 0 as the whole rest of the text: an empty line appends nothing.
+  if (start && length > 0) out.Append(start, length);
   return resultCode;
 }
 
@@ -464,28 +466,31 @@ int CTEXTCOMMAND::BacklogDrawLine()
   if (!line || line->GetList().empty()) return resultCode;
   FONT* body = GetArgFont(3);
   FONT* ruby = GetArgFont(4);
-  // A renderer of its own with the message text's settings: the stored line keeps its colours and
-  // fonts, and a line being revealed keeps its reveal.
-  CFONTRENDERER drawer(g_TextSystem.renderer);
+  // The stored line takes the given fonts and opaque white, and keeps them.
+  const FONTCOLOUR white{1.0f, 1.0f, 1.0f, 1.0f};
+  for (CFONTOPERATOR& glyph : line->GetList()) {
+    FONT* font = glyph.IsRuby() ? ruby : body;
+    glyph.m_Font = font ? font->GetSpriteFont() : nullptr;
+    glyph.m_Colour = white;
+  }
+  // Drawn at once by a renderer with the message text's settings and the line's own origin.
+  CFONTRENDERER& message = g_TextSystem.renderer;
+  CFONTRENDERER drawer(message);
   drawer.Clear();
   drawer.m_Origin = FONTPOINT{static_cast<float>(GetArgInt(1)), static_cast<float>(GetArgInt(2))};
   drawer.m_Animate = false;
   drawer.m_OnlyNewlyComplete = false;
   drawer.HideAll();
-  const FONTCOLOUR white{1.0f, 1.0f, 1.0f, 1.0f};
-  for (const CFONTOPERATOR& stored : line->GetList()) {
-    if (stored.m_Inserted) continue;   // the layout puts its indents in again
-    CFONTOPERATOR glyph = stored;
-    FONT* font = glyph.IsRuby() ? ruby : body;
-    glyph.m_Font = font ? font->GetSpriteFont() : nullptr;
-    glyph.m_Colour = white;
-    drawer.AddOperator(glyph);
-  }
-  drawer.Layout();
+  for (const CFONTOPERATOR& glyph : line->GetList()) drawer.AddOperator(glyph);
+  drawer.Layout();   // takes the stored indents out and puts them in again
   if (g_DGraphics.BeginScene()) {
     drawer.Draw();
     g_DGraphics.EndScene();
   }
+  // The line being read is afterwards shown whole.
+  message.HideAll();
+  message.Layout();
+  message.ShowAll();
   return resultCode;
 }
 

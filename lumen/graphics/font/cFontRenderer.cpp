@@ -451,13 +451,18 @@ bool CFONTRENDERER::AnimateStep(CFONTOPERATOR& op)
     font->SetScaling(1.0f, 1.0f);
   }
   if (!m_Animate) {
-    // Without the reveal every character is fully shown.
+    // Without the reveal every character is fully shown, where it belongs: a slide-in offset of
+    // an earlier animated draw does not stay on it.
+    op.m_Motion = FONTPOINT{};
     op.m_Fade = op.m_OutlineFade = kFull;
     op.m_Colour.alpha = m_OverrideMainAlpha ? m_MainAlpha : kFull;
     op.m_OutlineColour.alpha = m_OverrideOutlineAlpha ? m_OutlineAlpha : kFull;
     return true;
   }
-  if (m_OnlyFading && op.m_Fade >= kFull && op.m_OutlineFade >= kFull) return true;
+  if (m_OnlyFading && op.m_Fade >= kFull && op.m_OutlineFade >= kFull) {
+    op.m_Motion = FONTPOINT{};
+    return true;
+  }
   if (m_HandledCount >= m_RevealedCount) return false;
   if (m_FadeTick) {
     const bool wasComplete = op.m_Fade >= kFull;

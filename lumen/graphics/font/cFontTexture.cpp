@@ -3,8 +3,8 @@
 #include "core/cRange.h"
 #include "graphics/cDgraphics.h"
 
-CFONTTEXTURE::CFONTTEXTURE(const char* face, int cellSize, bool smooth)
-  : m_Face(face ? face : ""), m_CellSize(cellSize), m_Smooth(smooth)
+CFONTTEXTURE::CFONTTEXTURE(const char* face, int height, bool smooth)
+  : m_Face(face ? face : ""), m_Height(height), m_CellSize(height < 0 ? -height : height), m_Smooth(smooth)
 {
 }
 
@@ -89,12 +89,12 @@ void CFONTTEXTURELIST::Attach(CDGRAPHICS* device, bool reverseFormats)
   m_ReverseFormats = reverseFormats;
 }
 
-CFONTTEXTURE* CFONTTEXTURELIST::FindFont(const char* face, int cellSize, bool smooth)
+CFONTTEXTURE* CFONTTEXTURELIST::FindFont(const char* face, int height, bool smooth)
 {
   if (!face) return nullptr;
   CFONTTEXTURE* last = nullptr;
   for (auto& font : m_Fonts)
-    if (font->Matches(face, cellSize, smooth)) last = font.get();
+    if (font->Matches(face, height, smooth)) last = font.get();
   return last;
 }
 
@@ -116,27 +116,28 @@ void CFONTTEXTURELIST::GetTextureSize(int& width, int& height) const
   }
 }
 
-CFONTTEXTURE* CFONTTEXTURELIST::AddFont(const char* face, int cellSize, bool smooth)
+CFONTTEXTURE* CFONTTEXTURELIST::AddFont(const char* face, int height, bool smooth)
 {
   m_Error.SetError(CERRORCODE::ERR_NONE);
   if (!m_Device || !face) {
     m_Error.SetError(CERRORCODE::ERR_POINTER_NULL);
     return nullptr;
   }
-  int width, height;
-  GetTextureSize(width, height);
+  int width, textureHeight;
+  GetTextureSize(width, textureHeight);
   // A cell that does not fit the texture gives no texture at all, not a draw without cells.
-  if (cellSize <= 0 || cellSize > width || cellSize > height) {
+  auto font = std::make_unique<CFONTTEXTURE>(face, height, smooth);
+  const int cellSize = font->m_CellSize;
+  if (cellSize <= 0 || cellSize > width || cellSize > textureHeight) {
     m_Error.SetError(CERRORCODE::ERR_CREATE);
     return nullptr;
   }
-  auto font = std::make_unique<CFONTTEXTURE>(face, cellSize, smooth);
-  font->m_CellFlags.reserve(static_cast<size_t>(width / cellSize) * static_cast<size_t>(height / cellSize));
+  font->m_CellFlags.reserve(static_cast<size_t>(width / cellSize) * static_cast<size_t>(textureHeight / cellSize));
   D3DFORMAT formats[] = {D3DFMT_A8, D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8};
   if (m_ReverseFormats) std::swap(formats[0], formats[2]);
   for (D3DFORMAT format : formats) {
     if (!m_Device->CheckTextureFormat(format)) continue;
-    if (!m_Device->CreateTexture(&font->m_Texture, width, height, D3DPOOL_MANAGED, 0, format)) continue;
+    if (!m_Device->CreateTexture(&font->m_Texture, width, textureHeight, D3DPOOL_MANAGED, 0, format)) continue;
     m_Fonts.push_back(std::move(font));
     return m_Fonts.back().get();
   }

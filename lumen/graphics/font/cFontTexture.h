@@ -1,5 +1,6 @@
-// The device-wide glyph cache: one texture per (face, cell size, smoothing), cut into square
-// cells of the cell size. Cells are handed out in order until the texture is full; after that
+// The device-wide glyph cache: one texture per (face, font height, smoothing), cut into square
+// cells as large as the height in pixels. The height keeps its sign: h and -h are fonts of two
+// sizes (cell height and character height) and never share glyphs. Cells are handed out in order until the texture is full; after that
 // the cell looked up least recently is taken over. Lookups count as use.
 #pragma once
 #include <windows.h>
@@ -24,7 +25,8 @@ struct FONTCELL {
 
 class CFONTTEXTURE {
 public:
-  CFONTTEXTURE(const char* face, int cellSize, bool smooth);
+  // height: the fonts' lfHeight; the cells are squares of its size in pixels.
+  CFONTTEXTURE(const char* face, int height, bool smooth);
   CFONTTEXTURE(const CFONTTEXTURE&) = delete;
   CFONTTEXTURE& operator=(const CFONTTEXTURE&) = delete;
 
@@ -42,15 +44,16 @@ public:
   int GetCellsHandedOut() const { return static_cast<int>(m_CellFlags.size()); }
   size_t GetMappedCount() const { return m_Cells.size(); }
   const FONTCELL& GetCurrentCell() const { return m_CurrentCell; }
-  bool Matches(const char* face, int cellSize, bool smooth) const
+  bool Matches(const char* face, int height, bool smooth) const
   {
-    return m_Face == face && m_CellSize == cellSize && m_Smooth == smooth;
+    return m_Face == face && m_Height == height && m_Smooth == smooth;
   }
 
   std::map<std::string, FONTCELL> m_Cells;  // ordered by the bytes of the character
   CTEXTURE m_Texture;
   std::string m_Face;
-  int m_CellSize;
+  int m_Height;    // the key: lfHeight with its sign
+  int m_CellSize;  // its size in pixels
   bool m_Smooth;
   std::vector<bool> m_CellFlags;   // one per cell handed out so far
   std::vector<CRECT> m_FreeCells;  // cells given back by Forget, handed out before new ones
@@ -66,11 +69,11 @@ public:
 
   // The device made: the cache creates its textures on it.
   void Attach(CDGRAPHICS* device, bool reverseFormats);
-  // The last entry of that key; null when there is none.
-  CFONTTEXTURE* FindFont(const char* face, int cellSize, bool smooth);
-  // A new entry with its texture; null with error 2 when no format worked, or when the cell
-  // size is 0 or below or larger than the texture.
-  CFONTTEXTURE* AddFont(const char* face, int cellSize, bool smooth);
+  // The last entry of that key (height: lfHeight, signed); null when there is none.
+  CFONTTEXTURE* FindFont(const char* face, int height, bool smooth);
+  // A new entry with its texture; null with error 2 when no format worked, or when the height
+  // is 0 or its size larger than the texture.
+  CFONTTEXTURE* AddFont(const char* face, int height, bool smooth);
   // Every texture released and every entry deleted; the device forgotten.
   void ReleaseAll();
 

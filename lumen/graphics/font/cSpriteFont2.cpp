@@ -79,8 +79,9 @@ CFONTTEXTURE* CSPRITEFONT2::GetFontTexture(bool smooth, bool create)
 {
   if (!m_Cache) return nullptr;
   const char* face = m_Outline.m_Font.GetLogFont().lfFaceName;
-  CFONTTEXTURE* texture = m_Cache->FindFont(face, GetCellSize(), smooth);
-  if (!texture && create) texture = m_Cache->AddFont(face, GetCellSize(), smooth);
+  // Keyed by the signed height: fonts of height h and -h differ in size.
+  CFONTTEXTURE* texture = m_Cache->FindFont(face, GetHeight(), smooth);
+  if (!texture && create) texture = m_Cache->AddFont(face, GetHeight(), smooth);
   return texture;
 }
 

@@ -47,7 +47,7 @@ public:
   // One character into a free or taken-over cell of the font texture.
   bool RenderGlyph(CFONTTEXTURE* texture, const char* character, bool smooth);
 
-  // The cache key's cell size: the font height as a number of pixels.
+  // The size of the font's glyph cells: its height as a number of pixels.
   int GetCellSize() { return GetHeight() < 0 ? -GetHeight() : GetHeight(); }
   int GetVertexCount() const { return m_VertexCount; }
   int GetIndexCount() const { return m_IndexCount; }

@@ -1,6 +1,7 @@
 // Command group 19 as scripts run it: every statement written by the game writer, the settings
 // read back through the getters and the font element, texts drawn on the GDI draw target and on
 // the Direct3D back buffer.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -178,6 +179,14 @@ TEST_F(FontCommandTest, EveryStatementOfTheGroup)
        {},
        {Code(CMD_FONT_SET_COLOR, {FntAt(1), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(1), I(1)})},
        [](FontCommandTest& t) { EXPECT_EQ(t.FontAt(1).textColour, 0x01010101u); }},
+      {"ReleaseWithANegativeEndResetsNothing",
+       {},
+       {Code(CMD_FONT_SET_COLOR, {FntAt(0), I(1), I(1), I(1), I(1)}),
+        Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(0), I(-1)})},
+       [](FontCommandTest& t) {
+         EXPECT_EQ(t.FontAt(0).textColour, 0x01010101u);
+         EXPECT_EQ(t.FontAt(2).textColour, 0x01010101u);
+       }},
       {"ReleaseWithAnEndPastTheArrayStopsAtItsEnd",
        {},
        {Code(CMD_FONT_SET_COLOR, {FntAt(2), I(1), I(1), I(1), I(1)}), Code(CMD_FONT_RELEASE, {FntAt(0), I(10)})},
@@ -245,6 +254,33 @@ TEST_F(FontCommandTest, DrawTextWrapsAtTheMessageColumnsKeepingAClosingCharacter
   EXPECT_EQ(ink(30 + 4 * kHeight, 40), 0);
 }
 
+// A plain font parameter is a copy that draws as the caller's font; its reset as the called
+// script returns leaves the caller's face in place.
+TEST_F(FontCommandTest, AFontPassedByValueDrawsAsTheOriginal)
+{
+  SetOptions({CINI::kOptionGdiDrawing});
+  ScriptWriter draw;
+  const int f = draw.Local(KIND_FONT, Decl::Var("f"));
+  draw.Add(stmt::Function({item::Local(KIND_FONT, f)}));
+  draw.Add(Code(CMD_FONT_DRAW_TEXT, {{item::Local(KIND_FONT, f)}, I(30), I(40), B(false), S("字")}));
+  Save("draw.spt", draw);
+  EXPECT_EQ(RunStatements("caller", {CreateGdiFont(), Code(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(255), I(0)}),
+                                     Code(CMD_CALL, {I(1), S("draw.spt"), Fnt()}),
+                                     Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(130), I(40), B(false), S("字")})}),
+            COMMAND_END);
+  const Picture p = target_.Read();
+  for (int left : {30, 130}) {
+    SCOPED_TRACE(left);
+    const fonttest::INK ink =
+        fonttest::InkOf(p, RECT{left - 1, 39, left + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb);
+    EXPECT_GT(ink.inside, 40) << "the yellow 字 at its place";
+  }
+  EXPECT_EQ(fonttest::InkOf(p, RECT{29, 39, 130 + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb).strayOutside, 0);
+  LOGFONTA face{};
+  ASSERT_TRUE(Font().GetLogFont(&face)) << "the caller's font keeps its face";
+  EXPECT_EQ(face.lfHeight, kHeight);
+}
+
 TEST_F(FontCommandTest, AFontThatCannotBeCreatedIsReported)
 {
   SetOptions({CINI::kOptionGdiDrawing});
@@ -294,6 +330,51 @@ TEST_F(FontCommandTest, TextOnTheBackBufferThroughBothDirect3DFonts)
     if (c.gradient) EXPECT_GT(top, bottom + 150) << "lighter tops";
     else EXPECT_LT(top, bottom + 100) << "no gradient";
     Font().Reset();
+  }
+  g_DGraphics.Release();
+  DestroyWindow(window);
+}
+
+// Height 96 is the cell height, -96 the character height: the glyphs of the second are larger,
+// whichever of the two was drawn first.
+TEST_F(FontCommandTest, GlyphQuadFontsOfHeightAndMinusHeightDrawTheirOwnGlyphs)
+{
+  HWND window = lumentest::MakeWindow(640, 480, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, "fonts");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(g_DGraphics.Create(window, 640, 480, 32, DGFLAG_ENGINE, 60)) << g_DGraphics.GetError();
+  SetOptions({CINI::kOptionGlyphQuadFont});
+  struct CASE {
+    const char* name;
+    int first, second;
+  } cases[] = {{"cell height first", 96, -96}, {"character height first", -96, 96}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
+    EXPECT_EQ(RunStatements(c.first > 0 ? "cellfirst" : "characterfirst", {Code(CMD_FONT_CREATE, {Fnt(), I(c.first), S(fonttest::kFace), B(false), B(false)}),
+                                        Code(CMD_FONT_CREATE, {FntAt(0), I(c.second), S(fonttest::kFace), B(false), B(false)}),
+                                        Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(100), I(100), B(false), S("田")}),
+                                        Code(CMD_FONT_DRAW_TEXT, {FntAt(0), I(300), I(100), B(false), S("田")})}),
+              COMMAND_END);
+    const Picture p = ReadBack(g_DGraphics.GetDevice());
+    auto inkHeight = [&](int left) {
+      const fonttest::INK ink = fonttest::InkOf(p, RECT{left - 1, 99, left + 110, 210}, 0xFFFFFF, kBackgroundRgb);
+      RECT box{640, 480, 0, 0};
+      for (int y = 99; y < 210; ++y)
+        for (int x = left - 1; x < left + 110; ++x)
+          if ((p.At(x, y) & 0xFFFFFF) != kBackgroundRgb) {
+            box.top = std::min<LONG>(box.top, y);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+          }
+      EXPECT_GT(ink.inside, 50);
+      return box.bottom - box.top;
+    };
+    const int cellHeight = inkHeight(c.first > 0 ? 100 : 300);
+    const int characterHeight = inkHeight(c.first > 0 ? 300 : 100);
+    // IPA Gothic's cell is 2203/2048 of its character height: 96 pixels of cell draw a 田
+    // about 5 pixels shorter than 96 pixels of character.
+    EXPECT_GE(characterHeight, cellHeight + 3) << cellHeight << " and " << characterHeight;
+    Font().Reset();
+    FontAt(0).Reset();
   }
   g_DGraphics.Release();
   DestroyWindow(window);

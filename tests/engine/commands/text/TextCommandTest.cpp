@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 #include "Player.h"
+#include "TestWindow.h"
 #include "TextFixture.h"
 #include "commands/text/TextCommand.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
 #include "game/Environment.h"
+#include "game/Ini.h"
+#include "graphics/cDgraphics.h"
 #include "presentation/TextSystem.h"
 
 using namespace halvotest;
@@ -54,7 +57,7 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
   pack.Add("p.wav", WaveWriter(22050, 16, 2).Build(ToneSamples16(2205, 2, 22050, 440, 9000)));
   ASSERT_TRUE(pack.Save(folder_.Path() + "\\voices.pak"));
   SaveHook("hook", {Call(CMD_TEXT_ADVANCE)});
-  g_Environment.nameText = "アリス\nボブ\n";
+  g_Environment.nameText = "アリス\n\nボブ\n";
 
   struct CASE {
     const char* name;
@@ -178,10 +181,13 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(r.m_MaximumWidth, 400);
        }},
       {"NameText",
-       {Call(CMD_GET_NAME_TEXT, {I(1)}), ToStr(0), Call(CMD_GET_NAME_TEXT, {I(2)}), ToStr(1)},
+       {Call(CMD_GET_NAME_TEXT, {I(2)}), ToStr(0), Call(CMD_GET_NAME_TEXT, {I(3)}), ToStr(1),
+        Call(CMD_GET_NAME_TEXT, {I(1)}), ToStr(2), Call(CMD_GET_NAME_TEXT, {I(0)}), ToStr(3)},
        [](TextCommandTest& t) {
          EXPECT_STREQ(t.Str(0).GetString(), "ボブ");
-         EXPECT_STREQ(t.Str(1).GetString(), "");
+         EXPECT_STREQ(t.Str(1).GetString(), "") << "past the last line";
+         EXPECT_STREQ(t.Str(2).GetString(), "") << "an empty line, not the lines after it";
+         EXPECT_STREQ(t.Str(3).GetString(), "アリス");
        }},
       {"SkipFlags",
        {Call(CMD_TEXT_SET_FLAGS, {B(true), B(false), B(true)}), Call(CMD_TEXT_GET_FLAGS, {Gb(0), Gb(1), Gb(2), Gb(3)})},
@@ -231,18 +237,29 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(t.Bool(0), 1);
          EXPECT_FALSE(g_TextSystem.resetRequest) << "no line runs: nothing to cancel";
        }},
-      {"DrawABacklogLineLeavesTheStoredLineAlone",
+      {"DrawABacklogLineGivesItTheFontsAndWhiteAndShowsTheLineBeingRead",
        Join({SecondFont(),
              {Call(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(0), I(0)}), Line(RubyLine()),
               Call(CMD_TEXT_SET_SPEED, {I(0), I(80), I(64), I(48), I(32), I(16)}), Line(NoWait("読み途中")),
-              Call(CMD_BACKLOG_DRAW_LINE, {I(1), I(10), I(20), FntAt(0), FntAt(0)})}}),
+              Call(CMD_BACKLOG_DRAW_LINE, {I(1), I(10), I(20), FntAt(1), FntAt(2)})}}),
        [](TextCommandTest& t) {
          for (const CFONTOPERATOR& g : g_TextSystem.backlog.GetLine(1)->GetList()) {
-           if (g.IsRuby() || g.IsNewline() || g.m_Character[0] == '\x81') continue;
-           EXPECT_EQ(g.m_Font, t.Font().GetSpriteFont()) << "its own font, not the drawing's";
-           EXPECT_FLOAT_EQ(g.m_Colour.green, 0.0f) << "its own red";
+           EXPECT_EQ(g.m_Font, (g.IsRuby() ? t.FontAt(2) : t.FontAt(1)).GetSpriteFont()) << "the drawing's fonts";
+           EXPECT_FLOAT_EQ(g.m_Colour.green, 1.0f) << "white, not its own red";
+           EXPECT_FLOAT_EQ(g.m_Colour.blue, 1.0f);
          }
-         EXPECT_FALSE(g_TextSystem.renderer.IsRevealComplete()) << "the line being read keeps its reveal";
+         const CFONTRENDERER& r = g_TextSystem.renderer;
+         EXPECT_EQ(r.m_RevealedCount, r.GetCount()) << "the line being read is shown whole";
+         for (const CFONTOPERATOR& g : r.GetList()) EXPECT_FLOAT_EQ(g.m_Fade, 1.0f);
+         EXPECT_FLOAT_EQ(r.m_Origin.x, 0.0f) << "the message text keeps its origin";
+         EXPECT_EQ(r.GetList().front().m_Font, t.Font().GetSpriteFont()) << "and its own glyphs";
+       }},
+      {"LineAndBacklogTextKeepTheIndentsOfWrappedLines",
+       {Call(CMD_TEXT_SET_RENDER_MODE, {B(true), I(4), I(0)}), Line(NoWait("「あいう」")),
+        Call(CMD_TEXT_GET_LINE_TEXT, {B(false)}), ToStr(0), Call(CMD_BACKLOG_GET_TEXT, {I(0), B(true)}), ToStr(1)},
+       [](TextCommandTest& t) {
+         EXPECT_STREQ(t.Str(0).GetString(), "「あ　い　う」") << "each continuation starts with an indent";
+         EXPECT_STREQ(t.Str(1).GetString(), "「あ　い　う」");
        }},
       {"RemapFonts",
        {Line(NoWait("色")), Call(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(0), I(255), I(0)}), Call(CMD_TEXT_REMAP_FONTS)},
@@ -264,6 +281,57 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
   }
   for (const COMMANDENTRY<CTEXTCOMMAND>& e : CTEXTCOMMAND::Table())
     EXPECT_TRUE(Reached().count(e.code)) << e.name << " has no case";
+}
+
+// What BacklogDrawLine puts on the Direct3D back buffer: the stored line at the place given, in
+// the body font and white, standing still although it entered the backlog half-way through a
+// slide-in. D3DX smooths the glyphs: white is within 48 of 255 in each channel.
+TEST_F(TextCommandTest, BacklogLineDrawnOnTheBackBuffer)
+{
+  constexpr uint32_t kBackground = 0x102030;
+  constexpr int kBody = 32, kX = 200, kY = 100, kSlide = 40;
+  *g_Ini.options.GetAt(CINI::kOptionGdiDrawing) = false;
+  HWND window = lumentest::MakeWindow(640, 480, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, "backlog");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(g_DGraphics.Create(window, 640, 480, 32, DGFLAG_ENGINE, 60)) << g_DGraphics.GetError();
+  ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
+  // Two draws of the line: the second moves 田 part of the way in; then the player goes on.
+  SaveHook("twice", {Count(0), stmt::If(Bin(G(0), I(2), OP_GREATER_EQUAL), 2), Call(CMD_TEXT_ADVANCE)});
+  Int(0) = 0;
+  ASSERT_EQ(RunText("drawline",
+                    {Call(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(0), I(0)}),
+                     Call(CMD_FONT_CREATE, {FntAt(0), I(kBody), S(fonttest::kFace), B(false), B(false)}),
+                     Call(CMD_TEXT_SET_ORIGIN, {I(20), I(400)}),
+                     Call(CMD_TEXT_SET_LAYOUT, {I(0), B(false), B(false), F(0), B(false), F(0), B(true), I(kSlide), I(0)}),
+                     Call(CMD_TEXT_SET_SPEED, {I(0), I(80), I(64), I(48), I(32), I(16)}),
+                     Call(CMD_TEXT_SET_HOOK_AFTER_DRAW, {S("twice.spt")}), Line(TextLine::Of("田")),
+                     Call(CMD_BACKLOG_DRAW_LINE, {I(0), I(kX), I(kY), FntAt(0), FntAt(0)})}),
+            COMMAND_END);
+  EXPECT_EQ(Int(0), 2);
+  ASSERT_EQ(g_TextSystem.backlog.GetCount(), 1);
+  EXPECT_NE(g_TextSystem.backlog.GetLine(0)->GetList().front().m_Motion.x, 0.0f) << "stored mid-slide";
+  const Picture p = ReadBack(g_DGraphics.GetDevice());
+  auto count = [&](const RECT& r, const std::function<bool(uint32_t)>& is) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += is(p.At(x, y) & 0xFFFFFF);
+    return n;
+  };
+  const RECT backlog{kX - 1, kY - 1, kX + kBody + 1, kY + kBody + 1};
+  EXPECT_GT(count(backlog, [](uint32_t c) { return NearColour(c, 0xFFFFFF, 48); }), 40) << "田 in white at its place";
+  const RECT offset{backlog.right, backlog.top, backlog.right + kSlide + kBody, backlog.bottom};
+  EXPECT_EQ(count(offset, [&](uint32_t c) { return c != kBackground; }), 0) << "nothing at the slide-in offset";
+  const auto reddish = [](uint32_t c) {
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return r > g + 60 && r > b + 60;
+  };
+  EXPECT_EQ(count(RECT{0, 0, 640, 300}, reddish), 0) << "the stored line's red is not drawn";
+  EXPECT_GT(count(RECT{0, 380, 640, 480}, reddish), 20) << "the message line itself, red, lower down";
+  g_TextSystem.Reset();
+  Font().Reset();
+  FontAt(0).Reset();
+  g_DGraphics.Release();
+  DestroyWindow(window);
 }
 
 // The checks of the commands, answered as the player would: go on, and the command does nothing.

@@ -158,6 +158,14 @@ TEST_F(Reveal, MotionFollowsTheFade)
   EXPECT_EQ(ruby.rotation, 0.0f);
   EXPECT_EQ(ruby.scaleX, 1.0f);
   EXPECT_FLOAT_EQ(ruby.x, At(1).m_Position.x);
+
+  // Drawn without the reveal (a backlog line, the no-wait speed), half-way or not, it stands still.
+  renderer_.m_Animate = false;
+  DrawAt(1006);
+  ASSERT_EQ(font_.draws.size(), 2u);
+  EXPECT_FLOAT_EQ(font_.draws[0].x, At(0).m_Position.x);
+  EXPECT_FLOAT_EQ(font_.draws[0].y, At(0).m_Position.y);
+  EXPECT_EQ(font_.draws[0].rotation, 0.0f);
 }
 
 // Five draws a millisecond apart with every draw a tick: "あ" is revealed by draw 1 and complete

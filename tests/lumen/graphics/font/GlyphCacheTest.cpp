@@ -111,13 +111,25 @@ TEST_F(GlyphCacheTest, EntriesByFaceCellAndSmoothing)
   EXPECT_EQ(cache().FindFont("face", 24, true), smooth);
   EXPECT_EQ(cache().FindFont("Face", 24, false), nullptr) << "names compare exactly";
   EXPECT_EQ(cache().FindFont("face", 25, false), nullptr);
+  EXPECT_EQ(cache().FindFont("face", -24, false), nullptr) << "a character height is another size";
+  // A negative height (the character height) keys an entry of its own, with cells of its size.
+  CFONTTEXTURE* character = Add(256, 256, -24, false);
+  ASSERT_NE(character, nullptr);
+  EXPECT_NE(character, plain);
+  EXPECT_EQ(cache().FindFont("face", -24, false), character);
+  EXPECT_EQ(cache().FindFont("face", 24, false), plain);
+  EXPECT_EQ(character->GetColumns(), 256 / 24);
+  ASSERT_TRUE(character->Allocate("a"));
+  ASSERT_TRUE(character->Allocate("b"));
+  EXPECT_EQ(character->GetCurrentCell().rect.left, 24);
+  EXPECT_EQ(character->GetCurrentCell().rect.right, 48);
   // Cells of no pixels or larger than the texture: no entry, error 2.
-  for (int cell : {0, -24, 257}) {
+  for (int cell : {0, 257, -257}) {
     SCOPED_TRACE(cell);
     EXPECT_EQ(Add(256, 256, cell), nullptr);
     EXPECT_EQ(cache().GetError(), CERRORCODE::ERR_CREATE);
   }
-  EXPECT_EQ(cache().GetCount(), 2u);
+  EXPECT_EQ(cache().GetCount(), 3u);
 
   // Character codes from unsigned bytes: a lead byte is no negative number.
   EXPECT_EQ(CharacterCode("\x8A\xBF"), 0x8ABFu);

@@ -343,11 +343,14 @@ TEST_F(GlyphQuadTest, HeightsThatGiveNoCellFailTheFont)
     EXPECT_FALSE(device_.CreateSpriteFont2(&font, kFace, h, FW_NORMAL, false));
     EXPECT_FALSE(font.DrawText("字", false));
   }
-  // A character height (negative) makes cells of its absolute value.
+  // A character height (negative) makes cells of its absolute value, under a key of its own.
   CSPRITEFONT2 font;
   ASSERT_TRUE(device_.CreateSpriteFont2(&font, kFace, -20, FW_NORMAL, false));
   ASSERT_TRUE(font.PreloadGlyphs("字", false));
-  EXPECT_NE(device_.GetGlyphCache().FindFont(kFace, 20, false), nullptr);
+  CFONTTEXTURE* texture = device_.GetGlyphCache().FindFont(kFace, -20, false);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->m_CellSize, 20);
+  EXPECT_EQ(device_.GetGlyphCache().FindFont(kFace, 20, false), nullptr) << "a cell height of 20 is another size";
 }
 
 }  // namespace
