@@ -51,23 +51,22 @@ bool CreateBlanks(CAPTURESTATE& state, int width, int height)
 
 void CAPTURESTATE::RequestScreenshot()
 {
-  screenshotKind = 1;
-  pending = 1;
+  g_CaptureRequest = CAPTURE_SCREENSHOT;
 }
 
 void CAPTURESTATE::RequestThumbnail()
 {
-  screenshotKind = 0;
-  pending = 1;
+  g_CaptureRequest = CAPTURE_THUMBNAIL;
 }
 
 void CAPTURESTATE::CaptureScreenIfRequested()
 {
-  if (!pending.load()) return;
-  const bool screenshot = screenshotKind.load() != 0;
+  // Taken whole: a request filed while this one is served waits for the next frame.
+  const int32_t request = g_CaptureRequest.exchange(CAPTURE_NONE);
+  if (request == CAPTURE_NONE) return;
+  const bool screenshot = request == CAPTURE_SCREENSHOT;
   // Without a folder the request would wait for ever: it is dropped with the report instead.
   if (screenshot && g_Environment.folders.screenshot.IsEmpty()) {
-    pending = 0;
     ReportRuntimeError("%s", kNoScreenshotFolderMessage);
     return;
   }
@@ -81,7 +80,6 @@ void CAPTURESTATE::CaptureScreenIfRequested()
     SaveScreenshot();
   else
     MakeThumbnail();
-  pending = 0;
 }
 
 bool CAPTURESTATE::GrabDirect3D()
