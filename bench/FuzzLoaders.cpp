@@ -897,7 +897,8 @@ std::vector<Bytes> SampleSprites()
 
 // Software sprites: a picture file with its trailer loaded by the GDI display, every frame drawn
 // (with and without its offset) at a chosen place on a small target, stepped by the driver's
-// clock, then drawn whole and scaled. A frame whose cell left the sheet after the load is a fault.
+// clock, then drawn whole and scaled. A frame without its blit record is a fault; cells may reach
+// past the sheet, and drawing them must read only the sheet (a read outside it faults the run).
 OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
 {
   const std::string path = c.Path("sprite.bmp");
@@ -916,9 +917,7 @@ OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
       const int n = a.totalFrame.Get();
       for (int i = 0; i < n; ++i) {
         ANIMEBLTINFO blt;
-        if (!a.bltInfoProperty.Get(&blt, i) || blt.sheet.left < 0 || blt.sheet.top < 0 ||
-            blt.sheet.right > sprite.GetSoftSpriteWidth() || blt.sheet.bottom > sprite.GetSoftSpriteHeight())
-          outcome = INCONSISTENT;
+        if (!a.bltInfoProperty.Get(&blt, i)) outcome = INCONSISTENT;
       }
       sprite.SetSoftSpriteSourceRect(0, 0, 0, 0);
       sprite.SetSoftSpriteEffectType(static_cast<int>(pick.Below(CEFFECT::TYPE_COUNT)));
