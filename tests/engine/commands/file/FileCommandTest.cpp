@@ -62,7 +62,6 @@ protected:
   {
     RunLoopTest::SetUp();
     // The fixture's globals with arrays of every record kind and two file variables.
-    g_Environment.globals.Release();
     DeclTables tables = GlobalTables();
     tables.Add(KIND_BOOL, Decl::Array("bools", {kArraySize}));
     tables.Add(KIND_FLOAT, Decl::Array("floats", {kArraySize}));
@@ -70,10 +69,7 @@ protected:
     tables.Add(KIND_LISTSTRING, Decl::Array("lists", {kArraySize}));
     tables.Add(KIND_FILE, Decl::Var("file0"));
     tables.Add(KIND_FILE, Decl::Var("file1"));
-    const Bytes bytes = tables.Build();
-    SCRIPTREADER reader(bytes.data(), bytes.size());
-    ASSERT_TRUE(g_Environment.globals.Read(reader));
-    g_Environment.globals.ResetValues();
+    ReadGlobals(tables);
     g_Environment.folders.install = folder_.Path().c_str();
     SetOptions({});
   }
