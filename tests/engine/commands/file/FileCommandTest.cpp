@@ -221,6 +221,33 @@ TEST_F(FileCommandTest, CountsPastTheArrayNeverTouchItsNeighbours)
   EXPECT_EQ(Int(0), 55);
 }
 
+// The last-write time of the file read, as local time; zeros without one; only the elements there.
+TEST_F(FileCommandTest, FileGetTimeGivesTheLastWriteTime)
+{
+  ASSERT_TRUE(WriteFileBytes(folder_ / "timed.dat", Hex("00000000")));
+  SYSTEMTIME local{};
+  {
+    HANDLE h = CreateFileA((folder_ / "timed.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FILETIME written, localWritten;
+    GetFileTime(h, nullptr, nullptr, &written);
+    CloseHandle(h);
+    FileTimeToLocalFileTime(&written, &localWritten);
+    FileTimeToSystemTime(&localWritten, &local);
+  }
+  for (int i = 0; i < 10; ++i) Arr(i) = -1;
+  ASSERT_EQ(RunStatements("time", {Code(CMD_FILE_OPEN_READ, {Fl(0), S("timed.dat")}),
+                                   Code(CMD_FILE_GET_TIME, {Fl(0), A(0)}),
+                                   Code(CMD_FILE_GET_TIME, {Fl(1), A(8)}),   // nothing open
+                                   Code(CMD_FILE_CLOSE, {Fl(0)})}),
+            COMMAND_END);
+  const std::vector<int> expected = {local.wYear, local.wMonth, local.wDay, local.wDayOfWeek,
+                                     local.wHour, local.wMinute, local.wSecond, local.wMilliseconds, 0, 0};
+  std::vector<int> arr;
+  for (int i = 0; i < 10; ++i) arr.push_back(Arr(i));
+  EXPECT_EQ(arr, expected);
+}
+
 // A relative name goes into the user's folder with option 5, which the write makes with its
 // missing parents; FileExists asks the picture category and does not see it.
 TEST_F(FileCommandTest, OptionFiveWritesIntoTheUserFolder)
