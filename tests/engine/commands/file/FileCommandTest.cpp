@@ -419,14 +419,22 @@ TEST(FileCommandFatal, AFailingWriteKeepsTheOldFile)
   TempFolder folder("failing");
   const Bytes old = Hex("00000000 2A000000");
   ASSERT_TRUE(WriteFileBytes(folder / "save.dat", old));
-  for (const char* test : {"FailingWrite", "FailingCommit"}) {
-    SCOPED_TRACE(test);
+  const struct {
+    const char* test;
+    const char* message;
+  } cases[] = {
+    {"FailingWrite", "save.dat ]のセーブに失敗しました"},
+    {"FailingCommit", "save.dat ]のセーブに失敗しました"},
+    // Another fault stops the game while the save is open: the save is dropped.
+    {"FatalStopWhileSaving", kDataDamagedMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.test);
     SetEnvironmentVariableA("HALVO_SAVE_FOLDER", folder.Path().c_str());
-    const ChildRun run = RunTestInChild(std::string("FileCommandTest.DISABLED_") + test, "ランタイムエラー");
+    const ChildRun run = RunTestInChild(std::string("FileCommandTest.DISABLED_") + c.test, "ランタイムエラー");
     SetEnvironmentVariableA("HALVO_SAVE_FOLDER", nullptr);
     ASSERT_TRUE(run.started);
-    EXPECT_NE(run.box.text.find("のセーブに失敗しました"), std::string::npos) << run.box.text;
-    EXPECT_NE(run.box.text.find("save.dat"), std::string::npos) << run.box.text;
+    EXPECT_NE(run.box.text.find(c.message), std::string::npos) << run.box.text;
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
     EXPECT_EQ(ReadFileBytes(folder / "save.dat"), old);
     EXPECT_EQ(GetFileAttributesA((folder / "save.dat.saving").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -457,6 +465,13 @@ TEST_F(FileCommandTest, DISABLED_FailingCommit)
   // The small record waits in memory; the close writes it and fails.
   RunStatements("commit", {Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("save.dat")}),
                            Code(CMD_FILE_WRITE, {Fl(0), A(0), I(1)}), Code(CMD_FILE_CLOSE, {Fl(0)})});
+}
+
+TEST_F(FileCommandTest, DISABLED_FatalStopWhileSaving)
+{
+  g_Environment.folders.install = SaveFolderOfParent().c_str();
+  RunStatements("stop", {Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("save.dat")}), Code(CMD_FILE_WRITE, {Fl(0), A(0), I(1)}),
+                         Code(CMD_FILE_READ, {Fl(1), A(0), I(1)})});
 }
 
 }  // namespace
