@@ -4,6 +4,7 @@
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -27,6 +28,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_GLOBAL, &g_GlobalCommand},
   {GROUP_SPRITE, &g_SpriteCommand},
   {GROUP_TIMER, &g_TimerCommand},
+  {GROUP_INPUT, &g_InputCommand},
   {GROUP_RECT, &g_RectCommand},
   {GROUP_RECTLIST, &g_RectListCommand},
   {GROUP_STRING, &g_StringCommand},

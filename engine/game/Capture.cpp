@@ -51,23 +51,22 @@ bool CreateBlanks(CAPTURESTATE& state, int width, int height)
 
 void CAPTURESTATE::RequestScreenshot()
 {
-  screenshotKind = 1;
-  pending = 1;
+  g_CaptureRequest = CAPTURE_SCREENSHOT;
 }
 
 void CAPTURESTATE::RequestThumbnail()
 {
-  screenshotKind = 0;
-  pending = 1;
+  g_CaptureRequest = CAPTURE_THUMBNAIL;
 }
 
 void CAPTURESTATE::CaptureScreenIfRequested()
 {
-  if (!pending.load()) return;
-  const bool screenshot = screenshotKind.load() != 0;
+  // Taken whole: a request filed while this one is served waits for the next frame.
+  const int32_t request = g_CaptureRequest.exchange(CAPTURE_NONE);
+  if (request == CAPTURE_NONE) return;
+  const bool screenshot = request == CAPTURE_SCREENSHOT;
   // Without a folder the request would wait for ever: it is dropped with the report instead.
   if (screenshot && g_Environment.folders.screenshot.IsEmpty()) {
-    pending = 0;
     ReportRuntimeError("%s", kNoScreenshotFolderMessage);
     return;
   }
@@ -81,7 +80,6 @@ void CAPTURESTATE::CaptureScreenIfRequested()
     SaveScreenshot();
   else
     MakeThumbnail();
-  pending = 0;
 }
 
 bool CAPTURESTATE::GrabDirect3D()
@@ -90,17 +88,24 @@ bool CAPTURESTATE::GrabDirect3D()
   if (!CreateBlanks(*this, static_cast<int>(desc.Width), static_cast<int>(desc.Height))) return false;
   CSURFACE back;
   if (!g_DGraphics.GetBackBuffer(&back)) return false;
-  // The back buffer is not lockable on every device: a system-memory copy is read instead.
-  CSURFACE readable;
+  // The back buffer is not lockable on every device: a system-memory copy is read instead. A
+  // 16-bit one is converted to 32 bits by D3DX first, which knows every back-buffer format.
+  CSURFACE readable, wide;
   back.GetDesc();
   const D3DSURFACE_DESC& backDesc = back.GetDescription();
+  const bool is32 = backDesc.Format == D3DFMT_X8R8G8B8 || backDesc.Format == D3DFMT_A8R8G8B8;
   CSURFACE* source = &back;
-  if (!back.IsLockable()) {
-    if (!g_DGraphics.CreateOffscreenSurface(&readable, static_cast<int>(backDesc.Width),
-                                            static_cast<int>(backDesc.Height), D3DPOOL_SYSTEMMEM, backDesc.Format) ||
-        !g_DGraphics.GetRenderTargetData(&back, &readable))
-      return false;
+  if (!back.IsLockable() || !is32) {
+    if (!g_DGraphics.GetRenderTargetData(&back, &readable)) return false;
     source = &readable;
+  }
+  if (!is32) {
+    if (!g_DGraphics.CreateOffscreenSurface(&wide, static_cast<int>(backDesc.Width), static_cast<int>(backDesc.Height),
+                                            D3DPOOL_SYSTEMMEM, D3DFMT_X8R8G8B8) ||
+        FAILED(D3DXLoadSurfaceFromSurface(wide.GetInterface(), nullptr, nullptr, readable.GetInterface(), nullptr,
+                                          nullptr, D3DX_FILTER_NONE, 0)))
+      return false;
+    source = &wide;
   }
   if (!full.Lock(CRECT())) return false;
   bool copied = false;

@@ -1,9 +1,10 @@
 // The screen capture: a screenshot to a numbered BMP file or the save screen's 80 x 60 thumbnail.
-// The UI thread files the request; ScreenPresent takes it from the back buffer just before the
+// The UI thread files the request (g_CaptureRequest, bridge/SharedState.h); ScreenPresent takes it from the back buffer just before the
 // frame is shown, so the picture is the frame the player sees.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "bridge/SharedState.h"
 #include "core/cString.h"
 #include "graphics/cBitmap.h"
 
@@ -16,7 +17,7 @@ public:
   // Requests of the UI thread: the next frame becomes a screenshot file or the thumbnail.
   void RequestScreenshot();
   void RequestThumbnail();
-  bool IsPending() const { return pending.load() != 0; }
+  bool IsPending() const { return g_CaptureRequest.load() != CAPTURE_NONE; }
 
   // Serves a waiting request from the back buffer of the drawing back end in use.
   void CaptureScreenIfRequested();
@@ -32,8 +33,6 @@ public:
 
   CBITMAP full;        // the last captured frame, display size, 24 bits per pixel
   CBITMAP thumbnail;   // 80 x 60, 24 bits per pixel
-  std::atomic<uint8_t> pending{0};
-  std::atomic<uint8_t> screenshotKind{0};   // 1: screenshot file, 0: thumbnail
 };
 
 extern const char kNoScreenshotFolderMessage[];

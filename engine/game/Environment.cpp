@@ -17,11 +17,6 @@ CENVIRONMENT g_Environment;
 
 const char kFileLoadMessage[] = "ファイル[ %s ]のロードに失敗しました";
 
-std::atomic<int32_t> g_InputPaused{0};
-std::atomic<int32_t> g_MouseX{0};
-std::atomic<int32_t> g_MouseY{0};
-std::atomic<int32_t> g_WheelForward{0};
-std::atomic<int32_t> g_WheelBackward{0};
 std::atomic<int32_t> g_EffectQuality{0};
 
 namespace {

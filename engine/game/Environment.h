@@ -9,6 +9,7 @@
 #include "core/cLineList.h"
 #include "core/cString.h"
 #include "game/Capture.h"
+#include "bridge/SharedState.h"
 
 class CFILE;
 class CDSOUNDBUFFER;
@@ -134,12 +135,5 @@ extern CENVIRONMENT g_Environment;
 // A file that a script names cannot be loaded: "ファイル[ %s ]のロードに失敗しました".
 extern const char kFileLoadMessage[];
 
-// State the UI thread writes for the script thread (and back); the run loop's own flags (quit,
-// stop-all, menu and popup choices, display change) stand with the run loop. No lock guards
-// them; each is a single word read and written whole.
-extern std::atomic<int32_t> g_InputPaused;
-extern std::atomic<int32_t> g_MouseX;
-extern std::atomic<int32_t> g_MouseY;
-extern std::atomic<int32_t> g_WheelForward;
-extern std::atomic<int32_t> g_WheelBackward;
+// The flags the UI thread and the script thread share stand in bridge/SharedState.h.
 extern std::atomic<int32_t> g_EffectQuality;

@@ -1,6 +1,7 @@
 // The menus that scripts build: menu 0 is the window's menu bar, menu 1 the pop-up under its
 // first item.
 #pragma once
+#include "bridge/SharedState.h"
 #include "window/cMenu.h"
 
 constexpr int kScriptMenus = 256;
@@ -16,7 +17,3 @@ constexpr bool IsPopupId(int id) { return id >= kPopupIdBase; }
 // The menu and the item of a menu-bar or popup id.
 constexpr int MenuOfId(int id) { return (IsPopupId(id) ? id - kPopupIdBase : id) / kItemsPerMenu; }
 constexpr int ItemOfId(int id) { return (IsPopupId(id) ? id - kPopupIdBase : id) % kItemsPerMenu; }
-
-// Values of g_MenuChoice and g_PopupChoice besides an id.
-constexpr int kNoChoice = -1;
-constexpr int kMenuBrowsing = -2;   // g_MenuChoice only: a menu is open, nothing chosen yet

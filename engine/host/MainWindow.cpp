@@ -4,7 +4,9 @@
 #include "script/Debugger.h"
 #include "game/Environment.h"
 #include "game/Ini.h"
-#include "host/InputQueue.h"
+#include "bridge/InputEvents.h"
+#include "bridge/RequestChannel.h"
+#include "bridge/SharedState.h"
 #include "game/MenuItems.h"
 #include "script/RunLoop.h"
 #include "host/Shutdown.h"
@@ -51,6 +53,18 @@ int LowWord(uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 
 void DetachMenuBar() { g_MainWindow.m_Menu.Set(nullptr); }
 
+void PushInput(INPUTEVENTKIND kind, int code, LPARAM position = 0)
+{
+  INPUTEVENT event;
+  event.kind = kind;
+  event.code = code;
+  if (kind == INPUT_BUTTONDOWN || kind == INPUT_BUTTONUP) {
+    event.x = LowWord(static_cast<uintptr_t>(position));
+    event.y = HighWord(static_cast<uintptr_t>(position));
+  }
+  g_InputEvents.Push(event);
+}
+
 }  // namespace
 
 int RunGame(HINSTANCE instance)
@@ -62,6 +76,7 @@ int RunGame(HINSTANCE instance)
   g_FontSmoothing.Begin();
   g_Environment.commandLine = GetCommandLineA();
   SetUiThread();
+  RegisterWindowRequestHandlers();
 
   g_Application.SetWindowClass(CS_OWNDC, MainWindowProcThunk, instance, kMainWindowTitle);
   g_Application.SetClassAppearance(kBackground, 0, nullptr, nullptr, nullptr);
@@ -80,7 +95,9 @@ int RunGame(HINSTANCE instance)
   LogStartupStep(STARTUP_WINDOW);
   g_Application.m_DialogOwner = g_MainWindow.GetHandle();
   SetGameWindow(g_MainWindow.GetHandle());
+  g_RequestChannel.Open(g_MainWindow.GetHandle());
   g_Application.Run();
+  g_RequestChannel.Close();
 
   g_FontSmoothing.Restore();
   return g_ExitCode;
@@ -129,16 +146,20 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       SetCursor(g_Environment.cursor);
       return 0;
     case WM_KEYDOWN:
-      g_KeyDownQueue.Push(static_cast<int>(wParam));
+      PushInput(INPUT_KEYDOWN, static_cast<int>(wParam));
       return 0;
     case WM_KEYUP:
-      g_KeyUpQueue.Push(static_cast<int>(wParam));
-      g_InputEventList.Push(static_cast<int>(wParam));
+      PushInput(INPUT_KEYUP, static_cast<int>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      if (!g_InputPaused) g_KeyDownQueue.Push(message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 4);
+      if (!g_InputPaused)
+        PushInput(INPUT_BUTTONDOWN,
+                  message == WM_LBUTTONDOWN   ? kInputLeftButton
+                  : message == WM_RBUTTONDOWN ? kInputRightButton
+                                              : kInputMiddleButton,
+                  lParam);
       g_MainWindow.m_Mouse.m_Capture.Set(true);
       return 0;
     case WM_LBUTTONUP:
@@ -148,8 +169,7 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (g_InputPaused) {
         if (!g_PopupMenuShown) g_InputPaused = 0;
       } else {
-        g_KeyUpQueue.Push(2);
-        g_InputEventList.Push(2);
+        PushInput(INPUT_BUTTONUP, kInputRightButton, lParam);
       }
       g_MainWindow.m_Mouse.m_Capture.Set(false);
       return 0;
@@ -157,8 +177,7 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (g_InputPaused) {
         g_InputPaused = 0;
       } else {
-        g_KeyUpQueue.Push(4);
-        g_InputEventList.Push(4);
+        PushInput(INPUT_BUTTONUP, kInputMiddleButton, lParam);
       }
       g_MainWindow.m_Mouse.m_Capture.Set(false);
       return 0;
@@ -198,8 +217,7 @@ void CMAINWINDOW::OnLeftButtonUp()
     g_InputPaused = 0;
   } else {
     if (HighWord(static_cast<uintptr_t>(m_LParam)) > kMenuBarRows && !IsDisplayWindowed()) DetachMenuBar();
-    g_KeyUpQueue.Push(1);
-    g_InputEventList.Push(1);
+    PushInput(INPUT_BUTTONUP, kInputLeftButton, m_LParam);
   }
   g_MainWindow.m_Mouse.m_Capture.Set(false);
 }
@@ -207,20 +225,17 @@ void CMAINWINDOW::OnLeftButtonUp()
 void CMAINWINDOW::OnMouseWheel()
 {
   const short delta = static_cast<short>(HighWord(static_cast<uintptr_t>(m_WParam)));
-  const int code = delta > 0 ? -1 : -2;
   if (delta > 0) g_WheelForward = 1;
   else g_WheelBackward = 1;
-  g_KeyDownQueue.Push(code);
-  g_InputEventList.Push(code);
-  g_KeyUpQueue.Push(code);
+  PushInput(INPUT_WHEEL, delta > 0 ? kInputWheelForward : kInputWheelBackward);
 }
 
 void CMAINWINDOW::OnMouseMove()
 {
   if (IsStartupOrShutdownRunning() || g_InputPaused) return;
-  const int x = LowWord(static_cast<uintptr_t>(m_LParam)), y = HighWord(static_cast<uintptr_t>(m_LParam));
-  g_MouseX = x;
-  g_MouseY = y;
+  // x and y of one move, in one word.
+  g_MousePosition = static_cast<uint32_t>(static_cast<uintptr_t>(m_LParam) & 0xFFFFFFFFu);
+  const int y = HighWord(static_cast<uintptr_t>(m_LParam));
   if (IsDisplayWindowed()) return;
   if (y < kMenuBarRows && !g_MainWindow.m_Menu.Get() && g_MenuItems[0].GetHandle()) {
     g_MainWindow.m_Menu.Set(g_MenuItems[0].GetHandle());

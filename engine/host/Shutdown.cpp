@@ -1,5 +1,6 @@
 #include "host/Shutdown.h"
 #include <cstdio>
+#include "bridge/RequestChannel.h"
 #include "game/Environment.h"
 #include "game/ErrorReport.h"
 #include "script/ExceptionGuard.h"
@@ -73,6 +74,8 @@ void CFONTSMOOTHING::Restore()
 
 void CINI::Shutdown()
 {
+  // From here every request is answered at once and no sender waits for the UI thread.
+  g_RequestChannel.Close();
   if (!IsUiThread() && g_MainWindow.GetHandle()) {
     // This thread is finished with the scripts: nothing may wait for it to end any more.
     if (IsScriptThread()) g_ScriptThread.exitFlag = 1;
@@ -98,6 +101,8 @@ void CINI::Shutdown()
 
 void StopScriptThreadAndShutDown()
 {
+  // A sender waiting for an answer goes on at once, to where it holds.
+  g_RequestChannel.Close();
   g_ScriptThread.waitFlag = 1;
   // Told to stop, the script thread ends or holds at its next pass; only one that gets to
   // neither in time is suspended where it is.

@@ -20,13 +20,22 @@ namespace {
 constexpr UINT kFrameTimerMs = 1000;
 const char kDisplayChangeFailed[] = "ﾃﾞｨｽﾌﾟﾚｲﾁｪﾝｼﾞに失敗しました";
 
-// The boxes of requests 2, 3 and 4 hold the input while they are open.
-template <class SHOW>
-void WithInputPaused(SHOW show)
+int32_t ServeStart(CWINDOWREQUEST*)
 {
-  g_InputPaused = 1;
-  show();
-  g_InputPaused = 0;
+  StartScriptThread();
+  return 0;
+}
+
+int32_t ServeDisplayChange(CWINDOWREQUEST*)
+{
+  ChangeDisplay();
+  return 0;
+}
+
+int32_t ServeRestoreFrame(CWINDOWREQUEST*)
+{
+  RestoreMainWindowFrame();
+  return 0;
 }
 
 }  // namespace
@@ -86,31 +95,20 @@ void StartScriptThread()
   g_MainWindow.m_Timer.Set(kFrameTimerMs);
 }
 
+void RegisterWindowRequestHandlers()
+{
+  g_PresentWhileWaiting = PresentCurrentFrame;
+  g_RequestChannel.SetHandler(REQUEST_START, ServeStart);
+  g_RequestChannel.SetHandler(REQUEST_INFOBOX, ServeInfoBox);
+  g_RequestChannel.SetHandler(REQUEST_QUITCONFIRM, ServeQuitConfirm);
+  g_RequestChannel.SetHandler(REQUEST_MESSAGEBOX, ServeMessageBox);
+  g_RequestChannel.SetHandler(REQUEST_DEBUGPAUSE, ServeDebugPause);
+  g_RequestChannel.SetHandler(REQUEST_DEBUGRUN, ServeDebugRun);
+  g_RequestChannel.SetHandler(REQUEST_DISPLAYCHANGE, ServeDisplayChange);
+  g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
+}
+
 void HandleWindowRequest(int number, LPARAM lParam)
 {
-  HWND owner = g_MainWindow.GetHandle();
-  switch (number) {
-    case REQUEST_START:
-      StartScriptThread();
-      break;
-    case REQUEST_INFOBOX:
-      WithInputPaused([&] { ServeBoxRequest(*reinterpret_cast<REQUEST_TEXTBOX*>(lParam), owner, MB_ICONINFORMATION); });
-      break;
-    case REQUEST_QUITCONFIRM:
-      WithInputPaused([&] { ServeQuitRequest(owner); });
-      break;
-    case REQUEST_MESSAGEBOX: {
-      REQUEST_TEXTBOX& request = *reinterpret_cast<REQUEST_TEXTBOX*>(lParam);
-      WithInputPaused([&] { ServeBoxRequest(request, owner, static_cast<UINT>(request.style)); });
-      break;
-    }
-    case REQUEST_DISPLAYCHANGE:
-      ChangeDisplay();
-      break;
-    case REQUEST_RESTOREFRAME:
-      RestoreMainWindowFrame();
-      break;
-    default:
-      break;   // REQUEST_DEBUGPAUSE, REQUEST_DEBUGRUN and numbers above REQUEST_LAST do nothing
-  }
+  g_RequestChannel.Serve(number, lParam);
 }

@@ -1,16 +1,19 @@
-// The UI thread's side of the numbered window requests (host/RequestCodes.h). The message-box
-// requests and their records stand with the boxes (BoxRequest.h).
+// The UI thread's side of the numbered window requests (bridge/RequestCodes.h): the handlers the
+// host puts into the request channel's table. The message-box requests and their records stand
+// with the boxes (BoxRequest.h).
 #pragma once
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
 #include "host/BoxRequest.h"
-#include "host/RequestCodes.h"
+#include "bridge/RequestCodes.h"
 
 // Set by the UI thread while the popup menu of REQUEST_POPUPMENU is shown.
 extern std::atomic<int32_t> g_PopupMenuShown;
 
-// UI thread: runs request `number`; REQUEST_DEBUGPAUSE, REQUEST_DEBUGRUN and numbers above
+// Puts the host's handlers into the request channel's table (start-up).
+void RegisterWindowRequestHandlers();
+// UI thread, on WM_USER: runs request `number` through the channel's table; numbers above
 // REQUEST_LAST do nothing.
 void HandleWindowRequest(int number, LPARAM lParam);
 // REQUEST_START: the start-up sequence, then the script thread (or the end, when another instance

@@ -146,3 +146,26 @@ void CDEBUGGER::ClearMessageQueue()
   QUEUELOCK lock(m_QueueLock);
   m_MessageQueue.Clear();
 }
+
+int32_t ServeDebugPause(CWINDOWREQUEST* request)
+{
+  CDEBUGGER& d = g_Debugger;
+  if (request && request->argument == kDebugPauseRefreshTree) {
+    d.RefreshGlobalTree();
+    return 0;
+  }
+  if (HWND window = d.window.load()) ShowWindow(window, SW_SHOW);
+  d.RefreshGlobalTree();
+  d.RefreshLocalTree();
+  d.UpdateCallStack();
+  d.RefreshSystemInfo();
+  d.EnablePauseViews(true);
+  if (HWND dialog = d.dialog.load()) PostMessageA(dialog, WM_USER, 0, 0);
+  return 0;
+}
+
+int32_t ServeDebugRun(CWINDOWREQUEST*)
+{
+  g_RequestChannel.Notify();
+  return 0;
+}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include "core/cList.h"
 #include "core/cString.h"
+#include "bridge/RequestChannel.h"
 
 class CSCRIPT;
 struct SCRIPT;
@@ -93,6 +94,15 @@ extern CDEBUGGER g_Debugger;
 // The run state and the debugging-enabled flag of g_Debugger, by the names other parts use.
 extern std::atomic<int32_t>& g_DebugRunState;
 extern std::atomic<int32_t>& g_DebugMode;
+
+// The argument of REQUEST_DEBUGPAUSE: the pause begins (the window shown, every view filled), or
+// the global tree is to be filled again while the pause lasts.
+constexpr int32_t kDebugPauseBegin = 0;
+constexpr int32_t kDebugPauseRefreshTree = 1;
+// UI thread, the handlers of REQUEST_DEBUGPAUSE and REQUEST_DEBUGRUN (the run command wakes the
+// paused script thread).
+int32_t ServeDebugPause(CWINDOWREQUEST* request);
+int32_t ServeDebugRun(CWINDOWREQUEST* request);
 
 // Debugger globals of the interpreter: the statement hook does nothing while g_DebugStepping is
 // 0; DebugTrace sends its text to the message page while g_DebugTrace is 1.

@@ -1,6 +1,6 @@
 #include "script/RunLoop.h"
 #include <windows.h>
-#include "host/BoxRequest.h"
+#include "bridge/TextBoxRequest.h"
 #include "game/MenuItems.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
@@ -16,13 +16,6 @@
 
 CTHREAD g_ScriptThread;
 
-std::atomic<int32_t> g_SystemLock{0};
-std::atomic<int32_t> g_QuitRequest{0};
-std::atomic<int32_t> g_StopAll{0};
-std::atomic<int32_t> g_DisplayChangePending{0};
-std::atomic<int32_t> g_PopupChoice{kNoChoice};
-std::atomic<int32_t> g_MenuChoice{kNoChoice};
-std::atomic<int32_t> g_EraseRepaint{0};
 std::atomic<int32_t> g_ProfilerOn{0};
 CSCRIPT* g_PendingScript = nullptr;
 int32_t g_PendingPosition = 0;
@@ -30,7 +23,6 @@ CSTRING g_EndCallFunction;
 
 ITEMSCRIPTLOOKUP g_MenuItemScript = nullptr;
 ITEMSCRIPTLOOKUP g_PopupItemScript = nullptr;
-void (*g_ClearWheelFlags)() = nullptr;
 bool (*g_MoviePlaying)() = nullptr;
 void (*g_RepaintEditBoxes)() = nullptr;
 
@@ -47,6 +39,13 @@ bool s_DumpWritten = false;
 CSCRIPT* s_EndCallRunning = nullptr;
 bool s_PopupRunning = false;
 bool s_MenuRunning = false;
+
+// A wheel turn made while a menu or popup script ran is not taken by the script after it.
+void ClearWheelFlags()
+{
+  g_WheelForward = 0;
+  g_WheelBackward = 0;
+}
 
 // Runs the script of a chosen item unless it is already running somewhere on the call stack;
 // ran tells which.
@@ -72,9 +71,9 @@ bool IsSystemLocked()
 
 bool ApplyPendingDisplayChange()
 {
-  if (!g_DisplayChangePending.load()) return false;
-  g_MainWindow.SendMessage(WM_USER, REQUEST_DISPLAYCHANGE, 0);
-  g_DisplayChangePending = 0;
+  if (!g_DisplayChangePending.exchange(0)) return false;
+  CWINDOWREQUEST change(REQUEST_DISPLAYCHANGE);
+  g_RequestChannel.Send(change);
   return true;
 }
 
@@ -98,18 +97,13 @@ bool CheckQuitRequest()
   }
   REQUEST_TEXTBOX& request = g_QuitConfirmRequest;
   if (!request.pending) {
-    if (!request.Post(REQUEST_QUITCONFIRM)) {
+    if (!request.Post()) {
       g_QuitRequest = 0;   // no window to ask: the game goes on
       return false;
     }
     return true;
   }
-  if (!request.IsAnswered()) {
-    Sleep(kPollMs);
-    PresentCurrentFrame();
-    return true;
-  }
-  request.pending = false;
+  if (!WaitForBoxAnswer(request)) return true;
   g_QuitRequest = 0;
   return false;
 }
@@ -124,7 +118,7 @@ int RunPopupItemScript(CSCRIPT*)
   const int r = RunItemScript(item, ran);
   g_PopupChoice = kNoChoice;
   s_PopupRunning = false;
-  if (g_ClearWheelFlags) g_ClearWheelFlags();
+  ClearWheelFlags();
   return r;
 }
 
@@ -140,7 +134,7 @@ int RunMenuItemScript(CSCRIPT*)
   const int r = RunItemScript(item, ran);
   if (ran) g_MenuChoice = kNoChoice;
   s_MenuRunning = false;
-  if (g_ClearWheelFlags) g_ClearWheelFlags();
+  ClearWheelFlags();
   return r;
 }
 
@@ -164,19 +158,19 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (d.runState != CDEBUGGER::PAUSED) return;
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
   g_DebugStepping = 1;
-  g_MainWindow.SendMessage(WM_USER, REQUEST_DEBUGPAUSE, 0);
-  if (HWND window = d.window.load()) ShowWindow(window, SW_SHOW);
-  d.RefreshGlobalTree();
-  d.RefreshLocalTree();
-  d.UpdateCallStack();
-  d.RefreshSystemInfo();
-  d.EnablePauseViews(true);
-  if (HWND dialog = d.dialog.load()) PostMessageA(dialog, WM_USER, 0, 0);
+  // The window thread shows the debugger and fills its views; this thread touches no window.
+  CWINDOWREQUEST pause(REQUEST_DEBUGPAUSE);
+  pause.argument = kDebugPauseBegin;
+  g_RequestChannel.Send(pause);
   d.treeRefreshRequest = 0;
-  // The UI thread ends the pause; a stop of the program ends it too.
+  // The UI thread ends the pause (its run command wakes this wait); a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
-    if (d.treeRefreshRequest.exchange(0)) d.RefreshGlobalTree();
-    Sleep(kPollMs);
+    if (d.treeRefreshRequest.exchange(0)) {
+      CWINDOWREQUEST refresh(REQUEST_DEBUGPAUSE);
+      refresh.argument = kDebugPauseRefreshTree;
+      g_RequestChannel.Send(refresh);
+    }
+    g_RequestChannel.WaitForChange(kPollMs);
   }
 }
 
@@ -206,7 +200,7 @@ void ProfilerLeave(CSCRIPT* script, int result)
 void RepaintScreenAfterErase()
 {
   if (!g_EraseRepaint.load() || (g_MoviePlaying && g_MoviePlaying()) || !g_DGraphics.GetDevice()) return;
-  PresentCurrentFrame();
+  if (g_PresentWhileWaiting) g_PresentWhileWaiting();
   g_EraseRepaint = 0;
   if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }

@@ -6,21 +6,13 @@
 #include <cstdint>
 #include "core/cString.h"
 #include "system/cThread.h"
+#include "bridge/SharedState.h"
 
 class CSCRIPT;
 
 // The script thread; its run flag is the interpreter's running flag.
 extern CTHREAD g_ScriptThread;
 
-// Interpreter flags shared by the UI thread and the script thread.
-extern std::atomic<int32_t> g_SystemLock;            // on when 1
-extern std::atomic<int32_t> g_QuitRequest;
-extern std::atomic<int32_t> g_StopAll;
-extern std::atomic<int32_t> g_DisplayChangePending;
-// The id of a chosen popup or menu-bar item (game/MenuItems.h), kNoChoice none.
-extern std::atomic<int32_t> g_PopupChoice;
-extern std::atomic<int32_t> g_MenuChoice;            // also kMenuBrowsing
-extern std::atomic<int32_t> g_EraseRepaint;
 extern std::atomic<int32_t> g_ProfilerOn;
 // The script and position to continue in after a switch (COMMAND_SWITCH).
 extern CSCRIPT* g_PendingScript;
@@ -33,8 +25,6 @@ extern CSTRING g_EndCallFunction;
 typedef CSCRIPT* (*ITEMSCRIPTLOOKUP)(int menu, int item);
 extern ITEMSCRIPTLOOKUP g_MenuItemScript;
 extern ITEMSCRIPTLOOKUP g_PopupItemScript;
-// Cleared after a menu or popup script ran (the input commands' wheel flags); may be null.
-extern void (*g_ClearWheelFlags)();
 
 bool IsRunning();
 

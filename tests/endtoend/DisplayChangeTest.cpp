@@ -4,7 +4,7 @@
 #include <string>
 #include "GameBuilder.h"
 #include "GameProcess.h"
-#include "host/RequestCodes.h"
+#include "bridge/RequestCodes.h"
 #include "TestWindow.h"
 #include "system/cDirectory.h"
 

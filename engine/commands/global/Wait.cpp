@@ -1,5 +1,5 @@
 #include <windows.h>
-#include "host/BoxRequest.h"
+#include "commands/global/BoxRecords.h"
 #include "game/ErrorReport.h"
 #include "script/Evaluate.h"
 #include "commands/global/GlobalCommand.h"
@@ -76,22 +76,6 @@ int CGLOBALCOMMAND::RunProgramWait()
   return COMMAND_DONE;
 }
 
-namespace {
-
-// The passes of a box statement after the request was posted: 3 while the box is up, then 1.
-int WaitForBox(REQUEST_TEXTBOX& request)
-{
-  if (request.pending && !request.IsAnswered()) {
-    Sleep(kPollMs);
-    PresentCurrentFrame();
-    return COMMAND_AGAIN;
-  }
-  request.pending = false;
-  return COMMAND_DONE;
-}
-
-}  // namespace
-
 int CGLOBALCOMMAND::ShowMessage()
 {
   REQUEST_TEXTBOX* request = g_InfoBoxRecords.Find(script, position);
@@ -103,15 +87,16 @@ int CGLOBALCOMMAND::ShowMessage()
     const char* text = script->FormatArgument(1);
     request->text = text ? text : "";
     request->style = MB_ICONINFORMATION;
-    if (!request->Post(REQUEST_INFOBOX)) {
+    if (!request->Post()) {
       g_InfoBoxRecords.Release(request);
       return COMMAND_DONE;
     }
     return COMMAND_AGAIN;
   }
-  const int r = WaitForBox(*request);
-  if (r == COMMAND_DONE) g_InfoBoxRecords.Release(request);
-  return r;
+  // The passes after the post: 3 while the box is up, then 1.
+  if (!WaitForBoxAnswer(*request)) return COMMAND_AGAIN;
+  g_InfoBoxRecords.Release(request);
+  return COMMAND_DONE;
 }
 
 int CGLOBALCOMMAND::ShowMessageEx()
@@ -130,16 +115,14 @@ int CGLOBALCOMMAND::ShowMessageEx()
     const char* text = script->FormatArgument(3);
     request->text = text ? text : "";
     request->answer = 0;
-    if (!request->Post(REQUEST_MESSAGEBOX)) {
+    if (!request->Post()) {
       g_MessageBoxRecords.Release(request);
       return COMMAND_DONE;
     }
     return COMMAND_AGAIN;
   }
-  const int r = WaitForBox(*request);
-  if (r == COMMAND_DONE) {
-    g_ResultQueue.staging.intValue = request->answer - 1;
-    g_MessageBoxRecords.Release(request);
-  }
-  return r;
+  if (!WaitForBoxAnswer(*request)) return COMMAND_AGAIN;
+  g_ResultQueue.staging.intValue = request->answer - 1;
+  g_MessageBoxRecords.Release(request);
+  return COMMAND_DONE;
 }

@@ -7,6 +7,7 @@
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
@@ -72,6 +73,13 @@ TEST(CommandTableTest, RunsTheHandlerOfTheCodeAndAnswersUnknownForOthers)
 TEST(CommandTableTest, GlobalTableIsSound)
 {
   ExpectSoundTable(CGLOBALCOMMAND::Table(), GROUP_GLOBAL);
+}
+
+TEST(CommandTableTest, InputTableIsSoundAndNamesItsCodes)
+{
+  ExpectSoundTable(CINPUTCOMMAND::Table(), GROUP_INPUT);
+  EXPECT_STREQ(g_InputCommand.NameOf(CMD_INPUT_POP_DOWN), "InputPopDown");
+  EXPECT_STREQ(g_InputCommand.NameOf(CMD_INPUT_FLUSH_ALL), "InputFlushAll");
 }
 
 // Groups 2 and 3 name every code of their ranges (0x0200-0x0216, 0x0300-0x030c), one entry each.

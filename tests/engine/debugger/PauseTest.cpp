@@ -1,6 +1,7 @@
 // The debugger's pause, as the game runs it: the script thread stops before a statement and waits
 // while the UI thread (here the test) serves refresh requests and then lets it go on.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
 #include "RunLoopFixture.h"
 #include "script/Debugger.h"
@@ -56,4 +57,39 @@ TEST_F(DebuggerPause, StepInWaitsForTheUiThreadAndServesTreeRefreshes)
   g_Debugger.runState = CDEBUGGER::RUN;
   EXPECT_EQ(Finish(), COMMAND_END);
   EXPECT_EQ(Int(0), 2);
+}
+
+// The pause asks the window thread to show and fill the debugger's views, and again for each
+// tree refresh while it lasts; the script thread touches no window itself.
+TEST_F(DebuggerPause, TheWindowThreadFillsTheViewsThroughTheChannel)
+{
+  UiThread ui;
+  static std::atomic<int> begins, refreshes;
+  static std::atomic<DWORD> servedOn;
+  begins = 0;
+  refreshes = 0;
+  servedOn = 0;
+  g_RequestChannel.SetHandler(REQUEST_DEBUGPAUSE, [](CWINDOWREQUEST* request) -> int32_t {
+    servedOn = GetCurrentThreadId();
+    ++(request && request->argument == kDebugPauseRefreshTree ? refreshes : begins);
+    return ServeDebugPause(request);
+  });
+  ScriptWriter w;
+  w.Add(stmt::Evaluate(Assign(G(0), I(1))));
+  Save("pause.spt", w, true);
+  g_DebugBuild = 1;
+  g_DebugStepping = 1;
+  g_Debugger.runState = CDEBUGGER::STEP_IN;
+  Start("pause.spt");
+
+  EXPECT_TRUE(Eventually([] { return begins.load() == 1; }));
+  EXPECT_EQ(servedOn.load(), GetWindowThreadProcessId(ui.Window(), nullptr));
+  g_Debugger.treeRefreshRequest = 1;
+  EXPECT_TRUE(Eventually([] { return refreshes.load() == 1; }));
+  EXPECT_EQ(Int(0), 0);
+  g_Debugger.runState = CDEBUGGER::RUN;
+  EXPECT_EQ(Finish(), COMMAND_END);
+  EXPECT_EQ(Int(0), 1);
+  EXPECT_EQ(begins.load(), 1);
+  g_RequestChannel.SetHandler(REQUEST_DEBUGPAUSE, nullptr);
 }

@@ -1,8 +1,11 @@
 // The game window's procedure as the producer of the script thread's input and choices.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <random>
+#include <thread>
 #include <vector>
 #include "game/Environment.h"
-#include "host/InputQueue.h"
+#include "bridge/InputEvents.h"
 #include "host/MainWindow.h"
 #include "script/RunLoop.h"
 #include "game/MenuItems.h"
@@ -25,6 +28,7 @@ protected:
     g_MenuChoice = -1;
     g_PopupChoice = -1;
     g_WheelForward = g_WheelBackward = 0;
+    g_MousePosition = 0;
   }
   static LRESULT Send(UINT message, WPARAM w = 0, LPARAM l = 0)
   {
@@ -51,12 +55,62 @@ TEST_F(MainWindowTest, KeysAndButtonsReachTheirQueues)
   EXPECT_EQ(Drain(g_InputEventList), (std::vector<int>{'A', 2, 4}));
 }
 
+// Clicks at random moments while the script side takes events in a tight loop: every press and
+// release arrives once, in order, with the position it was made at.
+TEST_F(MainWindowTest, EveryClickArrivesWithItsPositionWhileTheOtherThreadTakes)
+{
+  constexpr int kClicks = 1000;
+  std::atomic<bool> sent{false};
+  std::vector<INPUTEVENT> downs, ups;
+  std::thread taker([&] {
+    for (;;) {
+      const bool last = sent.load();
+      INPUTEVENT e;
+      while (g_KeyDownQueue.Take(e)) downs.push_back(e);
+      while (g_KeyUpQueue.Take(e)) ups.push_back(e);
+      if (last) break;
+    }
+  });
+  std::mt19937 random(29);
+  for (int i = 0; i < kClicks; ++i) {
+    const LPARAM at = MAKELPARAM(i % 640, i / 640 + 7);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (random() % 4 == 0) Sleep(random() % 2);
+    Send(WM_LBUTTONUP, 0, at);
+  }
+  sent = true;
+  taker.join();
+  ASSERT_EQ(downs.size(), static_cast<size_t>(kClicks));
+  ASSERT_EQ(ups.size(), static_cast<size_t>(kClicks));
+  for (int i = 0; i < kClicks; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(downs[i].code, 1);
+    EXPECT_EQ(ups[i].code, 1);
+    EXPECT_EQ(downs[i].x, i % 640);
+    EXPECT_EQ(downs[i].y, i / 640 + 7);
+    EXPECT_EQ(ups[i].x, i % 640);
+    EXPECT_EQ(ups[i].y, i / 640 + 7);
+  }
+  EXPECT_EQ(g_InputEventList.GetCount(), kClicks);
+}
+
+TEST_F(MainWindowTest, MouseMoveKeepsXAndYInOneWord)
+{
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(123, 456));
+  const uint32_t position = g_MousePosition.load();
+  EXPECT_EQ(MousePositionX(position), 123);
+  EXPECT_EQ(MousePositionY(position), 456);
+}
+
 TEST_F(MainWindowTest, WheelForwardAndAZeroDeltaBackward)
 {
   Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 120));
   EXPECT_EQ(g_WheelForward, 1);
   Send(WM_MOUSEWHEEL, MAKEWPARAM(0, 0));
   EXPECT_EQ(g_WheelBackward, 1);
+  // Taken once: the test clears what it reads.
+  EXPECT_TRUE(TakeWheelFlag(g_WheelForward));
+  EXPECT_FALSE(TakeWheelFlag(g_WheelForward));
   Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)));
   EXPECT_EQ(Drain(g_KeyDownQueue), (std::vector<int>{-1, -2, -2}));
   EXPECT_EQ(Drain(g_KeyUpQueue), (std::vector<int>{-1, -2, -2}));

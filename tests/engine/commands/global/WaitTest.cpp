@@ -2,6 +2,7 @@
 // from the test's UI thread and are answered as the player would.
 #include "ChildProcess.h"
 #include "Player.h"
+#include "bridge/RequestChannel.h"
 #include "game/MenuItems.h"
 #include "RunLoopFixture.h"
 #include "script/Operator.h"
@@ -95,6 +96,34 @@ TEST_F(RunLoopTest, QuitQuestionNoGoesOnYesStops)
   g_QuitRequest = 1;
   EXPECT_TRUE(AnswerBox(GetCurrentProcessId(), IDYES, 10000, "確認").found);
   EXPECT_EQ(Finish(), COMMAND_STOP);
+}
+
+// Once the shutdown has begun no box opens: the boxes and the quit question posted then are
+// answered at once, and a box statement already waiting goes on without its answer.
+TEST_F(RunLoopTest, RequestsPostedWhileTheGameShutsDownReturnAtOnce)
+{
+  UiThread ui;
+  ScriptWriter w;
+  w.Add(stmt::Code(CMD_SHOW_MESSAGE, {S("閉じる前"), S("waiting")}));
+  w.Add(Set(1, 1));
+  w.Add(stmt::Code(CMD_SHOW_MESSAGE, {S("閉じる"), S("late")}));
+  w.Add(stmt::Code(CMD_SHOW_MESSAGE_EX, {I(0), I(0), S("閉じる"), S("late")}));
+  w.Add(Set(2, 1));
+  Save("late.spt", w);
+  Start("late.spt");
+  const DWORD start = GetTickCount();
+  while (!g_InfoBoxRecords.AnyShowing() && GetTickCount() - start < 10000) Sleep(5);
+  ASSERT_TRUE(g_InfoBoxRecords.AnyShowing());
+  g_QuitRequest = 1;
+  const DWORD closed = GetTickCount();
+  g_RequestChannel.Close();   // what the shutdown does first
+  EXPECT_EQ(Finish(), COMMAND_END);
+  EXPECT_LT(GetTickCount() - closed, 2000u) << "no wait for the open box or a later one";
+  EXPECT_EQ(Int(1), 1);
+  EXPECT_EQ(Int(2), 1);
+  EXPECT_EQ(g_QuitRequest.load(), 0) << "no window to ask: dropped";
+  // The box the shutdown gave up is still up; closing it later answers nobody.
+  EXPECT_TRUE(AnswerBox(GetCurrentProcessId(), IDOK, 10000, "閉じる前").found);
 }
 
 TEST_F(RunLoopTest, SystemLockHoldsTheQuitRequest)

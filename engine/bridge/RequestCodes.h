@@ -1,4 +1,5 @@
-// The numbered window requests: WM_USER to the game window with the number in wParam, by which
+// The numbered window requests: WM_USER to the game window with the number in wParam (and the
+// request record in lParam, RequestChannel.h), by which
 // the script thread asks the UI thread for work that needs the window. Header-only, for the
 // senders, the UI thread and the tests alike.
 #pragma once

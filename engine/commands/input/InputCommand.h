@@ -1,0 +1,25 @@
+// Command group 10: the player's input. The queue statements take the codes the window
+// procedure queued (bridge/InputEvents.h) one at a time from the front, or drop them all.
+#pragma once
+#include <cstdint>
+#include "script/CommandTable.h"
+#include "commands/input/InputCodes.h"
+#include "script/Command.h"
+
+class CINPUTCOMMAND : public CCOMMAND {
+public:
+  // Bind, then the handler of the statement's code from the group's table.
+  int Execute(CSCRIPT* script) override;
+  // The statement name of a code of the group, null for a code the table lacks.
+  const char* NameOf(int32_t code) const;
+  static const CCOMMANDTABLE<CINPUTCOMMAND>& Table();
+
+  // The int register := the first code of the queue, which is removed; 0 when it is empty.
+  int InputPopDown();
+  int InputPopUp();
+  int InputFlushDown();
+  int InputFlushUp();
+  int InputFlushAll();
+};
+
+extern CINPUTCOMMAND g_InputCommand;
