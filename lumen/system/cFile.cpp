@@ -207,6 +207,7 @@ CEASYFILE::~CEASYFILE()
 }
 
 void CEASYFILE::SetSaveFailedHandler(SAVEFAILED handler) { g_SaveFailed = handler; }
+CEASYFILE::SAVEFAILED CEASYFILE::GetSaveFailedHandler() { return g_SaveFailed; }
 
 void CEASYFILE::EndSave(bool commit)
 {

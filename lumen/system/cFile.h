@@ -208,6 +208,7 @@ public:
   // Told the target of every automatic commit that failed (Close, another open, CommitAllSaves).
   typedef void (*SAVEFAILED)(const char* target);
   static void SetSaveFailedHandler(SAVEFAILED handler);
+  static SAVEFAILED GetSaveFailedHandler();
 
   // -1 when the side is not open, else the count transferred (a failed safe-save write: 0, and
   // the save is doomed).

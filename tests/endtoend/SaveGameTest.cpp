@@ -148,7 +148,8 @@ TEST(SaveGame, OptionFiveSavesIntoTheUserFolder)
 {
   char documents[MAX_PATH] = {};
   ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)));
-  const std::string top = "HalvoSaveTest-" + std::to_string(GetCurrentProcessId());
+  // Process ids come round again under Wine: the tick count makes the folder new.
+  const std::string top = "HalvoSaveTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
   const std::string user = std::string(documents) + "\\" + top + "\\deeper\\";
   ASSERT_FALSE(Exists(user)) << "the user folder does not exist yet";
   TempFolder folder("user");

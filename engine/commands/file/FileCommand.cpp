@@ -15,24 +15,12 @@
 
 CFILECOMMAND g_FileCommand;
 
+COMMAND_TABLE(CFILECOMMAND, FILE_COMMAND_LIST)
+
 const char kDataTypeMessage[] = "ファイルのデータタイプが違います";
 const char kDataDamagedMessage[] = "ファイルのデータが壊れています";
 
 namespace {
-
-using F = CFILECOMMAND;
-
-static const COMMANDENTRY<CFILECOMMAND> kFileCommands[] = {
-  {CMD_FILE_OPEN_READ, "FileOpenRead", &F::FileOpenRead},
-  {CMD_FILE_OPEN_WRITE, "FileOpenWrite", &F::FileOpenWrite},
-  {CMD_FILE_READ, "FileRead", &F::FileRead},
-  {CMD_FILE_WRITE, "FileWrite", &F::FileWrite},
-  {CMD_FILE_CLOSE, "FileClose", &F::FileClose},
-  {CMD_FILE_GET_TIME, "FileGetTime", &F::FileGetTime},
-  {CMD_FILE_GET_SIZE, "FileGetSize", &F::FileGetSize},
-  {CMD_FILE_DELETE, "FileDelete", &F::FileDelete},
-  {CMD_FILE_EXISTS, "FileExists", &F::FileExists},
-};
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
@@ -68,25 +56,21 @@ void CommitOpenDataFiles()
   CEASYFILE::CommitAllSaves();
 }
 
-const CCOMMANDTABLE<CFILECOMMAND>& CFILECOMMAND::Table()
+void RegisterDataFileHooks()
 {
-  static const CCOMMANDTABLE<CFILECOMMAND> table(kFileCommands);
-  return table;
-}
-
-const char* CFILECOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CFILECOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
   CEASYFILE::SetSaveFailedHandler(StopOnFailedSave);
+}
+
+bool AreDataFileHooksRegistered()
+{
+  return CEASYFILE::GetSaveFailedHandler() == StopOnFailedSave;
+}
+
+bool CFILECOMMAND::BindOperands()
+{
   const OPERATORRESULT* first = GetArg(0);
   m_File = first ? static_cast<CEASYFILE*>(first->value[KIND_FILE]) : nullptr;
-  return Table().Run(*this, statement->code);
+  return true;
 }
 
 int CFILECOMMAND::FileOpenRead()

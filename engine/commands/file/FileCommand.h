@@ -11,12 +11,12 @@
 class CEASYFILE;
 class CSTRING;
 
-class CFILECOMMAND : public CCOMMAND {
+class CFILECOMMAND : public CCOMMANDGROUP<CFILECOMMAND> {
 public:
-  // Bind, the file element of argument 0, then the handler of the statement's code.
-  int Execute(CSCRIPT* script) override;
-  const char* NameOf(int32_t code) const;
+  // From FILE_COMMAND_LIST.
   static const CCOMMANDTABLE<CFILECOMMAND>& Table();
+  // The file element of argument 0; every statement runs, with or without one.
+  bool BindOperands();
 
   int FileOpenRead();
   int FileOpenWrite();
@@ -42,6 +42,10 @@ extern CFILECOMMAND g_FileCommand;
 CSTRING DataFilePath(const char* name);
 // The commit of every safe save still open, at the orderly end of the game.
 void CommitOpenDataFiles();
+// Puts in place the report of a save that cannot be completed ("ファイル[ %s ]のセーブに失敗しました",
+// then the stop), for the commits of the file elements.
+void RegisterDataFileHooks();
+bool AreDataFileHooksRegistered();
 
 extern const char kDataTypeMessage[];      // "ファイルのデータタイプが違います"
 extern const char kDataDamagedMessage[];   // "ファイルのデータが壊れています"

@@ -9,19 +9,9 @@
 CREGISTRYCOMMAND g_RegistryCommand;
 CREGISTRY g_Registry;
 
+COMMAND_TABLE(CREGISTRYCOMMAND, REGISTRY_COMMAND_LIST)
+
 namespace {
-
-using R = CREGISTRYCOMMAND;
-
-static const COMMANDENTRY<CREGISTRYCOMMAND> kRegistryCommands[] = {
-  {CMD_REG_OPEN, "RegOpen", &R::RegOpen},
-  {CMD_REG_CREATE, "RegCreate", &R::RegCreate},
-  {CMD_REG_CLOSE, "RegClose", &R::RegClose},
-  {CMD_REG_READ, "RegRead", &R::RegRead},
-  {CMD_REG_WRITE, "RegWrite", &R::RegWrite},
-  {CMD_REG_DELETE_VALUE, "RegDeleteValue", &R::RegDeleteValue},
-  {CMD_REG_DELETE_KEY, "RegDeleteKey", &R::RegDeleteKey},
-};
 
 const HKEY kRootKeys[kRegistryRoots] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
 
@@ -35,24 +25,6 @@ int ValueKindOf(const OPERATORRESULT* argument)
 }
 
 }  // namespace
-
-const CCOMMANDTABLE<CREGISTRYCOMMAND>& CREGISTRYCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CREGISTRYCOMMAND> table(kRegistryCommands);
-  return table;
-}
-
-const char* CREGISTRYCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CREGISTRYCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  return Table().Run(*this, statement->code);
-}
 
 HKEY CREGISTRYCOMMAND::RootOfArgument()
 {

@@ -7,10 +7,9 @@
 #include "script/Command.h"
 #include "system/cRegistry.h"
 
-class CREGISTRYCOMMAND : public CCOMMAND {
+class CREGISTRYCOMMAND : public CCOMMANDGROUP<CREGISTRYCOMMAND> {
 public:
-  int Execute(CSCRIPT* script) override;
-  const char* NameOf(int32_t code) const;
+  // From REGISTRY_COMMAND_LIST.
   static const CCOMMANDTABLE<CREGISTRYCOMMAND>& Table();
 
   int RegOpen();
