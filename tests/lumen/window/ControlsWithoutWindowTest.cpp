@@ -1,0 +1,53 @@
+// Every control family without a window: each operation answers its invalid value and touches
+// nothing.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <functional>
+#include "window/cRichEdit.h"
+
+namespace {
+
+struct NoWindowCase {
+  const char* name;
+  std::function<bool()> answersInvalid;
+};
+
+TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
+{
+  CRICHEDIT edit;
+  CRICHEDITCHARFORMAT format;
+  PARAFORMAT2 paragraph{};
+  NMHDR header{};
+  const NoWindowCase cases[] = {
+      {"rich edit load", [&] { return !edit.LoadFile("notes.rtf"); }},
+      {"rich edit save", [&] { return !edit.SaveFile("notes.rtf"); }},
+      {"rich edit find", [&] { return edit.Find("a", 0, -1, false, false, false) == -1; }},
+      {"rich edit highlight", [&] { return !edit.HighlightAll("a", 0, 0, -1); }},
+      {"rich edit colour", [&] { return !edit.SetColor(0, 0, -1); }},
+      {"rich edit char format", [&] { return !edit.SetCharFormat(&format.m_Format, 1, 2); }},
+      {"rich edit para format", [&] { return !edit.SetParaFormat(&paragraph, 0, -1); }},
+      {"rich edit notify", [&] { return !edit.OnNotify(0, &header); }},
+      {"rich edit command", [&] { return !edit.OnCommand(0, 0); }},
+      {"rich edit undo", [&] { return !edit.m_Undo.Undo() && !edit.m_Undo.SetLimit(5) && !edit.m_Undo.Empty(); }},
+      {"rich edit redo", [&] { return !edit.m_Redo.Redo(); }},
+      {"rich edit text", [&] { return !edit.m_Text.Set("a") && edit.m_Text.GetRange(0, -1) == nullptr; }},
+      {"rich edit append", [&] { return !edit.m_Text.Append("a") && !edit.m_Text.Clear(); }},
+      {"rich edit length", [&] { return edit.m_Text.m_Length.Get() == -1 && !edit.m_Text.m_Limit.Set(5); }},
+      {"rich edit select", [&] { return !edit.m_Select.Set(0, 1) && !edit.m_Select.SelectAll() &&
+                                        edit.m_Select.Get() == nullptr && !edit.m_Select.Clear(); }},
+      {"rich edit select length", [&] { return edit.m_Select.m_Length.Get() == -1 && !edit.m_Select.m_Length.Set(1); }},
+      {"rich edit select colour", [&] { return !edit.m_Select.m_Color.Set(0); }},
+      {"rich edit caret", [&] { return edit.m_Cursor.m_Pos.Get() == -1 && !edit.m_Cursor.m_Pos.Set(1) &&
+                                       edit.m_Cursor.m_Col.Get() == -1 && edit.m_Cursor.m_Row.Get() == -1; }},
+      {"rich edit lines", [&] { return edit.m_Lines.GetCount() == -1 && edit.m_Lines.Get(0) == nullptr; }},
+      {"rich edit view", [&] { return edit.m_View.m_StartChar.Get() == -1 && edit.m_View.m_EndChar.Get() == -1 &&
+                                      edit.m_View.m_StartLine.Get() == -1 && edit.m_View.m_EndLine.Get() == -1; }},
+      {"rich edit options", [&] { return !edit.m_Option.Set(0) && !edit.m_BkColor.Set(0); }},
+  };
+  for (const NoWindowCase& c : cases) EXPECT_TRUE(c.answersInvalid()) << c.name;
+  // Properties count as valid with an owner, window or not.
+  EXPECT_TRUE(edit.m_Text.IsValid());
+  EXPECT_EQ(edit.m_Text.m_Length.GetOwner(), &edit);
+}
+
+}  // namespace
