@@ -1,5 +1,6 @@
 // What every common-control wrapper shares.
 #include "window/cControl.h"
+#include <commctrl.h>
 
 bool CreateControlWindow(CWINDOWCONTROL& control, const WINDOWCREATEINFO& info, const char* className)
 {
@@ -9,4 +10,12 @@ bool CreateControlWindow(CWINDOWCONTROL& control, const WINDOWCREATEINFO& info, 
                                 nullptr, info.instance, nullptr);
   if (!window) return false;
   return control.SetHandle(window);
+}
+
+bool LoadCommonControls(DWORD classes)
+{
+  INITCOMMONCONTROLSEX init{};
+  init.dwSize = sizeof init;
+  init.dwICC = classes;
+  return InitCommonControlsEx(&init) != FALSE;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <richedit.h>
+#include <cstdint>
 #include <string>
 #include "window/cWindow.h"
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <functional>
+#include "window/cButton.h"
 #include "window/cRichEdit.h"
+#include "window/cSlider.h"
+#include "window/cStatic.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
   CRICHEDITCHARFORMAT format;
   PARAFORMAT2 paragraph{};
   NMHDR header{};
+  CBUTTON button;
+  CSTATIC label;
+  CSLIDER slider;
   const NoWindowCase cases[] = {
       {"rich edit load", [&] { return !edit.LoadFile("notes.rtf"); }},
       {"rich edit save", [&] { return !edit.SaveFile("notes.rtf"); }},
@@ -43,6 +49,14 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
       {"rich edit view", [&] { return edit.m_View.m_StartChar.Get() == -1 && edit.m_View.m_EndChar.Get() == -1 &&
                                       edit.m_View.m_StartLine.Get() == -1 && edit.m_View.m_EndLine.Get() == -1; }},
       {"rich edit options", [&] { return !edit.m_Option.Set(0) && !edit.m_BkColor.Set(0); }},
+      {"button click", [&] { return !button.Click() && !button.OnCommand(0, 0); }},
+      {"button check", [&] { button.SetCheck(true); return !button.GetCheck(); }},
+      {"static icon", [&] { label.m_LabelIcon.Set(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)));
+                            return label.m_LabelIcon.Get() == nullptr; }},
+      {"static bitmap", [&] { label.m_LabelBitmap.Set(nullptr); return label.m_LabelBitmap.Get() == nullptr; }},
+      {"slider values", [&] { slider.Setup(5, 10, 1, 2); return slider.GetPosition() == 0 &&
+                              slider.GetRangeMax() == 0 && slider.GetRangeMin() == 0; }},
+      {"slider messages", [&] { return !slider.OnNotify(0, &header) && !slider.OnScroll(0, 0); }},
   };
   for (const NoWindowCase& c : cases) EXPECT_TRUE(c.answersInvalid()) << c.name;
   // Properties count as valid with an owner, window or not.
