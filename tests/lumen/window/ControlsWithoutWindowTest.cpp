@@ -4,9 +4,12 @@
 #include <windows.h>
 #include <functional>
 #include "window/cButton.h"
+#include "window/cComboBox.h"
+#include "window/cEditBox.h"
 #include "window/cRichEdit.h"
 #include "window/cSlider.h"
 #include "window/cStatic.h"
+#include "window/cTabControl.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
   CBUTTON button;
   CSTATIC label;
   CSLIDER slider;
+  CEDITBOX box;
+  CCOMBOBOX combo;
+  CTABCONTROL tabs;
   const NoWindowCase cases[] = {
       {"rich edit load", [&] { return !edit.LoadFile("notes.rtf"); }},
       {"rich edit save", [&] { return !edit.SaveFile("notes.rtf"); }},
@@ -57,6 +63,27 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
       {"slider values", [&] { slider.Setup(5, 10, 1, 2); return slider.GetPosition() == 0 &&
                               slider.GetRangeMax() == 0 && slider.GetRangeMin() == 0; }},
       {"slider messages", [&] { return !slider.OnNotify(0, &header) && !slider.OnScroll(0, 0); }},
+      {"edit box text", [&] { return !box.m_String.Set("a") && box.m_String.Get() == nullptr &&
+                                     box.m_String.GetInt() == 0 && !box.m_String.Append("a") &&
+                                     !box.m_String.LoadFile("a.txt") && box.m_Length.Get() == 0; }},
+      {"edit box lines", [&] { return box.m_Line.GetCount() == 0 && box.m_Line.Get(0) == nullptr; }},
+      {"edit box selection", [&] { box.m_Select.m_Pos.Set(1); box.m_Select.m_All.Set(true);
+                                   return box.m_Select.m_Pos.Get() == -1 && box.m_Select.m_Length.Get() == -1 &&
+                                          box.m_MaxLength.Get() == 0 && !box.OnCommand(0, 0); }},
+      {"combo box items", [&] { return combo.m_Items.Add("a").GetIndex() == -1 && combo.m_Items.GetAt(0).GetIndex() == -1 &&
+                                       combo.m_Items.FindByString("a").GetIndex() == -1 && !combo.m_Items.DeleteAll(); }},
+      {"combo box values", [&] { CCOMBOBOXITEM item(&combo, 0);
+                                 return item.m_String.Get() == nullptr && item.m_User.Get() == 0 && !item.Delete() &&
+                                        combo.m_Items.m_Count.Get() == 0 && combo.m_Items.m_Sel.Get() == -1 &&
+                                        !combo.OnCommand(0, 0); }},
+      {"tab control items", [&] { CTABCONTROLITEM tab(&tabs, 0);
+                                  return tabs.m_Items.Add("a").GetIndex() == -1 && tabs.m_Items.m_Count.Get() == 0 &&
+                                         tabs.m_Items.m_Show.Get() == 0 && !tabs.m_Items.DeleteAll() &&
+                                         tab.m_String.Get() == nullptr && !tab.m_Tag.Set(1) && tab.m_Tag.Get() == 0 &&
+                                         !tab.m_Selected.Get() && !tab.Delete(); }},
+      {"tab control area", [&] { const RECT r = tabs.m_Rect.Get();
+                                 return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 &&
+                                        !tabs.OnNotify(0, &header); }},
   };
   for (const NoWindowCase& c : cases) EXPECT_TRUE(c.answersInvalid()) << c.name;
   // Properties count as valid with an owner, window or not.
