@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "core/cTextUtil.h"
 #include "system/cFile.h"
 #include "window/cControl.h"
 
@@ -233,14 +234,7 @@ int CRICHEDITCURSORROW::Get()
   const char* text = m_Owner->m_Text.GetRange(lineStart, caret);
   int column = 0;
   // Tabs and the other bytes are ASCII or whole characters: a trail byte is never a tab.
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
-    if (*p == '\t') {
-      column += m_TabWidth;
-    } else {
-      if (IsDBCSLeadByteEx(932, *p) && p[1]) ++p;
-      ++column;
-    }
-  }
+  for (const char* p = text; p && *p; p += CharBytes(p)) column += *p == '\t' ? m_TabWidth : 1;
   return column;
 }
 
@@ -436,8 +430,8 @@ bool CRICHEDIT::HighlightAll(const char* text, COLORREF color, int start, int en
   format.SetColor(color);
   // Japanese has no spaces between words: a double-byte text is found wherever it stands.
   bool doubleByte = false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p)
-    if (IsDBCSLeadByteEx(932, *p)) doubleByte = true;
+  for (const char* p = text; p && *p; p += CharBytes(p))
+    if (IsDoubleByteChar(p)) doubleByte = true;
   const DWORD flags = FR_DOWN | FR_MATCHCASE | (doubleByte ? 0 : FR_WHOLEWORD);
   int count = 0;
   int from = start;
