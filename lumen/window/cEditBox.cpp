@@ -1,8 +1,6 @@
 // The plain edit box.
 #include "window/cEditBox.h"
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -89,17 +87,6 @@ double CEDITBOXSTRING::GetFloat()
 bool CEDITBOXSTRING::Set(const char* text)
 {
   return IsValid() && Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
-}
-
-bool CEDITBOXSTRING::Format(const char* format, ...)
-{
-  if (!format) return false;
-  char buffer[kFormatBuffer];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return Set(buffer);
 }
 
 bool CEDITBOXSTRING::Append(const char* text)

@@ -53,17 +53,14 @@ public:
   CEDITBOXSELALL m_All;
 };
 
-class CEDITBOXSTRING : public CEDITBOXPROPERTY {
+class CEDITBOXSTRING : public CEDITBOXPROPERTY, public CWINSTRING {
 public:
-  static const int kFormatBuffer = 2048;
   // The whole text; null when it is empty. Valid until the next read of this box.
   const char* Get();
   int GetInt();
   double GetFloat();
-  bool Set(const char* text);
+  bool Set(const char* text) override;
   bool Clear() { return Set(""); }
-  // The format is formatted into a bounded buffer: never pass outside text as the format.
-  bool Format(const char* format, ...);
   // Adds at the end and leaves the caret where it was.
   bool Append(const char* text);
   bool LoadFile(const char* path);

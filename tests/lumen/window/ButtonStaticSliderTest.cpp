@@ -5,38 +5,20 @@
 #include <algorithm>
 #include <vector>
 #include "GdiPixels.h"
+#include "ControlWindows.h"
 #include "TestWindow.h"
 #include "window/cButton.h"
 #include "window/cSlider.h"
 #include "window/cStatic.h"
 
+using lumentest::ChildInfo;
+using lumentest::ClickAt;
 using lumentest::MakeWindow;
 using lumentest::MouseButton;
 using lumentest::Pump;
 using lumentest::Seen;
 
 namespace {
-
-WINDOWCREATEINFO ChildInfo(HWND parent, RECT rect, DWORD style, const char* caption = nullptr)
-{
-  WINDOWCREATEINFO info;
-  info.instance = GetModuleHandleA(nullptr);
-  info.parent = parent;
-  info.rect = rect;
-  info.style = WS_CHILD | WS_VISIBLE | style;
-  info.caption = caption;
-  return info;
-}
-
-void ClickAt(HWND window, POINT client)
-{
-  ClientToScreen(window, &client);
-  SetCursorPos(client.x, client.y);
-  Pump(20);
-  MouseButton(MOUSEEVENTF_LEFTDOWN);
-  MouseButton(MOUSEEVENTF_LEFTUP);
-  Pump(20);
-}
 
 TEST(Button, ClicksAndCheckStates)
 {

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 #include "FoldNames.h"
+#include "ControlWindows.h"
 #include "TestWindow.h"
 #include "window/cComboBox.h"
 #include "window/cEditBox.h"
 #include "window/cTabControl.h"
 
 using lumentest::MakeWindow;
-using lumentest::MouseButton;
 using lumentest::Pump;
 using lumentest::Seen;
 
@@ -20,12 +20,7 @@ namespace {
 
 WINDOWCREATEINFO ChildInfo(HWND parent, RECT rect, DWORD style)
 {
-  WINDOWCREATEINFO info;
-  info.instance = GetModuleHandleA(nullptr);
-  info.parent = parent;
-  info.rect = rect;
-  info.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
-  return info;
+  return lumentest::ChildInfo(parent, rect, WS_TABSTOP | style);
 }
 
 void Type(WORD key)
@@ -249,14 +244,9 @@ TEST(TabControl, TabsInOrderTagsAndClicks)
   // A player's click on the third tab selects it.
   RECT third{};
   tabs.SendMessage(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
-  POINT at{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
-  ClientToScreen(tabs.GetHandle(), &at);
   SetForegroundWindow(parent);
-  SetCursorPos(at.x, at.y);
-  Pump(20);
-  MouseButton(MOUSEEVENTF_LEFTDOWN);
-  MouseButton(MOUSEEVENTF_LEFTUP);
-  Pump(50);
+  lumentest::ClickAt(tabs.GetHandle(), POINT{(third.left + third.right) / 2, (third.top + third.bottom) / 2});
+  Pump(30);
   EXPECT_EQ(tabs.m_Items.m_Show.Get(), 2);
   EXPECT_TRUE(tabs.m_Items.GetAt(2).m_Selected.Get());
   tabs.m_Items.GetAt(0).m_Selected.Set(false);

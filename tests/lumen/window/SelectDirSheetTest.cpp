@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include "ControlWindows.h"
 #include "TestWindow.h"
 #include "window/cPropertySheet.h"
 #include "window/cSelectDir.h"
 
-using lumentest::MouseButton;
 
 namespace {
 
@@ -64,20 +64,11 @@ HWND WaitForDialog(const char* caption, bool wantsTree, DWORD timeoutMs = 5000)
   return nullptr;
 }
 
-void RealClick(HWND window, POINT client)
-{
-  ClientToScreen(window, &client);
-  SetCursorPos(client.x, client.y);
-  Sleep(30);
-  MouseButton(MOUSEEVENTF_LEFTDOWN);
-  MouseButton(MOUSEEVENTF_LEFTUP);
-}
-
 void RealClickCentre(HWND window)
 {
   RECT r{};
   GetClientRect(window, &r);
-  RealClick(window, POINT{r.right / 2, r.bottom / 2});
+  lumentest::ClickAt(window, POINT{r.right / 2, r.bottom / 2});
 }
 
 std::string SelectedTreeText(HWND tree)
@@ -233,7 +224,7 @@ INT_PTR ShowAndAnswer(CPROPERTYSHEET& sheet, int button, SHEETSEEN& seen)
     SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
     SetForegroundWindow(dialog);
     Sleep(50);
-    RealClick(tabs, POINT{(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    lumentest::ClickAt(tabs, POINT{(second.left + second.right) / 2, (second.top + second.bottom) / 2});
     for (int i = 0; i < 50 && g_PageInits[1] == 0; ++i) Sleep(20);
     std::memcpy(seen.initsAfter, g_PageInits, sizeof g_PageInits);
     PostMessageA(dialog, WM_COMMAND, button, reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
