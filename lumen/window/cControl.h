@@ -1,0 +1,30 @@
+// What every common-control wrapper shares: its window is made as a child of the record's parent.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include "window/cWindow.h"
+
+// Makes the control's window of the given class from the record and keeps its handle; a wrapper
+// that already holds a window refuses, as CWINDOWCONTROL::Create does.
+bool CreateControlWindow(CWINDOWCONTROL& control, const WINDOWCREATEINFO& info, const char* className);
+
+// An operation member of a control: a plain record of its owner and the owner's window, valid
+// only while the owner has a window.
+struct CCONTROLMEMBER {
+  void Attach(CWINDOWCONTROL* owner) { m_Owner = owner; }
+  bool IsValid()
+  {
+    m_Handle = m_Owner ? m_Owner->GetHandle() : nullptr;
+    return m_Handle != nullptr;
+  }
+  // 0 without a window.
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
+  {
+    return IsValid() ? SendMessageA(m_Handle, message, wParam, lParam) : 0;
+  }
+  CWINDOWCONTROL* m_Owner = nullptr;
+  HWND m_Handle = nullptr;
+};
+
+// Registers the common-control classes of the ICC_ flags before their first window.
+bool LoadCommonControls(DWORD classes);
