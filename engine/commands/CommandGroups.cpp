@@ -12,6 +12,7 @@
 #include "commands/text/TextCommand.h"
 #include "commands/sprite/SpriteCommand.h"
 #include "commands/string/StringCommand.h"
+#include "commands/system/SystemCommand.h"
 #include "commands/timer/TimerCommand.h"
 
 namespace {
@@ -36,6 +37,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
+  {GROUP_SYSTEM, &g_SystemCommand},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "commands/sprite/GdiSpriteCommand.h"
 #include "commands/sprite/SpriteCommand.h"
 #include "commands/string/StringCommand.h"
+#include "commands/system/SystemCommand.h"
 #include "commands/text/TextCommand.h"
 #include "commands/timer/TimerCommand.h"
 #include "host/EngineParts.h"
@@ -245,6 +246,7 @@ std::vector<GROUPLIST> GroupLists()
     {"string list", GROUP_LISTSTRING, g_CommandTable[GROUP_LISTSTRING], {LISTSTRING_COMMAND_LIST(LISTED_CODE)}},
     {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
     {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
+    {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
