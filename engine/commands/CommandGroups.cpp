@@ -1,10 +1,12 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "script/RunLoop.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
+#include "commands/menu/MenuCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
@@ -38,6 +40,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
   {GROUP_SYSTEM, &g_SystemCommand},
+  {GROUP_MENU, &g_MenuCommand},
 };
 
 }  // namespace
@@ -46,6 +49,8 @@ void RegisterCommandGroups()
 {
   for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
   RegisterSpriteCommands();
+  // The run loop finds a chosen item's script through its group.
+  g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
 }
 
 bool AreCommandGroupsRegistered()

@@ -7,6 +7,7 @@
 #include "script/Command.h"
 #include "game/ErrorReport.h"
 #include "script/Script.h"
+#include "script/RunLoop.h"
 
 const char kUnsetHookMessage[] = "%s が登録されていません(内部ｴﾗｰ)";
 
@@ -26,6 +27,7 @@ const ENGINEHOOK kEngineHooks[] = {
   {"g_FontGoneHook", [] { return g_FontGoneHook != nullptr; }},
   {"g_SoundGoneHook", [] { return g_SoundGoneHook != nullptr; }},
   {"g_ScriptGoneHook", [] { return g_ScriptGoneHook != nullptr; }},
+  {"g_MenuItemScript", [] { return g_MenuItemScript != nullptr; }},
 };
 
 }  // namespace

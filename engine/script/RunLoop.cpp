@@ -131,7 +131,9 @@ int RunMenuItemScript(CSCRIPT*)
   // script is running already keeps it until that run is over.
   bool ran = false;
   const int r = RunItemScript(item, ran);
-  if (ran) g_MenuChoice = kNoChoice;
+  // Only the choice it ran: one the player made meanwhile waits for the next pass.
+  int32_t taken = id;
+  if (ran) g_MenuChoice.compare_exchange_strong(taken, kNoChoice);
   s_MenuRunning = false;
   ClearWheelFlags();
   return r;

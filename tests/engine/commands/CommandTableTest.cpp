@@ -11,6 +11,7 @@
 #include "commands/global/GlobalCommand.h"
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
+#include "commands/menu/MenuCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
@@ -247,6 +248,7 @@ std::vector<GROUPLIST> GroupLists()
     {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
     {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
     {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
+    {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
