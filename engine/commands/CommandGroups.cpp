@@ -7,6 +7,7 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
@@ -41,6 +42,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_FONT, &g_FontCommand},
   {GROUP_SYSTEM, &g_SystemCommand},
   {GROUP_MENU, &g_MenuCommand},
+  {GROUP_POPUP, &g_PopupCommand},
 };
 
 }  // namespace
@@ -51,6 +53,7 @@ void RegisterCommandGroups()
   RegisterSpriteCommands();
   // The run loop finds a chosen item's script through its group.
   g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
+  g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
 }
 
 bool AreCommandGroupsRegistered()

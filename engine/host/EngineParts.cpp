@@ -28,6 +28,7 @@ const ENGINEHOOK kEngineHooks[] = {
   {"g_SoundGoneHook", [] { return g_SoundGoneHook != nullptr; }},
   {"g_ScriptGoneHook", [] { return g_ScriptGoneHook != nullptr; }},
   {"g_MenuItemScript", [] { return g_MenuItemScript != nullptr; }},
+  {"g_PopupItemScript", [] { return g_PopupItemScript != nullptr; }},
 };
 
 }  // namespace

@@ -37,12 +37,13 @@ void ClearEveryPart()
   g_SoundGoneHook = nullptr;
   g_ScriptGoneHook = nullptr;
   g_MenuItemScript = nullptr;
+  g_PopupItemScript = nullptr;
 }
 
 TEST_F(EngineParts, OneCallSetsEveryHookARunNeeds)
 {
   ClearEveryPart();
-  EXPECT_EQ(UnsetEngineHooks().size(), 7u);
+  EXPECT_EQ(UnsetEngineHooks().size(), 8u);
   RegisterEngineParts();
   EXPECT_TRUE(UnsetEngineHooks().empty());
   EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
@@ -61,6 +62,7 @@ TEST_F(EngineParts, EachHookLeftOutIsNamed)
     {"g_SoundGoneHook", [] { g_SoundGoneHook = nullptr; }},
     {"g_ScriptGoneHook", [] { g_ScriptGoneHook = nullptr; }},
     {"g_MenuItemScript", [] { g_MenuItemScript = nullptr; }},
+    {"g_PopupItemScript", [] { g_PopupItemScript = nullptr; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

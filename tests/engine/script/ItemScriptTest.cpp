@@ -55,6 +55,7 @@ struct ItemCase {
   int32_t item2Runs;          // g1
   int32_t item2Nested;        // g2: item 2 ran before item 1 went on
   int menuLeft;               // the menu item still chosen at the end, -1 none
+  int popupLeft;              // the popup item still chosen at the end, -1 none
 };
 
 class ItemScriptTest : public RunLoopTest {
@@ -86,15 +87,15 @@ protected:
 TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
 {
   const ItemCase cases[] = {
-    {"PopupInsidePopupIsDropped", kPopup, 1, kPopup, 2, 1, 0, 0, -1},
-    // The hook clears only the choice it ran: the later one waits for the next statement.
-    {"MenuInsideMenuWaits", kMenu, 1, kMenu, 2, 1, 0, 0, 2},
-    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, -1},
-    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, -1},
-    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, -1},
-    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, 3},
-    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, -1},
-    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, 3},
+    // The hooks clear only the choice they took: the later one waits for the next statement.
+    {"PopupInsidePopupWaits", kPopup, 1, kPopup, 2, 1, 0, 0, -1, 2},
+    {"MenuInsideMenuWaits", kMenu, 1, kMenu, 2, 1, 0, 0, 2, -1},
+    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, -1, -1},
+    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, -1, -1},
+    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, -1, -1},
+    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, 3, -1},
+    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, -1, -1},
+    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, 3, -1},
   };
   int n = 0;
   for (const ItemCase& c : cases) {
@@ -126,10 +127,11 @@ TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
     EXPECT_EQ(Int(2), c.item2Nested);
     EXPECT_EQ(Int(3), 1) << "the main script goes on once";
     EXPECT_EQ(Int(4), 1) << "the main script is entered once";
-    EXPECT_EQ(g_PopupChoice.load(), kNoChoice);
-    // A popup choice is always used up; a menu choice waits while its script runs.
+    // A popup choice taken is used up; a menu choice waits while its script runs.
+    EXPECT_EQ(g_PopupChoice.load(), c.popupLeft < 0 ? kNoChoice : IdOf(kPopup, c.popupLeft));
     EXPECT_EQ(g_MenuChoice.load(), c.menuLeft < 0 ? kNoChoice : IdOf(kMenu, c.menuLeft));
     g_MenuChoice = kNoChoice;
+    g_PopupChoice = kNoChoice;
   }
 }
 
