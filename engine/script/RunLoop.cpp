@@ -162,10 +162,11 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
   g_DebugStepping = 1;
   // The window thread shows the debugger and fills its views; this thread touches no window.
+  // A refresh asked for while the views are being filled is served after them, not dropped.
+  d.treeRefreshRequest = 0;
   CWINDOWREQUEST pause(REQUEST_DEBUGPAUSE);
   pause.argument = kDebugPauseBegin;
   g_RequestChannel.Send(pause);
-  d.treeRefreshRequest = 0;
   // The UI thread ends the pause (its run command wakes this wait); a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
     if (d.treeRefreshRequest.exchange(0)) {
