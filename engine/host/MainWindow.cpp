@@ -255,10 +255,14 @@ void CMAINWINDOW::OnMenuSelect()
 void CMAINWINDOW::OnExitMenuLoop()
 {
   // Closed without a choice: the pause ends now, or the next click would only end it. A click
-  // that closed the menu is still held; its release ends the pause and is not queued.
+  // that closed the menu is still held, or waits in the queue (a quick one is released already):
+  // its release ends the pause and it is not queued.
   const bool buttonHeld = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
                           GetAsyncKeyState(VK_MBUTTON) < 0;
-  if (!buttonHeld) g_InputPaused = 0;
+  MSG click;
+  const bool clickWaits =
+      PeekMessageA(&click, m_Window, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_NOREMOVE | PM_NOYIELD) != 0;
+  if (!buttonHeld && !clickWaits) g_InputPaused = 0;
 }
 
 void CMAINWINDOW::OnCommand()

@@ -3,43 +3,13 @@
 // game reports in its caption what it saw; the client size is read from outside.
 #include <gtest/gtest.h>
 #include <string>
-#include "GameBuilder.h"
-#include "GameProcess.h"
-#include "TestWindow.h"
+#include "GameScript.h"
 #include "commands/menu/MenuCodes.h"
-#include "commands/system/SystemCodes.h"
 
 using namespace halvotest;
 
 namespace {
 
-Statement Caption(const std::string& format, std::vector<Expr> values = {})
-{
-  std::vector<Expr> args = {{item::Str(format)}};
-  for (Expr& v : values) args.push_back(v);
-  return stmt::Code(CMD_SET_WINDOW_CAPTION, args);
-}
-Statement WaitMs(int ms) { return stmt::Code(CMD_WAIT_MS, {{item::Int(ms)}}); }
-Expr Global(int i) { return {item::Global(0, i)}; }
-Statement KeepInt(int global) { return stmt::Evaluate({item::Global(0, global), item::Result(0), item::Op(OP_ASSIGN)}); }
-
-bool WaitForCaption(HWND window, const std::string& caption, DWORD timeoutMs = 10000)
-{
-  const DWORD start = GetTickCount();
-  do {
-    if (WindowCaption(window) == caption) return true;
-    Sleep(20);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
-}
-
-void Tap(WORD key)
-{
-  lumentest::KeyDown(key);
-  Sleep(60);
-  lumentest::KeyUp(key);
-  Sleep(200);
-}
 
 // Alt opens the bar, Down the first menu with its first item lit; downs more items, Enter chooses.
 void ChooseByKeys(HWND window, int downs)
@@ -70,24 +40,14 @@ GameBuilder MenuGame()
   s.Add(Caption("menu"));
   s.Add(WaitMs(20));                                                        // 9
   s.Add(stmt::Code(CMD_MENU_GET_CHOSEN));
-  s.Add(stmt::Code(CMD_PUSH_RESULT));
-  s.Add(KeepInt(1));
+  KeepResult(s, 0, 1);
   s.Add(stmt::If({item::Global(0, 1), item::Int(0), item::Op(OP_GREATER_EQUAL)}, -4));
   s.Add(stmt::Code(CMD_MENU_GET_CHOSEN));
-  s.Add(stmt::Code(CMD_PUSH_RESULT));
-  s.Add(KeepInt(2));
+  KeepResult(s, 0, 2);
   s.Add(Caption("chose%d then%d ran%d", {Global(1), Global(2), Global(0)}));
   s.Add(WaitMs(50));
   s.Add(stmt::Jump(-1));
-
-  GameBuilder game;
-  game.hvi.Caption("メニュー");
-  game.hvi.displayMode = 3;
-  game.hvi.Script(HviWriter::SCRIPT_START, "main");
-  for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
-  game.Script("main.spt", s);
-  game.Script("count.spt", count);
-  return game;
+  return CaptionGame("メニュー", s, {{"count", count}});
 }
 
 TEST(MenuTest, AGamesMenuBarChosenByKeysRunsItsScriptOrLeavesTheChoice)

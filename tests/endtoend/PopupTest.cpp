@@ -2,35 +2,14 @@
 // by keys; after Escape the next click reaches the game; a click that dismisses the menu does not.
 #include <gtest/gtest.h>
 #include <string>
-#include "GameBuilder.h"
-#include "GameProcess.h"
-#include "TestWindow.h"
+#include "GameScript.h"
 #include "commands/input/InputCodes.h"
 #include "commands/popup/PopupCodes.h"
-#include "commands/system/SystemCodes.h"
 
 using namespace halvotest;
 
 namespace {
 
-Statement Caption(const std::string& format, std::vector<Expr> values = {})
-{
-  std::vector<Expr> args = {{item::Str(format)}};
-  for (Expr& v : values) args.push_back(v);
-  return stmt::Code(CMD_SET_WINDOW_CAPTION, args);
-}
-Statement WaitMs(int ms) { return stmt::Code(CMD_WAIT_MS, {{item::Int(ms)}}); }
-Expr Global(int i) { return {item::Global(0, i)}; }
-
-bool WaitForCaption(HWND window, const std::string& caption, DWORD timeoutMs = 10000)
-{
-  const DWORD start = GetTickCount();
-  do {
-    if (WindowCaption(window) == caption) return true;
-    Sleep(20);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
-}
 
 struct FINDMENU {
   DWORD process;
@@ -63,22 +42,6 @@ HWND WaitForPopupMenu(DWORD process, DWORD timeoutMs = 5000)
   return nullptr;
 }
 
-void Tap(WORD key)
-{
-  lumentest::KeyDown(key);
-  Sleep(60);
-  lumentest::KeyUp(key);
-  Sleep(200);
-}
-
-void Click()
-{
-  lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN);
-  Sleep(60);
-  lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
-  Sleep(200);
-}
-
 // Popup menu 0 holds "一" and "二"; "二" runs second.spt. The game shows the menu, then once
 // more per round and reports the first key or button code that comes after it.
 GameBuilder PopupGame()
@@ -98,27 +61,18 @@ GameBuilder PopupGame()
   s.Add(Caption("shown"));
   s.Add(WaitMs(20));                                                              // 8
   s.Add(stmt::If({item::Global(0, 0), item::Int(0), item::Op(OP_GREATER)}, -1));
-  s.Add(WaitMs(300));                                                             // 10: a round
+  s.Add(WaitMs(1500));                                                            // 10: the report stands
   s.Add(stmt::Code(CMD_INPUT_FLUSH_ALL));
   s.Add(stmt::Evaluate({item::Global(0, 2), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
   s.Add(stmt::Code(CMD_POPUP_SHOW));
   s.Add(Caption("shown%d", {Global(2)}));
   s.Add(WaitMs(20));                                                              // 15
   s.Add(stmt::Code(CMD_INPUT_POP_DOWN));
-  s.Add(stmt::Code(CMD_PUSH_RESULT));
-  s.Add(stmt::Evaluate({item::Global(0, 1), item::Result(0), item::Op(OP_ASSIGN)}));
+  KeepResult(s, 0, 1);
   s.Add(stmt::If({item::Global(0, 1), item::Int(0), item::Op(OP_NOT_EQUAL)}, -4));
   s.Add(Caption("down%d", {Global(1)}));
   s.Add(stmt::Jump(-11));
-
-  GameBuilder game;
-  game.hvi.Caption("ポップアップ");
-  game.hvi.displayMode = 3;
-  game.hvi.Script(HviWriter::SCRIPT_START, "main");
-  for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
-  game.Script("main.spt", s);
-  game.Script("second.spt", second);
-  return game;
+  return CaptionGame("ポップアップ", s, {{"second", second}});
 }
 
 TEST(PopupTest, ThePopupShowsAtThePointerAndOnlyAClickAfterItReachesTheGame)

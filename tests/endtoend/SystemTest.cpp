@@ -3,60 +3,23 @@
 // question held back by a nested lock; the exit without a question.
 #include <gtest/gtest.h>
 #include <string>
-#include "GameBuilder.h"
-#include "GameProcess.h"
-#include "commands/system/SystemCodes.h"
+#include "GameScript.h"
 
 using namespace halvotest;
 
 namespace {
 
-Statement Caption(const std::string& format, std::vector<Expr> values = {})
-{
-  std::vector<Expr> args = {{item::Str(format)}};
-  for (Expr& v : values) args.push_back(v);
-  return stmt::Code(CMD_SET_WINDOW_CAPTION, args);
-}
-Statement WaitMs(int ms) { return stmt::Code(CMD_WAIT_MS, {{item::Int(ms)}}); }
-Expr Global(int i) { return {item::Global(0, i)}; }
-// global := the int or bool register of the statement before.
-void Keep(ScriptWriter& s, int kind, int global)
-{
-  s.Add(stmt::Code(CMD_PUSH_RESULT));
-  s.Add(stmt::Evaluate({item::Global(0, global), item::Result(kind), item::Op(OP_ASSIGN)}));
-}
 void WaitForever(ScriptWriter& s)
 {
   s.Add(WaitMs(50));
   s.Add(stmt::Jump(-1));
 }
 
-GameBuilder SystemGame(const ScriptWriter& main)
-{
-  GameBuilder game;
-  game.hvi.Caption("システム");
-  game.hvi.displayMode = 1;
-  game.hvi.Script(HviWriter::SCRIPT_START, "main");
-  for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
-  game.Script("main.spt", main);
-  return game;
-}
-
-bool WaitForCaption(HWND window, const std::string& caption, DWORD timeoutMs = 10000)
-{
-  const DWORD start = GetTickCount();
-  do {
-    if (WindowCaption(window) == caption) return true;
-    Sleep(20);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
-}
-
 class SystemTest : public ::testing::Test {
 protected:
   HWND Start(const ScriptWriter& main)
   {
-    if (!SystemGame(main).WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
+    if (!CaptionGame("システム", main).WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
     return game_.WaitForWindow();
   }
   TempFolder folder_{"system"};
@@ -72,10 +35,10 @@ TEST_F(SystemTest, CaptionSaveScreenAndMinimizeAsTheGameAsks)
   // No save screen to show: it closes at once, no slot chosen.
   s.Add(stmt::Code(CMD_OPEN_SYSTEM_SCREEN, {{item::Int(5)}}));
   s.Add(stmt::Code(CMD_GET_SAVE_SCREEN_SLOT));
-  Keep(s, 0, 1);
+  KeepResult(s, 0, 1);
   s.Add(stmt::Code(CMD_WINDOW_MINIMIZE));
   s.Add(stmt::Code(CMD_IS_WINDOW_MINIMIZED));
-  Keep(s, 1, 0);
+  KeepResult(s, 1, 0);
   s.Add(Caption("min%d slot%d", {Global(0), Global(1)}));
   WaitForever(s);
   HWND window = Start(s);

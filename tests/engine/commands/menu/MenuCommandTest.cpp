@@ -15,16 +15,6 @@ namespace {
 
 constexpr int kMenu = 3;   // the menu bar's own menus 0 and 1 are left alone
 
-bool WaitUntil(const std::function<bool()>& test, DWORD timeoutMs = 5000)
-{
-  const DWORD start = GetTickCount();
-  while (!test()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(5);
-  }
-  return true;
-}
-
 class MenuCommandTest : public RunLoopTest {
 protected:
   void SetUp() override

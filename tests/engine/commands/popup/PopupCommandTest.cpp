@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kMenu = 2;
 
-bool WaitUntil(const std::function<bool()>& test, DWORD timeoutMs = 5000)
-{
-  const DWORD start = GetTickCount();
-  while (!test()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(5);
-  }
-  return true;
-}
-
 class PopupCommandTest : public RunLoopTest {
 protected:
   void SetUp() override
