@@ -60,3 +60,17 @@ extern std::atomic<int32_t> g_DisplayChangePending;
 // present), which takes it in one exchange.
 enum CAPTUREREQUEST : int32_t { CAPTURE_NONE = 0, CAPTURE_THUMBNAIL = 1, CAPTURE_SCREENSHOT = 2 };
 extern std::atomic<int32_t> g_CaptureRequest;
+
+// The save and load screen (the menu's save and load items, and OpenSystemScreen 5 and 6).
+// Writers: script thread (state ASKED before it posts the screen's command, IDLE once it took
+// the close; the slot once it read it); UI thread (OPEN and CLOSED for a screen asked by a script,
+// the mode, the chosen slot). Each change is followed by g_RequestChannel.Notify(), so that a
+// waiting script wakes at once; CLOSED stays until the script took it, so a screen opened and
+// closed between two of its passes is still seen.
+struct SAVESCREENSTATE {
+  enum STATE : int32_t { IDLE = 0, ASKED = 1, OPEN = 2, CLOSED = 3 };
+  std::atomic<int32_t> state{IDLE};
+  std::atomic<int32_t> saving{0};   // 1: last opened for saving, 0: for loading
+  std::atomic<int32_t> slot{-1};    // the slot chosen there, 0-49; -1 none
+};
+extern SAVESCREENSTATE g_SaveScreen;

@@ -22,10 +22,15 @@ bool REQUEST_TEXTBOX::Post()
 
 bool WaitForBoxAnswer(REQUEST_TEXTBOX& request)
 {
-  if (request.pending && !g_RequestChannel.Wait(request, kPresentIntervalMs)) {
+  return WaitForRequestAnswer(request, request.pending);
+}
+
+bool WaitForRequestAnswer(CWINDOWREQUEST& request, bool& pending)
+{
+  if (pending && !g_RequestChannel.Wait(request, kPresentIntervalMs)) {
     if (g_PresentWhileWaiting) g_PresentWhileWaiting();
     return false;
   }
-  request.pending = false;
+  pending = false;
   return true;
 }

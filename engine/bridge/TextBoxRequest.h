@@ -30,6 +30,8 @@ extern const char kQuitConfirmCaption[];  // "確認"
 // (the pending mark cleared); false while it is up, after a wait of at most one present
 // interval and a present of the current frame, so that the screen stays drawn.
 bool WaitForBoxAnswer(REQUEST_TEXTBOX& request);
+// The same for any two-phase request: pending is the sender's mark, cleared once answered.
+bool WaitForRequestAnswer(CWINDOWREQUEST& request, bool& pending);
 
 // Shows the current frame again while a box is up, and after the window was erased; set by the
 // host at start-up. Null: nothing is shown.

@@ -1,11 +1,14 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "commands/file/FileCommand.h"
+#include "script/RunLoop.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
+#include "commands/menu/MenuCommand.h"
+#include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
 #include "commands/rect/RectListCommand.h"
@@ -14,6 +17,7 @@
 #include "commands/text/TextCommand.h"
 #include "commands/sprite/SpriteCommand.h"
 #include "commands/string/StringCommand.h"
+#include "commands/system/SystemCommand.h"
 #include "commands/timer/TimerCommand.h"
 
 namespace {
@@ -40,6 +44,9 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_FONT, &g_FontCommand},
   {GROUP_FILE, &g_FileCommand},
   {GROUP_REGISTRY, &g_RegistryCommand},
+  {GROUP_SYSTEM, &g_SystemCommand},
+  {GROUP_MENU, &g_MenuCommand},
+  {GROUP_POPUP, &g_PopupCommand},
 };
 
 }  // namespace
@@ -48,6 +55,9 @@ void RegisterCommandGroups()
 {
   for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
   RegisterSpriteCommands();
+  // The run loop finds a chosen item's script through its group.
+  g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
+  g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
 }
 
 bool AreCommandGroupsRegistered()

@@ -6,6 +6,8 @@
 #include "game/ScriptReader.h"
 #include "system/cDirectory.h"
 #include "system/cPack.h"
+#include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 
 CINI g_Ini;
 
@@ -246,4 +248,10 @@ bool IsGdiDrawingOn()
 bool UsesUserSaveFolder()
 {
   return g_Ini.IsOptionOn(CINI::kOptionUserSaveFolder);
+}
+
+bool IsDisplayWindowed()
+{
+  if (IsGdiDrawingOn()) return g_GdiGraphics.IsGdiDisplayWindowed();
+  return g_DGraphics.IsWindowed();
 }

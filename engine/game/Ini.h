@@ -132,3 +132,5 @@ extern CINI g_Ini;
 bool IsGlyphQuadFontOn();
 bool IsGdiDrawingOn();
 bool UsesUserSaveFolder();
+// The display is windowed: the GDI display's flag with GDI drawing, else the Direct3D device's.
+bool IsDisplayWindowed();

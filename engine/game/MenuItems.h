@@ -1,11 +1,12 @@
 // The menus that scripts build: menu 0 is the window's menu bar, menu 1 the pop-up under its
-// first item.
+// first item; and the popup menus, of which menu 0 is the one shown at the cursor.
 #pragma once
 #include "bridge/SharedState.h"
 #include "window/cMenu.h"
 
 constexpr int kScriptMenus = 256;
 extern CMENUITEMS g_MenuItems[kScriptMenus];
+extern CPOPUPMENUITEMS g_PopupMenuItems[kScriptMenus];
 
 // Command ids of the items scripts add: menu x kItemsPerMenu + item on the menu bar, from
 // kPopupIdBase up in the popup menus. The window procedure tells the two apart by the id alone.

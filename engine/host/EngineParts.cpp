@@ -8,6 +8,7 @@
 #include "script/Command.h"
 #include "game/ErrorReport.h"
 #include "script/Script.h"
+#include "script/RunLoop.h"
 
 const char kUnsetHookMessage[] = "%s が登録されていません(内部ｴﾗｰ)";
 
@@ -28,6 +29,8 @@ const ENGINEHOOK kEngineHooks[] = {
   {"g_SoundGoneHook", [] { return g_SoundGoneHook != nullptr; }},
   {"g_ScriptGoneHook", [] { return g_ScriptGoneHook != nullptr; }},
   {"save failure report", [] { return AreDataFileHooksRegistered(); }},
+  {"g_MenuItemScript", [] { return g_MenuItemScript != nullptr; }},
+  {"g_PopupItemScript", [] { return g_PopupItemScript != nullptr; }},
 };
 
 }  // namespace

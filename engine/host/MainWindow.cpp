@@ -115,12 +115,6 @@ void SetUiThread() { g_UiThreadId = GetCurrentThreadId(); }
 
 bool IsStartupOrShutdownRunning() { return g_ScriptThread.waitFlag != 0; }
 
-bool IsDisplayWindowed()
-{
-  if (IsGdiDrawingOn()) return g_GdiGraphics.IsGdiDisplayWindowed();
-  return g_DGraphics.IsWindowed();
-}
-
 LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
   m_Window = window;
@@ -195,6 +189,9 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MENUSELECT:
       OnMenuSelect();
       return 0;
+    case WM_EXITMENULOOP:
+      OnExitMenuLoop();
+      return 0;
     case WM_COMMAND:
       OnCommand();
       return 0;
@@ -255,6 +252,19 @@ void CMAINWINDOW::OnMenuSelect()
   }
 }
 
+void CMAINWINDOW::OnExitMenuLoop()
+{
+  // Closed without a choice: the pause ends now, or the next click would only end it. A click
+  // that closed the menu is still held, or waits in the queue (a quick one is released already):
+  // its release ends the pause and it is not queued.
+  const bool buttonHeld = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
+                          GetAsyncKeyState(VK_MBUTTON) < 0;
+  MSG click;
+  const bool clickWaits =
+      PeekMessageA(&click, m_Window, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_NOREMOVE | PM_NOYIELD) != 0;
+  if (!buttonHeld && !clickWaits) g_InputPaused = 0;
+}
+
 void CMAINWINDOW::OnCommand()
 {
   const int id = LowWord(static_cast<uintptr_t>(m_WParam));
@@ -264,6 +274,10 @@ void CMAINWINDOW::OnCommand()
       break;
     case IDM_SCREENSHOT:
       g_Environment.capture.RequestScreenshot();
+      break;
+    case IDM_SAVE:
+    case IDM_LOAD:
+      OpenSaveLoadScreen(id == IDM_SAVE);
       break;
     case IDM_SHOWDEBUGGER:
       if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);

@@ -19,6 +19,7 @@ private:
   void OnMouseWheel();
   void OnMouseMove();
   void OnMenuSelect();
+  void OnExitMenuLoop();
   void OnCommand();
   void OnTimer();
 };
@@ -35,8 +36,6 @@ extern const char kMainWindowTitle[];
 
 // True while start-up or shutdown runs (the script thread's wait flag is then set).
 bool IsStartupOrShutdownRunning();
-// The display is windowed: the GDI display's flag with GDI drawing, else the Direct3D device's.
-bool IsDisplayWindowed();
 // The thread that runs the game window's messages.
 bool IsUiThread();
 void SetUiThread();

@@ -13,6 +13,8 @@
 #include "graphics/gdi/cGdiGraphics.h"
 #include "core/cRange.h"
 #include "window/cWindow.h"
+#include "bridge/SharedState.h"
+#include "game/MenuItems.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -36,6 +38,18 @@ int32_t ServeDisplayChange(CWINDOWREQUEST*)
 int32_t ServeRestoreFrame(CWINDOWREQUEST*)
 {
   RestoreMainWindowFrame();
+  return 0;
+}
+
+// Popup menu 0 at the cursor; the choice comes as WM_COMMAND while it is tracked.
+int32_t ServePopupMenu(CWINDOWREQUEST*)
+{
+  HMENU menu = g_PopupMenuItems[0].GetHandle();
+  if (g_PopupMenuShown.load() || !menu) return 0;
+  g_PopupMenuShown = 1;
+  g_MainWindow.m_PopupMenu.SetMenu(menu);
+  g_MainWindow.m_PopupMenu.Show();
+  g_PopupMenuShown = 0;
   return 0;
 }
 
@@ -74,6 +88,19 @@ void ChangeDisplay()
   g_Debugger.AddSystemMessage("None", text, -1);
 }
 
+void OpenSaveLoadScreen(bool saving)
+{
+  int32_t asked = SAVESCREENSTATE::ASKED;
+  g_SaveScreen.state.compare_exchange_strong(asked, SAVESCREENSTATE::OPEN);
+  g_SaveScreen.saving = saving ? 1 : 0;
+  g_RequestChannel.Notify();
+  // The screen itself comes with the dialogs; until then it closes at once with no slot chosen.
+  g_SaveScreen.slot = -1;
+  int32_t open = SAVESCREENSTATE::OPEN;
+  g_SaveScreen.state.compare_exchange_strong(open, SAVESCREENSTATE::CLOSED);
+  g_RequestChannel.Notify();
+}
+
 void EndAfterFailedDisplayChange()
 {
   // No shutdown sequence on a lost device, but the player's desktop and font smoothing are
@@ -108,6 +135,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_DEBUGRUN, ServeDebugRun);
   g_RequestChannel.SetHandler(REQUEST_DISPLAYCHANGE, ServeDisplayChange);
   g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
+  g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam)

@@ -24,4 +24,7 @@ void RestoreMainWindowFrame();
 // REQUEST_DISPLAYCHANGE: between window and full screen. A refused desktop mode is reported and the game
 // goes on; any other failure is reported and ends the process with exit code -1.
 void ChangeDisplay();
+// The menu's save and load items and OpenSystemScreen 5 and 6: the save or load screen, its
+// opening and closing told to a script that asked for it (g_SaveScreen).
+void OpenSaveLoadScreen(bool saving);
 void EndAfterFailedDisplayChange();

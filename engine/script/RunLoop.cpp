@@ -115,7 +115,9 @@ int RunPopupItemScript(CSCRIPT*)
   CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
   bool ran = false;
   const int r = RunItemScript(item, ran);
-  g_PopupChoice = kNoChoice;
+  // Used up whether it ran or not; a later choice waits for the next pass.
+  int32_t taken = id;
+  g_PopupChoice.compare_exchange_strong(taken, kNoChoice);
   s_PopupRunning = false;
   ClearWheelFlags();
   return r;
@@ -131,7 +133,9 @@ int RunMenuItemScript(CSCRIPT*)
   // script is running already keeps it until that run is over.
   bool ran = false;
   const int r = RunItemScript(item, ran);
-  if (ran) g_MenuChoice = kNoChoice;
+  // Only the choice it ran: one the player made meanwhile waits for the next pass.
+  int32_t taken = id;
+  if (ran) g_MenuChoice.compare_exchange_strong(taken, kNoChoice);
   s_MenuRunning = false;
   ClearWheelFlags();
   return r;

@@ -12,6 +12,8 @@
 #include "commands/global/GlobalCommand.h"
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
+#include "commands/menu/MenuCommand.h"
+#include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -20,6 +22,7 @@
 #include "commands/sprite/GdiSpriteCommand.h"
 #include "commands/sprite/SpriteCommand.h"
 #include "commands/string/StringCommand.h"
+#include "commands/system/SystemCommand.h"
 #include "commands/text/TextCommand.h"
 #include "commands/timer/TimerCommand.h"
 #include "host/EngineParts.h"
@@ -249,6 +252,9 @@ std::vector<GROUPLIST> GroupLists()
     {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
     {"file", GROUP_FILE, g_CommandTable[GROUP_FILE], {FILE_COMMAND_LIST(LISTED_CODE)}},
     {"registry", GROUP_REGISTRY, g_CommandTable[GROUP_REGISTRY], {REGISTRY_COMMAND_LIST(LISTED_CODE)}},
+    {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
+    {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
+    {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 

@@ -12,6 +12,7 @@
 #include "game/Ini.h"
 #include "script/Command.h"
 #include "script/Script.h"
+#include "script/RunLoop.h"
 
 using namespace runlooptest;
 
@@ -36,12 +37,14 @@ void ClearEveryPart()
   g_FontGoneHook = nullptr;
   g_SoundGoneHook = nullptr;
   g_ScriptGoneHook = nullptr;
+  g_MenuItemScript = nullptr;
+  g_PopupItemScript = nullptr;
 }
 
 TEST_F(EngineParts, OneCallSetsEveryHookARunNeeds)
 {
   ClearEveryPart();
-  EXPECT_EQ(UnsetEngineHooks().size(), 6u);
+  EXPECT_EQ(UnsetEngineHooks().size(), 8u);
   RegisterEngineParts();
   EXPECT_TRUE(UnsetEngineHooks().empty());
   EXPECT_EQ(g_CommandTable[GROUP_GLOBAL], &g_GlobalCommand);
@@ -59,6 +62,8 @@ TEST_F(EngineParts, EachHookLeftOutIsNamed)
     {"g_FontGoneHook", [] { g_FontGoneHook = nullptr; }},
     {"g_SoundGoneHook", [] { g_SoundGoneHook = nullptr; }},
     {"g_ScriptGoneHook", [] { g_ScriptGoneHook = nullptr; }},
+    {"g_MenuItemScript", [] { g_MenuItemScript = nullptr; }},
+    {"g_PopupItemScript", [] { g_PopupItemScript = nullptr; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,7 +54,8 @@ struct ItemCase {
   int32_t item1Runs;          // g0
   int32_t item2Runs;          // g1
   int32_t item2Nested;        // g2: item 2 ran before item 1 went on
-  bool menuKept;              // a menu choice of the running main script stays chosen
+  int menuLeft;               // the menu item still chosen at the end, -1 none
+  int popupLeft;              // the popup item still chosen at the end, -1 none
 };
 
 class ItemScriptTest : public RunLoopTest {
@@ -86,14 +87,15 @@ protected:
 TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
 {
   const ItemCase cases[] = {
-    {"PopupInsidePopupIsDropped", kPopup, 1, kPopup, 2, 1, 0, 0, false},
-    {"MenuInsideMenuIsDropped", kMenu, 1, kMenu, 2, 1, 0, 0, false},
-    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, false},
-    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, false},
-    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, false},
-    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, true},
-    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, false},
-    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, true},
+    // The hooks clear only the choice they took: the later one waits for the next statement.
+    {"PopupInsidePopupWaits", kPopup, 1, kPopup, 2, 1, 0, 0, -1, 2},
+    {"MenuInsideMenuWaits", kMenu, 1, kMenu, 2, 1, 0, 0, 2, -1},
+    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, -1, -1},
+    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, -1, -1},
+    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, -1, -1},
+    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, 3, -1},
+    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, -1, -1},
+    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, 3, -1},
   };
   int n = 0;
   for (const ItemCase& c : cases) {
@@ -125,10 +127,11 @@ TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
     EXPECT_EQ(Int(2), c.item2Nested);
     EXPECT_EQ(Int(3), 1) << "the main script goes on once";
     EXPECT_EQ(Int(4), 1) << "the main script is entered once";
-    EXPECT_EQ(g_PopupChoice.load(), kNoChoice);
-    // A popup choice is always used up; a menu choice waits while its script runs.
-    EXPECT_EQ(g_MenuChoice.load(), c.menuKept ? IdOf(kMenu, 3) : kNoChoice);
+    // A popup choice taken is used up; a menu choice waits while its script runs.
+    EXPECT_EQ(g_PopupChoice.load(), c.popupLeft < 0 ? kNoChoice : IdOf(kPopup, c.popupLeft));
+    EXPECT_EQ(g_MenuChoice.load(), c.menuLeft < 0 ? kNoChoice : IdOf(kMenu, c.menuLeft));
     g_MenuChoice = kNoChoice;
+    g_PopupChoice = kNoChoice;
   }
 }
 

@@ -1,0 +1,4 @@
+#include "bridge/DialogRequest.h"
+
+SELECTIONREQUEST g_SelectionRequest;
+FOLDERREQUEST g_FolderRequest;

@@ -1,0 +1,33 @@
+// The dialogs the system commands ask the window thread for, as typed requests of the request
+// channel: the selection dialog (REQUEST_SELECTIONDIALOG) and the folder chooser
+// (REQUEST_FOLDERDIALOG). The sender fills the record before the post and takes the answer from
+// it once the request is answered; the dialog writes its fields before it answers. A request
+// that no dialog serves is answered at once and keeps the answer the sender put in first:
+// index -1, an empty path, OK false.
+#pragma once
+#include <cstdint>
+#include "bridge/RequestChannel.h"
+#include "core/cLineList.h"
+#include "core/cString.h"
+
+struct SELECTIONREQUEST : CWINDOWREQUEST {
+  SELECTIONREQUEST() : CWINDOWREQUEST(REQUEST_SELECTIONDIALOG) {}
+
+  const CLINELIST* items = nullptr;   // the script's string list: the choices
+  CSTRING caption;
+  int32_t chosen = -1;                // the chosen index; -1 cancelled
+  bool pending = false;               // the sender waits for an answer (script thread only)
+};
+
+struct FOLDERREQUEST : CWINDOWREQUEST {
+  FOLDERREQUEST() : CWINDOWREQUEST(REQUEST_FOLDERDIALOG) {}
+
+  CSTRING chosenPath;
+  CSTRING initialFolder;
+  CSTRING title;
+  bool ok = false;        // OK was pressed
+  bool pending = false;   // script thread only
+};
+
+extern SELECTIONREQUEST g_SelectionRequest;
+extern FOLDERREQUEST g_FolderRequest;
