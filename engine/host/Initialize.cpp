@@ -7,6 +7,7 @@
 #include "host/GlobalData.h"
 #include "game/Ini.h"
 #include "host/MainWindow.h"
+#include "host/Shutdown.h"
 #include "game/MenuItems.h"
 #include "game/StartupLog.h"
 #include "script/RunLoop.h"
@@ -55,6 +56,7 @@ bool OtherGameWindowExists(const char* caption)
 
 void CINI::Initialize()
 {
+  ConnectErrorReport();
   ReadFile();
   LogStartupStep(STARTUP_SETTINGS);
   if (!g_SkipMapList.Load()) {

@@ -1,6 +1,5 @@
 #include "presentation/TextSystem.h"
 #include <algorithm>
-#include "commands/global/GlobalCommand.h"
 #include "core/cTextUtil.h"
 #include "script/Debugger.h"
 #include "elements/Font.h"
@@ -15,6 +14,7 @@
 #include "script/TextWatch.h"
 #include "script/Variable.h"
 
+int (*g_TextLineStep)(CSCRIPT*, SCRIPT*, int) = nullptr;
 CTEXTSYSTEM g_TextSystem;
 
 const char kNoDefaultFontMessage[] = "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。";
@@ -91,6 +91,10 @@ CTEXTSYSTEM::CTEXTSYSTEM()
 {
   Reset();
   FillLineBreakLists(renderer);
+}
+
+void RegisterTextSystemHooks()
+{
   g_TextLineStep = StepTextLine;
   g_FontGoneHook = ForgetFontHook;
   g_SoundGoneHook = ForgetSoundHook;
@@ -99,6 +103,7 @@ CTEXTSYSTEM::CTEXTSYSTEM()
 
 CTEXTSYSTEM::~CTEXTSYSTEM()
 {
+  // The hooks go with the text system: elements destroyed after it must not reach it.
   g_TextLineStep = nullptr;
   g_FontGoneHook = nullptr;
   g_SoundGoneHook = nullptr;

@@ -7,7 +7,6 @@
 #include "script/Debugger.h"
 #include "game/ErrorReport.h"
 #include "script/FastStatement.h"
-#include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "script/Script.h"
 #include "core/cClock.h"
@@ -214,7 +213,6 @@ CSCRIPT* GetEndCallRunning()
 int RunScript(CSCRIPT* script)
 {
   ProfilerEnter(script);
-  if (!g_CommandTable[GROUP_GLOBAL]) RegisterCommandGroups();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
     ReportOrStop("%s", kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);

@@ -3,11 +3,14 @@
 // keyboard, mouse and joystick come with the input objects.
 #pragma once
 #include <cstdint>
+#include "script/CommandList.h"
 
-enum INPUTCODE : int32_t {
-  CMD_INPUT_POP_DOWN = 0x0a1b,
-  CMD_INPUT_POP_UP = 0x0a1c,
-  CMD_INPUT_FLUSH_DOWN = 0x0a1d,
-  CMD_INPUT_FLUSH_UP = 0x0a1e,
-  CMD_INPUT_FLUSH_ALL = 0x0a1f,
-};
+// The group's one list (script/CommandList.h): the codes below and the group's table.
+#define INPUT_COMMAND_LIST(X)                                            \
+  X(CMD_INPUT_POP_DOWN, 0x0a1b, InputPopDown, InputPopDown, false)       \
+  X(CMD_INPUT_POP_UP, 0x0a1c, InputPopUp, InputPopUp, false)             \
+  X(CMD_INPUT_FLUSH_DOWN, 0x0a1d, InputFlushDown, InputFlushDown, false) \
+  X(CMD_INPUT_FLUSH_UP, 0x0a1e, InputFlushUp, InputFlushUp, false)       \
+  X(CMD_INPUT_FLUSH_ALL, 0x0a1f, InputFlushAll, InputFlushAll, false)
+
+enum INPUTCODE : int32_t { INPUT_COMMAND_LIST(COMMAND_CODE) };

@@ -5,17 +5,9 @@
 
 CINPUTCOMMAND g_InputCommand;
 
+COMMAND_TABLE(CINPUTCOMMAND, INPUT_COMMAND_LIST)
+
 namespace {
-
-using T = CINPUTCOMMAND;
-
-const COMMANDENTRY<CINPUTCOMMAND> kInputCommands[] = {
-    {CMD_INPUT_POP_DOWN, "InputPopDown", &T::InputPopDown},
-    {CMD_INPUT_POP_UP, "InputPopUp", &T::InputPopUp},
-    {CMD_INPUT_FLUSH_DOWN, "InputFlushDown", &T::InputFlushDown},
-    {CMD_INPUT_FLUSH_UP, "InputFlushUp", &T::InputFlushUp},
-    {CMD_INPUT_FLUSH_ALL, "InputFlushAll", &T::InputFlushAll},
-};
 
 // An empty queue reads 0, as a queued 0 would (the window procedure never queues one).
 int32_t PopFrom(CINPUTQUEUE& queue)
@@ -25,21 +17,6 @@ int32_t PopFrom(CINPUTQUEUE& queue)
 }
 
 }  // namespace
-
-const CCOMMANDTABLE<CINPUTCOMMAND>& CINPUTCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CINPUTCOMMAND> table(kInputCommands);
-  return table;
-}
-
-const char* CINPUTCOMMAND::NameOf(int32_t code) const { return Table().NameOf(code); }
-
-int CINPUTCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  return Table().Run(*this, statement->code);
-}
 
 int CINPUTCOMMAND::InputPopDown()
 {

@@ -6,12 +6,9 @@
 #include "commands/input/InputCodes.h"
 #include "script/Command.h"
 
-class CINPUTCOMMAND : public CCOMMAND {
+class CINPUTCOMMAND : public CCOMMANDGROUP<CINPUTCOMMAND> {
 public:
-  // Bind, then the handler of the statement's code from the group's table.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From INPUT_COMMAND_LIST.
   static const CCOMMANDTABLE<CINPUTCOMMAND>& Table();
 
   // The int register := the first code of the queue, which is removed; 0 when it is empty.

@@ -13,7 +13,6 @@
 #include "game/Ini.h"
 #include "presentation/Skip.h"
 #include "presentation/TextSystem.h"
-#include "commands/CommandGroups.h"
 
 using namespace halvotest;
 using namespace runlooptest::ex;
@@ -405,7 +404,6 @@ protected:
   void SetUp() override
   {
     RunLoopTest::SetUp();
-    RegisterCommandGroups();
     g_TextSystem.Reset();
     g_Ini.options.Allocate(8, __FILE__, __LINE__);
     for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;

@@ -324,7 +324,7 @@ TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
 
 TEST_F(SoundStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+  for (const auto& e : CSOUNDCOMMAND::Table()) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
 }
 
 // A fade toward a global volume of 0 that takes no time ends at its first tick (it once divided

@@ -193,7 +193,7 @@ TEST_F(StreamStatements, APieceThatDoesNotOpenIsReported)
 
 TEST_F(StreamStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_StreamSoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+  for (const auto& e : CSTREAMSOUNDCOMMAND::Table()) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
 }
 
 // A fade toward a stream volume of 0 that takes no time ends at its first tick.
