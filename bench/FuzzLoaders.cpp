@@ -6,7 +6,7 @@
 // replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
 // byte past the end faults instead of going unseen.
 //
-// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite, texture,
+// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, smf, bmp, trailer, sprite, texture,
 // datafile.
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
@@ -43,6 +43,9 @@
 #include "audio/cOggSound.h"
 #include "audio/cSoundStream.h"
 #include "audio/cWaveFile.h"
+#include "audio/cMidi.h"
+#include "MidiRecorder.h"
+#include "MidiWriter.h"
 #include "GuardedMemory.h"
 #include "PictureWriter.h"
 #include "graphics/cAnimation.h"
@@ -730,6 +733,46 @@ bool TouchBuffer(CDSOUNDBUFFER& b)
   return b.Unlock();
 }
 
+std::vector<Bytes> SmfInputs()
+{
+  SmfWriter song;
+  song.Track().Tempo(0, 500000).Event(0, Bytes("\xFF\x58\x04\x04\x02\x18\x08", 7)).Tempo(480, 250000).EndOfTrack(10);
+  song.Track().Event(0, Bytes("\xC0\x05", 2)).Event(0, Bytes("\x07", 1)).Event(5, Bytes("\x90\x3C\x64", 3));
+  song.Event(0, Bytes("\x40\x64", 2)).Event(20, Bytes("\xE0\x00\x40", 3)).Event(30, Bytes("\x80\x3C\x00", 3)).EndOfTrack();
+  song.Track().Event(0, Bytes("\xF0\x05\x7E\x7F\x09\x01\xF7", 7)).Event(3, Bytes("\xFF\x03\x04name", 7)).EndOfTrack();
+  SmfWriter single;
+  single.format = 0;
+  single.division = 96;
+  single.Track().Event(0, Bytes("\x91\x30\x50", 3)).Event(0x81, Bytes("\x30\x00", 2)).EndOfTrack();
+  return {song.Build(), single.Build()};
+}
+
+// Standard MIDI Files: the parse of a guarded copy, its lists checked, now and then played a while
+// through a recording port.
+OUTCOME RunSmf(FUZZFOLDER&, const Bytes& data, size_t, RNG& pick)
+{
+  MidiRecorder port;
+  UseMidiPort use(port);
+  UseTimers timers(g_FuzzTimers);
+  CMIDI midi;
+  if (!midi.OpenDevice()) return INCONSISTENT;
+  GUARDEDCOPY copy(data);
+  if (!midi.Parse(copy.Data(), static_cast<int>(copy.Size()))) return midi.GetTrackCount() ? INCONSISTENT : REFUSED;
+  if (midi.GetTrackCount() < 1 || midi.GetTrackCount() > CMIDI::kMaxTracks) return INCONSISTENT;
+  for (int t = 0; t < midi.GetTrackCount(); ++t) {
+    const std::vector<CMIDI::EVENT>& e = midi.GetTrack(t).events;
+    if (e.empty() || e.size() > CMIDI::kMaxRecords) return INCONSISTENT;
+    for (size_t i = 1; i < e.size(); ++i) {
+      if (e[i].time < e[i - 1].time || e[i].sendLength > CMIDI::kMessageBytes) return INCONSISTENT;
+    }
+  }
+  if (pick.OneIn(4) && midi.PlayLoop(10)) {
+    for (int i = 0; i < 20; ++i) midi.Tick();
+    midi.Stop();
+  }
+  return LOADED;
+}
+
 std::vector<Bytes> WaveInputs()
 {
   WaveWriter fact(22050, 16, 1);
@@ -1145,6 +1188,7 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"scramble", {script.Image(false), CompiledImage(Bytes("abcdefghijklmnopq")), CompiledImage(Bytes())}, RunScramble});
   t.push_back({"script", {restored(false), restored(true), script.Image(false), script.Image(true)}, RunScript});
   t.push_back({"decl", {SampleDecls().Build()}, RunDecls});
+  t.push_back({"smf", SmfInputs(), RunSmf});
   t.push_back({"wave", WaveInputs(), RunWave});
   t.push_back({"ogg", OggInputs(), RunOgg});
   t.push_back({"dsdrv", {DeviceFile()}, RunDeviceInfo});
