@@ -24,6 +24,11 @@ bool CCOMMAND::IsQuick(int32_t) const
   return false;
 }
 
+const char* CCOMMAND::NameOf(int32_t) const
+{
+  return nullptr;
+}
+
 void CCOMMAND::Bind(CSCRIPT* running)
 {
   script = running;
@@ -34,6 +39,11 @@ void CCOMMAND::Bind(CSCRIPT* running)
     else arguments.Free();
   }
   resultCode = COMMAND_DONE;
+}
+
+int32_t CCOMMAND::StatementCode() const
+{
+  return statement ? statement->code : 0;
 }
 
 const OPERATORRESULT* CCOMMAND::GetArg(int i) const
@@ -152,6 +162,11 @@ TIMERVALUE* CCOMMAND::GetArgTimer(int i) const
 BUTTON_GROUP* CCOMMAND::GetArgButtonGroup(int i) const
 {
   return static_cast<BUTTON_GROUP*>(ValueOf(i, KIND_BUTTON));
+}
+
+INPUT_OBJ* CCOMMAND::GetArgInput(int i) const
+{
+  return static_cast<INPUT_OBJ*>(ValueOf(i, KIND_INPUT));
 }
 
 CCOLOR& CCOMMAND::GetArgColour(CCOLOR& result, int i) const

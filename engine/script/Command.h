@@ -10,6 +10,7 @@ struct SCRIPT;
 struct SPRITE_OBJ;
 struct FONT;
 struct BUTTON_GROUP;
+struct INPUT_OBJ;
 struct SOUND;
 class CRECT;
 class CRECTLIST;
@@ -42,6 +43,15 @@ public:
   virtual int Execute(CSCRIPT* script) = 0;
   // Whether the statement of that code is marked quick in the group's table.
   virtual bool IsQuick(int32_t code) const;
+  // The statement name of a code of the group, null for a code its table lacks.
+  virtual const char* NameOf(int32_t code) const;
+
+  // The two steps of a group's Execute before its table (CCOMMANDGROUP); a group that needs more
+  // hides them with its own.
+  void BindStatement(CSCRIPT* running) { Bind(running); }
+  bool BindOperands() { return true; }
+  // The code of the bound statement; 0 without one.
+  int32_t StatementCode() const;
 
   // Records the script, its position and the statement there, has the statement's arguments
   // evaluated when the take-arguments flag is set, and sets the result code to COMMAND_DONE.
@@ -77,6 +87,7 @@ public:
   VARIABLE_DECL* GetArgLineListDecl(int i) const { return DeclOf(i, KIND_LISTSTRING); }
   TIMERVALUE* GetArgTimer(int i) const;
   BUTTON_GROUP* GetArgButtonGroup(int i) const;
+  INPUT_OBJ* GetArgInput(int i) const;
   // The colour of the int arguments i to i + 3 (alpha, red, green, blue), each cut to 8 bits.
   CCOLOR& GetArgColour(CCOLOR& result, int i) const;
 

@@ -1,9 +1,11 @@
-// A command group's statements: code, name and handler in one table, written once per group.
-// The dispatch runs a statement through its group's table; the debugger and the test writer read
-// the names from the same table.
+// A command group's statements: code, name, handler and quick mark in one table, made from the
+// group's one list in its codes header (CommandList.h). The dispatch runs a statement through its
+// group's table; the run loop asks it which statements are quick, the debugger and the tests read
+// the names from it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "script/CommandList.h"
 #include "script/Command.h"
 
 // The command groups by code / 256.
@@ -33,7 +35,7 @@ enum COMMANDGROUP : int32_t {
   GROUP_POPUP = 22,
   GROUP_MENU = 23,
   GROUP_REGISTRY = 24,
-  GROUP_EMPTY_SLOT = 25,   // no group: its codes are reported as unknown statements
+  GROUP_EMPTY_SLOT = 25,  // no group: its codes are reported as unknown statements
   GROUP_SCROLLBAR = 26,
 };
 
@@ -45,7 +47,7 @@ template <class GROUP>
 struct COMMANDENTRY {
   int32_t code;
   const char* name;
-  int (GROUP::*run)();   // reads the statement's arguments through the group's accessors
+  int (GROUP::*run)();  // reads the statement's arguments through the group's accessors
   // Quick and self-contained (no wait, no window, no other script): may run within the run
   // loop's direct run of statements, between its housekeeping checks.
   bool quick = false;
@@ -104,3 +106,37 @@ private:
   size_t m_Count;
   const COMMANDENTRY<GROUP>* m_ByLow[256] = {};
 };
+
+// The base of every command group. Execute binds the statement (BindStatement: CCOMMAND::Bind
+// unless the group hides it with its own), binds what every statement of the group works on
+// (BindOperands: true unless the group hides it; false: nothing to work on, and a listed code
+// finishes doing nothing), then runs the handler of the code from GROUP::Table(). BASE is CCOMMAND
+// or a base that two twins of one group share.
+template <class GROUP, class BASE = CCOMMAND>
+class CCOMMANDGROUP : public BASE {
+public:
+  int Execute(CSCRIPT* script) final
+  {
+    GROUP& group = static_cast<GROUP&>(*this);
+    group.BindStatement(script);
+    if (!this->statement) return COMMAND_END;
+    const int32_t code = this->StatementCode();
+    if (!group.BindOperands()) return GROUP::Table().Skip(code);
+    return GROUP::Table().Run(group, code);
+  }
+  bool IsQuick(int32_t code) const final { return GROUP::Table().IsQuick(code); }
+  const char* NameOf(int32_t code) const final { return GROUP::Table().NameOf(code); }
+};
+
+// One entry of a group's table from a line of its list; expands where Group names the class.
+#define COMMAND_ENTRY(enumerator, code, name, handler, quick) {enumerator, #name, &Group::handler, quick},
+
+// Defines GROUP::Table() from the group's list, in the group's source file.
+#define COMMAND_TABLE(GROUP, LIST)                                      \
+  const CCOMMANDTABLE<GROUP>& GROUP::Table()                            \
+  {                                                                     \
+    using Group = GROUP;                                                \
+    static const COMMANDENTRY<GROUP> entries[] = {LIST(COMMAND_ENTRY)}; \
+    static const CCOMMANDTABLE<GROUP> table(entries);                   \
+    return table;                                                       \
+  }
