@@ -1,5 +1,6 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "commands/cursor/CursorCommand.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
@@ -36,6 +37,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
+  {GROUP_CURSOR, &g_MouseCursorCommand},
 };
 
 }  // namespace

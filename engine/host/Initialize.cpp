@@ -89,7 +89,7 @@ void CINI::Apply()
   g_KeyAssignPage.ApplySettings(*this);
   LogStartupStep(STARTUP_KEYASSIGN);
   // The cursor is the arrow until the scripts change it.
-  g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  g_Environment.cursors.LoadArrow();
   LogStartupStep(STARTUP_CURSOR);
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
   if (!anotherInstance) {

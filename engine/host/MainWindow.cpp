@@ -143,7 +143,7 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (!IsStartupOrShutdownRunning() && IsDisplayWindowed()) g_InputPaused = 0;
       return 0;
     case WM_SETCURSOR:
-      SetCursor(g_Environment.cursor);
+      SetCursor(g_Environment.cursors.Shown());
       return 0;
     case WM_KEYDOWN:
       OnKeyDown();

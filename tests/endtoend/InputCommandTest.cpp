@@ -8,8 +8,10 @@
 #include <vector>
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "PictureWriter.h"
 #include "TestWindow.h"
 #include "bridge/InputEvents.h"
+#include "commands/cursor/CursorCodes.h"
 #include "commands/input/InputCodes.h"
 #include "script/Variable.h"
 
@@ -480,6 +482,113 @@ TEST_F(InputCommandTest, TheKeyAssignmentComesFromTheSettingsAndStoresOnlyNamedC
   HWND window = Start(game, false);
   ASSERT_TRUE(window);
   EXPECT_EQ(Report(window), "8 9 13 0 10 77");
+}
+
+// The cursor the game window shows over its client area, as another process reads it.
+HCURSOR ShownCursor(HWND window, int x)
+{
+  // A move over the window makes it set its cursor.
+  PointAt(window, x, 30);
+  Sleep(100);
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  GetCursorInfo(&info);
+  return info.hCursor;
+}
+
+bool Cross(int x, int y) { return x == 15 || y == 15 || x == y; }
+
+TEST_F(InputCommandTest, ACursorLoadedIntoSlotZeroIsTheOneTheWindowShows)
+{
+  const struct {
+    int slot;
+    bool shown;
+  } cases[] = {{0, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    ScriptWriter s;
+    Prologue(s);
+    s.Add(stmt::Code(CMD_CURSOR_LOAD, {Int(c.slot), {item::Str("cross.cur")}}));
+    AddReport(s);
+    GameBuilder game = InputGame(s);
+    game.hvi.Folder(HviWriter::FOLDER_PICTURE, "graph");
+    game.File("graph\\cross.cur", CursorFile(15, 15, Cross));
+    HWND window = Start(game);
+    ASSERT_TRUE(window);
+    const HCURSOR before = ShownCursor(window, 20);
+    EXPECT_NE(before, nullptr);
+    Go(window);
+    const BoxSeen report = Answer(process_, "入力", IDOK);
+    EXPECT_TRUE(report.found);
+    const HCURSOR after = ShownCursor(window, 24);
+    EXPECT_NE(after, nullptr);
+    EXPECT_EQ(after != before, c.shown);
+    CloseAndQuit(process_, window);
+  }
+}
+
+TEST_F(InputCommandTest, ACursorFileThatCannotBeLoadedStopsTheGame)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_CURSOR_LOAD, {Int(0), {item::Str("missing.cur")}}));
+  AddReport(s);
+  ASSERT_TRUE(InputGame(s).WriteTo(folder_.Path()));
+  ASSERT_TRUE(process_.Start(folder_.Path()));
+  const BoxSeen error = Answer(process_, "ランタイムエラー", IDOK);
+  EXPECT_TRUE(error.found);
+  EXPECT_NE(error.text.find("ｶｰｿﾙのﾛｰﾄﾞに失敗しました。"), std::string::npos) << error.text;
+  ASSERT_TRUE(process_.WaitForExit());
+  EXPECT_EQ(static_cast<int>(process_.ExitCode()), -1);
+}
+
+// The pointer moves over the time, slowly at first, and arrives at its end; a time of 0 places it.
+TEST_F(InputCommandTest, MouseMoveToArrivesOverItsTime)
+{
+  ScriptWriter s;
+  Prologue(s);
+  s.Add(stmt::Code(CMD_MOUSE_MOVE_TO, {Int(500), Int(300), Int(500)}));
+  s.Add(stmt::Code(CMD_INPUT_GET_MOUSE_POS, {G(G_A), G(G_B)}));
+  for (const Statement& st : Loop({})) s.Add(st);
+  s.Add(stmt::Code(CMD_MOUSE_MOVE_TO, {Int(40), Int(50), Int(0)}));
+  AddReport(s);
+  HWND window = Start(InputGame(s));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(PointAt(window, 100, 100));
+  struct SAMPLE {
+    DWORD ms;
+    POINT at;
+  };
+  std::vector<SAMPLE> samples;
+  const DWORD start = GetTickCount();
+  Go(window);
+  for (;;) {
+    const POINT at = ClientPointer(window);
+    const DWORD ms = GetTickCount() - start;
+    samples.push_back({ms, at});
+    if ((at.x == 500 && at.y == 300) || ms > 3000) break;
+    Sleep(10);
+  }
+  const DWORD arrived = samples.back().ms;
+  EXPECT_GE(arrived, 500u);
+  EXPECT_LE(arrived, 700u);
+  // Steadily toward the target: x and y never go back, and halfway in time the pointer is less
+  // than halfway there (1 - cos 45° = 0.29).
+  for (size_t i = 1; i < samples.size(); ++i) {
+    EXPECT_GE(samples[i].at.x, samples[i - 1].at.x) << samples[i].ms;
+    EXPECT_GE(samples[i].at.y, samples[i - 1].at.y) << samples[i].ms;
+  }
+  for (const SAMPLE& sample : samples)
+    if (sample.ms > 300 && sample.ms < 330) {
+      EXPECT_LT(sample.at.x, 300) << sample.ms;
+    }
+  StopLoop(window);
+  const BoxSeen report = Answer(process_, "入力", IDOK);
+  EXPECT_EQ(report.text, "0 500 300");
+  const POINT placed = ClientPointer(window);
+  EXPECT_EQ(placed.x, 40);
+  EXPECT_EQ(placed.y, 50);
+  CloseAndQuit(process_, window);
 }
 
 }  // namespace
