@@ -6,7 +6,7 @@
 // replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
 // byte past the end faults instead of going unseen.
 //
-// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite.
+// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite, texture.
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
 // (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; a case
@@ -44,6 +44,10 @@
 #include "PictureWriter.h"
 #include "graphics/cAnimation.h"
 #include "graphics/cBitmap.h"
+#include "graphics/cDgraphics.h"
+#include "graphics/cPictureHeader.h"
+#include "graphics/cTexture.h"
+#include "PictureFiles.h"
 #include "graphics/gdi/cDibCanvas.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
@@ -593,18 +597,25 @@ OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
 
 // ---- sound: WAVE headers, Ogg data, dsdrv.inf ----
 
+// A window of its own class for a device the cases share.
+HWND DeviceWindow(const char* className, DWORD style, int width, int height)
+{
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+  return CreateWindowA(className, "fuzz", style, 0, 0, width, height, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 // One sound device for every case, on a window of its own.
 CDSOUND& SoundDevice()
 {
   static CDSOUND* device = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "fuzz_sound";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowA("fuzz_sound", "fuzz", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = DeviceWindow("fuzz_sound", WS_OVERLAPPEDWINDOW, 64, 64);
     CDSOUND* d = new CDSOUND;
-    if (!d->Create(window, CDSOUND::OPTION_SOFTWARE, nullptr)) std::printf("no sound device: the buffer paths are not fuzzed\n");
+    if (!d->Create(window, CDSOUND::OPTION_SOFTWARE, nullptr))
+      std::printf("no sound device: the buffer paths are not fuzzed\n");
     return d;
   }();
   return *device;
@@ -897,7 +908,8 @@ std::vector<Bytes> SampleSprites()
 
 // Software sprites: a picture file with its trailer loaded by the GDI display, every frame drawn
 // (with and without its offset) at a chosen place on a small target, stepped by the driver's
-// clock, then drawn whole and scaled. A frame whose cell left the sheet after the load is a fault.
+// clock, then drawn whole and scaled. A frame without its blit record is a fault; cells may reach
+// past the sheet, and drawing them must read only the sheet (a read outside it faults the run).
 OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
 {
   const std::string path = c.Path("sprite.bmp");
@@ -916,9 +928,7 @@ OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
       const int n = a.totalFrame.Get();
       for (int i = 0; i < n; ++i) {
         ANIMEBLTINFO blt;
-        if (!a.bltInfoProperty.Get(&blt, i) || blt.sheet.left < 0 || blt.sheet.top < 0 ||
-            blt.sheet.right > sprite.GetSoftSpriteWidth() || blt.sheet.bottom > sprite.GetSoftSpriteHeight())
-          outcome = INCONSISTENT;
+        if (!a.bltInfoProperty.Get(&blt, i)) outcome = INCONSISTENT;
       }
       sprite.SetSoftSpriteSourceRect(0, 0, 0, 0);
       sprite.SetSoftSpriteEffectType(static_cast<int>(pick.Below(CEFFECT::TYPE_COUNT)));
@@ -939,6 +949,85 @@ OUTCOME RunSprite(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
   delete &sprite;
   delete &target;
   delete &display;
+  return outcome;
+}
+
+// ---- the Direct3D picture loader, on the device ----
+
+// One Direct3D device for every case, on a window of its own.
+CDGRAPHICS& PictureDevice()
+{
+  static CDGRAPHICS* device = [] {
+    HWND window = DeviceWindow("fuzz_pictures", WS_OVERLAPPED | WS_CAPTION, 160, 120);
+    CDGRAPHICS* d = new CDGRAPHICS;
+    if (!window || !d->Create(window, 128, 96, 32, DGFLAG_ENGINE, 60))
+      std::printf("no Direct3D device: the texture loader is not fuzzed\n");
+    return d;
+  }();
+  return *device;
+}
+
+std::vector<Bytes> SamplePictures()
+{
+  Picture small;
+  small.width = 9;
+  small.height = 7;
+  for (int i = 0; i < 9 * 7; ++i) small.pixels.push_back(static_cast<DWORD>(i * 2654435761u) | 0x80000000u);
+  Picture runs = SolidPicture(20, 4, 0xFF336699u);
+  for (size_t i = 0; i < runs.pixels.size(); i += 5) runs.pixels[i] = 0x80FFFFFFu;
+  std::vector<TrailerFrame> frames(2);
+  frames[1].u = 4;
+  std::vector<Bytes> out = SampleBitmaps();
+  out.push_back(PngFile(small));
+  out.push_back(JpegFile(small, 80));
+  out.push_back(DdsFile(small));
+  out.push_back(TgaFile(small, false));
+  out.push_back(TgaFile(runs, true));
+  out.push_back(Joined(PngFile(small), AnimTrailer(4, 4, frames)));
+  out.push_back(Joined(Zlc3(BmpWriter(9, 7, 24).Build()), AnimTrailer(4, 4, frames)));
+  return out;
+}
+
+// Pictures of every kind the texture loader takes, loaded by the device from a file into the
+// pools and formats the engine asks for; the header gate first on guarded memory. A loaded
+// texture's level 0 is read whole: an image larger than its level, or a level that cannot be
+// read, is a broken promise.
+OUTCOME RunTexture(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  GUARDEDCOPY copy(data);
+  PICTUREINFO header;
+  CheckPictureHeader(copy.Data(), copy.Size(), header);
+  CDGRAPHICS& device = PictureDevice();
+  if (!device.GetDevice()) return REFUSED;
+  const std::string path = c.Path("picture");
+  if (!WriteFileBytes(path, data)) return REFUSED;
+  static const D3DPOOL pools[] = {D3DPOOL_MANAGED, D3DPOOL_SYSTEMMEM, D3DPOOL_MANAGED, D3DPOOL_DEFAULT};
+  static const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4};
+  const D3DPOOL pool = pools[pick.Below(4)];
+  const D3DFORMAT format = formats[pick.Below(4)];
+  CTEXTURE& texture = *new CTEXTURE;  // on the heap for the reason given at RunScript
+  OUTCOME outcome = REFUSED;
+  if (device.LoadTexture(&texture, path.c_str(), nullptr, nullptr, pool, 0, format)) {
+    outcome = LOADED;
+    const CRECT image = texture.GetImageRect(), level = texture.GetLevelRect();
+    if (texture.IsEmpty() || image.Width() <= 0 || image.Height() <= 0 || image.right > level.right ||
+        image.bottom > level.bottom) {
+      outcome = INCONSISTENT;
+    } else if (pool != D3DPOOL_DEFAULT) {
+      D3DLOCKED_RECT locked{};
+      if (FAILED(texture.GetInterface()->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
+        outcome = INCONSISTENT;
+      } else {
+        const int bytes = level.Width() * (format == D3DFMT_A4R4G4B4 ? 2 : 4);
+        for (int y = 0; y < level.Height(); ++y)
+          Touch(static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch, bytes);
+        texture.GetInterface()->UnlockRect(0);
+      }
+    }
+  } else if (!texture.IsEmpty()) {
+    outcome = INCONSISTENT;
+  }
+  delete &texture;
   return outcome;
 }
 
@@ -965,6 +1054,7 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"bmp", SampleBitmaps(), RunBitmap});
   t.push_back({"trailer", SampleTrailers(), RunTrailer});
   t.push_back({"sprite", SampleSprites(), RunSprite});
+  t.push_back({"texture", SamplePictures(), RunTexture});
   return t;
 }
 

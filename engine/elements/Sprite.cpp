@@ -1,6 +1,7 @@
 #include "elements/Sprite.h"
 #include <cmath>
 #include <map>
+#include <set>
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "game/Ini.h"
@@ -18,6 +19,13 @@ std::multimap<SPRITE_OBJ*, SPRITE_OBJ*>& Loans()
   return *loans;
 }
 
+// Elements holding a saved GDI target, kept like the loans.
+std::set<SPRITE_OBJ*>& TargetHolders()
+{
+  static auto* holders = new std::set<SPRITE_OBJ*>;
+  return *holders;
+}
+
 // A texture of the same size, pool, usage and format with level 0's picture copied.
 void CopyTexture(CTEXTURE& destination, CTEXTURE& source)
 {
@@ -27,23 +35,8 @@ void CopyTexture(CTEXTURE& destination, CTEXTURE& source)
   if (!g_DGraphics.CreateTexture(&destination, whole.Width(), whole.Height(), desc.Pool, desc.Usage, desc.Format))
     return;
   destination.CopyRect(&source, whole, whole);
+  destination.SetSourceNames(source.GetFileName(), source.GetArchiveName());
   if (source.HasAnimation()) source.GetAnimation().CopyFrom(&destination.GetAnimation());
-}
-
-void CopySoftSprite(CGDISPRITE& destination, CGDISPRITE& source)
-{
-  if (source.IsEmpty() || !source.HasPicture()) return;
-  if (!g_GdiGraphics.CreateSprite(&destination, source.GetSoftSpriteWidth(), source.GetSoftSpriteHeight(), 32))
-    return;
-  destination.CopyImageFrom(&source, CRECT(), CRECT());
-  const CRECT& s = source.GetSourceRect();
-  destination.SetSoftSpriteSourceRect(s.left, s.top, s.right, s.bottom);
-  const POINT p = source.GetPosition();
-  destination.SetSoftSpritePosition(p.x, p.y);
-  destination.SetSoftSpriteScale(source.GetScaleX(), source.GetScaleY());
-  destination.SetSoftSpriteColor(source.GetColor());
-  destination.SetSoftSpriteEffectType(source.GetEffectType());
-  if (source.GetAnimation().GetCount() > 0) source.GetAnimation().CopyFrom(&destination.GetAnimation());
 }
 
 }  // namespace
@@ -55,19 +48,22 @@ SPRITE_OBJ::SPRITE_OBJ()
 
 SPRITE_OBJ::~SPRITE_OBJ()
 {
-  RecallLoans();
+  RecallLoans(true);
   LetGoOfLenders();
+  ForgetAsTarget();
 }
 
 void SPRITE_OBJ::Reset()
 {
   static const int32_t kHeader[8] = {0, 0, 0, -1, -1, 0, 0, 0};
   for (int i = 0; i < 8; ++i) header[i] = kHeader[i];
-  RecallLoans();
-  LetGoOfLenders();
+  // A reveal broken off must not leave its stages on the quad, nor put the old picture's corners
+  // back on the next picture when it starts again.
+  effect.PutBack();
+  RecallLoans(false);
   animated = false;
   font = nullptr;
-  savedTarget = nullptr;
+  SaveTarget(nullptr);
   sprite.Reset();
   texture.Release();
   surface.Release();
@@ -83,19 +79,37 @@ void SPRITE_OBJ::Borrow(SPRITE_OBJ* lender)
   Loans().emplace(lender, this);
 }
 
-// Borrowers of this element's texture go back to their own picture and drop a fade to it.
-void SPRITE_OBJ::RecallLoans()
+void SPRITE_OBJ::RecallLoans(bool takeTexture)
 {
   auto range = Loans().equal_range(this);
   for (auto i = range.first; i != range.second; ++i) {
     SPRITE_OBJ* borrower = i->second;
-    if (borrower->sprite.GetTexture(0) == &texture) borrower->sprite.SetTexture(0, nullptr);
     if (borrower->effect.m_Mask == &texture) {
+      borrower->effect.PutBack();
       borrower->sprite.SetEffect(nullptr);
       borrower->effect.m_Mask = nullptr;
     }
+    if (takeTexture && borrower->sprite.GetTexture(0) == &texture) borrower->sprite.SetTexture(0, nullptr);
   }
-  Loans().erase(range.first, range.second);
+  if (takeTexture) Loans().erase(range.first, range.second);
+}
+
+void SPRITE_OBJ::SaveTarget(CGDISPRITE* target)
+{
+  savedTarget = target;
+  if (target)
+    TargetHolders().insert(this);
+  else
+    TargetHolders().erase(this);
+}
+
+void SPRITE_OBJ::ForgetAsTarget()
+{
+  TargetHolders().erase(this);
+  CGDISPRITE* screen = g_GdiGraphics.GetBackBuffer();
+  if (g_GdiGraphics.GetDrawTarget() == &soft) g_GdiGraphics.SetDrawTarget(screen);
+  for (SPRITE_OBJ* holder : TargetHolders())
+    if (holder->savedTarget == &soft) holder->savedTarget = screen;
 }
 
 void SPRITE_OBJ::LetGoOfLenders()
@@ -115,9 +129,9 @@ void SPRITE_OBJ::CopyFrom(const SPRITE_OBJ& source)
   Reset();
   for (int i = 0; i < 8; ++i) header[i] = other.header[i];
   animated = other.animated;
-  savedTarget = other.savedTarget;
+  SaveTarget(other.savedTarget);
   font = other.font;
-  CopySoftSprite(soft, other.soft);
+  soft.CopyFrom(other.soft);
   CopyTexture(texture, other.texture);
   sprite = other.sprite;
   sprite.SetEffect(nullptr);

@@ -88,17 +88,24 @@ bool CAPTURESTATE::GrabDirect3D()
   if (!CreateBlanks(*this, static_cast<int>(desc.Width), static_cast<int>(desc.Height))) return false;
   CSURFACE back;
   if (!g_DGraphics.GetBackBuffer(&back)) return false;
-  // The back buffer is not lockable on every device: a system-memory copy is read instead.
-  CSURFACE readable;
+  // The back buffer is not lockable on every device: a system-memory copy is read instead. A
+  // 16-bit one is converted to 32 bits by D3DX first, which knows every back-buffer format.
+  CSURFACE readable, wide;
   back.GetDesc();
   const D3DSURFACE_DESC& backDesc = back.GetDescription();
+  const bool is32 = backDesc.Format == D3DFMT_X8R8G8B8 || backDesc.Format == D3DFMT_A8R8G8B8;
   CSURFACE* source = &back;
-  if (!back.IsLockable()) {
-    if (!g_DGraphics.CreateOffscreenSurface(&readable, static_cast<int>(backDesc.Width),
-                                            static_cast<int>(backDesc.Height), D3DPOOL_SYSTEMMEM, backDesc.Format) ||
-        !g_DGraphics.GetRenderTargetData(&back, &readable))
-      return false;
+  if (!back.IsLockable() || !is32) {
+    if (!g_DGraphics.GetRenderTargetData(&back, &readable)) return false;
     source = &readable;
+  }
+  if (!is32) {
+    if (!g_DGraphics.CreateOffscreenSurface(&wide, static_cast<int>(backDesc.Width), static_cast<int>(backDesc.Height),
+                                            D3DPOOL_SYSTEMMEM, D3DFMT_X8R8G8B8) ||
+        FAILED(D3DXLoadSurfaceFromSurface(wide.GetInterface(), nullptr, nullptr, readable.GetInterface(), nullptr,
+                                          nullptr, D3DX_FILTER_NONE, 0)))
+      return false;
+    source = &wide;
   }
   if (!full.Lock(CRECT())) return false;
   bool copied = false;

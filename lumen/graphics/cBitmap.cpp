@@ -200,6 +200,15 @@ bool CBITMAP::ParseBlock(unsigned char* image, size_t size, bool needPixels)
   return true;
 }
 
+bool CBITMAP::CheckHeader(const unsigned char* image, size_t size, int& width, int& height)
+{
+  bmpcheck::LAYOUT l;
+  if (bmpcheck::Check(image, size, true, l) != ERR_NONE) return false;
+  width = l.width;
+  height = l.height;
+  return true;
+}
+
 bool CBITMAP::LoadFromMemory(unsigned char* image, size_t size)
 {
   m_Error.SetError(ERR_NONE);

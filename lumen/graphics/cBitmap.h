@@ -53,6 +53,9 @@ public:
 
   // A blank (all zero) picture; 8 bits take a palette of paletteSize entries (0 = 256).
   bool Create(int width, int height, int bitsPerPixel, int paletteSize);
+  // True when the bytes hold a bitmap this reader takes, headers and rows inside them; the
+  // size goes into width and height. Nothing is adopted or changed.
+  static bool CheckHeader(const unsigned char* image, size_t size, int& width, int& height);
   // Adopts the size bytes at image (a malloc block, freed by Clear unless Forget came first) and
   // reads it as a bitmap. A top-down picture is turned bottom-up in place.
   bool LoadFromMemory(unsigned char* image, size_t size);

@@ -9,6 +9,7 @@
 #include "graphics/cBitmap.h"
 #include "graphics/cBuffer.h"
 #include "graphics/cPictureDecoder.h"
+#include "graphics/cPictureHeader.h"
 #include "graphics/cPolygon.h"
 #include "graphics/cSpriteCursor.h"
 #include "graphics/cSurface.h"
@@ -639,26 +640,74 @@ bool CDGRAPHICS::CreateOffscreenSurface(CSURFACE* surface, int width, int height
   return true;
 }
 
+namespace {
+
+// A pool whose textures the program can lock.
+bool IsLockablePool(D3DPOOL pool)
+{
+  return pool == D3DPOOL_MANAGED || pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH;
+}
+
+// 32-bit formats laid out blue, green, red, alpha (or nothing) by byte.
+bool IsWideFormat(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
+
+}  // namespace
+
+bool CDGRAPHICS::FillFromBitmap(CTEXTURE* texture, CBITMAP& bitmap, D3DFORMAT format)
+{
+  if (!bitmap.Lock(CRECT())) return false;
+  bool filled = false;
+  if (IsWideFormat(format)) {
+    // The texture's own lock refuses X8R8G8B8: level 0 is locked here directly.
+    CPIXELFORMAT wide;
+    wide.Setup(32, 0xFF000000u, 0xFF0000u, 0xFF00u, 0xFFu);
+    D3DLOCKED_RECT locked{};
+    const CRECT area = bitmap.GetRect();
+    const RECT rect{0, 0, area.right, area.bottom};
+    if (SUCCEEDED(texture->m_Texture->LockRect(0, &locked, &rect, D3DLOCK_NOSYSLOCK))) {
+      CPIXELBUFFER level;
+      level.Attach(static_cast<unsigned char*>(locked.pBits), area.right, area.bottom, 32, locked.Pitch, &wide, false,
+                   area);
+      filled = CopyPixels(level, bitmap.GetPixelBuffer());
+      texture->m_Texture->UnlockRect(0);
+    }
+  } else if (texture->Lock(bitmap.GetRect())) {
+    filled = CopyPixels(texture->GetPixels(), bitmap.GetPixelBuffer());
+    texture->Unlock();
+  }
+  bitmap.Unlock();
+  return filled;
+}
+
 bool CDGRAPHICS::LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool,
                                        DWORD usage, D3DFORMAT format)
 {
-  if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   CBITMAP bitmap;
-  const bool read = bitmap.LoadFromMemory(bytes, size);
   bool filled = false;
-  if (read) {
-    const HRESULT refused = m_Result;
+  if (!bitmap.LoadFromMemory(bytes, size)) {
+    m_Result = D3DXERR_INVALIDDATA;
+  } else if (IsLockablePool(pool)) {
     if (CreateTexture(texture, bitmap.GetWidth(), bitmap.GetHeight(), pool, usage, format)) {
-      if (texture->Lock(bitmap.GetRect()) && bitmap.Lock(CRECT())) {
-        filled = CopyPixels(texture->GetPixels(), bitmap.GetPixelBuffer());
-        bitmap.Unlock();
-      }
-      if (texture->IsLocked()) texture->Unlock();
+      filled = FillFromBitmap(texture, bitmap, format);
       if (!filled) Fail(DGERROR_LOCK);
-    } else {
-      m_Result = refused;
+    }
+  } else {
+    // A texture the program cannot lock is filled from a system-memory copy of the same levels.
+    CTEXTURE staging;
+    if (CreateTexture(&staging, bitmap.GetWidth(), bitmap.GetHeight(), D3DPOOL_SYSTEMMEM, 0, format)) {
+      if (!FillFromBitmap(&staging, bitmap, format)) {
+        Fail(DGERROR_LOCK);
+      } else if (CreateTexture(texture, bitmap.GetWidth(), bitmap.GetHeight(), pool, usage, format)) {
+        filled = Check(m_Device->UpdateTexture(staging.m_Texture, texture->m_Texture), DGERROR_LOCK);
+      }
     }
   }
+  // The file's own format, as D3DX reports it.
+  const int bits = bitmap.GetBitsPerPixel();
+  texture->m_ImageInfo.Format = bits == 8    ? D3DFMT_P8
+                                : bits == 16 ? D3DFMT_X1R5G5B5
+                                : bits == 24 ? D3DFMT_R8G8B8
+                                             : D3DFMT_A8R8G8B8;
   // The bytes belong to the file object.
   bitmap.Forget();
   // A texture that could not be filled is no picture: the load fails rather than show garbage.
@@ -669,10 +718,9 @@ bool CDGRAPHICS::LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, 
 bool CDGRAPHICS::LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool,
                                       DWORD usage, D3DFORMAT format)
 {
-  const bool lockable = pool == D3DPOOL_MANAGED || pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH;
-  const bool wide = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
   PICTUREINFO picture;
-  if (!lockable || !wide || (usage & D3DUSAGE_RENDERTARGET) || !ProbePicture(bytes, size, picture)) return false;
+  if (!IsLockablePool(pool) || !IsWideFormat(format) || (usage & D3DUSAGE_RENDERTARGET)) return false;
+  if (!ProbePicture(bytes, size, picture)) return false;
   const HRESULT before = m_Result;
   if (!CreateTexture(texture, picture.width, picture.height, pool, usage, format)) {
     Begin();
@@ -725,19 +773,28 @@ bool CDGRAPHICS::LoadTexture(CTEXTURE* texture, const char* name, const char* ar
   texture->m_Animation.LoadFromMemory(file.GetData(), static_cast<DWORD>(file.GetDataSize()));
   if (!file.Decompress()) return Fail(DGERROR_LOAD);
 
-  if (LoadTextureByDecoder(texture, file.GetData(), static_cast<size_t>(file.GetDataSize()), pool, usage, format))
+  unsigned char* bytes = file.GetData();
+  const size_t size = static_cast<size_t>(file.GetDataSize());
+  if (PictureKindOf(bytes, size) == PICTUREKIND_BMP) {
+    // Bitmaps are read by the engine's own reader only: the platform's decoder is not safe on
+    // damaged bitmap headers.
+    if (!LoadTextureFromBitmap(texture, bytes, size, pool, usage, format))
+      return Fail(m_Error.GetError() ? m_Error.GetError() : DGERROR_CREATE);
     m_Result = D3D_OK;
-  else
-    m_Result = D3DXCreateTextureFromFileInMemoryEx(m_Device, file.GetData(), file.GetDataSize(), D3DX_DEFAULT,
-                                                   D3DX_DEFAULT, D3DX_DEFAULT, usage, format, pool, D3DX_FILTER_NONE,
-                                                   D3DX_FILTER_NONE, 0, &texture->m_ImageInfo, nullptr,
-                                                   &texture->m_Texture);
-  if (FAILED(m_Result)) {
-    texture->m_Texture = nullptr;
-    if (LoadTextureFromBitmap(texture, file.GetData(), static_cast<size_t>(file.GetDataSize()), pool, usage, format))
-      m_Result = 0;
+  } else if (LoadTextureByDecoder(texture, bytes, size, pool, usage, format)) {
+    m_Result = D3D_OK;
+  } else {
+    PICTUREINFO header;
+    if (!CheckPictureHeader(bytes, size, header)) {
+      m_Result = D3DXERR_INVALIDDATA;
+      return Fail(DGERROR_CREATE);
+    }
+    m_Result = D3DXCreateTextureFromFileInMemoryEx(
+        m_Device, bytes, static_cast<UINT>(size), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, usage, format, pool,
+        D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &texture->m_ImageInfo, nullptr, &texture->m_Texture);
+    if (FAILED(m_Result)) texture->m_Texture = nullptr;
   }
-  if (FAILED(m_Result) || texture->IsEmpty()) return Fail(m_Error.GetError() ? m_Error.GetError() : DGERROR_CREATE);
+  if (FAILED(m_Result) || texture->IsEmpty()) return Fail(DGERROR_CREATE);
   texture->m_Device = this;
   if (format == D3DFMT_A8R8G8B8) texture->SetPixelFormatFor(format);
   if (!texture->GetLevelDesc(0)) return false;

@@ -7,6 +7,7 @@
 #include "graphics/cRenderState.h"
 #include "graphics/font/cFontTexture.h"
 
+class CBITMAP;
 class CSPRITECURSOR;
 class CSURFACE;
 class CTEXTURE;
@@ -175,12 +176,14 @@ private:
   bool Check(HRESULT result, int code);
   bool HasDevice();
   bool HasDeviceAnd(const void* object);
-  // Bytes that D3DX refused but that begin with "BM": a texture of the bitmap's size, filled
-  // by a plain copy. Its failure leaves the texture empty.
   // PNG and JPEG bytes decoded by their libraries into a lockable texture of a 32-bit format;
   // false (texture empty) for anything else, which D3DX then reads.
   bool LoadTextureByDecoder(CTEXTURE* texture, const unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
                             D3DFORMAT format);
+  // The checked bitmap's pixels into level 0 of the texture made for it.
+  bool FillFromBitmap(CTEXTURE* texture, CBITMAP& bitmap, D3DFORMAT format);
+  // Bytes that begin with "BM", read by the engine's bitmap reader: a texture of the bitmap's
+  // size, filled by a plain copy. Its failure leaves the texture empty.
   bool LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
                              D3DFORMAT format);
   bool ChangeDesktopMode(bool toWindow);

@@ -10,11 +10,7 @@
 namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-// Far larger than any texture a device makes; keeps the row arithmetic inside 32 bits.
-const int kMaxSide = 16384;
-
-bool IsPng(const unsigned char* data, size_t size) { return size >= 8 && std::memcmp(data, kPngSignature, 8) == 0; }
-bool IsJpeg(const unsigned char* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
+const int kMaxSide = PICTURE_MAX_SIDE;
 
 // ---- PNG: every read goes through one bounds-checked source.
 
@@ -127,14 +123,22 @@ bool ReadJpeg(const unsigned char* data, size_t size, PICTUREINFO* probe, unsign
 
 }  // namespace
 
+bool IsPngSignature(const unsigned char* data, size_t size)
+{
+  return data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0;
+}
+
+bool IsJpegSignature(const unsigned char* data, size_t size)
+{
+  return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
 bool ProbePicture(const unsigned char* data, size_t size, PICTUREINFO& info)
 {
   if (!data) return false;
   bool read = false;
-  if (IsPng(data, size))
-    read = ReadPng(data, size, &info, nullptr);
-  else if (IsJpeg(data, size))
-    read = ReadJpeg(data, size, &info, nullptr, 0);
+  if (IsPngSignature(data, size)) read = ReadPng(data, size, &info, nullptr);
+  else if (IsJpegSignature(data, size)) read = ReadJpeg(data, size, &info, nullptr, 0);
   return read && info.width > 0 && info.height > 0 && info.width <= kMaxSide && info.height <= kMaxSide;
 }
 

@@ -6,6 +6,9 @@
 #include <d3dx9.h>
 #include <cstddef>
 
+// Far larger than any texture a device makes; keeps the row arithmetic of every reader inside 32 bits.
+const int PICTURE_MAX_SIDE = 16384;
+
 struct PICTUREINFO {
   int width = 0;
   int height = 0;
@@ -13,6 +16,8 @@ struct PICTUREINFO {
   D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_BMP;
 };
 
+bool IsPngSignature(const unsigned char* data, size_t size);
+bool IsJpegSignature(const unsigned char* data, size_t size);
 // True for PNG and JPEG bytes whose header reads; the size and kind go into info.
 bool ProbePicture(const unsigned char* data, size_t size, PICTUREINFO& info);
 // Writes info.height rows of info.width 32-bit pixels (blue, green, red, alpha bytes; opaque

@@ -13,7 +13,7 @@ CSPRITEEFFECT::CSPRITEEFFECT()
 void CSPRITEEFFECT::Start(CTEXTURE* mask)
 {
   // A run broken off half-way gives the sprite its own stages back before the new one saves them.
-  if (m_Phase > PHASE_START && m_Phase < PHASE_FINISHED) PutBack();
+  PutBack();
   m_Mask = mask;
   m_Level = 1.0f;
   m_Phase = PHASE_START;

@@ -14,6 +14,9 @@ public:
   void StartCrossFade(CTEXTURE* mask, DWORD durationMs);
   void StartStepped(CTEXTURE* mask, float step);
   bool Apply(CSPRITE* sprite);
+  // A run broken off: the sprite whose stages and corners it saved gets them back, and the run
+  // forgets that sprite. Nothing else of the record changes.
+  void PutBack();
   bool IsFinished() const { return m_Phase > PHASE_RESTORE; }
   int GetPhase() const { return m_Phase; }
   float GetLevel() const { return m_Level; }
@@ -42,7 +45,6 @@ public:
 
 private:
   void Start(CTEXTURE* mask);
-  void PutBack();
   float Elapsed(DWORD now) const;
 
   CSPRITE* m_Sprite;  // whose stages are saved while a run is under way

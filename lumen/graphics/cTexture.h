@@ -67,6 +67,12 @@ public:
   CPIXELBUFFER& GetPixels() { return m_Pixels; }
   const CSTRING& GetFileName() const { return m_FileName; }
   const CSTRING& GetArchiveName() const { return m_ArchiveName; }
+  // The names of the picture a copy was made from.
+  void SetSourceNames(const CSTRING& file, const CSTRING& archive)
+  {
+    m_FileName = file;
+    m_ArchiveName = archive;
+  }
   bool IsLocked() const { return m_Locked; }
   HRESULT GetResult() const { return m_Status.GetResult(); }
   int GetError() const { return m_Status.GetError(); }

@@ -26,6 +26,8 @@ TEST(BoxListenerChild, DISABLED_ShowsABox)
   MessageBoxA(nullptr, "子の箱", "子", MB_OK);
 }
 
+TEST(BoxListenerChild, DISABLED_EndsWithoutABox) {}
+
 TEST(BoxListenerTest, AnUnexpectedBoxIsAnsweredAndFailsTheTestWithItsText)
 {
   const DWORD start = GetTickCount();
@@ -95,6 +97,16 @@ TEST(BoxListenerTest, AnUnexpectedBoxOfAWatchedChildFailsTheTest)
       "\"子\": 子の箱");
   EXPECT_FALSE(run.box.found);
   EXPECT_TRUE(run.ended);
+}
+
+// A search for the box of a child that ends without one ends with the child, not at its time-out.
+TEST(BoxListenerTest, ASearchEndsWhenTheChildHasEnded)
+{
+  const ChildRun run = RunTestInChild("BoxListenerChild.DISABLED_EndsWithoutABox", "来ない箱", IDOK, 120000);
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_FALSE(run.box.found);
+  EXPECT_TRUE(run.box.processEnded);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ Bytes JpegFile(const Picture& picture, int quality)
   return out;
 }
 
-bool DecodeJpeg(const Bytes& file, Picture& out)
+bool DecodeJpegTo(const Bytes& file, const JpegRows& rowsFor)
 {
   jpeg_decompress_struct info;
   JpegError error;
@@ -204,16 +204,75 @@ bool DecodeJpeg(const Bytes& file, Picture& out)
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
-  out.width = static_cast<int>(info.output_width);
-  out.height = static_cast<int>(info.output_height);
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  int pitch = 0;
+  unsigned char* pixels = rowsFor(static_cast<int>(info.output_width), static_cast<int>(info.output_height), pitch);
+  if (!pixels) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[] = {reinterpret_cast<JSAMPROW>(&out.pixels[static_cast<size_t>(info.output_scanline) * out.width])};
-    jpeg_read_scanlines(&info, rows, 1);
+    JSAMPROW row = pixels + static_cast<ptrdiff_t>(info.output_scanline) * pitch;
+    jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
+}
+
+bool DecodeJpeg(const Bytes& file, Picture& out)
+{
+  return DecodeJpegTo(file, [&](int width, int height, int& pitch) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<size_t>(width) * height);
+    pitch = width * 4;
+    return reinterpret_cast<unsigned char*>(out.pixels.data());
+  });
+}
+
+Bytes DdsFile(const Picture& picture)
+{
+  ByteWriter w;
+  w.Raw("DDS ", 4).I32(124).I32(0x1 | 0x2 | 0x4 | 0x8 | 0x1000).I32(picture.height).I32(picture.width);
+  w.I32(picture.width * 4).I32(0).I32(1);
+  for (int i = 0; i < 11; ++i) w.I32(0);
+  // The pixel format: 32 bytes, RGB with alpha, the A8R8G8B8 masks.
+  w.I32(32).I32(0x40 | 0x1).I32(0).I32(32).I32(0xFF0000).I32(0xFF00).I32(0xFF).I32(static_cast<int32_t>(0xFF000000u));
+  w.I32(0x1000).I32(0).I32(0).I32(0).I32(0);
+  for (DWORD c : picture.pixels) w.I32(static_cast<int32_t>(c));
+  return w.Get();
+}
+
+Bytes TgaFile(const Picture& picture, bool rle)
+{
+  ByteWriter w;
+  w.U8(0).U8(0).U8(rle ? 10 : 2).U16(0).U16(0).U8(0).U16(0).U16(0);
+  // Top-down rows, 8 alpha bits.
+  w.U16(static_cast<uint16_t>(picture.width)).U16(static_cast<uint16_t>(picture.height)).U8(32).U8(0x28);
+  const std::vector<DWORD>& p = picture.pixels;
+  auto pixel = [&](DWORD c) { w.I32(static_cast<int32_t>(c)); };  // blue, green, red, alpha
+  if (!rle) {
+    for (DWORD c : p) pixel(c);
+    return w.Get();
+  }
+  // Runs of equal pixels as one repeated pixel, the rest as raw packets; at most 128 a packet.
+  size_t i = 0;
+  while (i < p.size()) {
+    size_t run = 1;
+    while (i + run < p.size() && run < 128 && p[i + run] == p[i]) ++run;
+    if (run > 1) {
+      w.U8(static_cast<uint8_t>(0x80 | (run - 1)));
+      pixel(p[i]);
+      i += run;
+      continue;
+    }
+    size_t raw = 1;
+    while (i + raw < p.size() && raw < 128 && p[i + raw] != p[i + raw - 1]) ++raw;
+    w.U8(static_cast<uint8_t>(raw - 1));
+    for (size_t k = 0; k < raw; ++k) pixel(p[i + k]);
+    i += raw;
+  }
+  return w.Get();
 }
 
 Bytes OddHeaderBmpFile(const Picture& picture)

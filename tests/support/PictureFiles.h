@@ -1,8 +1,9 @@
 // Pictures for the Direct3D tests: PNG and JPEG files through the decoder libraries' own
-// encoders, a bitmap with an unusual header, and pictures read back off a device.
+// encoders, DDS and TGA files written field by field, a bitmap with an unusual header, and pictures read back off a device.
 #pragma once
 #include <d3d9.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "BackBuffer.h"
@@ -27,6 +28,11 @@ Bytes JpegFile(const Picture& picture, int quality);
 // A 24-bit bitmap whose info header is 44 bytes long: a plain bitmap reader takes it, D3DX does not.
 Bytes OddHeaderBmpFile(const Picture& picture);
 
+// Pictures the platform's decoder reads: an uncompressed A8R8G8B8 DDS of one level, and a 32-bit
+// true-colour TGA stored top-down, with run-length packets when rle is set.
+Bytes DdsFile(const Picture& picture);
+Bytes TgaFile(const Picture& picture, bool rle);
+
 // The bytes of a picture followed by more (a trailer).
 Bytes Joined(Bytes a, const Bytes& b);
 
@@ -43,5 +49,8 @@ std::string Hex(uint32_t v);
 // Decoders: the bare libraries into memory, as the benchmarks compare with.
 bool DecodePng(const Bytes& file, Picture& out);
 bool DecodeJpeg(const Bytes& file, Picture& out);
+// The same JPEG decode into rows that rowsFor(width, height, pitch) hands out (null: refused).
+using JpegRows = std::function<unsigned char*(int width, int height, int& pitch)>;
+bool DecodeJpegTo(const Bytes& file, const JpegRows& rowsFor);
 
 }  // namespace halvotest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 #include "core/cTextUtil.h"
@@ -220,8 +221,16 @@ BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* ca
 {
   const Expecting expecting(processId, caption);
   BoxSeen seen;
+  // A process that has ended shows no box any more: the search stops with it.
+  const bool other = processId != GetCurrentProcessId();
+  const std::unique_ptr<void, decltype(&CloseHandle)> process(
+      other ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr, &CloseHandle);
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
+    if (other && (!process || WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0)) {
+      seen.processEnded = true;
+      return seen;
+    }
     Search s{processId, caption};
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
     if (s.found) {

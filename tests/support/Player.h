@@ -12,10 +12,12 @@ struct BoxSeen {
   bool found = false;
   std::string caption;   // Shift-JIS, as the window holds it
   std::string text;      // the static text of the box (message boxes: the message)
+  bool processEnded = false;  // the search stopped because the process was gone
 };
 
 // Waits up to timeoutMs for a visible dialog-class window (#32770) of the process, whose caption
 // equals `caption` when it is not null, then presses the button with the id (IDOK, IDYES, ...).
+// The search ends as soon as the process (another than this one) has ended.
 BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* caption = nullptr);
 
 // Answers one box on a background thread while the test calls something that shows it.

@@ -187,7 +187,7 @@ int CGDISPRITECOMMAND::GetRenderTarget()
   RequireSystemLock();
   if (!current) return resultCode;
   current->Reset();
-  current->savedTarget = g_GdiGraphics.GetDrawTarget();
+  current->SaveTarget(g_GdiGraphics.GetDrawTarget());
   return resultCode;
 }
 

@@ -59,9 +59,15 @@ protected:
   // The name argument i and the ones after it make, kept past the next formatting.
   const char* FileName(int i);
   void SetBoolResult(bool value);
-  // The picture names of a list file, one a line; the last line counts also without a line feed.
-  // A missing file: bool result false and the report; false ends the statement.
-  bool LoadPictureList(std::vector<std::string>& lines, const char* name);
+  // A picture name of a list file and its line number in the file, counted from 1.
+  struct LISTLINE {
+    int number;
+    std::string name;
+  };
+  // The picture names of a list file, one a line; empty lines are passed over, and the last line
+  // counts also without a line feed. A missing file: bool result false and the report; false
+  // ends the statement.
+  bool LoadPictureList(std::vector<LISTLINE>& lines, const char* name);
   // S's position in its array and the array's element count (0 and 1 for a lone element).
   bool ElementsFrom(int64_t& index, int64_t& count);
   SPRITE_OBJ* ElementAt(int64_t index);

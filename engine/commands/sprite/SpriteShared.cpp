@@ -84,7 +84,7 @@ void CSPRITECOMMANDBASE::RequireSystemLock()
   if (g_SystemLock.load() == 0) StopWithError("%s", kNotSystemLockedMessage);
 }
 
-bool CSPRITECOMMANDBASE::LoadPictureList(std::vector<std::string>& lines, const char* name)
+bool CSPRITECOMMANDBASE::LoadPictureList(std::vector<LISTLINE>& lines, const char* name)
 {
   SetBoolResult(false);
   CSTRING text;
@@ -93,11 +93,11 @@ bool CSPRITECOMMANDBASE::LoadPictureList(std::vector<std::string>& lines, const 
     return false;
   }
   const char* p = text.GetString() ? text.GetString() : "";
-  while (*p) {
+  for (int number = 1; *p; ++number) {
     const char* end = std::strchr(p, '\n');
     std::string line = end ? std::string(p, end) : std::string(p);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
+    if (!line.empty()) lines.push_back(LISTLINE{number, line});
     if (!end) break;
     p = end + 1;
   }
@@ -186,8 +186,12 @@ int CSPRITECOMMANDBASE::GetFrameRect()
   CANIMATION& animation = current->GetAnimation();
   const int count = GetArgCount();
   if (count == 2) {
+    // Appended after what the list holds: scripts gather the frames of several sprites in one list.
     CRECTLIST* list = GetArgRectList(1);
-    if (list) RectListFromFrames(*list, animation, 0, -1, false);
+    if (!list) return resultCode;
+    ANIMEBLTINFO blt;
+    for (int f = 0; f < animation.totalFrame.Get(); ++f)
+      if (animation.bltInfoProperty.Get(&blt, f)) list->Add(blt.offset.left, blt.offset.top, blt.offset.right, blt.offset.bottom);
     return resultCode;
   }
   const int n = GetArgInt(1);
@@ -356,20 +360,20 @@ int CSPRITECOMMANDBASE::LoadList()
 {
   if (!current) return resultCode;
   const std::string listName = FileName(1);
-  std::vector<std::string> lines;
+  std::vector<LISTLINE> lines;
   if (!LoadPictureList(lines, listName.c_str())) return resultCode;
   int64_t index = 0, count = 1;
   if (!ElementsFrom(index, count)) return resultCode;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (const LISTLINE& line : lines) {
     SPRITE_OBJ* element = ElementAt(index);
     // More names than elements is a range error, never a write past the array.
     if (!element) {
-      ReportOrStop(kListTooLongMessage, listName.c_str(), static_cast<int>(i) + 1);
+      ReportOrStop(kListTooLongMessage, listName.c_str(), line.number);
       return resultCode;
     }
     element->Reset();
-    if (!LoadPicture(*element, lines[i].c_str())) {
-      ReportOrStop(kListLineFailedMessage, static_cast<int>(i) + 1, lines[i].c_str());
+    if (!LoadPicture(*element, line.name.c_str())) {
+      ReportOrStop(kListLineFailedMessage, line.number, line.name.c_str());
       continue;
     }
     ++index;
@@ -383,14 +387,8 @@ int CSPRITECOMMANDBASE::LoadImage()
   if (!current) return resultCode;
   const std::string name = FileName(2);
   current->Reset();
-  // Reported like SpriteLoad: a silent failure left the script unable to tell.
-  if (!LoadPictureFile(*current, name.c_str(), GetArgBool(1))) {
-    SetBoolResult(false);
-    ReportLoadFailure(name.c_str(), ShowLoadErrors());
-    return resultCode;
-  }
-  current->SetPosition(0, 0);
-  SetBoolResult(true);
+  // No result and no report: a script tells a failed load by SpriteIsEmpty.
+  if (LoadPictureFile(*current, name.c_str(), GetArgBool(1))) current->SetPosition(0, 0);
   return resultCode;
 }
 

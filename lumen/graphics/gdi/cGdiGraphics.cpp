@@ -15,8 +15,13 @@ CGDIGRAPHICS::CGDIGRAPHICS()
 {
 }
 
-// The full-screen part puts back a desktop mode it changed when it goes.
-CGDIGRAPHICS::~CGDIGRAPHICS() {}
+// The full-screen part puts back a desktop mode it changed when it goes. Sprites that outlive
+// the display at exit then find no target of theirs in it.
+CGDIGRAPHICS::~CGDIGRAPHICS()
+{
+  m_DrawTarget = nullptr;
+  m_BackBuffer = nullptr;
+}
 
 bool CGDIGRAPHICS::Create(HWND window, int width, int height, int frequency)
 {
@@ -66,9 +71,9 @@ bool CGDIGRAPHICS::CreateFillSprite(CGDISPRITE* sprite, int width, int height, u
 bool CGDIGRAPHICS::LoadSprite(CGDISPRITE* sprite, const char* name, const char* pack, const PACK_ENTRY* entry)
 {
   if (!sprite || !sprite->m_Canvas.Load(name, pack, entry)) return false;
-  // A picture without a trailer, or with one that does not fit the sheet, has no frames.
+  // A picture without a trailer has no frames. Cells reaching past the sheet are kept: drawing
+  // reads only the part on the sheet.
   sprite->m_Animation.LoadFromFile(name, pack);
-  sprite->m_Animation.CheckSheet(sprite->GetSoftSpriteWidth(), sprite->GetSoftSpriteHeight());
   sprite->m_FileName = name;
   sprite->m_ArchiveName = pack ? pack : "";
   Bind(sprite);

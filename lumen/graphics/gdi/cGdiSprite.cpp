@@ -72,14 +72,10 @@ void CGDISPRITE::SetSoftSpriteSourceRect(int left, int top, int right, int botto
   TakeRect(rect);
 }
 
-bool CGDISPRITE::SetSoftSpriteScale(float x, float y)
+void CGDISPRITE::SetSoftSpriteScale(float x, float y)
 {
-  // The clipping divides by the scale: a scale of 0 would divide by zero, a negative one turn
-  // the rectangle inside out.
-  if (!(x > 0.0f) || !(y > 0.0f)) return false;
   m_ScaleX = x;
   m_ScaleY = y;
-  return true;
 }
 
 // ---- drawing ----
@@ -104,6 +100,8 @@ bool CGDISPRITE::ChooseAsSet(int targetWidth, int targetHeight, CRECT& dest, CRE
 
 bool CGDISPRITE::ChooseScaled(int targetWidth, int targetHeight, CRECT& dest, CRECT& src) const
 {
+  // Nothing to draw at a scale of 0 or below (nor NaN); the clipping below divides by the scale.
+  if (!(m_ScaleX > 0.0f) || !(m_ScaleY > 0.0f)) return false;
   dest = m_DrawRect;
   dest.ScaleAbout(m_ScaleX, m_ScaleY, m_Centre);
   dest.Offset(m_Position);
@@ -190,4 +188,32 @@ bool CGDISPRITE::CopyImageTo(CGDISPRITE* source, int x, int y, CRECT src)
   ClipPair(dest, src, m_DrawRect);
   ClipPair(dest, src, GetSoftSpriteFullRect());
   return source->Blit(this, dest, src, CEFFECT::TYPE_COPY);
+}
+
+bool CGDISPRITE::CopyFrom(CGDISPRITE& source)
+{
+  if (&source == this) return true;
+  Reset();
+  if (source.IsEmpty()) return true;
+  if (source.HasPicture()) {
+    if (!source.m_Owner->CreateSprite(this, source.GetSoftSpriteWidth(), source.GetSoftSpriteHeight(), 32) ||
+        !CopyImageFrom(&source, CRECT(), CRECT())) {
+      Reset();
+      return false;
+    }
+  } else {
+    source.m_Owner->CreateFillSprite(this, 0, 0, source.m_Color.GetValue());
+  }
+  m_EffectType = source.m_EffectType;
+  m_Color = source.m_Color;
+  m_Position = source.m_Position;
+  m_DrawRect = source.m_DrawRect;
+  m_ScaleX = source.m_ScaleX;
+  m_ScaleY = source.m_ScaleY;
+  m_Centre = source.m_Centre;
+  m_SourceRect = source.m_SourceRect;
+  m_FileName = source.m_FileName;
+  m_ArchiveName = source.m_ArchiveName;
+  if (source.m_Animation.GetCount() > 0) source.m_Animation.CopyFrom(&m_Animation);
+  return true;
 }

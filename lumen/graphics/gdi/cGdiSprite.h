@@ -36,6 +36,10 @@ public:
   // CopyImageTo clips the destination to this sprite's draw rectangle and to both pictures.
   bool CopyImageFrom(CGDISPRITE* source, CRECT dest, CRECT src);
   bool CopyImageTo(CGDISPRITE* source, int x, int y, CRECT src);
+  // This sprite made a copy of source with a 32-bit picture of its own (none for a fill sprite)
+  // and everything else of source's: owner, rectangles, position, scale, centre, colour, effect
+  // type, animation and names. An empty source leaves this sprite reset.
+  bool CopyFrom(CGDISPRITE& source);
 
   void SetSoftSpritePosition(int x, int y)
   {
@@ -55,8 +59,8 @@ public:
   {
     m_SourceRect.Set(left, top, right, bottom);
   }
-  // A scale of 0 or below is refused and the old one kept.
-  bool SetSoftSpriteScale(float x, float y);
+  // Any scale is kept; at 0 or below the whole-picture draw draws nothing.
+  void SetSoftSpriteScale(float x, float y);
   void SetSoftSpriteColor(uint32_t argb) { m_Color = CCOLOR(argb); }
   // Each value cut to its low 8 bits.
   void SetSoftSpriteColorBytes(int alpha, int red, int green, int blue)

@@ -7,6 +7,7 @@
 #include "system/cPack.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cPictureDecoder.h"
+#include "graphics/cPictureHeader.h"
 #include "graphics/cSurface.h"
 #include "graphics/cTexture.h"
 
@@ -239,15 +240,36 @@ TEST_F(TextureTest, DamagedPicturesFailWithoutReadingPastTheirBytes)
   }
 }
 
-TEST_F(TextureTest, ABitmapFallbackThatCannotBeFilledFails)
+TEST_F(TextureTest, ABitmapGoesIntoTexturesTheProgramCannotLock)
 {
-  // A default-pool texture without the dynamic usage cannot be locked: the copy has nowhere to go.
-  const std::string file = File("odd.bmp", halvotest::OddHeaderBmpFile(halvotest::PatternPicture(8, 8, false)));
+  // A default-pool texture without the dynamic usage cannot be locked: it is filled from a
+  // system-memory copy, and read back here the same way.
+  const Picture picture = halvotest::PatternPicture(8, 8, false);
+  const std::string file = File("odd.bmp", halvotest::OddHeaderBmpFile(picture));
   CTEXTURE texture;
-  EXPECT_FALSE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_DEFAULT, 0, D3DFMT_A8R8G8B8));
-  EXPECT_EQ(device_.GetError(), DGERROR_LOCK);
-  EXPECT_TRUE(texture.IsEmpty());
+  ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_DEFAULT, 0, D3DFMT_A8R8G8B8))
+      << "error " << device_.GetError() << " result " << std::hex << device_.GetResult();
+  EXPECT_EQ(device_.GetDisplay().m_Textures.GetCount(), 1);
+  CSURFACE level, copy;
+  ASSERT_TRUE(texture.GetSurfaceLevel(&level, 0));
+  ASSERT_TRUE(device_.CreateOffscreenSurface(&copy, 8, 8, D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
+  ASSERT_TRUE(copy.CopyRect(&level, CRECT(), CRECT(0, 0, 8, 8))) << copy.GetError();
+  ASSERT_TRUE(copy.Lock(CRECT()));
+  Picture got;
+  got.width = got.height = 8;
+  const CPIXELBUFFER& p = copy.GetPixels();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) got.pixels.push_back(reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x]);
+  copy.Unlock();
+  ExpectSamePicture(got, Opaque(picture), 0, true);
+  texture.Release();
   EXPECT_EQ(device_.GetDisplay().m_Textures.GetCount(), 0);
+
+  // A format no lock of the program takes: the copy has nowhere to go, and the load fails.
+  CTEXTURE narrow;
+  EXPECT_FALSE(device_.LoadTexture(&narrow, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_R5G6B5));
+  EXPECT_EQ(device_.GetError(), DGERROR_LOCK);
+  EXPECT_TRUE(narrow.IsEmpty());
 }
 
 TEST_F(TextureTest, CreatedTexturesKeepTheAskedSizeAsTheirImageSize)
@@ -386,6 +408,208 @@ TEST_F(TextureTest, TheBackBufferCopiesIntoATexture)
   ASSERT_TRUE(texture.GetLevelRect().IsEqual(LevelFor(640, 480))) << texture.GetLevelRect().ToString();
   ASSERT_EQ(copy.width, texture.GetLevelRect().Width());
   EXPECT_TRUE(halvotest::NearColour(copy.At(639, 479), 0xFF10E030, 0)) << halvotest::Hex(copy.At(639, 479));
+}
+
+// A texture's level 0 (any pool the program locks, A8R8G8B8 or X8R8G8B8) as 0xAARRGGBB pixels.
+Picture ImagePixels(CTEXTURE& texture)
+{
+  Picture out;
+  const CRECT image = texture.GetImageRect();
+  D3DLOCKED_RECT locked{};
+  const RECT area{0, 0, image.right, image.bottom};
+  if (FAILED(texture.GetInterface()->LockRect(0, &locked, &area, D3DLOCK_READONLY))) return out;
+  out.width = image.right;
+  out.height = image.bottom;
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.pixels.push_back(
+          reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch)[x]);
+  texture.GetInterface()->UnlockRect(0);
+  return out;
+}
+
+// The colours a bitmap of 4 x 3 pixels holds, top row first, as 0xAARRGGBB.
+const uint32_t kBitmapColours[12] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0x80102030, 0x00405060,
+                                     0xFF708090, 0x40A0B0C0, 0xFF000000, 0xFFD0E0F0, 0x20F8F8F8, 0xFF080808};
+
+// What the bitmap's depth keeps of a colour: 16 bits keep the high 5 bits a channel (what the
+// low 3 become is the copy's choice: tolerance 7), 8 bits the palette entry; only a 32-bit bitmap
+// keeps its alpha byte.
+uint32_t KeptBy(int bits, uint32_t argb)
+{
+  if (bits == 32) return argb;
+  if (bits == 16) {
+    auto five = [](uint32_t c) { return c & 0xF8u; };
+    return 0xFF000000u | five(argb >> 16 & 0xFF) << 16 | five(argb >> 8 & 0xFF) << 8 | five(argb & 0xFF);
+  }
+  return 0xFF000000u | (argb & 0xFFFFFFu);
+}
+
+halvotest::Bytes BitmapOf(int bits, bool topDown)
+{
+  halvotest::BmpWriter w(4, 3, bits);
+  std::vector<uint32_t> palette;
+  for (int i = 0; i < 12; ++i) {
+    const uint32_t c = kBitmapColours[i];
+    uint32_t value = c;
+    if (bits == 8) {
+      palette.push_back(c & 0xFFFFFFu);
+      value = static_cast<uint32_t>(i);
+    } else if (bits == 16) {
+      value = (c >> 19 & 0x1F) << 10 | (c >> 11 & 0x1F) << 5 | (c >> 3 & 0x1F);
+    } else if (bits == 24) {
+      value = c & 0xFFFFFFu;
+    }
+    w.Pixel(i % 4, i / 4, value);
+  }
+  if (bits == 8) w.Palette(palette);
+  w.TopDown(topDown);
+  return w.Build();
+}
+
+// Every bitmap is read by the engine's reader, never by the platform's: each depth and row order
+// into both formats the sprite commands ask for, against the colours the test wrote.
+TEST_F(TextureTest, BitmapsOfEveryDepthLoadTheirColours)
+{
+  struct Case {
+    int bits;
+    bool topDown;
+  };
+  const Case cases[] = {{8, false}, {16, false}, {24, false}, {24, true}, {32, false}, {32, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+      SCOPED_TRACE(testing::Message() << c.bits << " bits" << (c.topDown ? " top-down" : "") << " format " << format);
+      const std::string file = File(("depth" + std::to_string(++n) + ".bmp").c_str(), BitmapOf(c.bits, c.topDown));
+      CTEXTURE texture;
+      ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, format))
+          << "error " << device_.GetError();
+      EXPECT_EQ(texture.GetLevelDescription().Format, format);
+      EXPECT_EQ(texture.GetImageInfo().ImageFileFormat, D3DXIFF_BMP);
+      const Picture got = ImagePixels(texture);
+      ASSERT_EQ(got.width, 4);
+      ASSERT_EQ(got.height, 3);
+      for (int i = 0; i < 12; ++i) {
+        const uint32_t want = KeptBy(c.bits, kBitmapColours[i]);
+        EXPECT_TRUE(halvotest::NearColour(got.At(i % 4, i / 4), want, c.bits == 16 ? 7 : 0, format == D3DFMT_A8R8G8B8))
+            << "pixel " << i << ": " << halvotest::Hex(got.At(i % 4, i / 4)) << " against " << halvotest::Hex(want);
+      }
+    }
+  }
+}
+
+// DDS and TGA pictures still go to the platform's decoder once their headers pass.
+TEST_F(TextureTest, DdsAndTgaPicturesLoadThroughThePlatformDecoder)
+{
+  const Picture picture = halvotest::PatternPicture(12, 10, true);
+  Picture runs = halvotest::SolidPicture(40, 6, 0xC0306090);
+  for (int x = 0; x < 40; x += 7) runs.pixels[x] = 0xFF102030;
+  struct Case {
+    const char* what;
+    halvotest::Bytes bytes;
+    const Picture* picture;
+    D3DXIMAGE_FILEFORMAT kind;
+  };
+  const Case cases[] = {
+      {"DDS", halvotest::DdsFile(picture), &picture, D3DXIFF_DDS},
+      {"TGA", halvotest::TgaFile(picture, false), &picture, D3DXIFF_TGA},
+      {"TGA with runs", halvotest::TgaFile(runs, true), &runs, D3DXIFF_TGA},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PICTUREINFO header;
+    ASSERT_TRUE(CheckPictureHeader(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), header));
+    EXPECT_EQ(header.width, c.picture->width);
+    EXPECT_EQ(header.height, c.picture->height);
+    const std::string file = File(("platform" + std::to_string(++n)).c_str(), c.bytes);
+    CTEXTURE texture;
+    ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8))
+        << "error " << device_.GetError() << " result " << std::hex << device_.GetResult();
+    EXPECT_EQ(texture.GetImageInfo().ImageFileFormat, c.kind);
+    ExpectSamePicture(ImagePixels(texture), *c.picture, 0, true);
+  }
+}
+
+// Damaged headers of every kind are refused before the platform's decoder sees the bytes: the
+// checks read nothing past the bytes (they end at a no-access page), and the load fails with the
+// creation code and an empty texture.
+TEST_F(TextureTest, DamagedHeadersAreRefusedBeforeThePlatformDecoder)
+{
+  using halvotest::Bytes;
+  // A 1 x 1 bitmap whose height makes stride x height wrap 32 bits: 58 bytes in all.
+  Bytes wrapped = halvotest::BmpWriter(1, 1, 24).Build();
+  halvotest::PatchI32(wrapped, halvotest::BmpWriter::kHeight, 0x40000000);
+  Bytes wrappedUp = wrapped;
+  halvotest::PatchI32(wrappedUp, halvotest::BmpWriter::kHeight, -0x40000000);
+  const Bytes depth4 = [] {
+    Bytes b = halvotest::BmpWriter(2, 2, 8).Build();
+    b[halvotest::BmpWriter::kBitCount] = 4;
+    return b;
+  }();
+
+  const Picture picture = halvotest::PatternPicture(8, 8, true);
+  const Bytes dds = halvotest::DdsFile(picture);
+  auto ddsWith = [&](size_t at, int32_t value) {
+    Bytes b = dds;
+    halvotest::PatchI32(b, at, value);
+    return b;
+  };
+  // The count of levels is read when the flags say so: an 8 x 8 picture has four.
+  auto levels = [&](int32_t count) {
+    Bytes b = ddsWith(DDSFIELD::AT_FLAGS, 0x21007);
+    halvotest::PatchI32(b, DDSFIELD::AT_MIPMAPS, count);
+    return b;
+  };
+  const Bytes tga = halvotest::TgaFile(picture, false);
+  const Bytes rle = halvotest::TgaFile(halvotest::SolidPicture(8, 8, 0xFF00FF00u), true);
+  Bytes rleOverrun = rle;
+  rleOverrun[TGAFIELD::HEADER_BYTES] = static_cast<char>(0xFF);  // a run of 128 in a picture of 64
+  Bytes mapPastEnd = tga;
+  mapPastEnd[TGAFIELD::AT_MAP_TYPE] = 1;
+  mapPastEnd[TGAFIELD::AT_MAP_LENGTH] = static_cast<char>(0xFF);
+  mapPastEnd[TGAFIELD::AT_MAP_LENGTH + 1] = static_cast<char>(0xFF);
+  mapPastEnd[TGAFIELD::AT_MAP_BITS] = 32;
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"BMP height wrapping 32 bits", wrapped},
+      {"BMP top-down height wrapping 32 bits", wrappedUp},
+      {"BMP of 4 bits", depth4},
+      {"BMP cut after its file header", wrapped.substr(0, 14)},
+      {"DDS cut short of its pixels", dds.substr(0, dds.size() - 1)},
+      {"DDS header only", dds.substr(0, DDSFIELD::HEADER_BYTES)},
+      {"DDS of a huge width", ddsWith(DDSFIELD::AT_WIDTH, 0x7FFFFFFF)},
+      {"DDS of no height", ddsWith(DDSFIELD::AT_HEIGHT, 0)},
+      {"DDS with a wrong header size", ddsWith(DDSFIELD::AT_SIZE, 0x7C7C)},
+      {"DDS with more levels than sizes", levels(9)},
+      {"DDS whose smaller levels are missing", levels(4)},
+      {"DDS cube map", ddsWith(DDSFIELD::AT_CAPS2, 0xFE00)},
+      {"DDS of an unknown kind", ddsWith(DDSFIELD::AT_PF_FLAGS, 0x4)},
+      {"DDS magic alone", dds.substr(0, 4)},
+      {"TGA cut short of its pixels", tga.substr(0, tga.size() - 1)},
+      {"TGA whose colour map runs past the end", mapPastEnd},
+      {"TGA run past the picture", rleOverrun},
+      {"TGA packets cut short", rle.substr(0, rle.size() - 2)},
+      {"bytes of no kind the loader knows", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    halvotest::GUARDEDCOPY guarded(c.bytes);
+    ASSERT_TRUE(guarded.Ok());
+    PICTUREINFO info;
+    EXPECT_FALSE(CheckPictureHeader(guarded.Data(), guarded.Size(), info));
+    const std::string file = File(("header" + std::to_string(++n)).c_str(), c.bytes);
+    CTEXTURE texture;
+    EXPECT_FALSE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
+    EXPECT_EQ(device_.GetError(), DGERROR_CREATE);
+    EXPECT_TRUE(texture.IsEmpty());
+  }
+  EXPECT_EQ(wrapped.size(), 58u);
 }
 
 }  // namespace

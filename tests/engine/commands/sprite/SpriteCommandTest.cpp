@@ -1,10 +1,12 @@
 // Command group 1 as scripts run it: pictures loaded through the picture locator, drawn with
 // blend preset 10 and as numbers, presented, captured and saved; the same script on the GDI
 // display; the box-average reduction.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 #include "ChildProcess.h"
+#include "GdiPixels.h"
 #include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "Player.h"
@@ -17,6 +19,7 @@
 #include "elements/Sprite.h"
 #include "graphics/cBitmap.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "game/Ini.h"
 #include "script/ResultQueue.h"
@@ -249,8 +252,14 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
      [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 0); }},
     {"frame origin", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_ORIGIN, {Spr(0), I(1), G(0), G(1)})},
      [](T& t) { EXPECT_EQ(t.Int(0), 11); EXPECT_EQ(t.Int(1), 12); }},
-    {"frame rects into a list", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), Rl()})},
-     [](T& t) { EXPECT_EQ(t.RectList().GetCount(), 3); }},
+    {"frame rects appended to a list", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), Rl()})},
+     [](T& t) {
+       ASSERT_EQ(t.RectList().GetCount(), 4);
+       EXPECT_EQ(t.RectList().GetRect(0).left, 100) << "what the list held stays first";
+       EXPECT_EQ(t.RectList().GetRect(1).left, 1);
+       EXPECT_EQ(t.RectList().GetRect(3).left, 21);
+     },
+     [](T& t) { t.RectList().Add(100, 100, 110, 110); }},
     {"frame rect into a rect", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(2), Rc(0)})},
      [](T& t) { EXPECT_EQ(t.RectAt(0).left, 21); EXPECT_EQ(t.RectAt(0).bottom, 22 + kCell); }},
     {"frame rect into four ints", {LoadAnim(), Code(CMD_SPRITE_GET_FRAME_RECT, {Spr(0), I(1), G(0), G(1), G(2), G(3)})},
@@ -336,7 +345,6 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
     {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})}, [](T&) { EXPECT_GE(g_ResultQueue.staging.intValue, 0); }},
     {"load by path", {Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(picturePath)})},
      [](T& t) {
-       EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
        EXPECT_FALSE(t.SpriteAt(0).texture.IsEmpty());
        EXPECT_FALSE(t.SpriteAt(0).animated);
      }},
@@ -573,6 +581,256 @@ TEST_F(SpriteStatementTest, ScreenshotWithoutAFolderIsReportedAndDropped)
   EXPECT_NE(box.text.find(kNoScreenshotFolderMessage), std::string::npos) << box.text;
   EXPECT_EQ(Finish(), COMMAND_END);
   EXPECT_FALSE(g_Environment.capture.IsPending());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kGreen = 0xFF00C000u, kBlue = 0xFF0000C0u, kRed = 0xFFFF0000u;
+constexpr int kAt = 40;   // where the pictures of the tests below are drawn
+
+// Solid pictures of two sizes and an opaque mask, for the reveals and the loans.
+class SpritePictureTest : public SpriteStatementTest {
+protected:
+  void SetUp() override
+  {
+    SpriteStatementTest::SetUp();
+    CEFFECT::Initialize();   // as the main window's creation does: texture copies go through the blender
+    SaveImage("green.png", PngFile(SolidPicture(8, 8, kGreen)));
+    SaveImage("halfgreen.png", PngFile(SolidPicture(8, 8, kGreen & 0x80FFFFFFu)));
+    SaveImage("blue.png", PngFile(SolidPicture(16, 16, kBlue)));
+    SaveImage("mask.png", PngFile(SolidPicture(8, 8, 0xFFFFFFFFu)));
+  }
+  // The screen of the back end in use: the Direct3D back buffer or the GDI one.
+  Picture Screen() { return IsGdiDrawingOn() ? lumentest::ReadSoftSprite(g_GdiBackBuffer) : ReadBack(g_DGraphics.GetDevice()); }
+  void ExpectAt(const Picture& screen, int x, int y, uint32_t want)
+  {
+    EXPECT_EQ(Hex(screen.At(x, y) & 0xFFFFFFu), Hex(want & 0xFFFFFFu)) << "at " << x << ", " << y;
+  }
+  static Statement DrawWhole(int i) { return Code(CMD_SPRITE_DRAW, {Spr(i), B(false), B(false), B(false), I(0)}); }
+};
+
+// A reveal given up half-way, by reloading its sprite or resetting the mask's owner, leaves the
+// sprite drawing its own picture with its own blend and corners. Blend 10 copies the picture's
+// colour whatever its alpha: half-transparent pixels show any blending left behind.
+TEST_F(SpritePictureTest, ARevealBrokenOffLeavesTheSpriteItsOwnPicture)
+{
+  StartDirect3D();
+  const std::vector<Statement> halfWay = {
+      Code(CMD_SPRITE_LOAD, {Spr(0), S("halfgreen.png")}), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+      Code(CMD_SPRITE_LOAD, {Spr(1), S("mask.png")}), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100000)}),
+      DrawWhole(0), DrawWhole(0)};
+  const Statement reload[] = {Code(CMD_SPRITE_RESET, {Spr(0)}), Code(CMD_SPRITE_LOAD, {Spr(0), S("blue.png")})};
+  struct CASE {
+    const char* name;
+    std::vector<Statement> then;
+    uint32_t colour;
+    int size;
+  };
+  const CASE cases[] = {
+      {"sprite reset and loaded again", {reload[0], reload[1]}, kBlue, 16},
+      {"reloaded and revealed again at once",
+       {reload[0], reload[1], Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(0)})}, kBlue, 16},
+      // The sprite then shows another's texture: no stage of the reveal may still draw the old one.
+      {"mask's owner reset",
+       {Code(CMD_SPRITE_RESET, {Spr(1)}), Code(CMD_SPRITE_LOAD, {Spr(2), S("blue.png")}),
+        Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(0), Spr(2)}), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)})},
+       kBlue, 8},
+  };
+  int number = 0;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kSpriteArraySize; ++i) SpriteAt(i).Reset();
+    ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
+    std::vector<Statement> statements = halfWay;
+    statements.insert(statements.end(), c.then.begin(), c.then.end());
+    statements.push_back(Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}));
+    statements.push_back(DrawWhole(0));
+    ASSERT_EQ(RunStatements("reveal" + std::to_string(number++), statements), COMMAND_END);
+    const Picture screen = Screen();
+    ExpectAt(screen, kAt, kAt, c.colour);
+    ExpectAt(screen, kAt + c.size - 1, kAt + c.size - 1, c.colour);
+    ExpectAt(screen, kAt + c.size, kAt + c.size, kClearRgb);
+  }
+}
+
+// SpriteSetTextureFrom: a reset of the lender keeps the borrower on the lender's texture, which
+// then shows what the lender loads next.
+TEST_F(SpritePictureTest, AResetLenderKeepsLendingItsTexture)
+{
+  StartDirect3D();
+  ASSERT_EQ(RunStatements("lend", {Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                                   Code(CMD_SPRITE_CREATE, {Spr(2), I(8), I(8), B(false), B(false)}),
+                                   Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(2), Spr(0)}),
+                                   Code(CMD_SPRITE_RESET, {Spr(0)}), Code(CMD_SPRITE_LOAD, {Spr(0), S("blue.png")}),
+                                   Code(CMD_SPRITE_SET_BLEND, {Spr(2), I(BLENDPRESET_COPY)}),
+                                   Code(CMD_SPRITE_SET_POSITION, {Spr(2), I(kAt), I(kAt)}), DrawWhole(2)}),
+            COMMAND_END);
+  EXPECT_EQ(SpriteAt(2).sprite.GetTexture(0), &SpriteAt(0).texture);
+  const Picture screen = Screen();
+  ExpectAt(screen, kAt + 1, kAt + 1, kBlue);
+  ExpectAt(screen, kAt + 6, kAt + 6, kBlue);
+}
+
+// A sprite passed by value to a function is a copy that keeps the file name and, for a sprite
+// without picture, its colour fill: the function draws and names it as the caller would.
+class SpriteCopyTest : public SpritePictureTest {
+protected:
+  void RunCopies()
+  {
+    ScriptWriter callee;
+    const int p = callee.Local(KIND_SPRITE, Decl::Var("p"));
+    const Expr param = {item::Local(KIND_SPRITE, p)};
+    callee.Add(stmt::Function(param));
+    callee.Add(Code(CMD_SPRITE_GET_FILE_NAME, {param}));
+    KeepResult(callee, KIND_STRING, 0);
+    callee.Add(Code(CMD_SPRITE_DRAW, {param, B(false), B(false), B(false), I(0)}));
+    Save("copy.spt", callee);
+    const auto call = [](int i) { return Code(CMD_CALL, {I(1), S("copy.spt"), Spr(i)}); };
+    ASSERT_EQ(RunStatements("copies", {Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                                       Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                       Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}), call(0),
+                                       Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(false)}),
+                                       Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(1), I(-1), I(255), I(255), I(0), I(0)}),
+                                       Code(CMD_SPRITE_SET_POSITION, {Spr(1), I(2 * kAt), I(kAt)}), call(1),
+                                       Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}), call(0)}),
+              COMMAND_END);
+    EXPECT_STREQ(Str(0).GetString(), "green.png");
+    const Picture screen = Screen();
+    ExpectAt(screen, kAt + 7, kAt + 7, kGreen);
+    ExpectAt(screen, 2 * kAt + 7, kAt + 7, kRed);
+    ExpectAt(screen, 2 * kAt + 8, kAt + 8, kClearRgb);
+  }
+};
+
+TEST_F(SpriteCopyTest, ValueCopiesOnDirect3D)
+{
+  StartDirect3D();
+  RunCopies();
+}
+
+TEST_F(SpriteCopyTest, ValueCopiesOnTheGdiDisplay)
+{
+  StartGdi();
+  RunCopies();
+}
+
+// GDI: a function that leaves its own sprite as the drawing target, and another element's saved
+// target, when its script is released after the call: both fall back to the screen.
+TEST_F(SpritePictureTest, ADrawTargetThatGoesWithItsScriptFallsBackToTheScreen)
+{
+  StartGdi();
+  g_SystemLock = 1;
+  ScriptWriter callee;
+  callee.Flags(0, 1, 0);
+  const Expr r = {item::Local(KIND_SPRITE, callee.Local(KIND_SPRITE, Decl::Var("r")))};
+  callee.Add(stmt::Function());
+  callee.Add(Code(CMD_SPRITE_CREATE, {r, I(16), I(16), B(true), B(true)}));
+  callee.Add(Code(CMD_SPRITE_SET_RENDER_TARGET, {r}));
+  callee.Add(Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}));
+  Save("target.spt", callee);
+  ASSERT_EQ(RunStatements("main", {Code(CMD_CALL, {I(1), S("target.spt")})}), COMMAND_END);
+  EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &g_GdiBackBuffer);
+  EXPECT_EQ(SpriteAt(3).savedTarget, &g_GdiBackBuffer);
+  ASSERT_EQ(RunStatements("after", {Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}),
+                                    Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                                    Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                    Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}), DrawWhole(0)}),
+            COMMAND_END);
+  ExpectAt(Screen(), kAt + 3, kAt + 3, kGreen);
+}
+
+// GDI: a cell of the trailer that reaches past the sheet keeps the animation; drawing the frame
+// shows the part on the sheet.
+TEST_F(SpritePictureTest, GdiKeepsAnAnimationWhoseCellLeavesTheSheet)
+{
+  StartGdi();
+  const Picture sheet = PatternPicture(8, 4, false);
+  std::vector<TrailerFrame> frames(2);
+  frames[1].u = 6;   // 4 wide: two columns past the sheet
+  SaveImage("edge.png", Joined(PngFile(sheet), AnimTrailer(4, 4, frames)));
+  ASSERT_EQ(RunStatements("edge", {Code(CMD_SPRITE_LOAD, {Spr(0), S("edge.png")}),
+                                   Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)}),
+                                   Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                   Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}),
+                                   Code(CMD_SPRITE_DRAW, {Spr(0), B(true), B(false), B(true), I(1)})}),
+            COMMAND_END);
+  EXPECT_TRUE(SpriteAt(0).animated);
+  EXPECT_EQ(g_ResultQueue.staging.intValue, 2);
+  const Picture screen = Screen();
+  for (int y = 0; y < 4; ++y) {
+    SCOPED_TRACE(y);
+    ExpectAt(screen, kAt, kAt + y, sheet.At(6, y));
+    ExpectAt(screen, kAt + 1, kAt + y, sheet.At(7, y));
+    ExpectAt(screen, kAt + 2, kAt + y, kClearRgb);
+  }
+}
+
+// GDI: a scale of 0 or below is kept as given and the sprite then draws nothing.
+TEST_F(SpritePictureTest, GdiKeepsAScaleOfZeroOrBelowAndDrawsNothing)
+{
+  StartGdi();
+  const float scales[][2] = {{0.0f, 1.0f}, {1.0f, -2.0f}, {-1.0f, -1.0f}};
+  int number = 0;
+  for (const auto& scale : scales) {
+    SCOPED_TRACE(number);
+    ASSERT_EQ(RunStatements("scale" + std::to_string(number++),
+                            {Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                             Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}),
+                             Code(CMD_SPRITE_SET_SCALE, {Spr(0), F(scale[0]), F(scale[1])}),
+                             Code(CMD_SPRITE_GET_SCALE, {Spr(0), Gf(0), Gf(1)}), DrawWhole(0)}),
+              COMMAND_END);
+    EXPECT_EQ(Float(0), scale[0]);
+    EXPECT_EQ(Float(1), scale[1]);
+    const Picture screen = Screen();
+    for (int d = -8; d < 16; d += 3) ExpectAt(screen, kAt + d, kAt + d, kClearRgb);
+  }
+}
+
+// A list file's report names the picture's own line in the file, empty lines counted.
+TEST_F(SpritePictureTest, AListFileReportNamesTheFilesOwnLine)
+{
+  StartDirect3D();
+  const std::string list = "green.png\r\n\r\n\r\nmissing.png\r\nblue.png\r\n";
+  ASSERT_TRUE(WriteFileBytes(folder_ / "gaps.txt", Bytes(list.begin(), list.end())));
+  // A started game that asks whether to go on: Yes goes on with the next line.
+  g_Ini.startupCompleted = 1;
+  g_Ini.featureFlags.Allocate(CINI::kFeatureAskToContinue + 1, __FILE__, __LINE__);
+  *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = 1;
+  ScriptWriter w;
+  w.Add(Code(CMD_SPRITE_LOAD_LIST, {Spr(0), S("gaps.txt")}));
+  Save("gaps.spt", w);
+  Start("gaps.spt");
+  const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
+  const int result = Finish();
+  g_Ini.startupCompleted = 0;
+  g_Ini.featureFlags.Free();
+  EXPECT_EQ(result, COMMAND_END);
+  ASSERT_TRUE(box.found);
+  char want[256];
+  std::snprintf(want, sizeof want, kListLineFailedMessage, 4, "missing.png");
+  EXPECT_EQ(box.text.rfind(want, 0), 0u) << box.text;
+  EXPECT_FALSE(SpriteAt(1).texture.IsEmpty()) << "blue.png went into the element after green.png";
+}
+
+// SpriteLoadImage of a missing file: no report and no result; the sprite stays empty.
+TEST_F(SpritePictureTest, LoadImageOfAMissingFileSetsNothingAndReportsNothing)
+{
+  for (const bool gdi : {false, true}) {
+    SCOPED_TRACE(gdi ? "GDI" : "Direct3D");
+    if (gdi)
+      StartGdi();
+    else
+      StartDirect3D();
+    ASSERT_EQ(RunStatements(gdi ? "image1" : "image0",
+                            {Code(CMD_SPRITE_IS_EMPTY, {Spr(3)}),
+                             Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(folder_ / "missing.png")})}),
+              COMMAND_END);
+    EXPECT_EQ(g_ResultQueue.staging.boolValue, 1) << "the result of SpriteIsEmpty before it";
+    ASSERT_EQ(RunStatements(gdi ? "empty1" : "empty0", {Code(CMD_SPRITE_IS_EMPTY, {Spr(0)})}), COMMAND_END);
+    EXPECT_EQ(g_ResultQueue.staging.boolValue, 1);
+  }
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
     sprite.SetSoftSpriteSourceRect(0, 0, 0, 0);
     sprite.SetSoftSpriteColor(kDiffuse);
     sprite.SetSoftSpriteEffectType(preset);
-    EXPECT_TRUE(sprite.SetSoftSpriteScale(scale, scale));
+    sprite.SetSoftSpriteScale(scale, scale);
     sprite.SetSoftSpritePosition(x, y);
     EXPECT_TRUE(sprite.Draw(0, CSPRITE::DRAW_AS_SET));
     return lumentest::ReadSoftSprite(back_);

@@ -147,7 +147,7 @@ TEST_F(GdiDisplay, ScaledSpriteGrowsAboutItsCentreAndIsClipped)
   CGDISPRITE sprite;
   Load(sprite, Write("a.bmp", PatternBmp(100, 100, 32)));
   EXPECT_EQ(sprite.GetEffectType(), CEFFECT::TYPE_ALPHA) << "32 bits blend by their alpha";
-  ASSERT_TRUE(sprite.SetSoftSpriteScale(2.0f, 2.0f));
+  sprite.SetSoftSpriteScale(2.0f, 2.0f);
   // (-50, -50, 150, 150) before clipping: the pixels from (25, 25) on, each twice as large.
   ASSERT_TRUE(sprite.Draw(0, CSPRITEENUMS::DRAW_AS_SET));
   ExpectScreen([](int x, int y) {
@@ -315,10 +315,10 @@ TEST_F(GdiDisplay, DrawsGoIntoTheDrawTargetAndPresentShowsTheBackBuffer)
 TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
 {
   std::vector<TrailerFrame> frames(1);
-  frames[0].u = 64;  // past the 64-pixel sheet: the trailer does not fit it
+  frames[0].u = 64;  // past the 64-pixel sheet
   CGDISPRITE badSheet;
   Load(badSheet, Write("badsheet.bmp", PatternBmp(64, 32, 24) + AnimTrailer(32, 32, frames)));
-  EXPECT_EQ(badSheet.GetAnimation().totalFrame.Get(), 0) << "a cell outside the sheet loads no frames";
+  EXPECT_EQ(badSheet.GetAnimation().totalFrame.Get(), 1) << "the frames are kept; drawing reads only the sheet";
 
   const std::string picture = Write("a.bmp", PatternBmp(100, 100, 24));
   struct Case {
@@ -363,8 +363,18 @@ TEST_F(GdiDisplay, BadRectanglesAndCellsDrawNothingAndFail)
          s.SetSoftSpritePosition(-100, -100);
          return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
        }},
+      {"scale 0",
+       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
+         s.SetSoftSpriteScale(0.0f, 1.0f);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
+       }},
+      {"negative scale",
+       [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
+         s.SetSoftSpriteScale(1.0f, -2.0f);
+         return s.Draw(0, CSPRITEENUMS::DRAW_AS_SET);
+       }},
       {"frame of a picture without frames", [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) { return s.Draw(0, 0); }},
-      {"frame of a sheet whose trailer does not fit it",
+      {"frame whose cell lies wholly outside the sheet",
        [&badSheet](CGDIGRAPHICS&, CGDISPRITE&, CGDISPRITE&) { return badSheet.Draw(0, 0); }},
       {"cell added wholly outside the sheet",
        [](CGDIGRAPHICS&, CGDISPRITE& s, CGDISPRITE&) {
@@ -453,10 +463,10 @@ TEST_F(GdiDisplay, CopiesClipToBothPicturesAndScaleIsNeverZero)
   ASSERT_TRUE(into.CopyImageFrom(&source, CRECT(0, 0, 48, 48), CRECT(0, 0, 24, 24)));
   EXPECT_TRUE(Matches(ReadSoftSprite(into), [](int x, int y) { return PatternColour(x / 2, y / 2); }));
 
-  EXPECT_FALSE(source.SetSoftSpriteScale(0.0f, 1.0f));
-  EXPECT_FALSE(source.SetSoftSpriteScale(1.0f, -2.0f));
-  EXPECT_EQ(source.GetScaleX(), 1.0f);
-  EXPECT_EQ(source.GetScaleY(), 1.0f);
+  // A scale of 0 or below is kept as given (the sprite then draws nothing).
+  source.SetSoftSpriteScale(0.0f, -2.0f);
+  EXPECT_EQ(source.GetScaleX(), 0.0f);
+  EXPECT_EQ(source.GetScaleY(), -2.0f);
 }
 
 TEST_F(GdiDisplay, ResetEmptiesTheSpriteButKeepsItsTypeAndColour)
