@@ -8,6 +8,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
+#include "commands/scrollbar/ScrollBarScript.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/text/TextCommand.h"
@@ -38,6 +39,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
   {GROUP_CURSOR, &g_MouseCursorCommand},
+  {GROUP_SCROLLBAR, &g_ScrollBarScript},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "bridge/InputEvents.h"
 #include "commands/cursor/CursorCodes.h"
 #include "commands/input/InputCodes.h"
+#include "commands/scrollbar/ScrollBarCodes.h"
 #include "script/Variable.h"
 
 using namespace halvotest;
@@ -80,6 +81,7 @@ GameBuilder InputGame(const ScriptWriter& main)
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   for (int i = 0; i < kInts; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
   game.global.globals.Add(KIND_INPUT, Decl::Var("in"));
+  game.global.globals.Add(KIND_BOOL, Decl::Var("held"));
   ScriptWriter idle;
   idle.Add(stmt::Function());
   idle.Add(Count(G_PASSES));
@@ -589,6 +591,50 @@ TEST_F(InputCommandTest, MouseMoveToArrivesOverItsTime)
   EXPECT_EQ(placed.x, 40);
   EXPECT_EQ(placed.y, 50);
   CloseAndQuit(process_, window);
+}
+
+// The script tells its bar what the left button does: held now, and a click just ended.
+TEST_F(InputCommandTest, AScrollBarFollowsARealDragAndStepsOnAClickBesideTheThumb)
+{
+  const Expr held = {item::Global(KIND_BOOL, 0)};
+  ScriptWriter s;
+  Prologue(s);
+  // Track 100..400 at y 100..120, thumb 20 wide: travel 280; maximum 100, step 10, value 50.
+  s.Add(stmt::Code(CMD_SCROLLBAR_DEFINE, {Int(0), Int(100), Int(100), Int(400), Int(120), Int(20), Int(20), Int(100),
+                                          Int(10), {item::Float(50.0f)}, {item::Bool(false)}, {item::Bool(true)}}));
+  std::vector<Statement> body;
+  body.push_back(stmt::Code(CMD_INPUT_TEST_CLICK_DOWN, {In(), Int(kInputLeftButton)}));
+  body.push_back(stmt::Code(CMD_PUSH_RESULT));
+  body.push_back(stmt::Evaluate({item::Global(KIND_BOOL, 0), item::Result(KIND_BOOL), item::Op(OP_ASSIGN)}));
+  // The click is an int: 1 for a click.
+  constexpr int kClicked = 4;
+  body.push_back(Assign(kClicked, Int(0)));
+  SetIf(body, stmt::Code(CMD_INPUT_TEST_CLICK_EDGE, {In(), Int(kInputLeftButton)}), kClicked);
+  body.push_back(stmt::Code(CMD_SCROLLBAR_UPDATE, {Int(0), G(kClicked), held}));
+  for (const Statement& st : Loop(body)) s.Add(st);
+  s.Add(stmt::Code(CMD_SCROLLBAR_GET_THUMB, {Int(0), G(G_A), G(G_TAKEN)}));
+  s.Add(stmt::Code(CMD_SCROLLBAR_GET_VALUE, {Int(0)}));
+  Keep(s, KIND_FLOAT, G_B);
+  AddReport(s);
+  HWND window = Start(InputGame(s));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(PointAt(window, 250, 110));  // on the thumb, 240..260
+  Go(window);
+  lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(3 * kHoldMs);
+  for (int x = 300; x <= 750; x += 50) {
+    PointAt(window, x, 110);
+    Sleep(30);
+  }
+  Sleep(kHoldMs);
+  lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
+  Sleep(kHoldMs);
+  // Left of the thumb, now at 380..400: one step down, 90, which puts the thumb at 100 + 252.
+  ASSERT_TRUE(PointAt(window, 150, 110));
+  Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  Sleep(kHoldMs);
+  StopLoop(window);
+  EXPECT_EQ(Report(window), "0 352 90");
 }
 
 }  // namespace
