@@ -1,5 +1,6 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "commands/button/ButtonScript.h"
 #include "commands/cursor/CursorCommand.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
@@ -39,6 +40,7 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
   {GROUP_CURSOR, &g_MouseCursorCommand},
+  {GROUP_BUTTON, &g_ButtonScript},
   {GROUP_SCROLLBAR, &g_ScrollBarScript},
 };
 
