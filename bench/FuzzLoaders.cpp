@@ -329,6 +329,20 @@ std::vector<Bytes> SampleBitmaps()
   BmpWriter r565(3, 3, 16);
   r565.Masks(0xF800, 0x7E0, 0x1F);
   out.push_back(r565.Build());
+  // Packed rows of 1 and 4 bits, and run-length streams with every kind of escape.
+  for (int bits : {1, 4}) {
+    for (bool topDown : {false, true}) {
+      BmpWriter w(11, 4, bits);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 11; ++x) w.Pixel(x, y, static_cast<uint32_t>(x * 7 + y * 3) & ((1u << bits) - 1));
+      if (bits == 4 && topDown) w.Palette({0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+      out.push_back(w.TopDown(topDown).Build());
+    }
+  }
+  const Bytes rle8("\x03\x01\x00\x03\x02\x03\x04\x00\x00\x00\x06\x05\x00\x00\x00\x02\x02\x01\x02\x06\x00\x01", 22);
+  out.push_back(BmpWriter(6, 4, 8).Palette({0x102030, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF}).Rle(rle8).Build());
+  const Bytes rle4("\x05\x12\x02\x34\x00\x00\x00\x05\x56\x78\x90\x00\x02\xAB\x00\x00\x00\x02\x03\x00\x03\xCD\x00\x01", 24);
+  out.push_back(BmpWriter(7, 3, 4).Rle(rle4).Build());
   return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include "core/cClock.h"
+#include "host/EngineParts.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
@@ -27,6 +28,7 @@ inline unsigned __stdcall Body(void* argument)
 // The milliseconds the run took; negative when the script thread did not start.
 inline double RunOnScriptThread(CSCRIPT* script)
 {
+  RegisterEngineParts();
   RUN run{script, 0.0};
   g_CallStack.depth = -1;
   if (!g_ScriptThread.Start(Body, &run)) return -1.0;

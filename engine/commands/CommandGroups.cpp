@@ -51,3 +51,10 @@ void RegisterCommandGroups()
   for (const GROUPENTRY& g : kCommandGroupList) g_CommandTable[g.group] = g.command;
   RegisterSpriteCommands();
 }
+
+bool AreCommandGroupsRegistered()
+{
+  for (const GROUPENTRY& g : kCommandGroupList)
+    if (g_CommandTable[g.group] != g.command) return false;
+  return true;
+}

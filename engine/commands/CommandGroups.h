@@ -4,3 +4,5 @@
 // Puts every group of the list into the dispatch table; the entries of groups not built yet
 // stay as they are.
 void RegisterCommandGroups();
+// Whether every group of the list is in the dispatch table.
+bool AreCommandGroupsRegistered();

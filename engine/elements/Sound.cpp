@@ -22,6 +22,13 @@ void SOUND::KillFade()
   if (timer) g_SoundTimers->Kill(timer);
 }
 
+void SOUND::Release()
+{
+  // A reload (a voice too) or a release ends the fade before the buffer goes.
+  KillFade();
+  COGGSOUND::Release();
+}
+
 void SOUND::Reset()
 {
   KillFade();
@@ -107,9 +114,12 @@ void SOUND::FadeTick()
   const bool done = StepFade(fadeVolume, fadeStep, fadeIn != 0, target);
   SetVolume(static_cast<int>(fadeVolume));
   if (!done) return;
-  // From inside its own tick the kill only makes sure no further tick comes.
-  KillFade();
+  // From inside its own tick the kill only makes sure no further tick comes. The id is cleared
+  // last: a script that sees the fade over may release the sound at once.
+  uint32_t timer = fadeTimer.load();
+  g_SoundTimers->Kill(timer);
   EndFade();
+  fadeTimer.compare_exchange_strong(timer, 0);
 }
 
 void SoundFadeTimerProc(void* user)

@@ -2,9 +2,10 @@
 // volume (-1: the global volume of its kind) and its kind (sound effect or voice). Also the
 // switches and global volumes of the sound variables and the walks over every loaded one.
 //
-// A fade runs on a periodic sound timer (100 ms) beside the script thread. Every stop, reset or
-// release of the element kills that timer synchronously first, so no tick touches a buffer that
-// is being stopped or released.
+// A fade runs on a periodic sound timer (100 ms) beside the script thread. Every stop, reset,
+// reload or release of the element kills that timer synchronously first, so no tick touches a
+// buffer that is being stopped or released; the last tick clears the timer id only once it has
+// stopped the sound and set its volume.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -28,6 +29,8 @@ struct SOUND : public COGGSOUND {
   int32_t volume = -1;                  // -1 = the global volume of its kind
   int32_t kind = KIND_EFFECT;
 
+  // Ends a running fade, then releases the buffer: every reload releases first.
+  void Release() override;
   // Fade state and flags 0, own volume -1, buffer released; kind and file name stay.
   void Reset();
   // Does nothing without a buffer; otherwise each step whose switch is set. A stop or release

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <objbase.h>
 #include "script/Debugger.h"
+#include "host/EngineParts.h"
 #include "game/Environment.h"
 #include "game/Ini.h"
 #include "bridge/InputEvents.h"
@@ -70,6 +71,7 @@ void PushInput(INPUTEVENTKIND kind, int code, LPARAM position = 0)
 int RunGame(HINSTANCE instance)
 {
   LogStartupStep(STARTUP_ENTRY);
+  RegisterEngineParts();
   COMGUARD com;
   // The software effects learn once, before anything draws, which routines the processor runs.
   CEFFECT::Initialize();

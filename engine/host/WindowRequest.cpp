@@ -1,6 +1,7 @@
 #include "host/WindowRequest.h"
 #include <cstdio>
 #include "script/Debugger.h"
+#include "host/EngineParts.h"
 #include "game/Environment.h"
 #include "game/ErrorReport.h"
 #include "game/Ini.h"
@@ -86,6 +87,7 @@ void StartScriptThread()
 {
   g_ScriptThread.waitFlag = 1;
   g_Ini.Initialize();
+  ReportUnsetEngineHooks();
   if (g_Ini.anotherInstance) {
     g_MainWindow.SendMessage(WM_DESTROY, 0, 0);
   } else {

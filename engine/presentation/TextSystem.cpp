@@ -91,6 +91,10 @@ CTEXTSYSTEM::CTEXTSYSTEM()
 {
   Reset();
   FillLineBreakLists(renderer);
+}
+
+void RegisterTextSystemHooks()
+{
   g_TextLineStep = StepTextLine;
   g_FontGoneHook = ForgetFontHook;
   g_SoundGoneHook = ForgetSoundHook;
@@ -99,6 +103,7 @@ CTEXTSYSTEM::CTEXTSYSTEM()
 
 CTEXTSYSTEM::~CTEXTSYSTEM()
 {
+  // The hooks go with the text system: elements destroyed after it must not reach it.
   g_TextLineStep = nullptr;
   g_FontGoneHook = nullptr;
   g_SoundGoneHook = nullptr;

@@ -136,6 +136,10 @@ private:
 
 extern CTEXTSYSTEM g_TextSystem;
 
+// The text system's hooks into the interpreter and the elements: the text statement's step and
+// what the text system forgets when a font, a sound or a script goes (RegisterEngineParts).
+void RegisterTextSystemHooks();
+
 // The message text's line-break character lists into a renderer: the characters after which
 // wrapped lines are indented, and those that never begin a line.
 void FillLineBreakLists(CFONTRENDERER& renderer);

@@ -7,7 +7,6 @@
 #include "script/Debugger.h"
 #include "game/ErrorReport.h"
 #include "script/FastStatement.h"
-#include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "script/Script.h"
 #include "core/cClock.h"
@@ -159,10 +158,11 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (!statement || CDEBUGGER::IsNoBreakStatement(statement->code)) return;
   g_DebugStepping = 1;
   // The window thread shows the debugger and fills its views; this thread touches no window.
+  // A refresh asked for while the views are being filled is served after them, not dropped.
+  d.treeRefreshRequest = 0;
   CWINDOWREQUEST pause(REQUEST_DEBUGPAUSE);
   pause.argument = kDebugPauseBegin;
   g_RequestChannel.Send(pause);
-  d.treeRefreshRequest = 0;
   // The UI thread ends the pause (its run command wakes this wait); a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
     if (d.treeRefreshRequest.exchange(0)) {
@@ -213,7 +213,6 @@ CSCRIPT* GetEndCallRunning()
 int RunScript(CSCRIPT* script)
 {
   ProfilerEnter(script);
-  if (!g_CommandTable[GROUP_GLOBAL]) RegisterCommandGroups();
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
     ReportOrStop("%s", kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);

@@ -18,7 +18,7 @@ constexpr int64_t kLargestBuffer = DSBSIZE_MAX;
 
 COGGSOUND::COGGSOUND()
     : m_Decoder{}, m_DataStart(nullptr), m_DataSize(0), m_ReadPosition(nullptr), m_SizeCopy(0), m_OwnsData(false),
-      m_DecoderOpen(false)
+      m_DecoderOpen(false), m_Damaged(false)
 {
   m_Error.SetClassName("COGGSOUND");
 }
@@ -62,6 +62,7 @@ bool COGGSOUND::OpenDecoder()
     return false;
   }
   m_DecoderOpen = true;
+  m_Damaged = false;
   return true;
 }
 
@@ -70,6 +71,29 @@ void COGGSOUND::CloseDecoder()
   if (m_DecoderOpen) ov_clear(&m_Decoder);
   std::memset(&m_Decoder, 0, sizeof m_Decoder);
   m_DecoderOpen = false;
+  m_Damaged = false;
+}
+
+bool COGGSOUND::Reopen()
+{
+  // A decoder that met damage is not trusted to seek: it starts over as at the first open.
+  if (m_DecoderOpen) ov_clear(&m_Decoder);
+  std::memset(&m_Decoder, 0, sizeof m_Decoder);
+  m_DecoderOpen = false;
+  m_Damaged = false;
+  m_ReadPosition = m_DataStart;
+  if (!m_DataStart || ov_open_callbacks(this, &m_Decoder, nullptr, 0, kMemoryCallbacks) != 0) {
+    std::memset(&m_Decoder, 0, sizeof m_Decoder);
+    return false;
+  }
+  m_DecoderOpen = true;
+  return true;
+}
+
+void COGGSOUND::Rewind()
+{
+  if (m_Damaged) Reopen();
+  else if (m_DecoderOpen) ov_pcm_seek(&m_Decoder, 0);
 }
 
 int COGGSOUND::GetStreamRate() const
@@ -97,12 +121,14 @@ int64_t COGGSOUND::CountFrames()
   std::vector<char> scratch(kDecodeChunk);
   int64_t bytes = 0;
   int section = 0;
+  long n;
   for (;;) {
-    const long n = ov_read(&m_Decoder, scratch.data(), kDecodeChunk, 0, kBytesPerSample, 1, &section);
+    n = ov_read(&m_Decoder, scratch.data(), kDecodeChunk, 0, kBytesPerSample, 1, &section);
     if (n <= 0 || bytes > kLargestBuffer) break;   // the end, or damage: what came so far counts
     bytes += n;
   }
-  ov_raw_seek(&m_Decoder, 0);
+  if (n < 0) Reopen();
+  else ov_raw_seek(&m_Decoder, 0);
   return bytes / frameBytes;
 }
 
@@ -115,7 +141,10 @@ bool COGGSOUND::DecodeIntoLock(bool loop)
   const uint32_t frameBytes = static_cast<uint32_t>(std::max(GetStreamChannels(), 1)) * kBytesPerSample;
   int section = 0;
   bool sinceRewind = true;   // sound came since the last rewind (a stream that never yields ends)
-  bool ok = m_DecoderOpen, ended = !m_DecoderOpen;
+  // Past damage the decoder is never driven on: only a rewind starts it again.
+  if (m_DecoderOpen && m_Damaged && loop) Reopen();
+  const bool ok = m_DecoderOpen;
+  bool ended = !ok || m_Damaged;
   for (int r = 0; r < 2; ++r) {
     unsigned char* at = regions[r];
     uint32_t left = at ? sizes[r] : 0;
@@ -123,11 +152,11 @@ bool COGGSOUND::DecodeIntoLock(bool loop)
     while (!ended && left >= frameBytes) {
       const int want = static_cast<int>(std::min<uint32_t>(left, kDecodeChunk));
       const long n = ov_read(&m_Decoder, reinterpret_cast<char*>(at), want, 0, kBytesPerSample, 1, &section);
-      if (n < 0) {
-        ok = false;
-        ended = true;
-      } else if (n == 0) {
-        if (!loop || !sinceRewind || ov_raw_seek(&m_Decoder, 0) != 0) ended = true;
+      if (n <= 0) {
+        // Damaged data ends the piece as its end does: the rest is silent, or a loop starts over.
+        if (n < 0) m_Damaged = true;
+        const bool again = loop && sinceRewind && (m_Damaged ? Reopen() : ov_raw_seek(&m_Decoder, 0) == 0);
+        if (!again) ended = true;
         sinceRewind = false;
       } else {
         sinceRewind = true;

@@ -35,8 +35,15 @@ public:
 
   // Length of the opened stream in sample frames, decoder back at the start; 0 without a stream.
   int64_t CountFrames();
+  // The decoder back at the start, ready again after damage.
+  void Rewind();
+  // The decoder opened afresh over the same data (kept when libvorbisfile refuses it: the
+  // decoder then stays closed); false then.
+  bool Reopen();
   // Fills the current lock with decoded sound; the rest stays silent at the end of the stream
-  // unless loop wraps it to the start. False when nothing is locked or the decoder failed.
+  // unless loop wraps it to the start. Damaged data counts as the end: what follows it is never
+  // decoded (libvorbis is not driven on through it) until a rewind. False when nothing is locked
+  // or no decoder is open.
   bool DecodeIntoLock(bool loop);
 
   // The data-source callbacks; the source is the sound object.
@@ -53,4 +60,5 @@ protected:
   int32_t m_SizeCopy;
   bool m_OwnsData;
   bool m_DecoderOpen;
+  bool m_Damaged;   // the decoder met damage since the last rewind
 };

@@ -3,15 +3,11 @@
 #include <cstring>
 #include "audio/cSoundTimer.h"
 
-namespace {
-// Longest wait of a stop for a tick that is already running: a refill takes milliseconds.
-const DWORD kBusyWaitMs = 2000;
-}
-
 void WaitWhileBusy(const std::atomic<bool>& busy)
 {
-  const DWORD started = GetTickCount();
-  while (busy.load() && GetTickCount() - started < kBusyWaitMs) Sleep(0);
+  // A refill takes milliseconds, unless its disk is slow: then the stop waits for it all the
+  // same, since the refill still reads into the buffers.
+  for (int spins = 0; busy.load(); ++spins) Sleep(spins < 1000 ? 0 : 1);
 }
 
 void OggStreamTimerProc(void* user)
@@ -26,7 +22,7 @@ void WaveStreamTimerProc(void* user)
 
 // ---- COGGSTREAM ----
 
-COGGSTREAM::COGGSTREAM() : m_FirstHalf(0), m_SecondHalf(0), m_Busy(false), m_RefillTimer(0)
+COGGSTREAM::COGGSTREAM() : m_Busy(false), m_FirstHalf(0), m_SecondHalf(0), m_RefillTimer(0)
 {
   m_Error.SetClassName("COGGSTREAM");
 }
@@ -56,7 +52,7 @@ bool COGGSTREAM::Start(int state)
   if (!m_RefillTimer) {
     // Without refills the buffer would repeat its four seconds: it is stopped instead.
     StopAndRewind();
-    ov_pcm_seek(&m_Decoder, 0);
+    Rewind();
     m_State = STATE_STOPPED;
     return Fail(CDSOUNDBUFFERERROR::ERR_TIMER_CREATE);
   }
@@ -72,7 +68,7 @@ bool COGGSTREAM::Stop()
   m_RefillTimer = 0;
   WaitWhileBusy(m_Busy);
   CDSOUNDBUFFER::Stop();
-  if (m_DecoderOpen) ov_pcm_seek(&m_Decoder, 0);
+  Rewind();
   return true;
 }
 
@@ -119,8 +115,8 @@ void COGGSTREAM::Refill()
 // ---- CDWAVESTREAM ----
 
 CDWAVESTREAM::CDWAVESTREAM()
-    : m_RefillTimer(0), m_LastWrite(0), m_NextWrite(0), m_DataStart(0), m_DataEnd(0), m_ReadPosition(0),
-      m_HalfSize(0), m_Busy(false)
+    : m_Busy(false), m_RefillTimer(0), m_LastWrite(0), m_NextWrite(0), m_DataStart(0), m_DataEnd(0),
+      m_ReadPosition(0), m_HalfSize(0), m_FrameBytes(1)
 {
   m_Error.SetClassName("CDWAVESTREAM");
   m_SourceFile = "";
@@ -135,9 +131,13 @@ bool CDWAVESTREAM::Prepare(const CWAVEFILE& header, const char* source)
     return false;
   }
   m_HalfSize = static_cast<int32_t>(std::min<DWORD>(f->nAvgBytesPerSec, 0x3FFFFFFF));
+  m_FrameBytes = std::max<int32_t>(f->nBlockAlign, 1);
   m_ReadBuffer.assign(m_HalfSize, 0);
   m_DataStart = header.GetHeaderSize();
-  m_DataEnd = m_DataStart + static_cast<int32_t>(header.GetSampleBytes());
+  // Only whole frames: a loop that went on after a part frame would play every later pass
+  // shifted by it.
+  const uint32_t whole = header.GetSampleBytes() - header.GetSampleBytes() % static_cast<uint32_t>(m_FrameBytes);
+  m_DataEnd = m_DataStart + static_cast<int32_t>(whole);
   m_SourceFile = source;
   ResetPositions();
   return true;
@@ -204,17 +204,17 @@ void CDWAVESTREAM::Release()
   m_ReadBuffer.shrink_to_fit();
   m_SourceFile = "";
   m_DataStart = m_DataEnd = m_HalfSize = 0;
+  m_FrameBytes = 1;
   ResetPositions();
   CDSOUNDBUFFER::Release();
 }
 
 void CDWAVESTREAM::OnTimer()
 {
-  if (!m_Buffer || !m_RefillTimer) return;
   bool expected = false;
   if (!m_Busy.compare_exchange_strong(expected, true)) return;
   DWORD c = 0;
-  if (SUCCEEDED(m_Buffer->GetCurrentPosition(&c, nullptr))) {
+  if (m_Buffer && m_RefillTimer && SUCCEEDED(m_Buffer->GetCurrentPosition(&c, nullptr))) {
     const DWORD last = static_cast<DWORD>(m_LastWrite), next = static_cast<DWORD>(m_NextWrite);
     const bool inside = next > last ? last < c && c < next : (last < c && c < m_Caps.dwBufferBytes) || (0 < c && c < next);
     if (inside) FillNextHalf();
@@ -240,6 +240,7 @@ bool CDWAVESTREAM::FillNextHalf()
     int got = 0;
     if (m_Reader.Seek(0, m_ReadPosition) == m_ReadPosition) got = m_Reader.Read(m_ReadBuffer.data(), n);
     m_Reader.Close();
+    if (got > 0) got -= got % m_FrameBytes;   // what follows stays on the frame grid
     if (got <= 0) return false;   // a file that shrank: the next tick tries again
     m_ReadPosition += n;
     if (!Lock(static_cast<uint32_t>(m_NextWrite), static_cast<uint32_t>(got))) return false;

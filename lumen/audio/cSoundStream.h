@@ -5,8 +5,9 @@
 // after the data it plays silence until it is stopped.
 //
 // The refill timers run beside the script thread. Stop and Release kill the timer synchronously
-// (cSoundTimer.h) and then wait, bounded, until the callback's busy flag is clear, so no refill
-// touches the buffer after a stop has begun.
+// (cSoundTimer.h) and then wait until the callback's busy flag is clear, so no refill touches the
+// buffer after a stop has begun; however long a refill takes, nothing it reads or writes is
+// rewound or freed under it.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -34,12 +35,14 @@ public:
   uint32_t GetRefillTimer() const { return m_RefillTimer; }
   bool IsFirstHalfLast() const { return m_FirstHalf != 0; }
 
+protected:
+  std::atomic<bool> m_Busy;
+
 private:
   bool Start(int state);
 
   uint8_t m_FirstHalf;
   uint8_t m_SecondHalf;
-  std::atomic<bool> m_Busy;
   uint32_t m_RefillTimer;
 };
 
@@ -72,6 +75,9 @@ public:
   int GetHalfSize() const { return m_HalfSize; }
   const CSTRING& GetSourceFile() const { return m_SourceFile; }
 
+protected:
+  std::atomic<bool> m_Busy;
+
 private:
   bool Start(int state);
   void ResetPositions();
@@ -85,13 +91,13 @@ private:
   int32_t m_DataEnd;
   int32_t m_ReadPosition;
   int32_t m_HalfSize;
+  int32_t m_FrameBytes;   // the format's block align
   CSTRING m_SourceFile;
-  std::atomic<bool> m_Busy;
   std::vector<unsigned char> m_ReadBuffer;
   CEASYFILE m_Reader;
 };
 
 void OggStreamTimerProc(void* user);
 void WaveStreamTimerProc(void* user);
-// Bounded wait of a stop for a running timer callback.
+// The wait of a stop or release until a running refill has ended.
 void WaitWhileBusy(const std::atomic<bool>& busy);

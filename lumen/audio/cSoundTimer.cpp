@@ -1,6 +1,7 @@
 #include "audio/cSoundTimer.h"
 #include <windows.h>
 #include <mmsystem.h>
+#include <limits>
 
 CMMSOUNDTIMERS g_MultimediaSoundTimers;
 CSOUNDTIMERS* g_SoundTimers = &g_MultimediaSoundTimers;
@@ -113,20 +114,22 @@ uint32_t CMMSOUNDTIMERS::Start(uint32_t periodMs, SOUNDTIMERPROC proc, void* use
 
 void CMMSOUNDTIMERS::Kill(uint32_t id)
 {
-  UINT mm;
+  UINT mm = 0;
+  bool own = false;
   {
     GUARD g;
     SLOT* s = Find(id);
-    if (!s || s->dead) return;
-    s->dead = true;
-    mm = s->mmId;
-    if (s->running && s->thread == GetCurrentThreadId()) {
-      // From inside its own callback: the slot retires when the callback returns.
-      timeKillEvent(mm);
-      return;
+    if (!s) return;
+    if (!s->dead) {
+      s->dead = true;
+      mm = s->mmId;
     }
+    // From inside its own callback: the slot retires when the callback returns.
+    own = s->running && s->thread == GetCurrentThreadId();
   }
-  timeKillEvent(mm);
+  if (mm) timeKillEvent(mm);
+  if (own) return;
+  // Also when the timer already killed itself: its callback may still be ending the fade.
   const DWORD started = GetTickCount();
   for (;;) {
     {
@@ -146,6 +149,8 @@ void CMMSOUNDTIMERS::Kill(uint32_t id)
 
 float FadeStepPerTick(float target, int durationMs, int tickMs)
 {
+  // No time (also toward volume 0, which would be 0/0): the first tick ends the fade.
+  if (durationMs <= 0) return std::numeric_limits<float>::infinity();
   return target / static_cast<float>(durationMs) * static_cast<float>(tickMs);
 }
 

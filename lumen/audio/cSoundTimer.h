@@ -3,7 +3,8 @@
 //
 // Kill is synchronous: when it returns, no callback of that timer runs or will run, unless Kill is
 // called from inside that timer's own callback (a fade ending itself), where it only makes sure
-// that no further tick comes. Its wait for a running callback is bounded.
+// that no further tick comes; from any other thread it waits for that callback too, even once the
+// timer has killed itself. Its wait for a running callback is bounded.
 #pragma once
 #include <cstdint>
 
@@ -30,7 +31,7 @@ extern CMMSOUNDTIMERS g_MultimediaSoundTimers;
 extern CSOUNDTIMERS* g_SoundTimers;
 
 // Fades on the 0..127 volume scale, one step per tick: the change per tick for a fade to target
-// over durationMs (infinite for 0: the first tick ends it), and one tick up to target or down to
+// over durationMs (infinite for 0 or less: the first tick ends it), and one tick up to target or down to
 // 0; true when the tick reached that end (the volume is then exactly there).
 float FadeStepPerTick(float target, int durationMs, int tickMs);
 bool StepFade(float& volume, float step, bool in, float target);

@@ -5,6 +5,7 @@
 #include <vector>
 #include "system/cFile.h"
 #include "system/cPack.h"
+#include "graphics/cPictureDecoder.h"
 #include "graphics/gdi/cEffect.h"
 
 namespace {
@@ -29,13 +30,86 @@ struct LAYOUT {
   int bitsPerPixel = 0;
   bool bitfields = false;
   uint32_t masks[4] = {};  // red, green, blue, alpha
-  int palette = 0;         // colour-table entries (8 bits only)
+  int palette = 0;         // colour-table entries (8 bits and fewer)
+  int fileBits = 0;        // the depth stored in the file: 1 and 4 bits are read as 8
+  uint32_t compression = BI_RGB;
+  size_t streamBytes = 0;  // RLE: the bytes of the stream after offBits
   size_t tableOffset = 0;  // colour table or masks
   size_t offBits = 0;
   int bytesPerRow = 0, stride = 0;
 };
 
-long long StrideOf(int bitsPerPixel, long long width) { return ((bitsPerPixel / 8) * width + 3) / 4 * 4; }
+long long StrideOf(int bitsPerPixel, long long width) { return (bitsPerPixel * width + 31) / 32 * 4; }
+
+// True when the stored rows (or the stream) have to be read into a new 8-bit block.
+bool NeedsExpansion(const LAYOUT& l) { return l.fileBits < 8 || l.compression == BI_RLE8 || l.compression == BI_RLE4; }
+
+// The escapes of a run-length stream, after a zero count byte.
+enum { RLE_END_OF_LINE = 0, RLE_END_OF_BITMAP = 1, RLE_DELTA = 2 };
+
+// Reads the rows of a 1- or 4-bit picture, or its RLE8/RLE4 stream, as one palette index a byte
+// into rows stride bytes apart, bottom row first (dst all zero beforehand; null: only checks).
+// Every read stays inside the stream and every write inside the picture: a run, a delta or an
+// end of line past the rows, or a stream that ends before its end-of-bitmap, is damaged data.
+bool ExpandRows(const unsigned char* src, size_t size, const LAYOUT& l, unsigned char* dst)
+{
+  const int w = l.width, h = l.height;
+  auto put = [&](int x, int y, unsigned char index) {
+    if (dst) dst[static_cast<size_t>(y) * l.stride + x] = index;
+  };
+  if (l.compression == BI_RGB) {
+    const size_t fileStride = static_cast<size_t>(StrideOf(l.fileBits, w));
+    const int perByte = 8 / l.fileBits;
+    const unsigned mask = (1u << l.fileBits) - 1;
+    if (!dst) return true;  // the size of the rows was checked with the header
+    for (int row = 0; row < h; ++row) {
+      const unsigned char* in = src + fileStride * static_cast<size_t>(row);
+      const int y = l.topDown ? h - 1 - row : row;
+      for (int x = 0; x < w; ++x) {
+        const int shift = 8 - l.fileBits * (x % perByte + 1);
+        put(x, y, static_cast<unsigned char>(in[x / perByte] >> shift & mask));
+      }
+    }
+    return true;
+  }
+  const bool four = l.compression == BI_RLE4;
+  size_t at = 0;
+  int x = 0, y = 0;
+  for (;;) {
+    if (size - at < 2) return false;
+    const int count = src[at], value = src[at + 1];
+    at += 2;
+    if (count > 0) {
+      // A run: one index, or for RLE4 two indices by turns.
+      if (y >= h || count > w - x) return false;
+      for (int i = 0; i < count; ++i, ++x)
+        put(x, y, static_cast<unsigned char>(four ? (i % 2 ? value & 0xF : value >> 4) : value));
+    } else if (value == RLE_END_OF_LINE) {
+      if (y >= h) return false;
+      x = 0;
+      ++y;
+    } else if (value == RLE_END_OF_BITMAP) {
+      return true;
+    } else if (value == RLE_DELTA) {
+      if (size - at < 2) return false;
+      const int dx = src[at], dy = src[at + 1];
+      at += 2;
+      if (dx > w - x || dy >= h - y) return false;
+      x += dx;
+      y += dy;
+    } else {
+      // Literal indices, padded to a whole 16-bit word.
+      const size_t bytes = four ? (static_cast<size_t>(value) + 1) / 2 : static_cast<size_t>(value);
+      const size_t padded = (bytes + 1) / 2 * 2;
+      if (y >= h || value > w - x || size - at < padded) return false;
+      for (int i = 0; i < value; ++i, ++x) {
+        const unsigned char b = src[at + (four ? i / 2 : i)];
+        put(x, y, static_cast<unsigned char>(four ? (i % 2 ? b & 0xF : b >> 4) : b));
+      }
+      at += padded;
+    }
+  }
+}
 
 // A channel mask must be one run of at most 8 bits inside the pixel; masks must not overlap.
 bool MasksSound(const uint32_t* masks, int count, int bitsPerPixel)
@@ -73,15 +147,25 @@ int Check(const unsigned char* p, size_t size, bool needPixels, LAYOUT& out)
 
   if (infoSize < BMP_INFOHEADER_BYTES || infoSize > size - BMP_FILEHEADER_BYTES) return CERRORCODE::ERR_INVALID_VALUE;
   if (width <= 0 || height == 0 || height == INT_MIN) return CERRORCODE::ERR_INVALID_VALUE;
-  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return CERRORCODE::ERR_INVALID_VALUE;
-  if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bits == 16 || bits == 32))) {
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return CERRORCODE::ERR_INVALID_VALUE;
+  const bool rle = (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
+  if (compression != BI_RGB && !rle && !(compression == BI_BITFIELDS && (bits == 16 || bits == 32))) {
+    return CERRORCODE::ERR_INVALID_VALUE;
+  }
+  // Run-length pictures are stored bottom-up only.
+  if (rle && height < 0) return CERRORCODE::ERR_INVALID_VALUE;
+  // A few bytes of runs or packed bits may announce a picture far larger than themselves: pictures
+  // read into a block of their own keep to the sides every picture reader allows.
+  if ((rle || bits < 8) && (width > PICTURE_MAX_SIDE || height > PICTURE_MAX_SIDE || height < -PICTURE_MAX_SIDE)) {
     return CERRORCODE::ERR_INVALID_VALUE;
   }
   out = LAYOUT();
   out.width = width;
   out.height = height < 0 ? -height : height;
   out.topDown = height < 0;
-  out.bitsPerPixel = bits;
+  out.bitsPerPixel = bits < 8 ? 8 : bits;
+  out.fileBits = bits;
+  out.compression = compression;
   out.tableOffset = BMP_FILEHEADER_BYTES + static_cast<size_t>(infoSize);
   out.offBits = offBits;
 
@@ -97,18 +181,56 @@ int Check(const unsigned char* p, size_t size, bool needPixels, LAYOUT& out)
     out.bitfields = true;
     if (!MasksSound(out.masks, 4, bits)) return CERRORCODE::ERR_INVALID_VALUE;
   }
-  if (bits == 8) {
-    out.palette = clrUsed == 0 || clrUsed > BMP_MAX_PALETTE ? BMP_MAX_PALETTE : static_cast<int>(clrUsed);
+  if (bits <= 8) {
+    const uint32_t entries = 1u << bits;
+    out.palette = clrUsed == 0 || clrUsed > entries ? static_cast<int>(entries) : static_cast<int>(clrUsed);
     headersEnd += 4 * static_cast<size_t>(out.palette);
   }
   if (offBits < headersEnd || offBits > size) return CERRORCODE::ERR_INVALID_VALUE;
 
-  const long long bytesPerRow = static_cast<long long>(bits / 8) * width;
-  const long long stride = StrideOf(bits, width);
+  // The rows as held in memory: 1 and 4 bits become one index a byte.
+  const long long bytesPerRow = static_cast<long long>(out.bitsPerPixel / 8) * width;
+  const long long stride = StrideOf(out.bitsPerPixel, width);
   if (stride > kMaxRowBytes || stride * out.height > kMaxRowBytes) return CERRORCODE::ERR_INVALID_VALUE;
   out.bytesPerRow = static_cast<int>(bytesPerRow);
   out.stride = static_cast<int>(stride);
-  if (needPixels && static_cast<unsigned long long>(stride * out.height) > size - offBits) {
+  if (!needPixels) return CERRORCODE::ERR_NONE;
+  if (rle) {
+    // The stream is what biSizeImage says, or the rest of the file when it says nothing.
+    const uint32_t sizeImage = ReadU32(p + BMPFIELD::AT_SIZE_IMAGE);
+    if (sizeImage > size - offBits) return CERRORCODE::ERR_INVALID_VALUE;
+    out.streamBytes = sizeImage ? sizeImage : size - offBits;
+    if (!ExpandRows(p + offBits, out.streamBytes, out, nullptr)) return CERRORCODE::ERR_INVALID_VALUE;
+    return CERRORCODE::ERR_NONE;
+  }
+  const long long fileStride = StrideOf(bits, width);
+  if (static_cast<unsigned long long>(fileStride * out.height) > size - offBits) return CERRORCODE::ERR_INVALID_VALUE;
+  return CERRORCODE::ERR_NONE;
+}
+
+// 1- and 4-bit rows and RLE streams become an 8-bit block of the same palette, which every user
+// of a bitmap reads; the source bytes are left as they are.
+int Expand(const unsigned char* image, size_t size, const LAYOUT& l, unsigned char*& block, size_t& blockSize)
+{
+  const size_t table = 4 * static_cast<size_t>(l.palette);
+  const size_t rows = static_cast<size_t>(l.stride) * static_cast<size_t>(l.height);
+  blockSize = BMP_HEADER_BYTES + table + rows;
+  block = static_cast<unsigned char*>(std::calloc(blockSize, 1));
+  if (!block) return CERRORCODE::ERR_MEMORY_ALLOCATION;
+  std::memcpy(block, image, BMP_HEADER_BYTES);
+  std::memcpy(block + BMP_HEADER_BYTES, image + l.tableOffset, table);
+  WriteInt32LE(block + BMPFIELD::AT_FILE_SIZE, static_cast<int>(blockSize));
+  WriteInt32LE(block + BMPFIELD::AT_OFF_BITS, static_cast<int>(blockSize - rows));
+  WriteInt32LE(block + BMPFIELD::AT_INFO_SIZE, BMP_INFOHEADER_BYTES);
+  WriteInt32LE(block + BMPFIELD::AT_HEIGHT, l.height);
+  WriteU16(block + BMPFIELD::AT_BIT_COUNT, 8);
+  WriteInt32LE(block + BMPFIELD::AT_COMPRESSION, BI_RGB);
+  WriteInt32LE(block + BMPFIELD::AT_SIZE_IMAGE, 0);
+  WriteInt32LE(block + BMPFIELD::AT_CLR_USED, l.palette == BMP_MAX_PALETTE ? 0 : l.palette);
+  const size_t stream = l.compression == BI_RGB ? size - l.offBits : l.streamBytes;
+  if (!ExpandRows(image + l.offBits, stream, l, block + blockSize - rows)) {
+    std::free(block);
+    block = nullptr;
     return CERRORCODE::ERR_INVALID_VALUE;
   }
   return CERRORCODE::ERR_NONE;
@@ -123,7 +245,8 @@ void SwapRows(unsigned char* a, unsigned char* b, size_t n)
 
 }  // namespace
 
-CBITMAP::CBITMAP() : m_ColourKey(0), m_LastResult(0), m_Image(nullptr), m_ImageSize(0), m_Locked(false)
+CBITMAP::CBITMAP()
+    : m_ColourKey(0), m_LastResult(0), m_Image(nullptr), m_Source(nullptr), m_ImageSize(0), m_Locked(false)
 {
   m_Error.SetClassName("CBITMAP");
   Clear();
@@ -133,6 +256,9 @@ CBITMAP::~CBITMAP() { Clear(); }
 
 void CBITMAP::Forget()
 {
+  // A block read from the lent bytes is the bitmap's own.
+  if (m_Source) std::free(m_Image);
+  m_Source = nullptr;
   m_Image = nullptr;
   m_ImageSize = 0;
   m_Info = nullptr;
@@ -146,7 +272,10 @@ void CBITMAP::Forget()
 
 void CBITMAP::Clear()
 {
+  std::free(m_Source);
+  m_Source = nullptr;
   std::free(m_Image);
+  m_Image = nullptr;
   Forget();
   m_ColourKey = 0;
   m_ColourKeyPattern = 0;
@@ -182,6 +311,15 @@ bool CBITMAP::ParseBlock(unsigned char* image, size_t size, bool needPixels)
   bmpcheck::LAYOUT l;
   const int code = bmpcheck::Check(image, size, needPixels, l);
   if (code != ERR_NONE) return Fail(code);
+  if (needPixels && bmpcheck::NeedsExpansion(l)) {
+    size_t blockSize = 0;
+    unsigned char* block = nullptr;
+    const int expanded = bmpcheck::Expand(image, size, l, block, blockSize);
+    if (expanded != ERR_NONE) return Fail(expanded);
+    TakeLayout(block, blockSize, true);
+    m_Source = image;
+    return true;
+  }
   if (l.topDown) {
     // Rows of a top-down picture are put in the bottom-up order every user of the block expects.
     if (needPixels) {

@@ -5,7 +5,8 @@
 //
 // File layout (little-endian): "BM", bfSize, two reserved words, bfOffBits; a BITMAPINFOHEADER
 // (biSize 40); 8 bits: the colour table, 16 bits: the masks 0x7C00, 0x3E0, 0x1F (BI_BITFIELDS);
-// then stride x height bytes of rows, each padded to a multiple of 4. Every number of a header read
+// then stride x height bytes of rows, each padded to a multiple of 4. Files of 1 and 4 bits and
+// RLE8/RLE4 files are read into an 8-bit block of the same palette. Every number of a header read
 // from outside is checked against the size of the bytes in one place (cBitmap.cpp) before a pixel
 // is touched.
 #pragma once
@@ -57,7 +58,8 @@ public:
   // size goes into width and height. Nothing is adopted or changed.
   static bool CheckHeader(const unsigned char* image, size_t size, int& width, int& height);
   // Adopts the size bytes at image (a malloc block, freed by Clear unless Forget came first) and
-  // reads it as a bitmap. A top-down picture is turned bottom-up in place.
+  // reads it as a bitmap. A top-down picture is turned bottom-up in place; 1- and 4-bit and RLE
+  // pictures are read into a block of the bitmap's own, the adopted bytes left as they are.
   bool LoadFromMemory(unsigned char* image, size_t size);
   // The rectangle's pixels (all zero: the whole picture) in the pixel buffer. Rectangles that are
   // empty, inverted or reach outside the picture are refused.
@@ -120,6 +122,7 @@ private:
   int32_t m_LastResult;
   CERROR m_Error;
   unsigned char* m_Image;
+  unsigned char* m_Source;  // the adopted bytes when m_Image is a block read from them
   size_t m_ImageSize;
   BITMAPINFO* m_Info;
   RGBQUAD* m_ColorTable;

@@ -425,6 +425,24 @@ TEST_F(HostTest, OverrideScriptWinsOverTheArchiveMember)
 
 namespace {
 
+// A debug build of a game checks at start-up that every engine part is registered: none is
+// reported, and the game whose start script returns ends on its own with exit code 0.
+TEST_F(HostTest, DebugBuildFindsEveryEnginePartRegistered)
+{
+  GameBuilder game = MinimalGame(false);
+  game.global.debugFlag = 1;
+  game.Script("main.spt", ReturningScript());
+  ASSERT_TRUE(Install(game));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder_.Path()));
+  ASSERT_TRUE(process.WaitForExit());
+  EXPECT_EQ(process.ExitCode(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
 // The bundled sample game, as the README's run command starts it, written by its own writer into
 // a folder of its own.
 TEST_F(HostTest, SampleGameOpensItsWindowAndEndsWhenClosed)

@@ -79,7 +79,10 @@ TEST(PictureLoadTest, DamagedHeadersOfEveryKindAreReportedOneByOne)
   Bytes dds = DdsFile(picture);
   PatchI32(dds, DDSFIELD::AT_WIDTH, 0x7FFFFFFF);
   const Bytes tga = TgaFile(picture, true);
+  // A run of five in a row of four.
+  const Bytes rle = BmpWriter(4, 2, 8).Rle(Bytes("\x05\x01\x00\x01", 4)).Build();
   const std::vector<std::pair<std::string, Bytes>> pictures = {
+      {"bad.bmp", rle},
       {"bad.png", png},
       {"bad.jpg", jpeg},
       {"bad.dds", dds},
@@ -101,10 +104,33 @@ TEST(PictureLoadTest, DamagedHeadersOfEveryKindAreReportedOneByOne)
   ASSERT_TRUE(Answer(process, "done", IDOK).found);
   HWND window = process.WaitForWindow();
   ASSERT_NE(window, nullptr);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(process, "確認", IDYES).found);
-  ASSERT_TRUE(process.WaitForExit());
-  EXPECT_EQ(process.ExitCode(), 0u);
+  CloseAndQuit(process, window);
+}
+
+// Pictures of 1 and 4 bits and run-length pictures load with no report: the game runs straight
+// on to its message.
+TEST(PictureLoadTest, LowDepthAndRunLengthBitmapsLoad)
+{
+  BmpWriter one(9, 3, 1), four(5, 3, 4);
+  for (int x = 0; x < 5; ++x) {
+    one.Pixel(x, 1, 1);
+    four.Pixel(x, 2, static_cast<uint32_t>(x));
+  }
+  one.Palette({0x000000, 0xFFFFFF});
+  const std::vector<std::pair<std::string, Bytes>> pictures = {
+      {"one.bmp", one.Build()},
+      {"four.bmp", four.TopDown().Build()},
+      {"rle8.bmp", BmpWriter(4, 2, 8).Rle(Bytes("\x04\x01\x00\x00\x00\x02\x01\x00\x02\x02\x00\x01", 12)).Build()},
+      {"rle4.bmp", BmpWriter(4, 2, 4).Rle(Bytes("\x04\x12\x00\x00\x00\x03\x34\x50\x00\x01", 10)).Build()},
+  };
+  TempFolder folder("lowdepth");
+  ASSERT_TRUE(LoadingGame(pictures, false).WriteTo(folder.Path()));
+  GameProcess process;
+  ASSERT_TRUE(process.Start(folder.Path()));
+  ASSERT_TRUE(Answer(process, "done", IDOK).found);
+  HWND window = process.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  CloseAndQuit(process, window);
 }
 
 }  // namespace

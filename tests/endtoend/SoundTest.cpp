@@ -156,6 +156,37 @@ float PeakOf(const std::vector<float>& e, size_t from, size_t n)
   return p;
 }
 
+// The game of the script (the statements added to it) and the files, run by halvo.exe to its
+// end: the envelope of what it played.
+std::vector<float> Heard(ScriptWriter main, const std::vector<Statement>& statements,
+                         const std::vector<std::pair<std::string, Bytes>>& files)
+{
+  TempFolder folder("sndgame");
+  CaptureTo capture(folder, "capture.raw");
+  if (!capture.Active()) {
+    ADD_FAILURE() << "the harness's ALSA configuration cannot be taken over";
+    return {};
+  }
+  for (const Statement& s : statements) main.Add(s);
+  GameBuilder game = SoundGame(main);
+  for (const auto& f : files) game.File(f.first, f.second);
+  GameProcess process;
+  if (!game.WriteTo(folder.Path()) || !process.Start(folder.Path()) || !process.WaitForExit(60000)) {
+    ADD_FAILURE() << "the game did not run to its end";
+    return {};
+  }
+  return capture.Envelope();
+}
+
+// The runs, for the failure messages: [first window + length, peak].
+std::string Describe(const std::vector<std::pair<size_t, size_t>>& runs, const std::vector<float>& e)
+{
+  std::string seen;
+  for (const auto& r : runs) seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
+                                     std::to_string(PeakOf(e, r.first, r.second)) + "]";
+  return seen;
+}
+
 }  // namespace
 
 TEST(SoundGame, StartsWhateverDsdrvInfSays)
@@ -185,16 +216,13 @@ TEST(SoundGame, StartsWhateverDsdrvInfSays)
 
 TEST(SoundGame, WhatTheGameSoundsLike)
 {
-  TempFolder folder("sndgame");
-  CaptureTo capture(folder, "capture.raw");
-  ASSERT_TRUE(capture.Active()) << "the harness's ALSA configuration cannot be taken over";
   const int peak = 12000;
   // A second of 440 Hz, and a 4.5 s stream whose 1980 whole cycles loop without a seam.
   const Bytes tone = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100, 2, 44100, 440, peak));
   const Bytes bgm = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100 * 9 / 2, 2, 44100, 440, peak));
   ScriptWriter main;
   main.Local(KIND_SOUND, Decl::Array("se", {1}));
-  for (const Statement& s : std::vector<Statement>{
+  const std::vector<float> e = Heard(main, {
          stmt::Function(),
          Wait(500),
          Call(CMD_SOUND_LOAD, {Se(0), S("tone.wav")}),
@@ -206,22 +234,11 @@ TEST(SoundGame, WhatTheGameSoundsLike)
          Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), Wait(1700),
          Call(CMD_STREAM_PLAY, {S("bgm.wav")}), Wait(7000),
          Call(CMD_STREAM_STOP_ALL), Wait(800),
-         stmt::Return()}) {
-    main.Add(s);
-  }
-  GameBuilder game = SoundGame(main);
-  game.File("tone.wav", tone).File("bgm.wav", bgm);
-  ASSERT_TRUE(game.WriteTo(folder.Path()));
-  GameProcess process;
-  ASSERT_TRUE(process.Start(folder.Path()));
-  ASSERT_TRUE(process.WaitForExit(60000));
-  const std::vector<float> e = capture.Envelope();
+         stmt::Return()}, {{"tone.wav", tone}, {"bgm.wav", bgm}});
   ASSERT_GT(e.size(), 1000u) << "nothing was captured";
   const float full = peak / 32768.0f;
   const auto runs = LoudRuns(e, 0.004f);
-  std::string seen;
-  for (const auto& r : runs) seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
-                                     std::to_string(PeakOf(e, r.first, r.second)) + "]";
+  const std::string seen = Describe(runs, e);
   ASSERT_EQ(runs.size(), 4u) << seen;
   // The effect, heard for its second at the file's peak.
   EXPECT_NEAR(runs[0].second, 100, 6) << seen;
@@ -247,4 +264,51 @@ TEST(SoundGame, WhatTheGameSoundsLike)
   EXPECT_GT(runs[3].second, 450u + 50u) << seen;
   EXPECT_NEAR(PeakOf(e, runs[3].first, runs[3].second), full, full * 0.05) << seen;
   EXPECT_LT(PeakOf(e, runs[3].first + runs[3].second, 60), 0.004f);
+}
+
+TEST(SoundGame, AnOggStreamAndACrossFadeAsHeard)
+{
+  // Two looping Ogg pieces of whole cycles, the second 9.5 dB quieter than the first.
+  const int loud = 12000, quiet = 4000;
+  const Bytes first = EncodeOgg(ToneSamples16(44100 * 3, 2, 44100, 440, loud), 2, 44100, 0.5f);
+  const Bytes second = EncodeOgg(ToneSamples16(44100 * 3, 2, 44100, 440, quiet), 2, 44100, 0.5f);
+  const std::vector<float> e = Heard(ScriptWriter(), {
+         stmt::Function(),
+         Wait(500),
+         Call(CMD_STREAM_PLAY, {S("first.ogg")}), Wait(4000),   // past the end of the piece
+         Call(CMD_STREAM_CROSS_FADE, {I(1000), S("second.ogg")}), Wait(4000),
+         Call(CMD_STREAM_STOP_ALL), Wait(800),
+         stmt::Return()}, {{"first.ogg", first}, {"second.ogg", second}});
+  ASSERT_GT(e.size(), 1000u) << "nothing was captured";
+  const auto runs = LoudRuns(e, 0.004f);
+  const std::string seen = Describe(runs, e);
+  // One run of music: the cross-fade never falls silent, the stop does.
+  ASSERT_EQ(runs.size(), 1u) << seen;
+  const size_t from = runs[0].first, n = runs[0].second;
+  ASSERT_GT(n, 400u) << seen;
+  const float loudLevel = loud / 32768.0f, quietLevel = quiet / 32768.0f;
+  // The first piece at its own level all along, its loop included; the second at its own at the end.
+  for (size_t block = from + 10; block + 50 <= from + n * 4 / 10; block += 50) {
+    EXPECT_NEAR(PeakOf(e, block, 50), loudLevel, loudLevel * 0.1f) << block << seen;
+  }
+  EXPECT_NEAR(PeakOf(e, from + n - 60, 50), quietLevel, quietLevel * 0.15f) << seen;
+  // In between, step by step, the first piece fades out while the second fades in: the level
+  // falls to its lowest (never silent: one run) and rises from there to the second piece's.
+  size_t fall = from + n * 4 / 10;
+  while (fall < from + n && e[fall] > loudLevel * 0.9f) ++fall;
+  ASSERT_LT(fall, from + n - 60) << seen;
+  std::vector<float> blocks;
+  std::string shape;
+  for (size_t block = fall; block + 20 <= from + n - 60; block += 20) {
+    blocks.push_back(PeakOf(e, block, 20));
+    shape += " " + std::to_string(blocks.back());
+  }
+  const size_t lowest = static_cast<size_t>(std::min_element(blocks.begin(), blocks.end()) - blocks.begin());
+  EXPECT_LT(blocks[lowest], quietLevel * 0.9f) << shape;
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    if (i <= lowest) EXPECT_LE(blocks[i], blocks[i - 1] * 1.05f) << i << shape;
+    else EXPECT_GE(blocks[i], blocks[i - 1] * 0.95f) << i << shape;
+  }
+  EXPECT_GT(lowest, 2u) << "the fade out has steps" << shape;
+  EXPECT_LT(PeakOf(e, from + n, 60), 0.004f) << seen;
 }

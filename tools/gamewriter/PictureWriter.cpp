@@ -6,7 +6,14 @@ BmpWriter::BmpWriter(int width, int height, int bits)
     : width_(width), height_(height), bits_(bits), pixels_(static_cast<size_t>(width) * height, 0)
 {
   bitfields_ = bits == 16;
-  if (bits == 8) palette_.assign(256, 0);
+  if (bits <= 8) palette_.assign(static_cast<size_t>(1) << bits, 0);
+}
+
+BmpWriter& BmpWriter::Rle(const Bytes& stream)
+{
+  rle_ = true;
+  stream_ = stream;
+  return *this;
 }
 
 BmpWriter& BmpWriter::Pixel(int x, int y, uint32_t value)
@@ -39,28 +46,41 @@ BmpWriter& BmpWriter::Masks(uint32_t red, uint32_t green, uint32_t blue)
 Bytes BmpWriter::Build() const
 {
   const int stride = Stride(width_, bits_);
-  const size_t table = bits_ == 8 ? 4 * palette_.size() : bitfields_ ? 12 : 0;
-  const size_t offBits = 54 + table;
-  const size_t total = offBits + static_cast<size_t>(stride) * height_;
+  const bool indexed = bits_ <= 8;
+  const size_t table = indexed ? 4 * palette_.size() : bitfields_ ? 12 : 0;
+  const size_t offBits = kHeaderBytes + table;
+  const size_t rows = rle_ ? stream_.size() : static_cast<size_t>(stride) * height_;
+  const size_t total = offBits + rows;
+  const int32_t compression = rle_ ? (bits_ == 8 ? 1 : 2) : bitfields_ ? 3 : 0;
+  const size_t fullTable = static_cast<size_t>(1) << (indexed ? bits_ : 0);
   ByteWriter w;
   w.U8('B').U8('M').I32(static_cast<int32_t>(total)).U16(0).U16(0).I32(static_cast<int32_t>(offBits));
   w.I32(40).I32(width_).I32(topDown_ ? -height_ : height_).U16(1).U16(static_cast<uint16_t>(bits_));
-  w.I32(bitfields_ ? 3 : 0).I32(0).I32(2835).I32(2835);
-  w.I32(bits_ == 8 && palette_.size() != 256 ? static_cast<int32_t>(palette_.size()) : 0).I32(0);
-  if (bits_ == 8) {
+  w.I32(compression).I32(rle_ ? static_cast<int32_t>(rows) : 0).I32(2835).I32(2835);
+  w.I32(indexed && palette_.size() != fullTable ? static_cast<int32_t>(palette_.size()) : 0).I32(0);
+  if (indexed) {
     for (uint32_t c : palette_) w.U8(c & 0xFF).U8(c >> 8 & 0xFF).U8(c >> 16 & 0xFF).U8(0);
   } else if (bitfields_) {
     for (uint32_t m : masks_) w.I32(static_cast<int32_t>(m));
   }
+  if (rle_) {
+    w.Raw(stream_);
+    return w.Get();
+  }
   for (int row = 0; row < height_; ++row) {
     const int y = topDown_ ? row : height_ - 1 - row;  // the picture's row stored at this place
-    int written = 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(stride), 0);
     for (int x = 0; x < width_; ++x) {
       const uint32_t v = pixels_[static_cast<size_t>(y) * width_ + x];
-      for (int b = 0; b < bits_ / 8; ++b) w.U8(static_cast<uint8_t>(v >> (8 * b)));
-      written += bits_ / 8;
+      if (bits_ < 8) {
+        // The leftmost pixel in the highest bits of its byte.
+        const int bit = x * bits_;
+        bytes[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>((v & ((1u << bits_) - 1)) << (8 - bits_ - bit % 8));
+      } else {
+        for (int b = 0; b < bits_ / 8; ++b) bytes[static_cast<size_t>(x * (bits_ / 8) + b)] = static_cast<uint8_t>(v >> (8 * b));
+      }
     }
-    for (; written < stride; ++written) w.U8(0);
+    for (uint8_t b : bytes) w.U8(b);
   }
   return w.Get();
 }

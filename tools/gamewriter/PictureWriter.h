@@ -11,21 +11,27 @@ namespace halvotest {
 
 class BmpWriter {
 public:
-  // Pixels are given top row first: palette indices (8 bits), raw 16-bit values, 0x00RRGGBB
+  // Pixels are given top row first: palette indices (1, 4 and 8 bits), raw 16-bit values, 0x00RRGGBB
   // (24 bits) or 0xAARRGGBB (32 bits).
   BmpWriter(int width, int height, int bits);
   BmpWriter& Pixel(int x, int y, uint32_t value);
   BmpWriter& TopDown(bool on = true);
-  // 8 bits: the colour table as 0x00RRGGBB entries; clrUsed written as its size (0 for 256).
+  // 1, 4 and 8 bits: the colour table as 0x00RRGGBB entries; clrUsed written as its size (0 for a
+  // full table of the depth).
   BmpWriter& Palette(const std::vector<uint32_t>& entries);
+  // 8 and 4 bits: BI_RLE8 or BI_RLE4 with this stream as the pixel data (biSizeImage its size);
+  // the pixels given are not written.
+  BmpWriter& Rle(const Bytes& stream);
   // 16 and 32 bits: BI_BITFIELDS with these masks (16 bits write 5-5-5 masks unless told).
   BmpWriter& Masks(uint32_t red, uint32_t green, uint32_t blue);
   Bytes Build() const;
 
-  static int Stride(int width, int bits) { return (width * bits / 8 + 3) / 4 * 4; }
+  static int Stride(int width, int bits) { return (width * bits + 31) / 32 * 4; }
   // Offsets of the fields the damage tests change.
   enum { kOffBits = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kBitCount = 28, kCompression = 30,
-         kClrUsed = 46, kMasks = 54 };
+         kSizeImage = 34, kClrUsed = 46, kMasks = 54 };
+  // The bytes of the two headers.
+  enum { kHeaderBytes = 54 };
 
 private:
   int width_, height_, bits_;
@@ -34,6 +40,8 @@ private:
   uint32_t masks_[3] = {0x7C00, 0x3E0, 0x1F};
   std::vector<uint32_t> palette_;
   std::vector<uint32_t> pixels_;
+  bool rle_ = false;
+  Bytes stream_;
 };
 
 // One frame record of a trailer.

@@ -60,6 +60,18 @@ int16_t Sample16(const Bytes& samples, size_t index)
   return static_cast<int16_t>(p[0] | p[1] << 8);
 }
 
+Bytes NoiseSamples16(uint32_t frames, uint16_t channels, int peak)
+{
+  ByteWriter w;
+  uint32_t x = 12345;
+  for (uint32_t f = 0; f < frames; ++f) {
+    x = x * 1103515245u + 12345u;
+    const int v = static_cast<int>((x >> 16) % static_cast<uint32_t>(2 * peak + 1)) - peak;
+    for (uint16_t c = 0; c < channels; ++c) w.U16(static_cast<uint16_t>(static_cast<int16_t>(v)));
+  }
+  return w.Get();
+}
+
 Bytes EncodeOgg(const Bytes& samples16, int channels, int rate, float quality)
 {
   vorbis_info vi;
@@ -174,6 +186,30 @@ Bytes DecodeOggReference(const Bytes& ogg, int* channels, int* rate)
     out.append(buffer, n);
   }
   ov_clear(&vf);
+  return out;
+}
+
+Bytes DamageOggPage(const Bytes& ogg, double where)
+{
+  // Offsets of the pages that carry audio (a granule position above 0).
+  std::vector<size_t> pages;
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    if (ogg.compare(at, 4, "OggS") != 0) return Bytes();
+    const size_t segments = static_cast<unsigned char>(ogg[at + 26]);
+    if (at + 27 + segments > ogg.size()) return Bytes();
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(ogg[at + 27 + i]);
+    int64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(ogg[at + 6 + i]);
+    if (granule > 0 && body > 0) pages.push_back(at);
+    at += 27 + segments + body;
+  }
+  if (pages.size() < 3) return Bytes();
+  const size_t index = std::min(pages.size() - 2, std::max<size_t>(1, static_cast<size_t>(where * pages.size())));
+  Bytes out = ogg;
+  const size_t at = pages[index];
+  const size_t bodyStart = at + 27 + static_cast<unsigned char>(ogg[at + 26]);
+  out[bodyStart] = static_cast<char>(out[bodyStart] ^ 0x5A);   // the page's checksum no longer holds
   return out;
 }
 

@@ -34,6 +34,8 @@ public:
 // (f * 3 + c * 1000 + seed) folded into -30000..30000. Order and position checks read it back.
 Bytes RampSamples16(uint32_t frames, uint16_t channels, int seed = 0);
 int16_t RampSample16(uint32_t frame, uint16_t channel, int seed = 0);
+// Deterministic noise, 16-bit, in -peak..peak, the same on every channel: it takes many Ogg pages.
+Bytes NoiseSamples16(uint32_t frames, uint16_t channels, int peak);
 // A sine tone, 16-bit, the same on every channel.
 Bytes ToneSamples16(uint32_t frames, uint16_t channels, uint32_t rate, double hz, int peak);
 
@@ -43,5 +45,9 @@ Bytes EncodeOgg(const Bytes& samples16, int channels, int rate, float quality = 
 Bytes DecodeOggReference(const Bytes& ogg, int* channels = nullptr, int* rate = nullptr);
 
 int16_t Sample16(const Bytes& samples, size_t index);
+
+// The Ogg file with the audio page at about `where` (0..1) of its pages damaged, neither the
+// first nor the last: the decoder meets a gap there. Empty when the file has too few pages.
+Bytes DamageOggPage(const Bytes& ogg, double where);
 
 }  // namespace halvotest

@@ -15,30 +15,15 @@
 
 CFONTCOMMAND g_FontCommand;
 
+COMMAND_TABLE(CFONTCOMMAND, FONT_COMMAND_LIST)
+
+bool CFONTCOMMAND::BindOperands()
+{
+  font = GetArgFont(0);
+  return true;
+}
+
 namespace {
-
-using F = CFONTCOMMAND;
-
-static const COMMANDENTRY<CFONTCOMMAND> kFontCommands[] = {
-    {CMD_FONT_CREATE, "FontCreate", &F::Create},
-    {CMD_FONT_DRAW_TEXT, "FontDrawText", &F::DrawFormattedText},
-    {CMD_FONT_RESET, "FontReset", &F::Reset},
-    {CMD_FONT_RELEASE, "FontRelease", &F::Release},
-    {CMD_FONT_GET_COLOR, "FontGetColor", &F::GetColor},
-    {CMD_FONT_GET_FACE, "FontGetFace", &F::GetFace},
-    {CMD_FONT_GET_LAYOUT, "FontGetLayout", &F::GetLayout},
-    {CMD_FONT_GET_SHADOW_COLOR, "FontGetShadowColor", &F::GetShadowColor},
-    {CMD_FONT_GET_SHADOW, "FontGetShadow", &F::GetShadow},
-    {CMD_FONT_SET_COLOR, "FontSetColor", &F::SetColor},
-    {CMD_FONT_SET_LAYOUT, "FontSetLayout", &F::SetLayout},
-    {CMD_FONT_SET_SHADOW_COLOR, "FontSetShadowColor", &F::SetShadowColor},
-    {CMD_FONT_SET_SHADOW, "FontSetShadow", &F::SetShadow},
-    {CMD_FONT_GET_FLAG_A, "FontGetFlagA", &F::GetFlagA},
-    {CMD_FONT_GET_FLAG_B, "FontGetFlagB", &F::GetFlagB},
-    {CMD_FONT_SET_FLAG_A, "FontSetFlagA", &F::SetFlagA},
-    {CMD_FONT_SET_FLAG_B, "FontSetFlagB", &F::SetFlagB},
-    {CMD_FONT_SET_GRADIENT_BRIGHTNESS, "FontSetGradientBrightness", &F::SetGradientBrightness},
-};
 
 const char kReleaseNotFontMessage[] = "ﾌｫﾝﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
 const char kCreateFailedMessage[] = "ﾌｫﾝﾄを作成できません(%s, %d)";
@@ -62,26 +47,6 @@ void SetArgBool(const CCOMMAND& command, int i, bool value)
 
 void SetMessageColumnCount(int columns) { g_TextSystem.renderer.m_MaximumColumns = columns; }
 int GetMessageColumnCount() { return g_TextSystem.renderer.m_MaximumColumns; }
-
-const CCOMMANDTABLE<CFONTCOMMAND>& CFONTCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CFONTCOMMAND> table(kFontCommands);
-  return table;
-}
-
-const char* CFONTCOMMAND::NameOf(int32_t code) const
-{
-  const COMMANDENTRY<CFONTCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
-}
-
-int CFONTCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  font = GetArgFont(0);
-  return Table().Run(*this, statement->code);
-}
 
 int CFONTCOMMAND::Create()
 {

@@ -8,13 +8,12 @@
 
 struct FONT;
 
-class CFONTCOMMAND : public CCOMMAND {
+class CFONTCOMMAND : public CCOMMANDGROUP<CFONTCOMMAND> {
 public:
-  // Bind, the font of argument 0, then the handler of the statement's code from the table.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From FONT_COMMAND_LIST.
   static const CCOMMANDTABLE<CFONTCOMMAND>& Table();
+  // The font of argument 0.
+  bool BindOperands();
 
   int Create();
   int DrawFormattedText();

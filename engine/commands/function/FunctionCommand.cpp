@@ -8,37 +8,7 @@
 
 CFUNCTIONCOMMAND g_FunctionCommand;
 
-namespace {
-
-using F = CFUNCTIONCOMMAND;
-
-static const COMMANDENTRY<CFUNCTIONCOMMAND> kFunctionCommands[] = {
-  {CMD_SCRIPT_GET_POSITION, "ScriptGetPosition", &F::ScriptGetPosition},
-  {CMD_SCRIPT_SET_POSITION, "ScriptSetPosition", &F::ScriptSetPosition},
-  {CMD_WATCH_TEXT_LOCATION, "WatchTextLocation", &F::WatchTextLocation},
-  {CMD_SCRIPT_GET_NAME, "ScriptGetName", &F::ScriptGetName},
-  {CMD_SCRIPT_GET_CALLER, "ScriptGetCaller", &F::ScriptGetCaller},
-};
-
-}  // namespace
-
-const CCOMMANDTABLE<CFUNCTIONCOMMAND>& CFUNCTIONCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CFUNCTIONCOMMAND> table(kFunctionCommands);
-  return table;
-}
-
-const char* CFUNCTIONCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CFUNCTIONCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  return Table().Run(*this, statement->code);
-}
+COMMAND_TABLE(CFUNCTIONCOMMAND, FUNCTION_COMMAND_LIST)
 
 int CFUNCTIONCOMMAND::ScriptGetPosition()
 {

@@ -6,12 +6,9 @@
 #include "commands/function/FunctionCodes.h"
 #include "script/Command.h"
 
-class CFUNCTIONCOMMAND : public CCOMMAND {
+class CFUNCTIONCOMMAND : public CCOMMANDGROUP<CFUNCTIONCOMMAND> {
 public:
-  // Bind, then the handler of the statement's code from the group's table.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From FUNCTION_COMMAND_LIST.
   static const CCOMMANDTABLE<CFUNCTIONCOMMAND>& Table();
 
   int ScriptGetPosition();

@@ -1,5 +1,5 @@
-// Command group 0: the script language's own statements. The table of its statements
-// (GlobalCommand.cpp); control flow, calls and script switches (ControlFlow.cpp); waits,
+// Command group 0: the script language's own statements. Their list (script/GlobalCodes.h) and
+// the table made from it (GlobalCommand.cpp); control flow, calls and script switches (ControlFlow.cpp); waits,
 // programs and message boxes (Wait.cpp); math, clamps, selections and the result queue
 // (ValueStatement.cpp); array statements (ArrayStatement.cpp); operator-slot programs
 // (SlotStatement.cpp).
@@ -13,14 +13,12 @@ class COPERATORSLOTLIST;
 class CSCRIPT;
 struct SCRIPT;
 
-class CGLOBALCOMMAND : public CCOMMAND {
+class CGLOBALCOMMAND : public CCOMMANDGROUP<CGLOBALCOMMAND> {
 public:
-  // Bind, then the handler of the statement's code from the group's table.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
-  bool IsQuick(int32_t code) const override;
+  // From GLOBAL_COMMAND_LIST.
   static const CCOMMANDTABLE<CGLOBALCOMMAND>& Table();
+  // Bind, but a waiting statement keeps the arguments of its first pass.
+  void BindStatement(CSCRIPT* running);
 
   // A statement that runs over several passes (program wait, message boxes) evaluates its
   // arguments on the first pass only. The skip belongs to the waiting script and position:

@@ -31,10 +31,10 @@
   X(CMD_KEY_ASSIGN_GET_PAD, 0x0a18, KeyAssignGetPad, KeyAssignGetPad, false)                        \
   X(CMD_KEY_ASSIGN_SET_KEY, 0x0a19, KeyAssignSetKey, KeyAssignSetKey, false)                        \
   X(CMD_KEY_ASSIGN_SET_PAD, 0x0a1a, KeyAssignSetPad, KeyAssignSetPad, false)                        \
-  X(CMD_INPUT_POP_DOWN, 0x0a1b, InputPopDown, InputPopDown, true)                                   \
-  X(CMD_INPUT_POP_UP, 0x0a1c, InputPopUp, InputPopUp, true)                                         \
-  X(CMD_INPUT_FLUSH_DOWN, 0x0a1d, InputFlushDown, InputFlushDown, true)                             \
-  X(CMD_INPUT_FLUSH_UP, 0x0a1e, InputFlushUp, InputFlushUp, true)                                   \
-  X(CMD_INPUT_FLUSH_ALL, 0x0a1f, InputFlushAll, InputFlushAll, true)
+  X(CMD_INPUT_POP_DOWN, 0x0a1b, InputPopDown, InputPopDown, false)                                   \
+  X(CMD_INPUT_POP_UP, 0x0a1c, InputPopUp, InputPopUp, false)                                         \
+  X(CMD_INPUT_FLUSH_DOWN, 0x0a1d, InputFlushDown, InputFlushDown, false)                             \
+  X(CMD_INPUT_FLUSH_UP, 0x0a1e, InputFlushUp, InputFlushUp, false)                                   \
+  X(CMD_INPUT_FLUSH_ALL, 0x0a1f, InputFlushAll, InputFlushAll, false)
 
 enum INPUTCODE : int32_t { INPUT_COMMAND_LIST(COMMAND_CODE) };

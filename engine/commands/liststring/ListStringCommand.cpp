@@ -7,54 +7,27 @@
 
 CLISTSTRINGCOMMAND g_ListStringCommand;
 
+COMMAND_TABLE(CLISTSTRINGCOMMAND, LISTSTRING_COMMAND_LIST)
+
+bool CLISTSTRINGCOMMAND::BindOperands()
+{
+  BindList();
+  // Every statement of the group works on its list: without one there is nothing to do.
+  return m_List != nullptr;
+}
+
 const char kFileSaveMessage[] = "ファイル[ %s ]のセーブに失敗しました";
 const char kListStringReleaseMessage[] = "ﾘｽﾄｽﾄﾘﾝｸﾞｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
 
 namespace {
 
-using L = CLISTSTRINGCOMMAND;
-
-static const COMMANDENTRY<CLISTSTRINGCOMMAND> kListStringCommands[] = {
-  {CMD_LIST_STR_CLEAR, "ListStrClear", &L::ListStrClear},
-  {CMD_LIST_STR_RELEASE, "ListStrRelease", &L::ListStrRelease},
-  {CMD_LIST_STR_LOAD, "ListStrLoad", &L::ListStrLoad},
-  {CMD_LIST_STR_COUNT, "ListStrCount", &L::ListStrCount},
-  {CMD_LIST_STR_GET, "ListStrGet", &L::ListStrGet},
-  {CMD_LIST_STR_ADD, "ListStrAdd", &L::ListStrAdd},
-  {CMD_LIST_STR_REMOVE, "ListStrRemove", &L::ListStrRemove},
-  {CMD_LIST_STR_FIND, "ListStrFind", &L::ListStrFind},
-  {CMD_LIST_STR_INSERT, "ListStrInsert", &L::ListStrInsert},
-  {CMD_LIST_STR_SAVE, "ListStrSave", &L::ListStrSave},
-};
-
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
-const CCOMMANDTABLE<CLISTSTRINGCOMMAND>& CLISTSTRINGCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CLISTSTRINGCOMMAND> table(kListStringCommands);
-  return table;
-}
-
-const char* CLISTSTRINGCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
 void CLISTSTRINGCOMMAND::BindList()
 {
   m_List = GetArgLineList(0);
-}
-
-int CLISTSTRINGCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  BindList();
-  // Every statement of the group works on its list: without one there is nothing to do.
-  if (!m_List) return Table().Skip(statement->code);
-  return Table().Run(*this, statement->code);
 }
 
 int CLISTSTRINGCOMMAND::ListStrClear()

@@ -8,13 +8,12 @@
 
 class CLINELIST;
 
-class CLISTSTRINGCOMMAND : public CCOMMAND {
+class CLISTSTRINGCOMMAND : public CCOMMANDGROUP<CLISTSTRINGCOMMAND> {
 public:
-  // Bind, bind the list of argument 0, then the handler of the statement's code.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From LISTSTRING_COMMAND_LIST.
   static const CCOMMANDTABLE<CLISTSTRINGCOMMAND>& Table();
+  // The list of argument 0 (BindList); false without one.
+  bool BindOperands();
 
   int ListStrClear();
   int ListStrRelease();

@@ -6,42 +6,13 @@
 
 CRECTCOMMAND g_RectCommand;
 
-namespace {
+COMMAND_TABLE(CRECTCOMMAND, RECT_COMMAND_LIST)
 
-using R = CRECTCOMMAND;
-
-static const COMMANDENTRY<CRECTCOMMAND> kRectCommands[] = {
-  {CMD_RECT_SET, "RectSet", &R::RectSet},
-  {CMD_RECT_GET, "RectGet", &R::RectGet},
-  {CMD_RECT_CONTAINS, "RectContains", &R::RectContains},
-  {CMD_RECT_OFFSET, "RectOffset", &R::RectOffset},
-  {CMD_RECT_MOVE_TO_ORIGIN, "RectMoveToOrigin", &R::RectMoveToOrigin},
-  {CMD_RECT_MOVE_TO, "RectMoveTo", &R::RectMoveTo},
-  {CMD_RECT_WIDTH, "RectWidth", &R::RectWidth},
-  {CMD_RECT_HEIGHT, "RectHeight", &R::RectHeight},
-};
-
-}  // namespace
-
-const CCOMMANDTABLE<CRECTCOMMAND>& CRECTCOMMAND::Table()
+bool CRECTCOMMAND::BindOperands()
 {
-  static const CCOMMANDTABLE<CRECTCOMMAND> table(kRectCommands);
-  return table;
-}
-
-const char* CRECTCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CRECTCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
   m_Rect = GetArgRect(0);
   // Every statement works on the rect variable of argument 0: without one there is nothing to do.
-  if (!m_Rect) return Table().Skip(statement->code);
-  return Table().Run(*this, statement->code);
+  return m_Rect != nullptr;
 }
 
 int CRECTCOMMAND::RectSet()

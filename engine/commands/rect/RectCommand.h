@@ -7,13 +7,12 @@
 
 class CRECT;
 
-class CRECTCOMMAND : public CCOMMAND {
+class CRECTCOMMAND : public CCOMMANDGROUP<CRECTCOMMAND> {
 public:
-  // Bind, bind the rectangle of argument 0, then the handler of the statement's code.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From RECT_COMMAND_LIST.
   static const CCOMMANDTABLE<CRECTCOMMAND>& Table();
+  // The rect variable of argument 0; false without one.
+  bool BindOperands();
 
   int RectSet();
   int RectGet();

@@ -11,6 +11,15 @@
 
 CRECTLISTCOMMAND g_RectListCommand;
 
+COMMAND_TABLE(CRECTLISTCOMMAND, RECTLIST_COMMAND_LIST)
+
+bool CRECTLISTCOMMAND::BindOperands()
+{
+  m_List = GetArgRectList(0);
+  // Every statement works on the list of argument 0: without one there is nothing to do.
+  return m_List != nullptr;
+}
+
 const char kListFileLoadMessage[] = "ﾘｽﾄﾌｧｲﾙ%sのﾛｰﾄﾞに失敗しました";
 const char kListedFileLoadMessage[] = "ﾘｽﾄﾌｧｲﾙの%d番目の[ %s ]のﾛｰﾄﾞに失敗しました";
 const char kRectListReleaseMessage[] = "ﾚｸﾄﾘｽﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)";
@@ -20,47 +29,9 @@ namespace {
 
 using RL = CRECTLISTCOMMAND;
 
-static const COMMANDENTRY<CRECTLISTCOMMAND> kRectListCommands[] = {
-  {CMD_RECT_LIST_LOAD, "RectListLoad", &RL::RectListLoad},
-  {CMD_RECT_LIST_LOAD_LIST, "RectListLoadList", &RL::RectListLoadList},
-  {CMD_RECT_LIST_CLEAR, "RectListClear", &RL::RectListClear},
-  {CMD_RECT_LIST_RELEASE, "RectListRelease", &RL::RectListRelease},
-  {CMD_RECT_LIST_SET, "RectListSet", &RL::RectListSet},
-  {CMD_RECT_LIST_SET_VAR, "RectListSetVar", &RL::RectListSetVar},
-  {CMD_RECT_LIST_GET, "RectListGet", &RL::RectListGet},
-  {CMD_RECT_LIST_GET_VAR, "RectListGetVar", &RL::RectListGetVar},
-  {CMD_RECT_LIST_HIT_TEST, "RectListHitTest", &RL::RectListHitTest},
-  {CMD_RECT_LIST_ADD, "RectListAdd", &RL::RectListAdd},
-  {CMD_RECT_LIST_ADD_VAR, "RectListAddVar", &RL::RectListAddVar},
-  {CMD_RECT_LIST_REMOVE, "RectListRemove", &RL::RectListRemove},
-  {CMD_RECT_LIST_FROM_ANIMATION, "RectListFromAnimation", &RL::RectListFromAnimation},
-  {CMD_RECT_LIST_FROM_ANIMATION2, "RectListFromAnimation2", &RL::RectListFromAnimation2},
-};
-
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
-
-const CCOMMANDTABLE<CRECTLISTCOMMAND>& CRECTLISTCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CRECTLISTCOMMAND> table(kRectListCommands);
-  return table;
-}
-
-const char* CRECTLISTCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CRECTLISTCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  m_List = GetArgRectList(0);
-  // Every statement works on the list of argument 0: without one there is nothing to do.
-  if (!m_List) return Table().Skip(statement->code);
-  return Table().Run(*this, statement->code);
-}
 
 int CRECTLISTCOMMAND::RectListLoad()
 {

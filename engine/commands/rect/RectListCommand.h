@@ -9,13 +9,12 @@
 class CANIMATION;
 class CRECTLIST;
 
-class CRECTLISTCOMMAND : public CCOMMAND {
+class CRECTLISTCOMMAND : public CCOMMANDGROUP<CRECTLISTCOMMAND> {
 public:
-  // Bind, bind the list of argument 0, then the handler of the statement's code.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From RECTLIST_COMMAND_LIST.
   static const CCOMMANDTABLE<CRECTLISTCOMMAND>& Table();
+  // The list of argument 0; false without one.
+  bool BindOperands();
 
   int RectListLoad();
   int RectListLoadList();

@@ -21,33 +21,15 @@ const char kNotASoundMessage[] = "ｻｳﾝﾄﾞｵﾌﾞｼﾞｪｸﾄ以外�
 
 CSOUNDCOMMAND g_SoundCommand;
 
-namespace {
+COMMAND_TABLE(CSOUNDCOMMAND, SOUND_COMMAND_LIST)
 
-const COMMANDENTRY<CSOUNDCOMMAND> kSoundCommands[] = {
-  {CMD_SOUND_LOAD, "SoundLoad", &CSOUNDCOMMAND::Load},
-  {CMD_SOUND_LOAD_LIST, "SoundLoadList", &CSOUNDCOMMAND::LoadList},
-  {CMD_SOUND_NOP1, "SoundNop1", &CSOUNDCOMMAND::Nop},
-  {CMD_SOUND_RELEASE_RANGE, "SoundReleaseRange", &CSOUNDCOMMAND::ReleaseRange},
-  {CMD_SOUND_PLAY, "SoundPlay", &CSOUNDCOMMAND::Play},
-  {CMD_SOUND_NOP2, "SoundNop2", &CSOUNDCOMMAND::Nop},
-  {CMD_SOUND_WAIT, "SoundWait", &CSOUNDCOMMAND::Wait},
-  {CMD_SOUND_LOAD_FADE_IN, "SoundLoadFadeIn", &CSOUNDCOMMAND::LoadFadeIn},
-  {CMD_SOUND_FADE_OUT, "SoundFadeOut", &CSOUNDCOMMAND::FadeOut},
-  {CMD_SOUND_SET_FLAGS, "SoundSetFlags", &CSOUNDCOMMAND::SetFlags},
-  {CMD_SOUND_SET_ENABLED, "SoundSetEnabled", &CSOUNDCOMMAND::SetEnabled},
-  {CMD_SOUND_IS_ENABLED, "SoundIsEnabled", &CSOUNDCOMMAND::IsEnabled},
-  {CMD_SOUND_GET_FILE_NAME, "SoundGetFileName", &CSOUNDCOMMAND::GetFileName},
-  {CMD_SOUND_IS_PLAYING, "SoundIsPlaying", &CSOUNDCOMMAND::IsPlaying},
-  {CMD_SOUND_IS_LOOPING, "SoundIsLooping", &CSOUNDCOMMAND::IsLooping},
-  {CMD_SOUND_IS_FADING, "SoundIsFading", &CSOUNDCOMMAND::IsFading},
-  {CMD_SOUND_IS_EMPTY, "SoundIsEmpty", &CSOUNDCOMMAND::IsEmpty},
-  {CMD_SOUND_SET_VOLUME, "SoundSetVolume", &CSOUNDCOMMAND::SetVolume},
-  {CMD_SOUND_GET_VOLUME, "SoundGetVolume", &CSOUNDCOMMAND::GetVolume},
-  {CMD_SOUND_GET_LEVEL, "SoundGetLevel", &CSOUNDCOMMAND::GetLevel},
-  {CMD_SOUND_SET_KIND, "SoundSetKind", &CSOUNDCOMMAND::SetKind},
-  {CMD_SOUND_GET_KIND, "SoundGetKind", &CSOUNDCOMMAND::GetKind},
-  {CMD_SOUND_STOP_RANGE, "SoundStopRange", &CSOUNDCOMMAND::StopRange},
-};
+bool CSOUNDCOMMAND::BindOperands()
+{
+  BindSound();
+  return true;
+}
+
+namespace {
 
 constexpr int kSoundWaitMs = 16;
 
@@ -62,17 +44,6 @@ void PlayByFlag(SOUND* s)
 }
 
 }  // namespace
-
-const CCOMMANDTABLE<CSOUNDCOMMAND> g_SoundCommandTable(kSoundCommands);
-
-
-int CSOUNDCOMMAND::Execute(CSCRIPT* s)
-{
-  Bind(s);
-  BindSound();
-  const int r = g_SoundCommandTable.Run(*this, statement->code);
-  return r == COMMAND_UNKNOWN ? r : resultCode;
-}
 
 void CSOUNDCOMMAND::BindSound() { current = GetArgCount() > 0 ? GetArgSound(0) : nullptr; }
 

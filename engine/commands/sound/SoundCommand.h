@@ -10,9 +10,12 @@
 struct SOUND;
 struct VARIABLE_DECL;
 
-class CSOUNDCOMMAND : public CCOMMAND {
+class CSOUNDCOMMAND : public CCOMMANDGROUP<CSOUNDCOMMAND> {
 public:
-  int Execute(CSCRIPT* script) override;
+  // From SOUND_COMMAND_LIST.
+  static const CCOMMANDTABLE<CSOUNDCOMMAND>& Table();
+  // Binds current (BindSound): every statement runs, with a sound or without.
+  bool BindOperands();
   // current := argument 0's sound element, null without arguments.
   void BindSound();
 
@@ -55,7 +58,6 @@ private:
 };
 
 extern CSOUNDCOMMAND g_SoundCommand;
-extern const CCOMMANDTABLE<CSOUNDCOMMAND> g_SoundCommandTable;
 
 extern const char kSoundLoadFailedMessage[];       // "ﾌｧｲﾙ[ %s ]のﾛｰﾄﾞに失敗しました"
 extern const char kSuppressErrorsQuestion[];       // "同じｴﾗｰﾒｯｾｰｼﾞをこれ以後出さないようにしますか？"

@@ -12,76 +12,11 @@
 #include "script/Script.h"
 
 CGDISPRITECOMMAND g_GdiSpriteCommandGroup;
+
+COMMAND_TABLE(CGDISPRITECOMMAND, SPRITE_COMMAND_LIST)
 bool g_ShowGdiSpriteLoadErrors = true;
 
 namespace {
-
-using G = CGDISPRITECOMMAND;
-
-static const COMMANDENTRY<CGDISPRITECOMMAND> kGdiSpriteCommands[] = {
-    {CMD_SPRITE_COPY_RECT, "SpriteCopyRect", &G::CopyRect},
-    {CMD_SPRITE_COPY_RECT_VAR, "SpriteCopyRectVar", &G::CopyRectVar},
-    {CMD_SPRITE_CREATE, "SpriteCreate", &G::Create},
-    {CMD_SPRITE_DRAW_NUMBER, "SpriteDrawNumber", &G::DrawNumber},
-    {CMD_SCREEN_PRESENT, "ScreenPresent", &G::Present},
-    {CMD_SPRITE_SET_FONT, "SpriteSetFont", &G::SetFont},
-    {CMD_SPRITE_RESET, "SpriteReset", &G::Reset},
-    {CMD_SPRITE_RELEASE, "SpriteRelease", &G::Release},
-    {CMD_SPRITE_GET_CURRENT_FRAME, "SpriteGetCurrentFrame", &G::GetCurrentFrame},
-    {CMD_SPRITE_GET_FRAME_ORIGIN, "SpriteGetFrameOrigin", &G::GetFrameOrigin},
-    {CMD_SPRITE_GET_FRAME_RECT, "SpriteGetFrameRect", &G::GetFrameRect},
-    {CMD_SPRITE_GET_FRAME_RANGE, "SpriteGetFrameRange", &G::GetFrameRange},
-    {CMD_SPRITE_GET_CELL_SIZE, "SpriteGetCellSize", &G::GetCellSize},
-    {CMD_SPRITE_GET_FRAME_ORIGIN2, "SpriteGetFrameOrigin2", &G::GetFrameOrigin2},
-    {CMD_SPRITE_GET_FRAME_RECT_VAR, "SpriteGetFrameRectVar", &G::GetFrameRectVar},
-    {CMD_SPRITE_GET_TOTAL_FRAMES, "SpriteGetTotalFrames", &G::GetTotalFrames},
-    {CMD_SPRITE_GET_FRAME_FLAG, "SpriteGetFrameFlag", &G::GetFrameFlag},
-    {CMD_SPRITE_GET_FRAME_FLOAT, "SpriteGetFrameFloat", &G::GetFrameFloat},
-    {CMD_SPRITE_GET_FRAME_INT, "SpriteGetFrameInt", &G::GetFrameInt},
-    {CMD_SPRITE_GET_FRAME_TEXT, "SpriteGetFrameText", &G::GetFrameText},
-    {CMD_SPRITE_GET_RENDER_TARGET, "SpriteGetRenderTarget", &G::GetRenderTarget},
-    {CMD_SPRITE_HAS_EFFECT, "SpriteHasEffect", &G::HasEffect},
-    {CMD_SPRITE_IS_EMPTY, "SpriteIsEmpty", &G::IsEmpty},
-    {CMD_SPRITE_LOAD, "SpriteLoad", &G::Load},
-    {CMD_SPRITE_LOAD_LIST, "SpriteLoadList", &G::LoadList},
-    {CMD_SPRITE_DRAW, "SpriteDraw", &G::Draw},
-    {CMD_SPRITE_SET_FRAME_RANGE, "SpriteSetFrameRange", &G::SetFrameRange},
-    {CMD_SPRITE_SET_BLEND, "SpriteSetBlend", &G::SetBlend},
-    {CMD_SPRITE_SET_VERTEX_COLOR, "SpriteSetVertexColor", &G::SetVertexColor},
-    {CMD_SPRITE_START_EFFECT, "SpriteStartEffect", &G::Ignore},
-    {CMD_SPRITE_SET_POSITION, "SpriteSetPosition", &G::SetPosition},
-    {CMD_SPRITE_SET_SOURCE_RECT, "SpriteSetSourceRect", &G::SetSourceRect},
-    {CMD_SPRITE_SET_SOURCE_RECT_VAR, "SpriteSetSourceRectVar", &G::SetSourceRectVar},
-    {CMD_SPRITE_SET_RENDER_TARGET, "SpriteSetRenderTarget", &G::SetRenderTarget},
-    {CMD_SPRITE_SET_ANGLE, "SpriteSetAngle", &G::Ignore},
-    {CMD_SPRITE_SET_SCALE, "SpriteSetScale", &G::SetScale},
-    {CMD_SPRITE_SET_VERTEX_UV, "SpriteSetVertexUV", &G::SetVertexUV},
-    {CMD_SPRITE_SET_VERTEX_POS, "SpriteSetVertexPos", &G::SetVertexPos},
-    {CMD_SPRITE_SET_TEXTURE_FROM, "SpriteSetTextureFrom", &G::Ignore},
-    {CMD_SPRITE_RELEASE_SURFACE, "SpriteReleaseSurface", &G::ReleaseSurface},
-    {CMD_WIPE_SHATTER, "WipeShatter", &G::Ignore},
-    {CMD_WIPE_ROW_MESH, "WipeRowMesh", &G::Ignore},
-    {CMD_WIPE_GRID, "WipeGrid", &G::Ignore},
-    {CMD_WIPE_FADE, "WipeFade", &G::Ignore},
-    {CMD_WIPE_IRIS, "WipeIris", &G::Ignore},
-    {CMD_SPRITE_GET_VERTEX_UV, "SpriteGetVertexUV", &G::GetVertexUV},
-    {CMD_SPRITE_GET_VERTEX_POS, "SpriteGetVertexPos", &G::GetVertexPos},
-    {CMD_SPRITE_SET_CENTER, "SpriteSetCenter", &G::SetCenter},
-    {CMD_SPRITE_GET_CENTER, "SpriteGetCenter", &G::GetCenter},
-    {CMD_SPRITE_GET_ANGLE, "SpriteGetAngle", &G::GetAngle},
-    {CMD_SPRITE_GET_SCALE, "SpriteGetScale", &G::GetScale},
-    {CMD_SPRITE_GET_POSITION, "SpriteGetPosition", &G::GetPosition},
-    {CMD_SPRITE_CAPTURE_SCREEN, "SpriteCaptureScreen", &G::CaptureScreen},
-    {CMD_SPRITE_SAVE_TEXTURE, "SpriteSaveTexture", &G::SaveTexture},
-    {CMD_SPRITE_LOAD_IMAGE, "SpriteLoadImage", &G::LoadImage},
-    {CMD_SPRITE_GET_FILE_NAME, "SpriteGetFileName", &G::GetFileName},
-    {CMD_GET_TEXTURE_MEMORY, "GetTextureMemory", &G::GetTextureMemory},
-    {CMD_WIPE_KIND6_SETUP, "WipeKind6Setup", &G::Ignore},
-    {CMD_WIPE_KIND7, "WipeKind7", &G::Ignore},
-    {CMD_WIPE_BLOCKS, "WipeBlocks", &G::Ignore},
-    {CMD_SPRITE_STRETCH_COPY, "SpriteStretchCopy", &G::Ignore},
-    {CMD_SPRITE_STRETCH_COPY_VAR, "SpriteStretchCopyVar", &G::Ignore},
-};
 
 constexpr uint32_t kDrawGivenFrame = 0x2;
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
@@ -111,26 +46,6 @@ POINT CornerOf(const CRECT& r, int vertex)
 }
 
 }  // namespace
-
-const CCOMMANDTABLE<CGDISPRITECOMMAND>& CGDISPRITECOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CGDISPRITECOMMAND> table(kGdiSpriteCommands);
-  return table;
-}
-
-const char* CGDISPRITECOMMAND::NameOf(int32_t code) const
-{
-  const COMMANDENTRY<CGDISPRITECOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
-}
-
-int CGDISPRITECOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  BindSprites();
-  return Table().Run(*this, statement->code);
-}
 
 void CGDISPRITECOMMAND::TakeWholePicture(SPRITE_OBJ& s)
 {

@@ -4,11 +4,10 @@
 #pragma once
 #include "commands/sprite/SpriteCommand.h"
 
-class CGDISPRITECOMMAND : public CSPRITECOMMANDBASE {
+class CGDISPRITECOMMAND : public CCOMMANDGROUP<CGDISPRITECOMMAND, CSPRITECOMMANDBASE> {
 public:
   CGDISPRITECOMMAND() { takeArguments = true; }
-  int Execute(CSCRIPT* script) override;
-  const char* NameOf(int32_t code) const;
+  // From SPRITE_COMMAND_LIST, as the Direct3D group's.
   static const CCOMMANDTABLE<CGDISPRITECOMMAND>& Table();
 
   int CopyRect();

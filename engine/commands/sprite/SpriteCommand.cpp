@@ -17,76 +17,11 @@
 #include "script/Variable.h"
 
 CSPRITECOMMAND g_SpriteCommand;
+
+COMMAND_TABLE(CSPRITECOMMAND, SPRITE_COMMAND_LIST)
 bool g_ShowSpriteLoadErrors = true;
 
 namespace {
-
-using C = CSPRITECOMMAND;
-
-static const COMMANDENTRY<CSPRITECOMMAND> kSpriteCommands[] = {
-    {CMD_SPRITE_COPY_RECT, "SpriteCopyRect", &C::CopyRect},
-    {CMD_SPRITE_COPY_RECT_VAR, "SpriteCopyRectVar", &C::CopyRectVar},
-    {CMD_SPRITE_CREATE, "SpriteCreate", &C::Create},
-    {CMD_SPRITE_DRAW_NUMBER, "SpriteDrawNumber", &C::DrawNumber},
-    {CMD_SCREEN_PRESENT, "ScreenPresent", &C::Present},
-    {CMD_SPRITE_SET_FONT, "SpriteSetFont", &C::SetFont},
-    {CMD_SPRITE_RESET, "SpriteReset", &C::Reset},
-    {CMD_SPRITE_RELEASE, "SpriteRelease", &C::Release},
-    {CMD_SPRITE_GET_CURRENT_FRAME, "SpriteGetCurrentFrame", &C::GetCurrentFrame},
-    {CMD_SPRITE_GET_FRAME_ORIGIN, "SpriteGetFrameOrigin", &C::GetFrameOrigin},
-    {CMD_SPRITE_GET_FRAME_RECT, "SpriteGetFrameRect", &C::GetFrameRect},
-    {CMD_SPRITE_GET_FRAME_RANGE, "SpriteGetFrameRange", &C::GetFrameRange},
-    {CMD_SPRITE_GET_CELL_SIZE, "SpriteGetCellSize", &C::GetCellSize},
-    {CMD_SPRITE_GET_FRAME_ORIGIN2, "SpriteGetFrameOrigin2", &C::GetFrameOrigin2},
-    {CMD_SPRITE_GET_FRAME_RECT_VAR, "SpriteGetFrameRectVar", &C::GetFrameRectVar},
-    {CMD_SPRITE_GET_TOTAL_FRAMES, "SpriteGetTotalFrames", &C::GetTotalFrames},
-    {CMD_SPRITE_GET_FRAME_FLAG, "SpriteGetFrameFlag", &C::GetFrameFlag},
-    {CMD_SPRITE_GET_FRAME_FLOAT, "SpriteGetFrameFloat", &C::GetFrameFloat},
-    {CMD_SPRITE_GET_FRAME_INT, "SpriteGetFrameInt", &C::GetFrameInt},
-    {CMD_SPRITE_GET_FRAME_TEXT, "SpriteGetFrameText", &C::GetFrameText},
-    {CMD_SPRITE_GET_RENDER_TARGET, "SpriteGetRenderTarget", &C::GetRenderTarget},
-    {CMD_SPRITE_HAS_EFFECT, "SpriteHasEffect", &C::HasEffect},
-    {CMD_SPRITE_IS_EMPTY, "SpriteIsEmpty", &C::IsEmpty},
-    {CMD_SPRITE_LOAD, "SpriteLoad", &C::Load},
-    {CMD_SPRITE_LOAD_LIST, "SpriteLoadList", &C::LoadList},
-    {CMD_SPRITE_DRAW, "SpriteDraw", &C::Draw},
-    {CMD_SPRITE_SET_FRAME_RANGE, "SpriteSetFrameRange", &C::SetFrameRange},
-    {CMD_SPRITE_SET_BLEND, "SpriteSetBlend", &C::SetBlend},
-    {CMD_SPRITE_SET_VERTEX_COLOR, "SpriteSetVertexColor", &C::SetVertexColor},
-    {CMD_SPRITE_START_EFFECT, "SpriteStartEffect", &C::StartEffect},
-    {CMD_SPRITE_SET_POSITION, "SpriteSetPosition", &C::SetPosition},
-    {CMD_SPRITE_SET_SOURCE_RECT, "SpriteSetSourceRect", &C::SetSourceRect},
-    {CMD_SPRITE_SET_SOURCE_RECT_VAR, "SpriteSetSourceRectVar", &C::SetSourceRectVar},
-    {CMD_SPRITE_SET_RENDER_TARGET, "SpriteSetRenderTarget", &C::SetRenderTarget},
-    {CMD_SPRITE_SET_ANGLE, "SpriteSetAngle", &C::SetAngle},
-    {CMD_SPRITE_SET_SCALE, "SpriteSetScale", &C::SetScale},
-    {CMD_SPRITE_SET_VERTEX_UV, "SpriteSetVertexUV", &C::SetVertexUV},
-    {CMD_SPRITE_SET_VERTEX_POS, "SpriteSetVertexPos", &C::SetVertexPos},
-    {CMD_SPRITE_SET_TEXTURE_FROM, "SpriteSetTextureFrom", &C::SetTextureFrom},
-    {CMD_SPRITE_RELEASE_SURFACE, "SpriteReleaseSurface", &C::ReleaseSurface},
-    {CMD_WIPE_SHATTER, "WipeShatter", &C::Shatter},
-    {CMD_WIPE_ROW_MESH, "WipeRowMesh", &C::RowMesh},
-    {CMD_WIPE_GRID, "WipeGrid", &C::Grid},
-    {CMD_WIPE_FADE, "WipeFade", &C::Fade},
-    {CMD_WIPE_IRIS, "WipeIris", &C::Iris},
-    {CMD_SPRITE_GET_VERTEX_UV, "SpriteGetVertexUV", &C::GetVertexUV},
-    {CMD_SPRITE_GET_VERTEX_POS, "SpriteGetVertexPos", &C::GetVertexPos},
-    {CMD_SPRITE_SET_CENTER, "SpriteSetCenter", &C::SetCenter},
-    {CMD_SPRITE_GET_CENTER, "SpriteGetCenter", &C::GetCenter},
-    {CMD_SPRITE_GET_ANGLE, "SpriteGetAngle", &C::GetAngle},
-    {CMD_SPRITE_GET_SCALE, "SpriteGetScale", &C::GetScale},
-    {CMD_SPRITE_GET_POSITION, "SpriteGetPosition", &C::GetPosition},
-    {CMD_SPRITE_CAPTURE_SCREEN, "SpriteCaptureScreen", &C::CaptureScreen},
-    {CMD_SPRITE_SAVE_TEXTURE, "SpriteSaveTexture", &C::SaveTexture},
-    {CMD_SPRITE_LOAD_IMAGE, "SpriteLoadImage", &C::LoadImage},
-    {CMD_SPRITE_GET_FILE_NAME, "SpriteGetFileName", &C::GetFileName},
-    {CMD_GET_TEXTURE_MEMORY, "GetTextureMemory", &C::GetTextureMemory},
-    {CMD_WIPE_KIND6_SETUP, "WipeKind6Setup", &C::Kind6Setup},
-    {CMD_WIPE_KIND7, "WipeKind7", &C::Kind7},
-    {CMD_WIPE_BLOCKS, "WipeBlocks", &C::Blocks},
-    {CMD_SPRITE_STRETCH_COPY, "SpriteStretchCopy", &C::StretchCopy},
-    {CMD_SPRITE_STRETCH_COPY_VAR, "SpriteStretchCopyVar", &C::StretchCopyVar},
-};
 
 // Draw flags the statements build (CSPRITEENUMS names the others).
 constexpr DWORD kDrawGivenFrame = 0x2;
@@ -132,26 +67,6 @@ bool IsRenderTargetTexture(const CTEXTURE& texture)
 }
 
 }  // namespace
-
-const CCOMMANDTABLE<CSPRITECOMMAND>& CSPRITECOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CSPRITECOMMAND> table(kSpriteCommands);
-  return table;
-}
-
-const char* CSPRITECOMMAND::NameOf(int32_t code) const
-{
-  const COMMANDENTRY<CSPRITECOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
-}
-
-int CSPRITECOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  BindSprites();
-  return Table().Run(*this, statement->code);
-}
 
 void RegisterSpriteCommands()
 {

@@ -19,6 +19,12 @@ public:
   // S from argument 0 when the statement has one, T from argument 1 when it has two; otherwise
   // they keep their previous values.
   void BindSprites();
+  // Every statement of the group binds its sprites first.
+  bool BindOperands()
+  {
+    BindSprites();
+    return true;
+  }
 
   int SetFont();
   int Reset();
@@ -42,6 +48,22 @@ public:
   int LoadList();
   int LoadImage();
   int Ignore();   // a statement the back end has nothing to do for
+
+  // Rotation, cross-fades, transitions and the reduction copy: drawn by the Direct3D group, which
+  // hides these with its own; the GDI display has no software form of them.
+  int StartEffect() { return Ignore(); }
+  int SetAngle() { return Ignore(); }
+  int SetTextureFrom() { return Ignore(); }
+  int Shatter() { return Ignore(); }
+  int RowMesh() { return Ignore(); }
+  int Grid() { return Ignore(); }
+  int Fade() { return Ignore(); }
+  int Iris() { return Ignore(); }
+  int Kind6Setup() { return Ignore(); }
+  int Kind7() { return Ignore(); }
+  int Blocks() { return Ignore(); }
+  int StretchCopy() { return Ignore(); }
+  int StretchCopyVar() { return Ignore(); }
 
   SPRITE_OBJ* current = nullptr;   // S: argument 0
   SPRITE_OBJ* second = nullptr;    // T: argument 1
@@ -87,12 +109,10 @@ private:
   char m_FileName[1024] = {};
 };
 
-class CSPRITECOMMAND : public CSPRITECOMMANDBASE {
+class CSPRITECOMMAND : public CCOMMANDGROUP<CSPRITECOMMAND, CSPRITECOMMANDBASE> {
 public:
   CSPRITECOMMAND() { takeArguments = true; }
-  // Bind, BindSprites, then the handler of the statement's code from the table.
-  int Execute(CSCRIPT* script) override;
-  const char* NameOf(int32_t code) const;
+  // From SPRITE_COMMAND_LIST.
   static const CCOMMANDTABLE<CSPRITECOMMAND>& Table();
 
   int CopyRect();

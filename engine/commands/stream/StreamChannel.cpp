@@ -123,8 +123,12 @@ void STREAM_CHANNEL::FadeTick()
   const bool done = StepFade(fadeVolume, fadeStep, fadeIn != 0, target);
   SetVolume(static_cast<int>(fadeVolume));
   if (!done && !fadeEndRequest.load()) return;
-  // From inside its own tick the kill only makes sure no further tick comes.
-  if (KillFade()) FinishFade();
+  // From inside its own tick the kill only makes sure no further tick comes. The id is cleared
+  // last: a script that sees the fade over may release or replace the stream at once.
+  uint32_t timer = fadeTimer.load();
+  g_SoundTimers->Kill(timer);
+  FinishFade();
+  fadeTimer.compare_exchange_strong(timer, 0);
 }
 
 void StreamFadeTimerProc(void* user)

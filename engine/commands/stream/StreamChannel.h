@@ -5,7 +5,8 @@
 //
 // Fades run on a periodic sound timer (100 ms). A waiting stop ends a running fade at once as its
 // next tick would (a fade out stops the stream, the volume returns to the stream volume), the
-// timer killed synchronously first, so the stream is never stopped while a tick changes it.
+// timer killed synchronously first, so the stream is never stopped while a tick changes it. A
+// fade's last tick clears the timer id only once it has stopped the stream and set the volume.
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -9,38 +9,19 @@
 
 CSTREAMSOUNDCOMMAND g_StreamSoundCommand;
 
-namespace {
+COMMAND_TABLE(CSTREAMSOUNDCOMMAND, STREAM_COMMAND_LIST)
 
-const COMMANDENTRY<CSTREAMSOUNDCOMMAND> kStreamCommands[] = {
-  {CMD_STREAM_PLAY, "StreamPlay", &CSTREAMSOUNDCOMMAND::Play},
-  {CMD_STREAM_SET_LOOP, "StreamSetLoop", &CSTREAMSOUNDCOMMAND::SetLoop},
-  {CMD_STREAM_STOP_ALL, "StreamStopAll", &CSTREAMSOUNDCOMMAND::StopAll},
-  {CMD_STREAM_FADE_IN, "StreamFadeIn", &CSTREAMSOUNDCOMMAND::FadeIn},
-  {CMD_STREAM_FADE_OUT, "StreamFadeOut", &CSTREAMSOUNDCOMMAND::FadeOut},
-  {CMD_STREAM_CROSS_FADE, "StreamCrossFade", &CSTREAMSOUNDCOMMAND::CrossFade},
-  {CMD_STREAM_SET_CHANNEL_FLAGS, "StreamSetChannelFlags", &CSTREAMSOUNDCOMMAND::SetChannelFlags},
-  {CMD_STREAM_SET_ENABLED, "StreamSetEnabled", &CSTREAMSOUNDCOMMAND::SetEnabled},
-  {CMD_STREAM_IS_ENABLED, "StreamIsEnabled", &CSTREAMSOUNDCOMMAND::IsEnabled},
-  {CMD_STREAM_GET_FILE_NAME, "StreamGetFileName", &CSTREAMSOUNDCOMMAND::GetFileName},
-  {CMD_STREAM_IS_PLAYING, "StreamIsPlaying", &CSTREAMSOUNDCOMMAND::IsPlaying},
-  {CMD_STREAM_IS_LOOPING, "StreamIsLooping", &CSTREAMSOUNDCOMMAND::IsLooping},
-  {CMD_STREAM_IS_FADING, "StreamIsFading", &CSTREAMSOUNDCOMMAND::IsFading},
-};
+bool CSTREAMSOUNDCOMMAND::BindOperands()
+{
+  if (!g_CurrentStreamChannel) StartStreamChannels();
+  return true;
+}
+
+namespace {
 
 void SetBoolResult(bool v) { g_ResultQueue.staging.boolValue = v ? 1 : 0; }
 
 }  // namespace
-
-const CCOMMANDTABLE<CSTREAMSOUNDCOMMAND> g_StreamSoundCommandTable(kStreamCommands);
-
-
-int CSTREAMSOUNDCOMMAND::Execute(CSCRIPT* s)
-{
-  Bind(s);
-  if (!g_CurrentStreamChannel) StartStreamChannels();
-  const int r = g_StreamSoundCommandTable.Run(*this, statement->code);
-  return r == COMMAND_UNKNOWN ? r : resultCode;
-}
 
 bool CSTREAMSOUNDCOMMAND::OpenOrReport(STREAM_CHANNEL& channel, const char* name)
 {

@@ -7,9 +7,12 @@
 
 struct STREAM_CHANNEL;
 
-class CSTREAMSOUNDCOMMAND : public CCOMMAND {
+class CSTREAMSOUNDCOMMAND : public CCOMMANDGROUP<CSTREAMSOUNDCOMMAND> {
 public:
-  int Execute(CSCRIPT* script) override;
+  // From STREAM_COMMAND_LIST.
+  static const CCOMMANDTABLE<CSTREAMSOUNDCOMMAND>& Table();
+  // Starts the stream channels on the first statement.
+  bool BindOperands();
 
   int Play();
   int SetLoop();
@@ -31,4 +34,3 @@ private:
 };
 
 extern CSTREAMSOUNDCOMMAND g_StreamSoundCommand;
-extern const CCOMMANDTABLE<CSTREAMSOUNDCOMMAND> g_StreamSoundCommandTable;

@@ -6,60 +6,13 @@
 
 CSTRINGCOMMAND g_StringCommand;
 
+COMMAND_TABLE(CSTRINGCOMMAND, STRING_COMMAND_LIST)
+
 namespace {
-
-using S = CSTRINGCOMMAND;
-
-static const COMMANDENTRY<CSTRINGCOMMAND> kStringCommands[] = {
-  {CMD_STR_SUBSTRING, "StrSubstring", &S::StrSubstring, true},
-  {CMD_STR_INSERT, "StrInsert", &S::StrInsert, true},
-  {CMD_STR_DELETE, "StrDelete", &S::StrDelete, true},
-  {CMD_STR_LENGTH, "StrLength", &S::StrLength, true},
-  {CMD_STR_FILE_NAME, "StrFileName", &S::StrFileName, true},
-  {CMD_STR_FOLDER_PART, "StrFolderPart", &S::StrFolderPart, true},
-  {CMD_STR_EXTENSION, "StrExtension", &S::StrExtension, true},
-  {CMD_STR_FIND_FROM, "StrFindFrom", &S::StrFindFrom, true},
-  {CMD_STR_REMOVE_ALL, "StrRemoveAll", &S::StrRemoveAll, true},
-  {CMD_STR_BEFORE, "StrBefore", &S::StrBefore, true},
-  {CMD_STR_AFTER, "StrAfter", &S::StrAfter, true},
-  {CMD_STR_COUNT, "StrCount", &S::StrCount, true},
-  {CMD_STR_FORMAT, "StrFormat", &S::StrFormat, true},
-  {CMD_STR_TO_INT, "StrToInt", &S::StrToInt, true},
-  {CMD_STR_TO_FLOAT, "StrToFloat", &S::StrToFloat, true},
-  {CMD_INT_TO_WIDE_DIGITS, "IntToWideDigits", &S::IntToWideDigits, true},
-  {CMD_FLOAT_TO_WIDE_DIGITS, "FloatToWideDigits", &S::FloatToWideDigits, true},
-  {CMD_STR_MID, "StrMid", &S::StrMid, true},
-  {CMD_STR_UPPER, "StrUpper", &S::StrUpper, true},
-  {CMD_STR_LOWER, "StrLower", &S::StrLower, true},
-  {CMD_CREATE_FOLDER, "CreateFolder", &S::CreateFolder},
-};
 
 CSTRING& Register() { return g_ResultQueue.staging.stringValue; }
 
 }  // namespace
-
-const CCOMMANDTABLE<CSTRINGCOMMAND>& CSTRINGCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CSTRINGCOMMAND> table(kStringCommands);
-  return table;
-}
-
-bool CSTRINGCOMMAND::IsQuick(int32_t code) const
-{
-  return Table().IsQuick(code);
-}
-
-const char* CSTRINGCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CSTRINGCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  return Table().Run(*this, statement->code);
-}
 
 const CSTRING* CSTRINGCOMMAND::TextOf(int i) const
 {

@@ -9,13 +9,9 @@
 
 class CSTRING;
 
-class CSTRINGCOMMAND : public CCOMMAND {
+class CSTRINGCOMMAND : public CCOMMANDGROUP<CSTRINGCOMMAND> {
 public:
-  // Bind, then the handler of the statement's code from the group's table.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
-  bool IsQuick(int32_t code) const override;
+  // From STRING_COMMAND_LIST.
   static const CCOMMANDTABLE<CSTRINGCOMMAND>& Table();
 
   int StrSubstring();

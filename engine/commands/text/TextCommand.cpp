@@ -14,51 +14,9 @@
 
 CTEXTCOMMAND g_TextCommand;
 
+COMMAND_TABLE(CTEXTCOMMAND, TEXT_COMMAND_LIST)
+
 namespace {
-
-using T = CTEXTCOMMAND;
-
-static const COMMANDENTRY<CTEXTCOMMAND> kTextCommands[] = {
-    {CMD_TEXT_ATTACH_VOICE_BUFFER2, "TextAttachVoiceBuffer2", &T::AttachLineVoice},
-    {CMD_TEXT_ATTACH_VOICE_BUFFER, "TextAttachVoiceBuffer", &T::AttachBacklogVoice},
-    {CMD_BACKLOG_CLEAR, "BacklogClear", &T::BacklogClear},
-    {CMD_BACKLOG_GET_ENTRY, "BacklogGetEntry", &T::BacklogGetEntry},
-    {CMD_BACKLOG_GET_COUNT, "BacklogGetCount", &T::BacklogGetCount},
-    {CMD_BACKLOG_GET_TEXT, "BacklogGetText", &T::BacklogGetText},
-    {CMD_BACKLOG_PLAY_VOICE, "BacklogPlayVoice", &T::BacklogPlayVoice},
-    {CMD_TEXT_CANCEL, "TextCancel", &T::Cancel},
-    {CMD_TEXT_SET_HOOK_BEFORE_DRAW, "TextSetHookBeforeDraw", &T::SetHookBeforeDraw},
-    {CMD_TEXT_SET_HOOK_START, "TextSetHookStart", &T::SetHookStart},
-    {CMD_TEXT_SET_HOOK_AFTER_DRAW, "TextSetHookAfterDraw", &T::SetHookAfterDraw},
-    {CMD_TEXT_SET_HOOK_END, "TextSetHookEnd", &T::SetHookEnd},
-    {CMD_TEXT_SET_DRAW_ENABLED, "TextSetDrawEnabled", &T::SetDrawEnabled},
-    {CMD_TEXT_SET_FONT, "TextSetFont", &T::SetFont},
-    {CMD_TEXT_SHOW_ALL, "TextShowAll", &T::ShowAll},
-    {CMD_TEXT_GET_LAYOUT, "TextGetLayout", &T::GetLayout},
-    {CMD_TEXT_GET_LINE_INFO, "TextGetLineInfo", &T::GetLineInfo},
-    {CMD_TEXT_GET_SPEED, "TextGetSpeed", &T::GetSpeed},
-    {CMD_TEXT_GET_LINE_TEXT, "TextGetLineText", &T::GetLineText},
-    {CMD_TEXT_IS_DRAW_ENABLED, "TextIsDrawEnabled", &T::IsDrawEnabled},
-    {CMD_TEXT_IS_LINE_COMPLETE, "TextIsLineComplete", &T::IsLineComplete},
-    {CMD_TEXT_PLAY_VOICE, "TextPlayVoice", &T::PlayVoice},
-    {CMD_TEXT_ADVANCE, "TextAdvance", &T::Advance},
-    {CMD_TEXT_SET_LAYOUT, "TextSetLayout", &T::SetLayout},
-    {CMD_TEXT_SET_ORIGIN, "TextSetOrigin", &T::SetOrigin},
-    {CMD_TEXT_SET_SPEED, "TextSetSpeed", &T::SetSpeed},
-    {CMD_GET_NAME_TEXT, "GetNameText", &T::GetNameText},
-    {CMD_TEXT_GET_FLAGS, "TextGetFlags", &T::GetFlags},
-    {CMD_TEXT_SET_FLAGS, "TextSetFlags", &T::SetFlags},
-    {CMD_BACKLOG_SET_MAX_LINES, "BacklogSetMaxLines", &T::BacklogSetMaxLines},
-    {CMD_TEXT_LIST_ADD, "TextListAdd", &T::ListAdd},
-    {CMD_TEXT_GET_FONT_CHOICE, "TextGetFontChoice", &T::GetFontChoice},
-    {CMD_TEXT_SET_COLOR, "TextSetColor", &T::SetColor},
-    {CMD_TEXT_GET_COLOR, "TextGetColor", &T::GetColor},
-    {CMD_VOICE_LOAD, "VoiceLoad", &T::VoiceLoad},
-    {CMD_TEXT_RESET_RENDERER, "TextResetRenderer", &T::ResetRenderer},
-    {CMD_TEXT_SET_RENDER_MODE, "TextSetRenderMode", &T::SetRenderMode},
-    {CMD_BACKLOG_DRAW_LINE, "BacklogDrawLine", &T::BacklogDrawLine},
-    {CMD_TEXT_REMAP_FONTS, "TextRemapFonts", &T::RemapFonts},
-};
 
 constexpr int kLineInfoValues = 5;
 constexpr int kEntryValues = 5;
@@ -93,25 +51,6 @@ bool ArrayHolds(const CCOMMAND& command, int i, int kind, int count)
 }
 
 }  // namespace
-
-const CCOMMANDTABLE<CTEXTCOMMAND>& CTEXTCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CTEXTCOMMAND> table(kTextCommands);
-  return table;
-}
-
-const char* CTEXTCOMMAND::NameOf(int32_t code) const
-{
-  const COMMANDENTRY<CTEXTCOMMAND>* e = Table().Find(code);
-  return e ? e->name : nullptr;
-}
-
-int CTEXTCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  return Table().Run(*this, statement->code);
-}
 
 void CTEXTCOMMAND::PutInts(const int32_t* values, int count, int arrayArguments, int arrayArgument, int firstVariable)
 {

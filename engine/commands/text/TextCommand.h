@@ -11,10 +11,9 @@
 class CSCRIPT;
 class CBACKLOGLINE;
 
-class CTEXTCOMMAND : public CCOMMAND {
+class CTEXTCOMMAND : public CCOMMANDGROUP<CTEXTCOMMAND> {
 public:
-  int Execute(CSCRIPT* script) override;
-  const char* NameOf(int32_t code) const;
+  // From TEXT_COMMAND_LIST.
   static const CCOMMANDTABLE<CTEXTCOMMAND>& Table();
 
   int AttachLineVoice();

@@ -2,8 +2,11 @@
 // and the tests write statements by these names.
 #pragma once
 #include <cstdint>
+#include "script/CommandList.h"
 
-enum TIMERCODE : int32_t {
-  CMD_TIMER_START = 0x0800,
-  CMD_TIMER_ELAPSED = 0x0801,
-};
+// The group's one list (script/CommandList.h): the codes below and the group's table.
+#define TIMER_COMMAND_LIST(X)                               \
+  X(CMD_TIMER_START, 0x0800, TimerStart, TimerStart, false) \
+  X(CMD_TIMER_ELAPSED, 0x0801, TimerElapsed, TimerElapsed, false)
+
+enum TIMERCODE : int32_t { TIMER_COMMAND_LIST(COMMAND_CODE) };

@@ -5,34 +5,7 @@
 
 CTIMERCOMMAND g_TimerCommand;
 
-namespace {
-
-using T = CTIMERCOMMAND;
-
-static const COMMANDENTRY<CTIMERCOMMAND> kTimerCommands[] = {
-  {CMD_TIMER_START, "TimerStart", &T::TimerStart},
-  {CMD_TIMER_ELAPSED, "TimerElapsed", &T::TimerElapsed},
-};
-
-}  // namespace
-
-const CCOMMANDTABLE<CTIMERCOMMAND>& CTIMERCOMMAND::Table()
-{
-  static const CCOMMANDTABLE<CTIMERCOMMAND> table(kTimerCommands);
-  return table;
-}
-
-const char* CTIMERCOMMAND::NameOf(int32_t code) const
-{
-  return Table().NameOf(code);
-}
-
-int CTIMERCOMMAND::Execute(CSCRIPT* running)
-{
-  Bind(running);
-  if (!statement) return COMMAND_END;
-  return Table().Run(*this, statement->code);
-}
+COMMAND_TABLE(CTIMERCOMMAND, TIMER_COMMAND_LIST)
 
 int CTIMERCOMMAND::TimerStart()
 {

@@ -5,12 +5,9 @@
 #include "commands/timer/TimerCodes.h"
 #include "script/Command.h"
 
-class CTIMERCOMMAND : public CCOMMAND {
+class CTIMERCOMMAND : public CCOMMANDGROUP<CTIMERCOMMAND> {
 public:
-  // Bind, then the handler of the statement's code from the group's table.
-  int Execute(CSCRIPT* script) override;
-  // The statement name of a code of the group, null for a code the table lacks.
-  const char* NameOf(int32_t code) const;
+  // From TIMER_COMMAND_LIST.
   static const CCOMMANDTABLE<CTIMERCOMMAND>& Table();
 
   int TimerStart();

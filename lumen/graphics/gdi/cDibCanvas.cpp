@@ -46,9 +46,11 @@ bool CDIBCANVAS::Load(const char* name, const char* pack, const PACK_ENTRY* entr
   // PNG and JPEG pictures (the Direct3D side reads them too) become 32-bit DIBs.
   PICTUREINFO info;
   if (ProbePicture(bytes, size, info)) return LoadDecoded(bytes, size, info);
+  // The bitmap takes the file's block and frees it: a block it did not allocate is never lent to it.
   CBITMAP picture;
-  std::vector<unsigned char> copy(bytes, bytes + size);
-  return picture.LoadFromMemory(copy.data(), copy.size()) && CreateFromBitmap(&picture);
+  unsigned char* owned = file.GetData();
+  file.Detach();
+  return picture.LoadFromMemory(owned, size) && CreateFromBitmap(&picture);
 }
 
 bool CDIBCANVAS::LoadDecoded(const unsigned char* bytes, size_t size, const PICTUREINFO& info)

@@ -1,7 +1,12 @@
 // The command tables: lookup and run by code, and the soundness of every group's table.
+#include "commands/button/ButtonCodes.h"
+#include "commands/cursor/CursorCodes.h"
+#include "commands/scrollbar/ScrollBarCodes.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "commands/font/FontCommand.h"
@@ -18,6 +23,7 @@
 #include "commands/string/StringCommand.h"
 #include "commands/text/TextCommand.h"
 #include "commands/timer/TimerCommand.h"
+#include "host/EngineParts.h"
 
 namespace {
 
@@ -85,14 +91,14 @@ TEST(CommandTableTest, InputTableIsSoundAndNamesItsCodes)
 // Groups 2 and 3 name every code of their ranges (0x0200-0x0216, 0x0300-0x030c), one entry each.
 TEST(CommandTableTest, SoundAndStreamTablesAreSoundAndWhole)
 {
-  ExpectSoundTable(g_SoundCommandTable, GROUP_SOUND);
-  ExpectSoundTable(g_StreamSoundCommandTable, GROUP_STREAM);
-  EXPECT_EQ(g_SoundCommandTable.size(), 0x17u);
-  EXPECT_EQ(g_StreamSoundCommandTable.size(), 0x0du);
-  EXPECT_EQ(g_SoundCommandTable.Find(CMD_SOUND_STOP_RANGE)->code, 0x0216);
-  EXPECT_EQ(g_StreamSoundCommandTable.Find(CMD_STREAM_IS_FADING)->code, 0x030c);
-  EXPECT_EQ(g_SoundCommandTable.Find(0x0217), nullptr);
-  EXPECT_EQ(g_StreamSoundCommandTable.Find(0x030d), nullptr);
+  ExpectSoundTable(CSOUNDCOMMAND::Table(), GROUP_SOUND);
+  ExpectSoundTable(CSTREAMSOUNDCOMMAND::Table(), GROUP_STREAM);
+  EXPECT_EQ(CSOUNDCOMMAND::Table().size(), 0x17u);
+  EXPECT_EQ(CSTREAMSOUNDCOMMAND::Table().size(), 0x0du);
+  EXPECT_EQ(CSOUNDCOMMAND::Table().Find(CMD_SOUND_STOP_RANGE)->code, 0x0216);
+  EXPECT_EQ(CSTREAMSOUNDCOMMAND::Table().Find(CMD_STREAM_IS_FADING)->code, 0x030c);
+  EXPECT_EQ(CSOUNDCOMMAND::Table().Find(0x0217), nullptr);
+  EXPECT_EQ(CSTREAMSOUNDCOMMAND::Table().Find(0x030d), nullptr);
 }
 
 TEST(CommandTableTest, FontTableIsSound)
@@ -207,6 +213,97 @@ TEST(CommandTableTest, SmallGroupTablesHoldEveryNamedCodeAndNoOther)
                            CMD_SCRIPT_GET_NAME, CMD_SCRIPT_GET_CALLER});
   EXPECT_STREQ(g_StringCommand.NameOf(CMD_INT_TO_WIDE_DIGITS), "IntToWideDigits");
   EXPECT_STREQ(g_RectListCommand.NameOf(CMD_RECT_LIST_FROM_ANIMATION2), "RectListFromAnimation2");
+}
+
+// A line of a group's list as its codes header writes it.
+struct LISTEDCODE {
+  int32_t code;
+  const char* name;
+  bool quick;
+};
+#define LISTED_CODE(enumerator, code, name, handler, quick) {code, #name, quick},
+
+struct GROUPLIST {
+  const char* title;
+  COMMANDGROUP group;
+  const CCOMMAND* command;   // as the dispatch finds it
+  std::vector<LISTEDCODE> listed;
+};
+
+std::vector<GROUPLIST> GroupLists()
+{
+  RegisterEngineParts();
+  return {
+    {"global", GROUP_GLOBAL, g_CommandTable[GROUP_GLOBAL], {GLOBAL_COMMAND_LIST(LISTED_CODE)}},
+    {"sprite", GROUP_SPRITE, g_CommandTable[GROUP_SPRITE], {SPRITE_COMMAND_LIST(LISTED_CODE)}},
+    {"GDI sprite", GROUP_SPRITE, g_GdiSpriteCommand, {SPRITE_COMMAND_LIST(LISTED_CODE)}},
+    {"sound", GROUP_SOUND, g_CommandTable[GROUP_SOUND], {SOUND_COMMAND_LIST(LISTED_CODE)}},
+    {"stream", GROUP_STREAM, g_CommandTable[GROUP_STREAM], {STREAM_COMMAND_LIST(LISTED_CODE)}},
+    {"text", GROUP_TEXT, g_CommandTable[GROUP_TEXT], {TEXT_COMMAND_LIST(LISTED_CODE)}},
+    {"timer", GROUP_TIMER, g_CommandTable[GROUP_TIMER], {TIMER_COMMAND_LIST(LISTED_CODE)}},
+    {"input", GROUP_INPUT, g_CommandTable[GROUP_INPUT], {INPUT_COMMAND_LIST(LISTED_CODE)}},
+    {"rect", GROUP_RECT, g_CommandTable[GROUP_RECT], {RECT_COMMAND_LIST(LISTED_CODE)}},
+    {"rect list", GROUP_RECTLIST, g_CommandTable[GROUP_RECTLIST], {RECTLIST_COMMAND_LIST(LISTED_CODE)}},
+    {"string", GROUP_STRING, g_CommandTable[GROUP_STRING], {STRING_COMMAND_LIST(LISTED_CODE)}},
+    {"string list", GROUP_LISTSTRING, g_CommandTable[GROUP_LISTSTRING], {LISTSTRING_COMMAND_LIST(LISTED_CODE)}},
+    {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
+    {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
+    {"cursor", GROUP_CURSOR, g_CommandTable[GROUP_CURSOR], {CURSOR_COMMAND_LIST(LISTED_CODE)}},
+    {"button", GROUP_BUTTON, g_CommandTable[GROUP_BUTTON], {BUTTON_COMMAND_LIST(LISTED_CODE)}},
+    {"scroll bar", GROUP_SCROLLBAR, g_CommandTable[GROUP_SCROLLBAR], {SCROLLBAR_COMMAND_LIST(LISTED_CODE)}},
+  };
+}
+
+// Every group in the dispatch table answers, for each code of its range, the name and the quick
+// mark of its codes header's list, and nothing for a code the list lacks.
+TEST(CommandTableTest, EveryRegisteredGroupAgreesWithItsCodesHeader)
+{
+  const std::vector<GROUPLIST> lists = GroupLists();
+  std::set<const CCOMMAND*> checked;
+  for (const GROUPLIST& list : lists) {
+    SCOPED_TRACE(list.title);
+    ASSERT_NE(list.command, nullptr);
+    checked.insert(list.command);
+    std::map<int32_t, const LISTEDCODE*> byCode;
+    for (const LISTEDCODE& line : list.listed) {
+      EXPECT_EQ(GroupOf(line.code), list.group) << std::hex << line.code;
+      EXPECT_TRUE(byCode.emplace(line.code, &line).second) << "listed twice: " << std::hex << line.code;
+    }
+    for (int32_t code = CodeOf(list.group, 0); code < CodeOf(list.group + 1, 0); ++code) {
+      const auto found = byCode.find(code);
+      const char* name = list.command->NameOf(code);
+      if (found == byCode.end()) {
+        EXPECT_EQ(name, nullptr) << std::hex << code << " is not listed";
+        EXPECT_FALSE(list.command->IsQuick(code)) << std::hex << code;
+        continue;
+      }
+      ASSERT_NE(name, nullptr) << found->second->name;
+      EXPECT_STREQ(name, found->second->name) << std::hex << code;
+      EXPECT_EQ(list.command->IsQuick(code), found->second->quick) << found->second->name;
+    }
+  }
+  // A group added to the dispatch table has its list checked here too.
+  for (int g = 0; g < kCommandGroups; ++g) {
+    if (g_CommandTable[g]) {
+      EXPECT_EQ(checked.count(g_CommandTable[g]), 1u) << "group " << g << " has no list here";
+    }
+  }
+}
+
+// The quick marks the run loop's direct run reads: the math, clamp and selection statements of
+// group 0 and the string operations but for the folder statement.
+TEST(CommandTableTest, QuickStatementsAreThoseOfGroupZeroMathAndTheStringOperations)
+{
+  std::set<int32_t> quick;
+  for (const GROUPLIST& list : GroupLists())
+    for (const LISTEDCODE& line : list.listed)
+      if (line.quick) quick.insert(line.code);
+  std::set<int32_t> expected = {CMD_MATH_RANDOM, CMD_MATH_SIN, CMD_MATH_COS, CMD_MATH_TAN, CMD_MATH_SQRT, CMD_MATH_POW,
+                                CMD_MATH_ABS, CMD_MATH_FABS, CMD_MATH_ASIN, CMD_MATH_ACOS, CMD_MATH_ATAN, CMD_CLAMP,
+                                CMD_ASSIGN_IF_GREATER, CMD_ASSIGN_IF_LESS, CMD_SELECT_INT, CMD_TEST_EQUAL,
+                                CMD_SELECT_FLOAT, CMD_SELECT_STRING, CMD_IN_LIST};
+  for (int32_t code = CMD_STR_SUBSTRING; code <= CMD_STR_LOWER; ++code) expected.insert(code);
+  EXPECT_EQ(quick, expected);
 }
 
 TEST(CommandTableTest, RegisterPutsEveryGroupOfTheListIntoTheDispatchTable)

@@ -71,7 +71,10 @@ TEST_F(DebuggerPause, TheWindowThreadFillsTheViewsThroughTheChannel)
   servedOn = 0;
   g_RequestChannel.SetHandler(REQUEST_DEBUGPAUSE, [](CWINDOWREQUEST* request) -> int32_t {
     servedOn = GetCurrentThreadId();
-    ++(request && request->argument == kDebugPauseRefreshTree ? refreshes : begins);
+    const bool refresh = request && request->argument == kDebugPauseRefreshTree;
+    ++(refresh ? refreshes : begins);
+    // A refresh asked for while the views are being filled must not be lost.
+    if (!refresh) g_Debugger.treeRefreshRequest = 1;
     return ServeDebugPause(request);
   });
   ScriptWriter w;
@@ -84,8 +87,9 @@ TEST_F(DebuggerPause, TheWindowThreadFillsTheViewsThroughTheChannel)
 
   EXPECT_TRUE(Eventually([] { return begins.load() == 1; }));
   EXPECT_EQ(servedOn.load(), GetWindowThreadProcessId(ui.Window(), nullptr));
-  g_Debugger.treeRefreshRequest = 1;
   EXPECT_TRUE(Eventually([] { return refreshes.load() == 1; }));
+  g_Debugger.treeRefreshRequest = 1;
+  EXPECT_TRUE(Eventually([] { return refreshes.load() == 2; }));
   EXPECT_EQ(Int(0), 0);
   g_Debugger.runState = CDEBUGGER::RUN;
   EXPECT_EQ(Finish(), COMMAND_END);

@@ -13,7 +13,6 @@
 #include "game/Ini.h"
 #include "presentation/Skip.h"
 #include "presentation/TextSystem.h"
-#include "commands/CommandGroups.h"
 
 using namespace halvotest;
 using namespace runlooptest::ex;
@@ -337,6 +336,28 @@ TEST_F(TextSystemTest, VoiceLookup)
   }
 }
 
+// A voice loads into a script's sound element: a fade that ran on that element ends with the
+// sound it faded, and no tick of it touches the voice.
+TEST_F(TextSystemTest, AVoiceLoadedOverAFadingSoundEndsTheFade)
+{
+  WriteFile("named.wav", LongVoice());
+  WriteFile("before.wav", ShortVoice());
+  TextLine line = NoWait("声");
+  line.voiceFile = "named.wav";
+  SaveHook("voice", {Call(CMD_TEXT_PLAY_VOICE), ToBool(0)});
+  EXPECT_EQ(RunText("faded", {Call(CMD_SOUND_SET_FLAGS, {Se(0), B(true), B(true)}),
+                              Call(CMD_SOUND_LOAD, {Se(0), S("before.wav")}),
+                              Call(CMD_SOUND_FADE_OUT, {Se(0), I(2000)}),
+                              Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {Se(0)}),
+                              Hook(CMD_TEXT_SET_HOOK_START, "voice.spt"), stmt::Text(line)}),
+            COMMAND_END);
+  EXPECT_EQ(Bool(0), 1);
+  EXPECT_EQ(Element(0).GetBufferBytes(), 11025u * 4);
+  EXPECT_FALSE(Element(0).IsFading());
+  EXPECT_EQ(timers_.Alive(), 0);
+  Element(0).Stop(true, true, true, false);
+}
+
 TEST_F(TextSystemTest, AVoiceWithoutABufferIsMissing)
 {
   WriteFile("named.wav", ShortVoice());
@@ -383,7 +404,6 @@ protected:
   void SetUp() override
   {
     RunLoopTest::SetUp();
-    RegisterCommandGroups();
     g_TextSystem.Reset();
     g_Ini.options.Allocate(8, __FILE__, __LINE__);
     for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;

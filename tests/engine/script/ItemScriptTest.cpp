@@ -3,7 +3,6 @@
 // other way round) still runs.
 #include <string>
 #include "RunLoopFixture.h"
-#include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "game/MenuItems.h"
 #include "script/Script.h"
@@ -63,8 +62,6 @@ protected:
   void SetUp() override
   {
     RunLoopTest::SetUp();
-    // The groups first, so that the run loop's own registration keeps the stand-in in place.
-    RegisterCommandGroups();
     saved_ = g_CommandTable[GROUP_STREAM];
     g_CommandTable[GROUP_STREAM] = &choose_;
     g_MenuItemScript = ItemScript;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
+#include "ManualTimers.h"
 #include "SoundFixture.h"
 #include "SoundWriter.h"
 #include "audio/cSoundStream.h"
@@ -213,6 +214,47 @@ TEST_F(DSoundTest, DamagedOggFailsCleanly)
   }
   EXPECT_FALSE(Device().LoadOgg(&*std::make_unique<COGGSOUND>(), (folder / "absent.ogg").c_str(), nullptr, nullptr));
   EXPECT_EQ(Device().GetError(), CERRORCODE::ERR_LOAD);
+}
+
+// Damage inside an Ogg file ends the sound there: the sound loads, a stream plays, and what
+// follows the damage is silence (a loop starts over instead).
+TEST_F(DSoundTest, DamageInsideAnOggIsLeftSilent)
+{
+  TempFolder folder("dsound");
+  const Bytes ogg = EncodeOgg(NoiseSamples16(44100 * 3, 2, 9000), 2, 44100);
+  const Bytes late = DamageOggPage(ogg, 0.4);
+  ASSERT_FALSE(late.empty());
+  const Bytes beforeLate = DecodeOggReference(late);   // libvorbisfile alone stops at the damage
+  ASSERT_GT(beforeLate.size(), 44100u * 4 / 2);
+  ASSERT_TRUE(WriteFileBytes(folder / "late.ogg", late));
+  COGGSOUND s;
+  ASSERT_TRUE(Device().LoadOgg(&s, (folder / "late.ogg").c_str(), nullptr, nullptr)) << Device().GetError();
+  const Bytes heard = ReadAll(s);
+  ASSERT_GT(heard.size(), beforeLate.size());
+  EXPECT_TRUE(SameBytes(heard, beforeLate + Bytes(heard.size() - beforeLate.size(), '\0')));
+  // A stream whose first half holds the damage.
+  const Bytes early = DamageOggPage(ogg, 0.1);
+  const Bytes beforeEarly = DecodeOggReference(early);
+  ASSERT_TRUE(WriteFileBytes(folder / "early.ogg", early));
+  COGGSTREAM stream;
+  ASSERT_TRUE(Device().OpenOggStream(&stream, (folder / "early.ogg").c_str(), nullptr, nullptr));
+  const uint32_t half = stream.GetBufferBytes() / 2;
+  ASSERT_LT(beforeEarly.size(), half);
+  ManualTimers timers;
+  UseTimers use(timers);
+  ASSERT_TRUE(stream.PlayOnce()) << stream.GetError();
+  EXPECT_TRUE(SameBytes(ReadBack(stream, 0, half), beforeEarly + Bytes(half - beforeEarly.size(), '\0')));
+  // The refill after it writes silence: the decoder is not driven on past the damage.
+  stream.GetBuffer()->Stop();
+  ASSERT_EQ(stream.GetBuffer()->SetCurrentPosition(8), DS_OK);
+  ASSERT_TRUE(timers.Fire(stream.GetRefillTimer()));
+  EXPECT_EQ(ReadBack(stream, half, half), Bytes(half, '\0'));
+  ASSERT_TRUE(stream.Stop());
+  ASSERT_TRUE(stream.PlayLooping()) << stream.GetError();
+  Bytes looped;
+  while (looped.size() < half) looped += beforeEarly;
+  EXPECT_TRUE(SameBytes(ReadBack(stream, 0, half), looped.substr(0, half)));
+  stream.Release();
 }
 
 TEST_F(DSoundTest, WaveStreamsNeedFourSecondsOfPcmStoredAsItIs)

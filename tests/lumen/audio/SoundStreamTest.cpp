@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include "ManualTimers.h"
 #include "SoundFixture.h"
 #include "SoundWriter.h"
@@ -98,6 +100,23 @@ TEST_F(WaveStreamTest, ALoopingStreamDeliversItsPiecesBackToBackInOrder)
   EXPECT_EQ(timers.Alive(), 0);
   EXPECT_EQ(s.GetReadPosition(), s.GetDataStart());
   EXPECT_FALSE(s.Stop());
+}
+
+TEST_F(WaveStreamTest, DataOfAPartFrameLoopsOnWholeFrames)
+{
+  // The data ends one byte into a frame: that byte is never played, so every pass starts on frame 0.
+  ASSERT_TRUE(WriteFileBytes(folder / "odd.wav", WaveWriter(kRate, 16, 1).Build(samples + Bytes(1, '\x7f'))));
+  ASSERT_TRUE(Device().OpenWaveStream(&s, (folder / "odd.wav").c_str(), nullptr, nullptr)) << Device().GetError();
+  EXPECT_EQ(s.GetDataEnd() - s.GetDataStart(), static_cast<int>(samples.size()));
+  ASSERT_TRUE(s.PlayLooping());
+  size_t streamed = 16000;
+  const size_t pieces[] = {16000, 16000, 16000, 8000, 16000, 16000};
+  for (size_t expected : pieces) {
+    const Bytes piece = Tick();
+    ASSERT_EQ(piece.size(), expected) << streamed;
+    ASSERT_TRUE(SameBytes(piece, Cyclic(samples, streamed, expected))) << streamed;
+    streamed += expected;
+  }
 }
 
 TEST_F(WaveStreamTest, AStreamPlayedOnceGoesOnInSilenceUntilStopped)
@@ -237,4 +256,50 @@ TEST(SoundStreamTimers, RealTimersRefillAndStopSynchronously)
     }
   }
   DestroyWindow(window);
+}
+
+namespace {
+
+// Streams whose refill the test holds running, as a refill that takes longer than a stop waits.
+class HeldWaveStream : public CDWAVESTREAM {
+public:
+  void Hold(bool on) { m_Busy = on; }
+};
+class HeldOggStream : public COGGSTREAM {
+public:
+  void Hold(bool on) { m_Busy = on; }
+};
+
+}  // namespace
+
+TEST_F(SoundDeviceTest, AReleaseFreesNothingWhileARefillStillRuns)
+{
+  TempFolder folder("stream");
+  ASSERT_TRUE(WriteFileBytes(folder / "a.wav", WaveWriter(8000, 16, 1).Build(RampSamples16(8000 * 5, 1))));
+  ASSERT_TRUE(WriteFileBytes(folder / "a.ogg", EncodeOgg(ToneSamples16(22050 * 2, 2, 22050, 200, 6000), 2, 22050)));
+  ManualTimers timers;
+  UseTimers use(timers);
+  HeldWaveStream wave;
+  HeldOggStream ogg;
+  ASSERT_TRUE(Device().OpenWaveStream(&wave, (folder / "a.wav").c_str(), nullptr, nullptr));
+  ASSERT_TRUE(Device().OpenOggStream(&ogg, (folder / "a.ogg").c_str(), nullptr, nullptr));
+  ASSERT_TRUE(wave.PlayLooping());
+  ASSERT_TRUE(ogg.PlayLooping());
+  wave.Hold(true);
+  ogg.Hold(true);
+  std::atomic<int> released{0};
+  std::thread releaseWave([&] { wave.Release(); ++released; });
+  std::thread releaseOgg([&] { ogg.Release(); ++released; });
+  Sleep(4600);   // far longer than a refill takes
+  EXPECT_EQ(released.load(), 0);
+  EXPECT_FALSE(wave.IsEmpty());
+  EXPECT_EQ(wave.GetHalfSize(), 16000);
+  EXPECT_TRUE(ogg.IsDecoderOpen());
+  wave.Hold(false);
+  ogg.Hold(false);
+  releaseWave.join();
+  releaseOgg.join();
+  EXPECT_EQ(released.load(), 2);
+  EXPECT_TRUE(wave.IsEmpty());
+  EXPECT_TRUE(ogg.IsEmpty());
 }

@@ -542,9 +542,9 @@ TEST_F(TextureTest, DamagedHeadersAreRefusedBeforeThePlatformDecoder)
   halvotest::PatchI32(wrapped, halvotest::BmpWriter::kHeight, 0x40000000);
   Bytes wrappedUp = wrapped;
   halvotest::PatchI32(wrappedUp, halvotest::BmpWriter::kHeight, -0x40000000);
-  const Bytes depth4 = [] {
+  const Bytes depth3 = [] {
     Bytes b = halvotest::BmpWriter(2, 2, 8).Build();
-    b[halvotest::BmpWriter::kBitCount] = 4;
+    b[halvotest::BmpWriter::kBitCount] = 3;
     return b;
   }();
 
@@ -578,7 +578,7 @@ TEST_F(TextureTest, DamagedHeadersAreRefusedBeforeThePlatformDecoder)
   const Case cases[] = {
       {"BMP height wrapping 32 bits", wrapped},
       {"BMP top-down height wrapping 32 bits", wrappedUp},
-      {"BMP of 4 bits", depth4},
+      {"BMP of 3 bits", depth3},
       {"BMP cut after its file header", wrapped.substr(0, 14)},
       {"DDS cut short of its pixels", dds.substr(0, dds.size() - 1)},
       {"DDS header only", dds.substr(0, DDSFIELD::HEADER_BYTES)},
@@ -610,6 +610,251 @@ TEST_F(TextureTest, DamagedHeadersAreRefusedBeforeThePlatformDecoder)
     EXPECT_TRUE(texture.IsEmpty());
   }
   EXPECT_EQ(wrapped.size(), 58u);
+}
+
+// A pixel a run-length stream skips: the reader shows palette entry 0 there.
+const int SKIPPED = -1;
+
+// A picture of palette indices, top row first, and the colour table it is shown through.
+struct INDEXED {
+  int width, height;
+  std::vector<int> indices;
+  std::vector<uint32_t> palette;  // 0x00RRGGBB
+  Picture Colours() const
+  {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    for (int i : indices) p.pixels.push_back(0xFF000000u | palette[static_cast<size_t>(i == SKIPPED ? 0 : i)]);
+    return p;
+  }
+};
+
+std::vector<uint32_t> PaletteOf(int entries)
+{
+  std::vector<uint32_t> out;
+  for (int i = 0; i < entries; ++i)
+    out.push_back(static_cast<uint32_t>((0x11 * i + 0x20) & 0xFF) << 16 | static_cast<uint32_t>((0x37 * i + 5) & 0xFF) << 8 |
+                  static_cast<uint32_t>((0xF0 - 0x0D * i) & 0xFF));
+  return out;
+}
+
+Bytes Stream(std::initializer_list<int> bytes)
+{
+  Bytes out;
+  for (int b : bytes) out.push_back(static_cast<char>(b));
+  return out;
+}
+
+// Escapes of a run-length stream, by name.
+enum { EOL = 0, EOB = 1, DELTA = 2 };
+
+// Packed rows of 1 and 4 bits, either row order, and both run-length codings.
+struct LOWDEPTH {
+  const char* what;
+  INDEXED picture;
+  Bytes file;
+  // The platform's decoder under Wine fills 1- and 4-bit rows with stray bytes, and what it leaves
+  // in skipped pixels and in alpha is undefined: it is the reference for the colours of 8-bit and
+  // run-length pixels only.
+  bool platformReads;
+};
+
+LOWDEPTH Packed(const char* what, int bits, int width, int height, int entries, bool topDown)
+{
+  INDEXED p{width, height, {}, PaletteOf(entries)};
+  halvotest::BmpWriter w(width, height, bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int index = (x * 3 + y * 5 + x / 2) % entries;
+      p.indices.push_back(index);
+      w.Pixel(x, y, static_cast<uint32_t>(index));
+    }
+  w.Palette(p.palette).TopDown(topDown);
+  return {what, p, w.Build(), bits == 8};
+}
+
+// Stream rows go bottom row first; skipped pixels show palette entry 0.
+std::vector<LOWDEPTH> LowDepthPictures()
+{
+  std::vector<LOWDEPTH> out;
+  out.push_back(Packed("1 bit, 9 wide", 1, 9, 3, 2, false));
+  out.push_back(Packed("1 bit top-down", 1, 17, 2, 2, true));
+  out.push_back(Packed("4 bits", 4, 5, 3, 16, false));
+  out.push_back(Packed("4 bits of 12 colours top-down", 4, 7, 4, 12, true));
+  out.push_back(Packed("8 bits of 3 colours", 8, 3, 3, 3, false));
+  {
+    // A run, an odd literal with its pad byte, a full-row run, a delta over a row, a run, the end.
+    const int _ = SKIPPED;
+    const INDEXED p{6, 4, {_, _, 6, 6, _, _,  _, _, _, _, _, _,  5, 5, 5, 5, 5, 5,  1, 1, 1, 2, 3, 4}, PaletteOf(7)};
+    const Bytes s = Stream({3, 1, 0, 3, 2, 3, 4, 0, 0, EOL, 6, 5, 0, EOL, 0, DELTA, 2, 1, 2, 6, 0, EOB});
+    out.push_back({"RLE8", p, halvotest::BmpWriter(6, 4, 8).Palette(p.palette).Rle(s).Build(), true});
+  }
+  {
+    // Runs of two indices by turns, an odd literal padded to a word, a delta along a row.
+    const int _ = SKIPPED;
+    const INDEXED p{7, 3, {_, _, _, 12, 13, 12, _,  5, 6, 7, 8, 9, 10, 11,  1, 2, 1, 2, 1, 3, 4}, PaletteOf(16)};
+    const Bytes s = Stream({5, 0x12, 2, 0x34, 0, EOL, 0, 5, 0x56, 0x78, 0x90, 0, 2, 0xAB, 0, EOL, 0, DELTA, 3, 0,
+                            3, 0xCD, 0, EOB});
+    out.push_back({"RLE4", p, halvotest::BmpWriter(7, 3, 4).Palette(p.palette).Rle(s).Build(), true});
+  }
+  return out;
+}
+
+// Pictures of 1 and 4 bits and run-length pictures show the colours their indices name, opaque,
+// through the engine's reader, and the colours the platform's decoder shows for the same bytes.
+TEST_F(TextureTest, LowDepthAndRunLengthBitmapsLoadTheirColours)
+{
+  int n = 0;
+  for (const LOWDEPTH& c : LowDepthPictures()) {
+    for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+      SCOPED_TRACE(testing::Message() << c.what << " format " << format);
+      const std::string file = File(("low" + std::to_string(++n) + ".bmp").c_str(), c.file);
+      CTEXTURE texture;
+      ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, format))
+          << "error " << device_.GetError();
+      EXPECT_EQ(texture.GetLevelDescription().Format, format);
+      const Picture got = ImagePixels(texture);
+      ExpectSamePicture(got, c.picture.Colours(), 0, format == D3DFMT_A8R8G8B8);
+      if (!c.platformReads) continue;
+
+      IDirect3DTexture9* platform = nullptr;
+      D3DXIMAGE_INFO info{};
+      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.GetDevice(), c.file.data(), static_cast<UINT>(c.file.size()),
+                                                    D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, format, D3DPOOL_MANAGED,
+                                                    D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &info, nullptr, &platform),
+                D3D_OK);
+      D3DLOCKED_RECT locked{};
+      ASSERT_EQ(platform->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+      Picture theirs;
+      theirs.width = static_cast<int>(info.Width);
+      theirs.height = static_cast<int>(info.Height);
+      for (int y = 0; y < theirs.height; ++y)
+        for (int x = 0; x < theirs.width; ++x)
+          theirs.pixels.push_back(reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(locked.pBits) +
+                                                                    y * locked.Pitch)[x]);
+      platform->UnlockRect(0);
+      platform->Release();
+      ASSERT_EQ(theirs.width, got.width);
+      ASSERT_EQ(theirs.height, got.height);
+      for (size_t i = 0; i < c.picture.indices.size(); ++i)
+        if (c.picture.indices[i] != SKIPPED) {
+          EXPECT_TRUE(halvotest::NearColour(got.pixels[i], theirs.pixels[i], 0, false))
+              << "pixel " << i << ": " << halvotest::Hex(got.pixels[i]) << " against " << halvotest::Hex(theirs.pixels[i]);
+        }
+    }
+  }
+}
+
+// Channel masks of BI_BITFIELDS pictures other than the ones the engine writes.
+TEST_F(TextureTest, BitfieldBitmapsReadTheirMasks)
+{
+  const Picture want = halvotest::PatternPicture(5, 3, false);
+  struct Case {
+    const char* what;
+    int bits;
+    uint32_t r, g, b;
+    int tolerance;
+  };
+  const Case cases[] = {{"16 bits 5-6-5", 16, 0xF800, 0x7E0, 0x1F, 7},
+                        {"32 bits", 32, 0xFF0000, 0xFF00, 0xFF, 0},
+                        {"32 bits blue high", 32, 0xFF00, 0xFF0000, 0xFF000000u, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    halvotest::BmpWriter w(want.width, want.height, c.bits);
+    w.Masks(c.r, c.g, c.b);
+    auto place = [](uint32_t value, uint32_t mask) {
+      uint32_t low = mask & (~mask + 1), width = 0;
+      for (uint32_t m = mask / low; m; m >>= 1) ++width;
+      return (value >> (8 - width)) * low;
+    };
+    for (int y = 0; y < want.height; ++y)
+      for (int x = 0; x < want.width; ++x) {
+        const uint32_t argb = want.At(x, y);
+        w.Pixel(x, y, place(argb >> 16 & 0xFF, c.r) | place(argb >> 8 & 0xFF, c.g) | place(argb & 0xFF, c.b));
+      }
+    const std::string file = File(("fields" + std::to_string(++n) + ".bmp").c_str(), w.Build());
+    CTEXTURE texture;
+    ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_X8R8G8B8))
+        << "error " << device_.GetError();
+    ExpectSamePicture(ImagePixels(texture), Opaque(want), c.tolerance, false);
+  }
+}
+
+// Damaged run-length streams and short packed rows are refused as damaged data: the reader reads
+// nothing past the bytes (they end at a no-access page) and the load leaves the texture empty.
+TEST_F(TextureTest, DamagedRunLengthStreamsAreRefused)
+{
+  auto rle8 = [](const Bytes& s) { return halvotest::BmpWriter(4, 2, 8).Palette(PaletteOf(4)).Rle(s).Build(); };
+  auto rle4 = [](const Bytes& s) { return halvotest::BmpWriter(4, 2, 4).Palette(PaletteOf(4)).Rle(s).Build(); };
+  Bytes topDown = rle8(Stream({4, 1, 0, EOL, 4, 2, 0, EOB}));
+  halvotest::PatchI32(topDown, halvotest::BmpWriter::kHeight, -2);
+  Bytes sizePastEnd = rle8(Stream({4, 1, 0, EOB}));
+  halvotest::PatchI32(sizePastEnd, halvotest::BmpWriter::kSizeImage, 5);
+  Bytes rle8OfFourBits = rle4(Stream({4, 0x11, 0, EOB}));
+  halvotest::PatchI32(rle8OfFourBits, halvotest::BmpWriter::kCompression, BI_RLE8);
+  const Bytes packed = halvotest::BmpWriter(9, 3, 1).Build();
+  // Four bytes of stream announcing a picture of 20,000 rows.
+  Bytes tall = rle8(Stream({0, EOL, 0, EOB}));
+  halvotest::PatchI32(tall, halvotest::BmpWriter::kHeight, 20000);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"RLE8 run past the row", rle8(Stream({5, 1, 0, EOB}))},
+      {"RLE8 run past the row after others", rle8(Stream({2, 1, 3, 1, 0, EOB}))},
+      {"RLE8 literal past the row", rle8(Stream({0, 5, 1, 1, 1, 1, 1, 0, 0, EOB}))},
+      {"RLE4 run past the row", rle4(Stream({5, 0x12, 0, EOB}))},
+      {"RLE4 literal past the row", rle4(Stream({1, 0x10, 0, 4, 0x12, 0x34, 0, EOB}))},
+      {"delta past the right edge", rle8(Stream({0, DELTA, 5, 0, 0, EOB}))},
+      {"delta past the rows", rle8(Stream({0, DELTA, 0, 2, 0, EOB}))},
+      {"run after the last row", rle8(Stream({0, EOL, 0, EOL, 1, 1, 0, EOB}))},
+      {"end of line past the rows", rle8(Stream({0, EOL, 0, EOL, 0, EOL, 0, EOB}))},
+      {"no end of bitmap", rle8(Stream({4, 1, 0, EOL, 4, 2, 0, EOL}))},
+      {"literal cut inside its pad", rle8(Stream({0, 3, 1, 2, 3}))},
+      {"delta cut short", rle8(Stream({0, DELTA, 1}))},
+      {"stream size past the file's end", sizePastEnd},
+      {"top-down run-length picture", topDown},
+      {"RLE8 on a 4-bit picture", rle8OfFourBits},
+      {"1-bit rows cut short", packed.substr(0, packed.size() - 1)},
+      {"run-length picture taller than any picture reader allows", tall},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    halvotest::GUARDEDCOPY guarded(c.bytes);
+    ASSERT_TRUE(guarded.Ok());
+    CBITMAP bitmap;
+    EXPECT_FALSE(bitmap.LoadFromMemory(guarded.Data(), guarded.Size()));
+    EXPECT_EQ(bitmap.GetError(), CERRORCODE::ERR_INVALID_VALUE);
+    bitmap.Forget();  // the guarded block is not the bitmap's to free
+    const std::string file = File(("rle" + std::to_string(++n) + ".bmp").c_str(), c.bytes);
+    CTEXTURE texture;
+    EXPECT_FALSE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
+    EXPECT_EQ(device_.GetError(), DGERROR_CREATE);
+    EXPECT_TRUE(texture.IsEmpty());
+  }
+}
+
+// Every valid low-depth and run-length file cut at every offset is refused, reading nothing past
+// the cut; the whole file still reads.
+TEST_F(TextureTest, LowDepthBitmapsCutAtEveryOffsetAreRefused)
+{
+  for (const LOWDEPTH& c : LowDepthPictures()) {
+    SCOPED_TRACE(c.what);
+    for (size_t cut = 0; cut <= c.file.size(); ++cut) {
+      halvotest::GUARDEDCOPY guarded(c.file.substr(0, cut));
+      ASSERT_TRUE(guarded.Ok());
+      CBITMAP bitmap;
+      const bool read = bitmap.LoadFromMemory(guarded.Data(), guarded.Size());
+      bitmap.Forget();
+      int width = 0, height = 0;
+      EXPECT_EQ(CBITMAP::CheckHeader(guarded.Data(), guarded.Size(), width, height), read) << "cut at " << cut;
+      EXPECT_EQ(read, cut == c.file.size()) << "cut at " << cut;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "commands/sound/SoundCommand.h"
 #include "elements/Sound.h"
 #include "audio/cDSound.h"
+#include "script/Operator.h"
 
 using namespace halvotest;
 using namespace runlooptest::ex;
@@ -323,5 +324,90 @@ TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
 
 TEST_F(SoundStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_SoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+  for (const auto& e : CSOUNDCOMMAND::Table()) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+}
+
+// A fade toward a global volume of 0 that takes no time ends at its first tick (it once divided
+// 0 by 0 and never ended).
+TEST_F(SoundStatements, AFadeOfNoTimeTowardSilenceEndsAtItsFirstTick)
+{
+  g_SoundVolume = 0;
+  SaveSounds("silent.spt", {
+    Call(CMD_SOUND_SET_FLAGS, {Se(0), B(true), B(true)}),
+    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+    Call(CMD_SOUND_FADE_OUT, {Se(0), I(0)}),
+    Call(CMD_SOUND_LOAD_FADE_IN, {Se(1), I(0), S("loop.ogg")}),
+  });
+  EXPECT_EQ(Run("silent.spt"), 2);
+  for (int e : {0, 1}) {
+    ASSERT_TRUE(Element(e).IsFading()) << e;
+    timers_.Fire(Element(e).fadeTimer.load());
+    EXPECT_FALSE(Element(e).IsFading()) << e;
+    EXPECT_EQ(Element(e).CDSOUNDBUFFER::GetVolume(), 0) << e;
+  }
+  EXPECT_FALSE(Element(0).CDSOUNDBUFFER::IsPlaying());
+  EXPECT_TRUE(Element(1).CDSOUNDBUFFER::IsPlaying());
+}
+
+// On the real multimedia timers: the moment the script sees a fade over, the fade has stopped
+// its sound at the target volume, and the script plays or releases that same sound at once.
+// se[1] is a voice whose global volume is 0, faded without time.
+TEST_F(SoundStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsSound)
+{
+  UseTimers real(g_MultimediaSoundTimers);
+  g_VoiceVolume = 0;
+  constexpr int kRounds = 16;
+  for (int e : {0, 1}) {
+    ScriptWriter w;
+    w.Add(stmt::Function());
+    w.Add(stmt::Evaluate(Assign(G(0), I(0))));   // rounds
+    w.Add(stmt::Evaluate(Assign(G(1), I(0))));   // faults seen
+    w.Add(Call(CMD_SOUND_SET_KIND, {Se(e), I(e)}));
+    w.Add(Call(CMD_SOUND_SET_FLAGS, {Se(e), B(true), B(true)}));
+    const int round = w.Count();
+    w.Add(Call(CMD_SOUND_LOAD, {Se(e), S("loop.ogg")}));
+    w.Add(Call(CMD_SOUND_FADE_OUT, {Se(e), I(e ? 0 : 150)}));
+    const int spin = w.Count();
+    w.Add(Call(CMD_SOUND_IS_FADING, {Se(e)}));
+    KeepResult(w, KIND_BOOL, 0);
+    w.Add(stmt::If(Gb(0), 2));
+    w.Add(stmt::Jump(spin - w.Count()));
+    w.Add(Call(CMD_SOUND_IS_PLAYING, {Se(e)}));
+    KeepResult(w, KIND_BOOL, 1);
+    w.Add(Call(CMD_SOUND_GET_VOLUME, {Se(e)}));
+    KeepResult(w, KIND_INT, 2);
+    w.Add(stmt::If(Gb(1), 2));
+    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));   // still playing
+    w.Add(stmt::If(Bin(G(2), I(e ? 0 : 127), OP_EQUAL), 2));
+    w.Add(stmt::Jump(2));
+    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));   // not yet at the target
+    if (e) w.Add(Call(CMD_SOUND_RELEASE_RANGE, {Se(1), I(2)}));
+    else w.Add(Call(CMD_SOUND_PLAY, {Se(0), B(true)}));
+    w.Add(stmt::Evaluate(Assign(G(0), Bin(G(0), I(1), OP_ADD))));
+    w.Add(stmt::If(Bin(G(0), I(kRounds), OP_LESS), 2));
+    w.Add(stmt::Jump(round - w.Count()));
+    Save("realfade.spt", w);
+    EXPECT_EQ(Run("realfade.spt", 10000), 2) << e;
+    EXPECT_EQ(Int(0), kRounds) << e;
+    EXPECT_EQ(Int(1), 0) << e << ": times a fade was seen over before it had stopped its sound at the target";
+    EXPECT_FALSE(Element(e).IsFading()) << e;
+  }
+  EXPECT_TRUE(Element(1).IsEmpty());
+}
+
+// Damaged data inside an Ogg file is left silent: the sound loads and the stream plays.
+TEST_F(SoundStatements, AnOggWithADamagedPageLoadsAndStreams)
+{
+  const Bytes damaged = DamageOggPage(EncodeOgg(NoiseSamples16(22050 * 5, 2, 8000), 2, 22050), 0.2);
+  ASSERT_FALSE(damaged.empty());
+  WriteFile("gap.ogg", damaged);
+  SaveSounds("gap.spt", {
+    Call(CMD_SOUND_LOAD, {Se(0), S("gap.ogg")}),
+    Call(CMD_SOUND_IS_EMPTY, {Se(0)}), ToBool(0),
+    Call(CMD_STREAM_PLAY, {S("gap.ogg")}),
+    Call(CMD_STREAM_IS_PLAYING), ToBool(1),
+  });
+  EXPECT_EQ(Run("gap.spt"), 2);
+  EXPECT_FALSE(Bool(0));
+  EXPECT_TRUE(Bool(1));
 }

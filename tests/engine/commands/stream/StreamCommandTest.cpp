@@ -4,6 +4,7 @@
 #include "SoundFixture.h"
 #include "commands/stream/StreamChannel.h"
 #include "commands/stream/StreamCommand.h"
+#include "script/Operator.h"
 
 using namespace halvotest;
 using namespace runlooptest::ex;
@@ -192,5 +193,74 @@ TEST_F(StreamStatements, APieceThatDoesNotOpenIsReported)
 
 TEST_F(StreamStatements, EveryCodeOfTheGroupIsReached)
 {
-  for (const auto& e : g_StreamSoundCommandTable) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+  for (const auto& e : CSTREAMSOUNDCOMMAND::Table()) EXPECT_EQ(Reached().count(e.code), 1u) << e.name;
+}
+
+// A fade toward a stream volume of 0 that takes no time ends at its first tick.
+TEST_F(StreamStatements, AFadeOfNoTimeTowardSilenceEndsAtItsFirstTick)
+{
+  g_StreamVolume = 0;
+  SaveSounds("silent.spt", {Call(CMD_STREAM_FADE_IN, {I(0), S("b.ogg")})});
+  EXPECT_EQ(Run("silent.spt"), 2);
+  STREAM_CHANNEL& c = *g_CurrentStreamChannel;
+  ASSERT_TRUE(c.IsFading());
+  timers_.Fire(c.fadeTimer.load());
+  EXPECT_FALSE(c.IsFading());
+  EXPECT_TRUE(c.IsPlaying());
+  SaveSounds("silentout.spt", {Call(CMD_STREAM_FADE_OUT, {I(0)})});
+  EXPECT_EQ(Run("silentout.spt"), 2);
+  ASSERT_TRUE(c.IsFading());
+  timers_.Fire(c.fadeTimer.load());
+  EXPECT_FALSE(c.IsFading());
+  EXPECT_FALSE(c.IsPlaying());
+}
+
+// On the real multimedia timers: the moment the script sees a fade or a cross-fade over, the
+// faded-out stream has stopped and the faded-in one plays at the stream volume; the script
+// replaces the pieces at once.
+TEST_F(StreamStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsStream)
+{
+  UseTimers real(g_MultimediaSoundTimers);
+  WriteFile("c.ogg", EncodeOgg(ToneSamples16(22050 * 3, 2, 22050, 400, 9000), 2, 22050, 0.1f));
+  constexpr int kRounds = 12;
+  ScriptWriter w;
+  w.Add(stmt::Function());
+  w.Add(stmt::Evaluate(Assign(G(0), I(0))));   // rounds
+  w.Add(stmt::Evaluate(Assign(G(1), I(0))));   // faults seen
+  auto waitForTheFades = [&w] {
+    const int spin = w.Count();
+    w.Add(Call(CMD_STREAM_IS_FADING));
+    KeepResult(w, KIND_BOOL, 0);
+    w.Add(stmt::If(Gb(0), 2));
+    w.Add(stmt::Jump(spin - w.Count()));
+  };
+  // A fault when the current channel's playing is not `playing`.
+  auto expectPlaying = [&w](bool playing) {
+    w.Add(Call(CMD_STREAM_IS_PLAYING));
+    KeepResult(w, KIND_BOOL, 1);
+    w.Add(stmt::If(Gb(1), 2));   // playing: on to the next statement, else the one after
+    if (playing) w.Add(stmt::Jump(2));
+    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));
+  };
+  const int round = w.Count();
+  w.Add(Call(CMD_STREAM_PLAY, {S("b.ogg")}));
+  w.Add(Call(CMD_STREAM_FADE_OUT, {I(0)}));
+  waitForTheFades();
+  expectPlaying(false);
+  w.Add(Call(CMD_STREAM_PLAY, {S("a.wav")}));
+  w.Add(Call(CMD_STREAM_CROSS_FADE, {I(150), S("c.ogg")}));
+  waitForTheFades();
+  expectPlaying(true);
+  w.Add(Call(CMD_STREAM_CROSS_FADE, {I(0), S("b.ogg")}));   // releases the piece faded out just now
+  waitForTheFades();
+  expectPlaying(true);
+  w.Add(stmt::Evaluate(Assign(G(0), Bin(G(0), I(1), OP_ADD))));
+  w.Add(stmt::If(Bin(G(0), I(kRounds), OP_LESS), 2));
+  w.Add(stmt::Jump(round - w.Count()));
+  Save("realfade.spt", w);
+  EXPECT_EQ(Run("realfade.spt", 15000), 2);
+  EXPECT_EQ(Int(0), kRounds);
+  EXPECT_EQ(Int(1), 0) << "times a fade was seen over before it had finished";
+  EXPECT_FALSE(g_IdleStreamChannel->IsPlaying());
+  EXPECT_EQ(Volume(*g_CurrentStreamChannel), 127);
 }

@@ -187,6 +187,37 @@ TEST(GdiObject, CanvasPixelsAreOneMemoryForGdiAndTheEffects)
   EXPECT_TRUE(loaded.IsEmpty());
 }
 
+// The software back end reads pictures through the same bitmap reader: 1-bit and run-length
+// files show their colours in the canvas's DC.
+TEST(GdiObject, CanvasLoadsLowDepthAndRunLengthPictures)
+{
+  const std::vector<uint32_t> palette = {0x102030, 0xC0B0A0, 0x00FF00, 0x0000FF};
+  BmpWriter packed(10, 2, 1);
+  packed.Palette({palette[0], palette[1]}).Pixel(9, 0, 1).Pixel(0, 1, 1);
+  // Bottom row: two of index 2 then two of index 3; top row: skipped by the end of line (entry 0).
+  const Bytes stream("\x02\x22\x02\x33\x00\x00\x00\x01", 8);
+  const Bytes rle = BmpWriter(4, 2, 4).Palette(palette).Rle(stream).Build();
+  struct Case {
+    const char* what;
+    Bytes file;
+    int x, y;
+    uint32_t colour;
+  };
+  const Case cases[] = {{"1 bit set", packed.Build(), 9, 0, palette[1]}, {"1 bit clear", packed.Build(), 8, 0, palette[0]},
+                        {"1 bit lower row", packed.Build(), 0, 1, palette[1]}, {"RLE4 run", rle, 1, 1, palette[2]},
+                        {"RLE4 run by turns", rle, 3, 1, palette[3]}, {"RLE4 skipped", rle, 2, 0, palette[0]}};
+  TempFolder dir("lowcanvas");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / ("p" + std::to_string(++n) + ".bmp");
+    ASSERT_TRUE(WriteFileBytes(path, c.file));
+    CDIBCANVAS canvas;
+    ASSERT_TRUE(canvas.Load(path.c_str()));
+    EXPECT_EQ(GetPixel(canvas.GetDC().GetHandle(), c.x, c.y), RGB(c.colour >> 16, c.colour >> 8 & 0xFF, c.colour & 0xFF));
+  }
+}
+
 TEST(GdiObject, PaletteOfAnEightBitPictureHasDefinedEntriesPastItsTable)
 {
   CBITMAP b;
