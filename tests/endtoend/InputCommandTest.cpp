@@ -4,6 +4,7 @@
 // statements of its case with an idle script counting the passes, and reports in a box.
 #include <gtest/gtest.h>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 #include "GameBuilder.h"
@@ -11,6 +12,7 @@
 #include "PictureWriter.h"
 #include "TestWindow.h"
 #include "bridge/InputEvents.h"
+#include "commands/button/ButtonCodes.h"
 #include "commands/cursor/CursorCodes.h"
 #include "commands/input/InputCodes.h"
 #include "commands/scrollbar/ScrollBarCodes.h"
@@ -82,6 +84,8 @@ GameBuilder InputGame(const ScriptWriter& main)
   for (int i = 0; i < kInts; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
   game.global.globals.Add(KIND_INPUT, Decl::Var("in"));
   game.global.globals.Add(KIND_BOOL, Decl::Var("held"));
+  game.global.globals.Add(KIND_SPRITE, Decl::Var("picture"));
+  game.global.globals.Add(KIND_BUTTON, Decl::Var("buttons"));
   ScriptWriter idle;
   idle.Add(stmt::Function());
   idle.Add(Count(G_PASSES));
@@ -635,6 +639,40 @@ TEST_F(InputCommandTest, AScrollBarFollowsARealDragAndStepsOnAClickBesideTheThum
   Sleep(kHoldMs);
   StopLoop(window);
   EXPECT_EQ(Report(window), "0 352 90");
+}
+
+// One button over the whole window, updated again and again: every click is one choice.
+TEST_F(InputCommandTest, EveryClickOnAButtonIsOneChoice)
+{
+  constexpr int kClicks = 100;
+  const Expr buttons = {item::Global(KIND_BUTTON, 0)};
+  ScriptWriter s;
+  Prologue(s);
+  s.Add(stmt::Code(CMD_BUTTON_ADD, {buttons, {item::Global(KIND_SPRITE, 0)}, Int(0), Int(0)}));
+  s.Add(stmt::Code(CMD_BUTTON_SET_SIZE, {buttons, Int(0), Int(2000), Int(2000)}));
+  std::vector<Statement> body;
+  body.push_back(stmt::Code(CMD_BUTTON_UPDATE, {buttons}));
+  body.push_back(stmt::Code(CMD_PUSH_RESULT));
+  body.push_back(Assign(G_B, {item::Result(0)}));
+  body.push_back(stmt::If(Compare(G_B, 0, OP_EQUAL), 2));
+  body.push_back(Count(G_A));
+  for (const Statement& st : Loop(body)) s.Add(st);
+  s.Add(Assign(G_B, Int(0)));
+  AddReport(s);
+  HWND window = Start(InputGame(s));
+  ASSERT_TRUE(window);
+  Go(window);
+  std::mt19937 random(77);
+  for (int i = 0; i < kClicks; ++i) {
+    lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Sleep(random() % 3);
+    lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
+    // Two updates at least before the next: the click is reported by the update after its own.
+    Sleep(10 + random() % 10);
+  }
+  Sleep(kHoldMs);
+  StopLoop(window);
+  EXPECT_EQ(Report(window), "0 " + std::to_string(kClicks) + " 0");
 }
 
 }  // namespace
