@@ -37,8 +37,12 @@ void ResolveMember(OPERAND& entry)
   if (entry.kind != KIND_RECT && entry.kind != OPERAND_GLOBAL_BASE + KIND_RECT) return;
   if (!entry.itemText || !entry.itemText->GetString() || CompareNoCase(entry.itemText->GetString(), kMemberText) != 0)
     return;
-  // Resolved already: the rect slot was given up for the coordinate.
-  if (entry.value[KIND_INT]) return;
+  // Resolved already: the coordinate stays, and the rect slot that resolving set again is given up.
+  if (entry.value[KIND_INT]) {
+    entry.value[KIND_RECT] = nullptr;
+    entry.decl[KIND_RECT] = nullptr;
+    return;
+  }
   if (!entry.value[KIND_RECT]) return;
   // A rect reference designates its target's coordinate.
   if (entry.decl[KIND_RECT] && entry.decl[KIND_RECT]->reference) entry.Dereference();
@@ -93,6 +97,10 @@ void ResolveOperand(CSCRIPT* script, OPERAND& entry)
     entry.decl[k] = nullptr;
   } else if (kind >= OPERAND_IMMEDIATE_INT && kind <= OPERAND_IMMEDIATE_STRING) {
     const int k = kind - OPERAND_IMMEDIATE_INT;
+    // Resolved already: the slot designates the entry's own value, which an operator may have made
+    // a temporary of (the left of every operator is resolved again, and a text taken from the
+    // item again would undo the result).
+    if (entry.value[k]) return;
     switch (k) {
       case KIND_INT: entry.value[k] = &entry.immInt; break;
       case KIND_BOOL: entry.value[k] = &entry.immBool; break;

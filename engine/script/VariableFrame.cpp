@@ -72,6 +72,16 @@ bool CVARIABLEFRAME::Read(SCRIPTREADER& reader)
   m_kindsInUse = 0;
   for (int kind = 0; kind < kValueKinds; ++kind)
     if (m_tables[kind].count > 0) m_kindsInUse |= 1u << kind;
+  m_scalarCount = 0;
+  for (int kind = 0; kind < kValueKinds && m_scalarCount >= 0; ++kind) {
+    const VARIABLE_TABLE& table = m_tables[kind];
+    for (int i = 0; i < table.count && m_scalarCount >= 0; ++i) {
+      const VARIABLE_DECL& decl = table.decls[i];
+      const bool scalar = (kind == KIND_INT || kind == KIND_FLOAT) && !decl.reference && decl.count == 1 && decl.storage;
+      if (scalar && m_scalarCount < kScalarFrame) m_scalars[m_scalarCount++] = static_cast<int32_t*>(decl.storage);
+      else m_scalarCount = -1;
+    }
+  }
   return true;
 }
 
@@ -130,6 +140,11 @@ bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind, size_t& storageLe
 
 void CVARIABLEFRAME::ResetValues()
 {
+  if (m_scalarCount >= 0) {
+    static_assert(sizeof(float) == sizeof(int32_t), "a float zero is an int zero");
+    for (int i = 0; i < m_scalarCount; ++i) *m_scalars[i] = 0;
+    return;
+  }
   for (uint32_t kinds = m_kindsInUse; kinds; kinds &= kinds - 1) {
     const int kind = __builtin_ctz(kinds);
     const VARIABLE_TABLE& table = m_tables[kind];
@@ -153,6 +168,7 @@ void CVARIABLEFRAME::ResetValues()
 void CVARIABLEFRAME::Release()
 {
   m_kindsInUse = 0;
+  m_scalarCount = -1;
   bool any = false;
   for (const auto& table : m_tables) any = any || table.decls;
   if (!any) {

@@ -38,6 +38,11 @@ private:
 
   VARIABLE_TABLE m_tables[kValueKinds];
   uint32_t m_kindsInUse = 0;   // a bit per kind whose table has declarations (a reset walks only those)
+  // A frame of a few plain int and float variables alone (most functions' locals) resets by
+  // zeroing these, without walking its tables; -1: the frame has other declarations.
+  static constexpr int kScalarFrame = 8;
+  int32_t* m_scalars[kScalarFrame] = {};
+  int m_scalarCount = -1;
   // Every live frame, so that a release can unbind the references that point into it.
   CVARIABLEFRAME* m_nextFrame;
   CVARIABLEFRAME* m_previousFrame;

@@ -148,6 +148,55 @@ TEST(VariableFrame, ResetClosesFilesAndEmptiesLists)
   EXPECT_EQ(Element<REFERENCE_CELL>(frame, KIND_INT, 1).state, REFERENCE_CELL::UNBOUND);
 }
 
+// Frames of plain ints and floats alone reset by a short way of their own; every shape of frame
+// must come out of a reset all zero.
+TEST(VariableFrame, ResetZeroesFramesOfEveryShape)
+{
+  struct Shape {
+    const char* name;
+    int ints, floats;     // plain variables of each kind
+    bool array, reference;
+  } shapes[] = {
+    {"TwoInts", 2, 0, false, false},     {"IntsAndFloats", 3, 5, false, false}, {"NineScalars", 5, 4, false, false},
+    {"WithAnArray", 2, 1, true, false},  {"WithAReference", 1, 1, false, true},  {"OneFloat", 0, 1, false, false},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    DeclTables tables;
+    for (int i = 0; i < shape.ints; ++i) tables.Add(KIND_INT, Decl::Var("i" + std::to_string(i)));
+    for (int i = 0; i < shape.floats; ++i) tables.Add(KIND_FLOAT, Decl::Var("f" + std::to_string(i)));
+    if (shape.array) tables.Add(KIND_INT, Decl::Array("a", {3}));
+    if (shape.reference) tables.Add(KIND_INT, Decl::Ref("r"));
+    CVARIABLEFRAME frame;
+    ASSERT_TRUE(ReadFrame(frame, tables));
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < shape.ints; ++i) Element<int32_t>(frame, KIND_INT, i) = 7 + i;
+      for (int i = 0; i < shape.floats; ++i) Element<float>(frame, KIND_FLOAT, i) = 1.5f;
+      if (shape.array) Element<int32_t>(frame, KIND_INT, shape.ints, 2) = 4;
+      if (shape.reference) StoreParameter(KIND_INT, *frame.GetDecl(KIND_INT, shape.ints), ArgumentFor(frame, KIND_INT, 0, 0));
+      frame.ResetValues();
+      for (int i = 0; i < shape.ints; ++i) EXPECT_EQ(Element<int32_t>(frame, KIND_INT, i), 0) << i;
+      for (int i = 0; i < shape.floats; ++i) EXPECT_EQ(Element<float>(frame, KIND_FLOAT, i), 0.0f) << i;
+      if (shape.array) {
+        EXPECT_EQ(Element<int32_t>(frame, KIND_INT, shape.ints, 2), 0);
+      }
+      if (shape.reference) {
+        EXPECT_EQ(Element<REFERENCE_CELL>(frame, KIND_INT, shape.ints).state, REFERENCE_CELL::UNBOUND);
+      }
+    }
+    // Read again as another shape: the short way follows the new declarations.
+    DeclTables other;
+    other.Add(KIND_STRING, Decl::Var("s"));
+    other.Add(KIND_INT, Decl::Var("n"));
+    ASSERT_TRUE(ReadFrame(frame, other));
+    Element<CSTRING>(frame, KIND_STRING, 0) = "text";
+    Element<int32_t>(frame, KIND_INT, 0) = 3;
+    frame.ResetValues();
+    EXPECT_EQ(Element<CSTRING>(frame, KIND_STRING, 0).GetString(), nullptr);
+    EXPECT_EQ(Element<int32_t>(frame, KIND_INT, 0), 0);
+  }
+}
+
 TEST(VariableFrame, ReleaseLeavesTheFrameEmpty)
 {
   DeclTables tables;
