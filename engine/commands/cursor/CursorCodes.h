@@ -10,7 +10,7 @@
   X(CMD_CURSOR_LOAD, 0x1400, CursorLoad, CursorLoad, false)                                           \
   X(CMD_CURSOR_SET_SPRITE, 0x1401, CursorSetSprite, CursorSetSprite, false)                           \
   X(CMD_MOUSE_MOVE_TO, 0x1403, MouseMoveTo, MouseMoveTo, false)                                       \
-  X(CMD_CURSOR_SET_BITMAP_DISPLAY, 0x1404, CursorSetBitmapDisplay, CursorSetBitmapDisplay, true)      \
-  X(CMD_CURSOR_GET_BITMAP_DISPLAY, 0x1409, CursorGetBitmapDisplay, CursorGetBitmapDisplay, true)
+  X(CMD_CURSOR_SET_BITMAP_DISPLAY, 0x1404, CursorSetBitmapDisplay, CursorSetBitmapDisplay, false)      \
+  X(CMD_CURSOR_GET_BITMAP_DISPLAY, 0x1409, CursorGetBitmapDisplay, CursorGetBitmapDisplay, false)
 
 enum CURSORCODE : int32_t { CURSOR_COMMAND_LIST(COMMAND_CODE) };

@@ -15,17 +15,17 @@
   X(CMD_INPUT_WAIT_CLICK_RELEASE, 0x0a07, InputWaitClickRelease, InputWaitClickRelease, false)      \
   X(CMD_INPUT_WAIT_KEY_RELEASE_FREE, 0x0a08, InputWaitKeyReleaseFree, InputWaitKeyReleaseFree, false) \
   X(CMD_INPUT_WAIT_ALL_RELEASE, 0x0a09, InputWaitAllRelease, InputWaitAllRelease, false)            \
-  X(CMD_INPUT_TEST_KEY_DOWN, 0x0a0b, InputTestKeyDown, InputTestKeyDown, true)                      \
-  X(CMD_INPUT_TEST_CLICK_DOWN, 0x0a0c, InputTestClickDown, InputTestClickDown, true)                \
-  X(CMD_INPUT_TEST_PAD_DOWN, 0x0a0d, InputTestPadDown, InputTestPadDown, true)                      \
-  X(CMD_INPUT_TEST_ANY_DOWN, 0x0a0e, InputTestAnyDown, InputTestAnyDown, true)                      \
-  X(CMD_INPUT_TEST_KEY_EDGE, 0x0a0f, InputTestKeyEdge, InputTestKeyEdge, true)                      \
-  X(CMD_INPUT_TEST_CLICK_EDGE, 0x0a10, InputTestClickEdge, InputTestClickEdge, true)                \
-  X(CMD_INPUT_TEST_PAD_EDGE, 0x0a11, InputTestPadEdge, InputTestPadEdge, true)                      \
-  X(CMD_INPUT_TEST_ANY_EDGE, 0x0a12, InputTestAnyEdge, InputTestAnyEdge, true)                      \
-  X(CMD_INPUT_GET_MOUSE_POS, 0x0a13, InputGetMousePos, InputGetMousePos, true)                      \
+  X(CMD_INPUT_TEST_KEY_DOWN, 0x0a0b, InputTestKeyDown, InputTestKeyDown, false)                      \
+  X(CMD_INPUT_TEST_CLICK_DOWN, 0x0a0c, InputTestClickDown, InputTestClickDown, false)                \
+  X(CMD_INPUT_TEST_PAD_DOWN, 0x0a0d, InputTestPadDown, InputTestPadDown, false)                      \
+  X(CMD_INPUT_TEST_ANY_DOWN, 0x0a0e, InputTestAnyDown, InputTestAnyDown, false)                      \
+  X(CMD_INPUT_TEST_KEY_EDGE, 0x0a0f, InputTestKeyEdge, InputTestKeyEdge, false)                      \
+  X(CMD_INPUT_TEST_CLICK_EDGE, 0x0a10, InputTestClickEdge, InputTestClickEdge, false)                \
+  X(CMD_INPUT_TEST_PAD_EDGE, 0x0a11, InputTestPadEdge, InputTestPadEdge, false)                      \
+  X(CMD_INPUT_TEST_ANY_EDGE, 0x0a12, InputTestAnyEdge, InputTestAnyEdge, false)                      \
+  X(CMD_INPUT_GET_MOUSE_POS, 0x0a13, InputGetMousePos, InputGetMousePos, false)                      \
   X(CMD_INPUT_SET_MOUSE_POS, 0x0a14, InputSetMousePos, InputSetMousePos, false)                     \
-  X(CMD_INPUT_CLEAR, 0x0a15, InputClear, InputClear, true)                                          \
+  X(CMD_INPUT_CLEAR, 0x0a15, InputClear, InputClear, false)                                          \
   X(CMD_INPUT_SET_IDLE_SCRIPT, 0x0a16, InputSetIdleScript, InputSetIdleScript, false)               \
   X(CMD_KEY_ASSIGN_GET_KEY, 0x0a17, KeyAssignGetKey, KeyAssignGetKey, false)                        \
   X(CMD_KEY_ASSIGN_GET_PAD, 0x0a18, KeyAssignGetPad, KeyAssignGetPad, false)                        \
