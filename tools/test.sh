@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds Halvo and runs every test under Wine (the loader fuzz driver's short run included).
+# Checks the include direction of the engine's layers, builds Halvo and runs every test under Wine
+# (the loader fuzz driver's short run included).
 # Usage: tools/test.sh [BUILD_DIR]. Under CI=true warnings are errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+# The include direction of the engine's layers: a wrong-way include fails at once, before the build.
+bash "$root/tools/check-layers.sh"
 bash "$root/tools/setup.sh"
 options=()
 # CI: warnings are errors.

@@ -2,12 +2,14 @@
 #include "script/CommandTable.h"
 #include "commands/button/ButtonScript.h"
 #include "commands/cursor/CursorCommand.h"
+#include "commands/file/FileCommand.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
+#include "commands/registry/RegistryCommand.h"
 #include "commands/rect/RectListCommand.h"
 #include "commands/scrollbar/ScrollBarScript.h"
 #include "commands/sound/SoundCommand.h"
@@ -42,6 +44,8 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_CURSOR, &g_MouseCursorCommand},
   {GROUP_BUTTON, &g_ButtonScript},
   {GROUP_SCROLLBAR, &g_ScrollBarScript},
+  {GROUP_FILE, &g_FileCommand},
+  {GROUP_REGISTRY, &g_RegistryCommand},
 };
 
 }  // namespace

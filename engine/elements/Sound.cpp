@@ -1,7 +1,6 @@
 #include "elements/Sound.h"
 #include "audio/cSoundTimer.h"
 #include "game/Environment.h"
-#include "script/Script.h"
 
 std::atomic<int32_t> g_SoundEnabled{1};
 bool g_ShowSoundLoadErrors = true;
@@ -125,30 +124,6 @@ void SOUND::FadeTick()
 void SoundFadeTimerProc(void* user)
 {
   if (user) static_cast<SOUND*>(user)->FadeTick();
-}
-
-namespace {
-
-template <class F>
-void ForEveryFrame(F f)
-{
-  for (g_ScriptList.MoveFirst(); !g_ScriptList.IsAtEnd(); g_ScriptList.MoveNext()) {
-    if (CSCRIPT* s = g_ScriptList.GetCurrent()) f(s->locals);
-  }
-  f(g_Environment.globals);
-}
-
-}  // namespace
-
-void ApplyVolumeToAllSounds()
-{
-  ForEveryFrame([](CVARIABLEFRAME& frame) { frame.ApplySoundVolumes(); });
-}
-
-void SetSoundEnabled(int enabled)
-{
-  g_SoundEnabled = enabled;
-  if (enabled == 0) ForEveryFrame([](CVARIABLEFRAME& frame) { frame.StopSounds(); });
 }
 
 int IsSoundEnabled() { return g_SoundEnabled.load(); }

@@ -69,8 +69,5 @@ extern bool g_ShowSoundLoadErrors;
 extern std::atomic<int32_t> g_SoundVolume;
 extern std::atomic<int32_t> g_VoiceVolume;
 
-// SOUND::ApplyVolume on every sound of every loaded script (in name order), then of the globals.
-void ApplyVolumeToAllSounds();
-// Stores the switch; switching off stops every sound variable (their buffers kept).
-void SetSoundEnabled(int enabled);
+// ApplyVolumeToAllSounds and SetSoundEnabled walk every variable frame: script/VariableFrame.h.
 int IsSoundEnabled();

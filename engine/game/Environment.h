@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
-#include "script/VariableFrame.h"
 #include "core/cLineList.h"
 #include "core/cString.h"
 #include "game/Capture.h"
@@ -20,6 +19,7 @@ class CDWAVESTREAM;
 class CTEXTURE;
 class CGDISPRITE;
 class CRECTLIST;
+class CVARIABLEFRAME;
 
 // The six script names of list 0 of the settings, fillable by index.
 struct SCRIPTNAMES {
@@ -115,7 +115,9 @@ public:
   // The folder steps of the start-up, in their order.
   void BuildFolders();
 
-  CVARIABLEFRAME globals;   // the global variables; operand kinds 14-27 address its tables
+  // The global variables; operand kinds 14-27 address its tables. The script area, which owns the
+  // variable kinds, defines it (VariableFrame.cpp); users include script/VariableFrame.h.
+  static CVARIABLEFRAME globals;
   CSTRING nameText;         // the names of global.dat, each followed by "\n"
   CSTRING commandLine;
   SCRIPTNAMES scriptNames;

@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "script/CallStack.h"
-#include "script/Debugger.h"
 #include "game/Ini.h"
-#include "script/Script.h"
 #include "system/cDirectory.h"
 #include "core/cLineList.h"
 #include "core/cTextUtil.h"
@@ -29,6 +26,8 @@ const char kRangeMessage[] =
 constexpr size_t kReportSize = kRuntimeMessageSize + 1024;
 
 std::atomic<HWND> g_GameWindow{nullptr};   // set by the UI thread, read by the script thread
+void (*g_FatalStopHandler)() = nullptr;    // set once at start-up
+ERRORPLACES g_ErrorPlaces;                 // set once at start-up
 
 // Appends printf-style text, cut at the last whole character that fits.
 void AppendText(char* buffer, size_t size, const char* format, ...) __attribute__((format(gnu_printf, 3, 4)));
@@ -46,26 +45,19 @@ void AppendText(char* buffer, size_t size, const char* format, ...)
   buffer[used + fit] = '\0';
 }
 
-// The statement a script stands on, null when it has none there.
-const SCRIPT* StatementOf(const CSCRIPT* script)
-{
-  return script ? script->GetStatement(script->position) : nullptr;
-}
-
 void WriteErrorFile(const char* text)
 {
   CLINELIST lines;
   lines.Append(kErrorHeading);
   lines.Append(text);
   lines.Append(kStackHeading);
-  const int last = g_CallStack.depth < CALLSTACK::kEntries ? g_CallStack.depth : CALLSTACK::kEntries - 1;
-  for (int i = 0; i <= last; ++i) {
-    const CSCRIPT* script = g_CallStack.entries[i];
-    const SCRIPT* statement = StatementOf(script);
-    if (!statement) continue;
+  const int entries = g_ErrorPlaces.entries && g_ErrorPlaces.entry ? g_ErrorPlaces.entries() : 0;
+  for (int i = 0; i < entries; ++i) {
+    ERRORPLACE place;
+    if (!g_ErrorPlaces.entry(i, place)) continue;
     char entry[1024] = {};
-    AppendText(entry, sizeof entry, kScriptNameLine, script->GetName() ? script->GetName() : "");
-    AppendText(entry, sizeof entry, kStackLineLine, statement->line + 1);
+    AppendText(entry, sizeof entry, kScriptNameLine, place.scriptName);
+    AppendText(entry, sizeof entry, kStackLineLine, place.line);
     lines.Append(entry);
   }
   CSTRING folder(UsesUserSaveFolder() ? g_Ini.userFolder : g_Ini.GetProgramFolder());
@@ -97,11 +89,11 @@ bool ReportRuntimeErrorV(const char* format, va_list values)
   char text[kReportSize] = {};
   FormatMessageText(text, format, values);
 
-  const CSCRIPT* script = g_CallStack.Innermost();
-  if (const SCRIPT* statement = StatementOf(script)) {
+  ERRORPLACE place;
+  if (g_ErrorPlaces.innermost && g_ErrorPlaces.innermost(place)) {
     AppendText(text, sizeof text, "%s", "\n");
-    AppendText(text, sizeof text, kScriptNameLine, script->GetName() ? script->GetName() : "");
-    AppendText(text, sizeof text, kLineLine, statement->line + 1);
+    AppendText(text, sizeof text, kScriptNameLine, place.scriptName);
+    AppendText(text, sizeof text, kLineLine, place.line);
   }
 
   const bool startedUp = g_Ini.IsStartupCompleted();
@@ -149,9 +141,18 @@ void StopOnFatalError()
   // A fault met while the process is already stopping ends it at once.
   static std::atomic<bool> stopping{false};
   if (stopping.exchange(true)) ExitProcess(static_cast<UINT>(-1));
-  g_Debugger.WriteHtmlDump();
-  g_Ini.Shutdown();
+  if (g_FatalStopHandler) g_FatalStopHandler();
   std::exit(-1);
+}
+
+void SetFatalStopHandler(void (*handler)())
+{
+  g_FatalStopHandler = handler;
+}
+
+void SetErrorPlaces(const ERRORPLACES& places)
+{
+  g_ErrorPlaces = places;
 }
 
 bool IsInRange(int min, int max, int value)

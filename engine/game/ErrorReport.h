@@ -25,8 +25,27 @@ void ReportOrStop(const char* format, ...) __attribute__((format(gnu_printf, 1, 
 // character. Returns the length written.
 size_t FormatMessageText(char* buffer, const char* format, va_list values);
 
-// Runs the shutdown sequence and ends the process with exit code -1.
+// Runs the fatal-stop handler (the shutdown sequence, set at start-up) and ends the process with
+// exit code -1.
 [[noreturn]] void StopOnFatalError();
+// The handler StopOnFatalError runs before the exit; null (the default) runs none. The engine sits
+// below the host that owns the shutdown, so the host sets it once, before anything can stop.
+void SetFatalStopHandler(void (*handler)());
+
+// A place the report names: a script and its 1-based line.
+struct ERRORPLACE {
+  const char* scriptName = "";
+  int line = 0;
+};
+// Where the interpreter stands, told by the script area through SetErrorPlaces: the innermost
+// script's statement, and each entry of the call stack from the outermost (entries counts them).
+// An entry standing on no statement answers false and is left out. Unset, the report names none.
+struct ERRORPLACES {
+  bool (*innermost)(ERRORPLACE& place) = nullptr;
+  int (*entries)() = nullptr;
+  bool (*entry)(int index, ERRORPLACE& place) = nullptr;
+};
+void SetErrorPlaces(const ERRORPLACES& places);
 
 // min <= value < max.
 bool IsInRange(int min, int max, int value);

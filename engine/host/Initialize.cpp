@@ -8,6 +8,7 @@
 #include "game/Ini.h"
 #include "game/KeyAssign.h"
 #include "host/MainWindow.h"
+#include "host/Shutdown.h"
 #include "game/MenuItems.h"
 #include "game/StartupLog.h"
 #include "script/RunLoop.h"
@@ -56,6 +57,7 @@ bool OtherGameWindowExists(const char* caption)
 
 void CINI::Initialize()
 {
+  ConnectErrorReport();
   ReadFile();
   LogStartupStep(STARTUP_SETTINGS);
   if (!g_SkipMapList.Load()) {

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include "bridge/RequestChannel.h"
 #include "game/Environment.h"
+#include "script/CallStack.h"
+#include "script/Debugger.h"
 #include "game/ErrorReport.h"
 #include "script/ExceptionGuard.h"
 #include "game/Ini.h"
@@ -56,6 +58,15 @@ void HoldScriptThread()
 }
 
 }  // namespace
+
+void ConnectErrorReport()
+{
+  ConnectCallStackToErrorReport();
+  SetFatalStopHandler([] {
+    g_Debugger.WriteHtmlDump();
+    g_Ini.Shutdown();
+  });
+}
 
 void CFONTSMOOTHING::Begin()
 {

@@ -14,6 +14,11 @@ void StopScriptThreadAndShutDown();
 // process ends; the UI thread takes no further message.
 void RunForwardedShutdown(LPARAM doneEvent);
 
+// Connects the error report to the engine above it: the places it names come from the call
+// stack, and its fatal stop runs the debugger's dump and then the shutdown sequence. The first
+// start-up step, before anything can stop.
+void ConnectErrorReport();
+
 // Turns the desktop's font smoothing on and restores the earlier setting once, at the first
 // Restore or at destruction, whichever comes first.
 class CFONTSMOOTHING {

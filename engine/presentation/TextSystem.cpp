@@ -1,6 +1,5 @@
 #include "presentation/TextSystem.h"
 #include <algorithm>
-#include "commands/global/GlobalCommand.h"
 #include "core/cTextUtil.h"
 #include "script/Debugger.h"
 #include "elements/Font.h"
@@ -15,6 +14,7 @@
 #include "script/TextWatch.h"
 #include "script/Variable.h"
 
+int (*g_TextLineStep)(CSCRIPT*, SCRIPT*, int) = nullptr;
 CTEXTSYSTEM g_TextSystem;
 
 const char kNoDefaultFontMessage[] = "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。";

@@ -136,6 +136,10 @@ private:
 
 extern CTEXTSYSTEM g_TextSystem;
 
+// One step of the message-text system for the text statement (set by the text system); null:
+// the line is skipped.
+extern int (*g_TextLineStep)(CSCRIPT* script, SCRIPT* statement, int position);
+
 // The text system's hooks into the interpreter and the elements: the text statement's step and
 // what the text system forgets when a font, a sound or a script goes (RegisterEngineParts).
 void RegisterTextSystemHooks();

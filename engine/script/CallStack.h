@@ -13,3 +13,7 @@ struct CALLSTACK {
 };
 
 extern CALLSTACK g_CallStack;
+
+// Tells the error report where the interpreter stands: the innermost script's statement and the
+// stack's entries (SetErrorPlaces). Once at start-up.
+void ConnectCallStackToErrorReport();

@@ -1,6 +1,5 @@
 #include "script/Format.h"
 #include "game/ErrorReport.h"
-#include "commands/global/GlobalCommand.h"
 #include "script/Operand.h"
 #include "script/Script.h"
 #include "core/cTextUtil.h"

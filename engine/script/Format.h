@@ -32,3 +32,5 @@ void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVAL
 // s or c and takes the next value; what follows the last conversion is copied. False, with out
 // holding what was done, when a conversion opens and no value is left.
 bool FormatText(CSTRING& out, const char* text, const FORMATVALUE* values, int valueCount);
+
+extern const char kFormatValuesMessage[];   // "可変長文字列の引数の個数が足りません"

@@ -1,7 +1,9 @@
 #include "script/VariableFrame.h"
 #include <cstring>
 #include <new>
+#include "game/Environment.h"
 #include "game/ScriptReader.h"
+#include "script/Script.h"
 #include "script/TextWatch.h"
 #include "elements/Sound.h"
 
@@ -27,6 +29,8 @@ void FreeStorage(VARIABLE_DECL& decl)
 }
 
 }  // namespace
+
+CVARIABLEFRAME CENVIRONMENT::globals;
 
 CVARIABLEFRAME::CVARIABLEFRAME() : m_nextFrame(g_firstFrame), m_previousFrame(nullptr)
 {
@@ -220,4 +224,28 @@ void CVARIABLEFRAME::StopSounds()
       static_cast<SOUND*>(decl.storage)[e].Stop(true, true, false, true);
     }
   }
+}
+
+namespace {
+
+template <class F>
+void ForEveryFrame(F f)
+{
+  for (g_ScriptList.MoveFirst(); !g_ScriptList.IsAtEnd(); g_ScriptList.MoveNext()) {
+    if (CSCRIPT* s = g_ScriptList.GetCurrent()) f(s->locals);
+  }
+  f(g_Environment.globals);
+}
+
+}  // namespace
+
+void ApplyVolumeToAllSounds()
+{
+  ForEveryFrame([](CVARIABLEFRAME& frame) { frame.ApplySoundVolumes(); });
+}
+
+void SetSoundEnabled(int enabled)
+{
+  g_SoundEnabled = enabled;
+  if (enabled == 0) ForEveryFrame([](CVARIABLEFRAME& frame) { frame.StopSounds(); });
 }

@@ -47,3 +47,9 @@ private:
   CVARIABLEFRAME* m_nextFrame;
   CVARIABLEFRAME* m_previousFrame;
 };
+
+// SOUND::ApplyVolume on every sound of every loaded script (in name order), then of the globals.
+void ApplyVolumeToAllSounds();
+// Stores the sound switch (g_SoundEnabled); switching off stops every sound variable (their
+// buffers kept).
+void SetSoundEnabled(int enabled);

@@ -4,11 +4,10 @@
 #include "game/ErrorReport.h"
 #include "script/Evaluate.h"
 #include "commands/global/GlobalCommand.h"
+#include "presentation/TextSystem.h"
 #include "script/ResultQueue.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
-
-int (*g_TextLineStep)(CSCRIPT*, SCRIPT*, int) = nullptr;
 
 const char kNoConditionMessage[] = "条件文の結果が取得出来ませんでした。";
 const char kRecursiveCallMessage[] = "関数の再帰呼び出しはサポートされていません。";

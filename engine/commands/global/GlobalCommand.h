@@ -113,10 +113,6 @@ private:
 
 extern CGLOBALCOMMAND g_GlobalCommand;
 
-// One step of the message-text system for the text statement (set by the text system); null:
-// the line is skipped.
-extern int (*g_TextLineStep)(CSCRIPT* script, SCRIPT* statement, int position);
-
 // "Divide by Zero" for the debugger, with the running statement's script and line.
 void AddDivideByZeroMessage(CSCRIPT* script);
 
@@ -124,5 +120,4 @@ extern const char kNoConditionMessage[];     // "条件文の結果が取得出�
 extern const char kRecursiveCallMessage[];   // "関数の再帰呼び出しはサポートされていません。"
 extern const char kProgramStartMessage[];    // "%s は実行できませんでした。"
 extern const char kRandomRangeMessage[];     // "引数の値が不正です Max = %d Min = %d"
-extern const char kFormatValuesMessage[];    // "可変長文字列の引数の個数が足りません"
 extern const char kArrayIndexMessage[];      // "配列[ %s ]の領域を超えてアクセスしました。\nIndex = %d Num = %d"

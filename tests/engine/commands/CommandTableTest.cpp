@@ -9,6 +9,7 @@
 #include <vector>
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "commands/file/FileCommand.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
@@ -16,6 +17,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
+#include "commands/registry/RegistryCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/sprite/GdiSpriteCommand.h"
@@ -251,6 +253,8 @@ std::vector<GROUPLIST> GroupLists()
     {"cursor", GROUP_CURSOR, g_CommandTable[GROUP_CURSOR], {CURSOR_COMMAND_LIST(LISTED_CODE)}},
     {"button", GROUP_BUTTON, g_CommandTable[GROUP_BUTTON], {BUTTON_COMMAND_LIST(LISTED_CODE)}},
     {"scroll bar", GROUP_SCROLLBAR, g_CommandTable[GROUP_SCROLLBAR], {SCROLLBAR_COMMAND_LIST(LISTED_CODE)}},
+    {"file", GROUP_FILE, g_CommandTable[GROUP_FILE], {FILE_COMMAND_LIST(LISTED_CODE)}},
+    {"registry", GROUP_REGISTRY, g_CommandTable[GROUP_REGISTRY], {REGISTRY_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 

@@ -8,6 +8,7 @@
 #include "elements/Font.h"
 #include "elements/Sound.h"
 #include "host/EngineParts.h"
+#include "presentation/TextSystem.h"
 #include "game/Ini.h"
 #include "script/Command.h"
 #include "script/Script.h"
