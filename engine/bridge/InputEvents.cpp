@@ -115,6 +115,17 @@ bool CINPUTQUEUE::Take(int& code)
   return true;
 }
 
+void CINPUTQUEUE::TakeAll(std::deque<INPUTEVENT>& into)
+{
+  std::deque<INPUTEVENT> taken;
+  {
+    std::lock_guard<std::mutex> hold(ViewLock());
+    Distribute();
+    taken.swap(m_Events);
+  }
+  into.insert(into.end(), taken.begin(), taken.end());
+}
+
 void CINPUTQUEUE::Clear()
 {
   std::lock_guard<std::mutex> hold(ViewLock());

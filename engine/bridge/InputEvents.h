@@ -77,6 +77,9 @@ public:
   // False when the view is empty.
   bool Take(int& code);
   bool Take(INPUTEVENT& event);
+  // Every event of the view, oldest first, in one locked swap: what comes meanwhile waits for
+  // the next take.
+  void TakeAll(std::deque<INPUTEVENT>& into);
   void Clear();
   int GetCount();
 

@@ -1,5 +1,7 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "commands/button/ButtonScript.h"
+#include "commands/cursor/CursorCommand.h"
 #include "commands/file/FileCommand.h"
 #include "script/RunLoop.h"
 #include "commands/font/FontCommand.h"
@@ -12,6 +14,7 @@
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
 #include "commands/rect/RectListCommand.h"
+#include "commands/scrollbar/ScrollBarScript.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/text/TextCommand.h"
@@ -42,6 +45,9 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
+  {GROUP_CURSOR, &g_MouseCursorCommand},
+  {GROUP_BUTTON, &g_ButtonScript},
+  {GROUP_SCROLLBAR, &g_ScrollBarScript},
   {GROUP_FILE, &g_FileCommand},
   {GROUP_REGISTRY, &g_RegistryCommand},
   {GROUP_SYSTEM, &g_SystemCommand},

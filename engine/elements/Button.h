@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "core/cArray.h"
+#include "core/cRect.h"
 
 struct SPRITE_OBJ;
 struct SOUND;
@@ -22,6 +23,16 @@ struct BUTTON_OBJ {
   SOUND* decideSound;
 
   BUTTON_OBJ();
+  // Where the button lies: its own size, or the sprite's (the animation's cell size for an
+  // animated sprite, else the texture's), at its position (0x10000: the first frame's offset).
+  CRECT GetRect() const;
+  // The sprite at the rectangle's corner in that frame of its animation; nothing below frame 0.
+  void Draw(int frame) const;
+  // The frames of the three states for the button's frame count, with the forced frame applied.
+  int NormalFrame() const;
+  int HoverFrame() const;
+  int PressedFrame() const;
+  int Forced(int frame) const;
 };
 
 struct BUTTONPOINT {
@@ -56,4 +67,25 @@ struct BUTTON_GROUP : public CARRAY<BUTTON_OBJ> {
   void Clear();
   // Deep copy: the copy gets its own button array.
   void CopyFrom(const BUTTON_GROUP& other);
+
+  // A visible, enabled button at (x, y) with the sprite and its frame count; the array grows by 10.
+  bool AddButton(SPRITE_OBJ* sprite, int x, int y);
+  // Mouse position (65535, 65535), state words reset, no previous focus, mouse mode; the
+  // input-event list emptied.
+  void ResetStates();
+  // Set 0 next, 1 previous, any other decide.
+  void SetKeySet(int set, const int32_t codes[4]);
+  // Keyboard focus on button n (0 <= n < count only).
+  void SetFocus(int n);
+  // One update: reads the pointer and the input events queued since the last, moves the focus or
+  // follows the mouse, draws every visible button and plays its sounds. The chosen button, -1 for
+  // none, -2 for a left-button release outside every visible button.
+  int Update();
+  // Button n, null outside 0 .. count - 1.
+  BUTTON_OBJ* Button(int n);
+
+private:
+  int KeyboardUpdate();
+  int MouseUpdate(bool released);
+  void MoveFocus(bool forward);
 };

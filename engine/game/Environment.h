@@ -8,6 +8,7 @@
 #include "core/cLineList.h"
 #include "core/cString.h"
 #include "game/Capture.h"
+#include "game/CursorRecord.h"
 #include "bridge/SharedState.h"
 
 class CFILE;
@@ -123,7 +124,7 @@ public:
   GAMEFOLDERS folders;
   ARCHIVEPATHS archives;
   OVERRIDEFOLDERS overrides;
-  HCURSOR cursor = nullptr;          // shown over the game window
+  CURSORRECORD cursors;              // slot 0 is shown over the game window
   CAPTURESTATE capture;              // the screenshot and thumbnail requests
 
 private:

@@ -15,6 +15,8 @@ enum STARTUPSTEP {
   STARTUP_DISPLAY,        // the display device made and cleared
   STARTUP_SOUND,          // the sound device made
   STARTUP_TEXT,           // text settings applied
+  STARTUP_KEYASSIGN,      // the key assignment taken from the settings
+  STARTUP_CURSOR,         // the cursor slots hold the arrow
   STARTUP_SHOWN,          // the game window shown
   STARTUP_SCRIPTTHREAD,   // the script thread runs
   STARTUP_FIRSTPRESENT,   // the scripts' first present statement

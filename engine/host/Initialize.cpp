@@ -6,6 +6,7 @@
 #include "game/ErrorReport.h"
 #include "host/GlobalData.h"
 #include "game/Ini.h"
+#include "game/KeyAssign.h"
 #include "host/MainWindow.h"
 #include "host/Shutdown.h"
 #include "game/MenuItems.h"
@@ -86,9 +87,12 @@ void CINI::Apply()
   LogStartupStep(STARTUP_SOUND);
   ApplyTextSettings();
   LogStartupStep(STARTUP_TEXT);
-  // The CD audio, MIDI, mixer and key-assignment steps attach here with their
-  // objects. The cursor is the arrow until the scripts change it.
-  g_Environment.cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  // The CD audio, MIDI and mixer steps attach here with their objects.
+  g_KeyAssignPage.ApplySettings(*this);
+  LogStartupStep(STARTUP_KEYASSIGN);
+  // The cursor is the arrow until the scripts change it.
+  g_Environment.cursors.LoadArrow();
+  LogStartupStep(STARTUP_CURSOR);
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
   if (!anotherInstance) {
     g_MainWindow.m_Visible.Set(true);

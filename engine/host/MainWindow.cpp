@@ -139,13 +139,13 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (!IsStartupOrShutdownRunning() && IsDisplayWindowed()) g_InputPaused = 0;
       return 0;
     case WM_SETCURSOR:
-      SetCursor(g_Environment.cursor);
+      SetCursor(g_Environment.cursors.Shown());
       return 0;
     case WM_KEYDOWN:
-      PushInput(INPUT_KEYDOWN, static_cast<int>(wParam));
+      OnKeyDown();
       return 0;
     case WM_KEYUP:
-      PushInput(INPUT_KEYUP, static_cast<int>(wParam));
+      OnKeyUp();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -208,6 +208,25 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       }
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+void CMAINWINDOW::OnKeyDown()
+{
+  const int code = static_cast<int>(m_WParam);
+  if (code >= 0 && code < kKeyCodes) m_KeysDown[code] = true;
+  PushInput(INPUT_KEYDOWN, code);
+}
+
+void CMAINWINDOW::OnKeyUp()
+{
+  // The press of a lone release went to a menu or a dialog (the Enter that picks a popup item):
+  // the game never saw the key go down.
+  const int code = static_cast<int>(m_WParam);
+  if (code >= 0 && code < kKeyCodes) {
+    if (!m_KeysDown[code]) return;
+    m_KeysDown[code] = false;
+  }
+  PushInput(INPUT_KEYUP, code);
 }
 
 void CMAINWINDOW::OnLeftButtonUp()

@@ -15,6 +15,10 @@ public:
   LPARAM m_LParam = 0;
 
 private:
+  static constexpr int kKeyCodes = 256;
+
+  void OnKeyDown();
+  void OnKeyUp();
   void OnLeftButtonUp();
   void OnMouseWheel();
   void OnMouseMove();
@@ -22,6 +26,9 @@ private:
   void OnExitMenuLoop();
   void OnCommand();
   void OnTimer();
+
+  // The keys whose press this window got and whose release it has not yet (UI thread only).
+  bool m_KeysDown[kKeyCodes] = {};
 };
 
 extern CMAINWINDOW g_MainWindowHandler;

@@ -164,6 +164,11 @@ BUTTON_GROUP* CCOMMAND::GetArgButtonGroup(int i) const
   return static_cast<BUTTON_GROUP*>(ValueOf(i, KIND_BUTTON));
 }
 
+INPUT_OBJ* CCOMMAND::GetArgInput(int i) const
+{
+  return static_cast<INPUT_OBJ*>(ValueOf(i, KIND_INPUT));
+}
+
 CCOLOR& CCOMMAND::GetArgColour(CCOLOR& result, int i) const
 {
   return SetColorArgb(result, static_cast<uint8_t>(GetArgInt(i)), static_cast<uint8_t>(GetArgInt(i + 1)),

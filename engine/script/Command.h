@@ -10,6 +10,7 @@ struct SCRIPT;
 struct SPRITE_OBJ;
 struct FONT;
 struct BUTTON_GROUP;
+struct INPUT_OBJ;
 struct SOUND;
 class CRECT;
 class CRECTLIST;
@@ -86,6 +87,8 @@ public:
   VARIABLE_DECL* GetArgLineListDecl(int i) const { return DeclOf(i, KIND_LISTSTRING); }
   TIMERVALUE* GetArgTimer(int i) const;
   BUTTON_GROUP* GetArgButtonGroup(int i) const;
+  VARIABLE_DECL* GetArgButtonGroupDecl(int i) const { return DeclOf(i, KIND_BUTTON); }
+  INPUT_OBJ* GetArgInput(int i) const;
   // The colour of the int arguments i to i + 3 (alpha, red, green, blue), each cut to 8 bits.
   CCOLOR& GetArgColour(CCOLOR& result, int i) const;
 

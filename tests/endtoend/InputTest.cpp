@@ -111,6 +111,7 @@ TEST_F(InputTest, ClicksAtRandomMomentsAllArriveWhileTheScriptTakesThemInATightL
   s.Add(stmt::Jump(-6));
   Report(s);
   const std::string seen = Play(s, [](HWND window) {
+    PostMessageA(window, WM_KEYDOWN, kEscape, 0);
     std::mt19937 random(1000);
     RECT client{};
     GetClientRect(window, &client);
@@ -148,6 +149,8 @@ TEST_F(InputTest, AFullQueueKeepsTheNewestAndTellsHowManyItDropped)
   DebugMonitor monitor;
   ASSERT_TRUE(monitor.Start());
   const std::string seen = Play(s, [](HWND window) {
+    // The first press, dropped with the oldest: a release is queued only after its press.
+    PostMessageA(window, WM_KEYDOWN, kEscape, 0);
     for (int i = 0; i < static_cast<int>(CINPUTEVENTS::kCapacity) + kExtra; ++i)
       PostMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(kFirstCode + i), 0);
     PostMessageA(window, WM_KEYUP, kEscape, 0);
@@ -156,7 +159,7 @@ TEST_F(InputTest, AFullQueueKeepsTheNewestAndTellsHowManyItDropped)
   std::string told;
   for (const DebugMonitor::Line& line : monitor.From(process_.Id()))
     if (line.text.rfind("input events dropped:", 0) == 0) told = line.text;
-  EXPECT_EQ(told.substr(0, told.find_last_not_of("\r\n") + 1), "input events dropped: " + std::to_string(kExtra));
+  EXPECT_EQ(told.substr(0, told.find_last_not_of("\r\n") + 1), "input events dropped: " + std::to_string(kExtra + 1));
 }
 
 }  // namespace

@@ -120,4 +120,61 @@ bool MouseButton(DWORD flag)
   return sent;
 }
 
+bool MouseWheel(int delta)
+{
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  in.mi.mouseData = static_cast<DWORD>(delta);
+  const bool sent = SendInput(1, &in, sizeof in) == 1;
+  Pump(20);
+  return sent;
+}
+
+bool BringToFront(HWND window)
+{
+  ShowWindow(window, SW_SHOW);
+  for (int i = 0; i < 100; ++i) {
+    SetForegroundWindow(window);
+    if (GetForegroundWindow() == window) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+void Settle(HWND window)
+{
+  RECT before{}, now{};
+  GetWindowRect(window, &before);
+  for (int i = 0; i < 40; ++i) {
+    Sleep(50);
+    GetWindowRect(window, &now);
+    if (EqualRect(&before, &now)) return;
+    before = now;
+  }
+}
+
+bool PointAtScreen(POINT screen)
+{
+  SetCursorPos(screen.x, screen.y);
+  POINT now{};
+  for (int i = 0; i < 50 && GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y); ++i) Sleep(10);
+  return now.x == screen.x && now.y == screen.y;
+}
+
+bool PointAt(HWND window, int x, int y)
+{
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  return PointAtScreen(p);
+}
+
+POINT ClientPointer(HWND window)
+{
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(window, &p);
+  return p;
+}
+
 }  // namespace lumentest

@@ -38,5 +38,18 @@ std::string Describe(const WindowFrame& frame);
 bool KeyDown(WORD key);
 bool KeyUp(WORD key);
 bool MouseButton(DWORD flag);
+// A wheel turn of that delta (WHEEL_DELTA forward, -WHEEL_DELTA backward).
+bool MouseWheel(int delta);
+
+// The window in front (tried for two seconds); false when it never came.
+bool BringToFront(HWND window);
+// Waits until a new window has stopped moving: the display server places it a moment after it
+// shows, and a pointer placed before that lands elsewhere on the window.
+void Settle(HWND window);
+// The pointer at a screen point, or at a client point of the window; false when it did not get there.
+bool PointAtScreen(POINT screen);
+bool PointAt(HWND window, int x, int y);
+// The pointer in client coordinates of the window.
+POINT ClientPointer(HWND window);
 
 }  // namespace lumentest

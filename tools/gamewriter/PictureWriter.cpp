@@ -102,4 +102,30 @@ Bytes AnimTrailer(int32_t cellWidth, int32_t cellHeight, const std::vector<Trail
   return w.Get();
 }
 
+Bytes CursorFile(int hotX, int hotY, bool (*pattern)(int x, int y))
+{
+  constexpr int kSize = 32;
+  constexpr int kRowBytes = kSize / 8;  // one bit a pixel, rows of 4 bytes
+  constexpr int kMaskBytes = kRowBytes * kSize;
+  constexpr int kImageBytes = 40 + 8 + 2 * kMaskBytes;
+  ByteWriter w;
+  // The directory: reserved, type 2 (cursor), one entry.
+  w.U16(0).U16(2).U16(1);
+  w.U8(kSize).U8(kSize).U8(0).U8(0).U16(static_cast<uint16_t>(hotX)).U16(static_cast<uint16_t>(hotY));
+  w.I32(kImageBytes).I32(6 + 16);
+  // The image: a bitmap header of twice the height (colour bits, then the transparency mask).
+  w.I32(40).I32(kSize).I32(2 * kSize).U16(1).U16(1).I32(0).I32(2 * kMaskBytes).I32(0).I32(0).I32(2).I32(0);
+  w.I32(0x000000).I32(0xFFFFFF);
+  // Rows bottom-up: the colour bits all 0 (black), then the mask, 1 (transparent) off the pattern.
+  for (int i = 0; i < kMaskBytes; ++i) w.U8(0);
+  for (int y = kSize - 1; y >= 0; --y)
+    for (int byte = 0; byte < kRowBytes; ++byte) {
+      uint8_t bits = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (!pattern(byte * 8 + bit, y)) bits |= static_cast<uint8_t>(0x80 >> bit);
+      w.U8(bits);
+    }
+  return w.Get();
+}
+
 }  // namespace halvotest

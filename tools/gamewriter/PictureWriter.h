@@ -61,4 +61,8 @@ constexpr int64_t kCountOfFrames = INT64_MIN;
 Bytes AnimTrailer(int32_t cellWidth, int32_t cellHeight, const std::vector<TrailerFrame>& frames,
                   const std::string& tag = "ANIMV450", int64_t statedCount = kCountOfFrames);
 
+// A 32 x 32 monochrome cursor file (.cur) with its hot spot: the cursor is black where pattern(x, y)
+// is true and transparent elsewhere.
+Bytes CursorFile(int hotX, int hotY, bool (*pattern)(int x, int y));
+
 }  // namespace halvotest

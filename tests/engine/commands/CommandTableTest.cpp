@@ -1,4 +1,7 @@
 // The command tables: lookup and run by code, and the soundness of every group's table.
+#include "commands/button/ButtonCodes.h"
+#include "commands/cursor/CursorCodes.h"
+#include "commands/scrollbar/ScrollBarCodes.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -250,6 +253,9 @@ std::vector<GROUPLIST> GroupLists()
     {"string list", GROUP_LISTSTRING, g_CommandTable[GROUP_LISTSTRING], {LISTSTRING_COMMAND_LIST(LISTED_CODE)}},
     {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
     {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
+    {"cursor", GROUP_CURSOR, g_CommandTable[GROUP_CURSOR], {CURSOR_COMMAND_LIST(LISTED_CODE)}},
+    {"button", GROUP_BUTTON, g_CommandTable[GROUP_BUTTON], {BUTTON_COMMAND_LIST(LISTED_CODE)}},
+    {"scroll bar", GROUP_SCROLLBAR, g_CommandTable[GROUP_SCROLLBAR], {SCROLLBAR_COMMAND_LIST(LISTED_CODE)}},
     {"file", GROUP_FILE, g_CommandTable[GROUP_FILE], {FILE_COMMAND_LIST(LISTED_CODE)}},
     {"registry", GROUP_REGISTRY, g_CommandTable[GROUP_REGISTRY], {REGISTRY_COMMAND_LIST(LISTED_CODE)}},
     {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},

@@ -55,6 +55,18 @@ TEST_F(MainWindowTest, KeysAndButtonsReachTheirQueues)
   EXPECT_EQ(Drain(g_InputEventList), (std::vector<int>{'A', 2, 4}));
 }
 
+// The Enter that picks a popup item or closes a dialog arrives as a lone release: no game key.
+TEST_F(MainWindowTest, AKeyReleaseWhosePressTheWindowNeverGotIsNotQueued)
+{
+  Send(WM_KEYUP, VK_RETURN);
+  Send(WM_KEYDOWN, 'B');
+  Send(WM_KEYUP, 'B');
+  Send(WM_KEYUP, 'B');
+  EXPECT_EQ(Drain(g_KeyDownQueue), (std::vector<int>{'B'}));
+  EXPECT_EQ(Drain(g_KeyUpQueue), (std::vector<int>{'B'}));
+  EXPECT_EQ(Drain(g_InputEventList), (std::vector<int>{'B'}));
+}
+
 // Clicks at random moments while the script side takes events in a tight loop: every press and
 // release arrives once, in order, with the position it was made at.
 TEST_F(MainWindowTest, EveryClickArrivesWithItsPositionWhileTheOtherThreadTakes)

@@ -7,48 +7,16 @@
 #include "core/cRect.h"
 #include "script/Script.h"
 #include "window/cWindow.h"
+#include "TestWindow.h"
 
 using namespace halvotest;
 using namespace runlooptest;
 using namespace runlooptest::ex;
+using lumentest::BringToFront;
+using lumentest::PointAt;
+using lumentest::Settle;
 
 namespace {
-
-bool BringToFront(HWND window)
-{
-  ShowWindow(window, SW_SHOW);
-  for (int i = 0; i < 100; ++i) {
-    SetForegroundWindow(window);
-    if (GetForegroundWindow() == window) return true;
-    Sleep(20);
-  }
-  return false;
-}
-
-// Waits until the window has stopped moving: a new window is placed by the display server a moment
-// after it shows, and a pointer placed before that lands elsewhere on the window.
-void Settle(HWND window)
-{
-  RECT before{}, now{};
-  GetWindowRect(window, &before);
-  for (int i = 0; i < 40; ++i) {
-    Sleep(50);
-    GetWindowRect(window, &now);
-    if (EqualRect(&before, &now)) return;
-    before = now;
-  }
-}
-
-// The pointer at a client point of the window.
-bool PointAt(HWND window, int x, int y)
-{
-  POINT p{x, y};
-  ClientToScreen(window, &p);
-  SetCursorPos(p.x, p.y);
-  POINT now{};
-  for (int i = 0; i < 50 && GetCursorPos(&now) && (now.x != p.x || now.y != p.y); ++i) Sleep(10);
-  return now.x == p.x && now.y == p.y;
-}
 
 class HitTest : public RunLoopTest {
 protected:
