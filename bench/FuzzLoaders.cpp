@@ -6,7 +6,8 @@
 // replays exactly that case. Inputs handed over as memory end at a no-access page, so a read one
 // byte past the end faults instead of going unseen.
 //
-// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite, texture.
+// Targets: pack, zlc3, linelist, rectlist, scramble, script, decl, bmp, trailer, sprite, texture,
+// datafile.
 // Options: --cases N (per target, default 4000), --seed S (default 1), --target a,b (default all),
 // --case N (only that case), --heapcheck (validate every heap after each case), --hang SECONDS
 // (default 10; the watchdog ends the run and names the case), --slow MS (default 1000; a case
@@ -35,6 +36,8 @@
 #include "core/cRect.h"
 #include "system/cScramble.h"
 #include "ManualTimers.h"
+#include "commands/file/DataFile.h"
+#include "system/cFile.h"
 #include "SoundWriter.h"
 #include "audio/cDSound.h"
 #include "audio/cOggSound.h"
@@ -609,6 +612,86 @@ OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
   return outcome;
 }
 
+// ---- the scripts' typed data files ----
+
+// The records the reader expects, in order: tag and element count.
+const int32_t kDataLayout[][2] = {{DATATAG_INT, 3}, {DATATAG_STRING, 2}, {DATATAG_LISTSTRING, 3},
+                                  {DATATAG_BOOL, 3}, {DATATAG_FLOAT, 2}};
+
+Bytes Le32(int32_t v)
+{
+  Bytes b(4, '\0');
+  WriteInt32LE(&b[0], v);
+  return b;
+}
+
+Bytes Text32(const Bytes& text) { return Le32(static_cast<int32_t>(text.size())) + text; }
+
+// Whole files of the layout, written field by field.
+std::vector<Bytes> SampleDataFiles()
+{
+  std::vector<Bytes> out;
+  for (int variant = 0; variant < 2; ++variant) {
+    Bytes f = Le32(DATATAG_INT) + Le32(1) + Le32(-2) + Le32(0x7FFFFFFF);
+    f += Le32(DATATAG_STRING) + Text32(variant ? "\x83\x5C" : "save") + Text32("");
+    f += Le32(DATATAG_LISTSTRING) + Le32(2) + Text32("a") + Text32("\x95\x5C") + Le32(kNeverUsedLineCount) + Le32(0);
+    f += Le32(DATATAG_BOOL) + Bytes("\x01\x00\x05", 3);
+    f += Le32(DATATAG_FLOAT) + Bytes("\x00\x00\x80\x3F\x00\x00\xC0\x7F", 8);
+    out.push_back(f);
+  }
+  return out;
+}
+
+// Reads the layout from the source into arrays of 4 (records of more elements drop the rest);
+// the trail of outcomes, one letter per record.
+std::string ReadDataLayout(DATASOURCE& source)
+{
+  int32_t ints[4] = {}, floats[4] = {};
+  BOOLVALUE bools[4] = {};
+  CSTRING* strings = new CSTRING[4];
+  CLINELIST* lists = new CLINELIST[4];
+  std::string trail;
+  for (const auto& r : kDataLayout) {
+    const int32_t tag = r[0], n = r[1];
+    DATARECORD record;
+    const DATAREAD read = ReadDataRecord(source, tag, n, record);
+    trail += read == DATAREAD_OK ? 'o' : read == DATAREAD_WRONG_TAG ? 't' : 'd';
+    if (read != DATAREAD_OK) break;
+    switch (tag) {
+      case DATATAG_INT: StorePlainRecord(record, ints, 4, 4); break;
+      case DATATAG_BOOL: StorePlainRecord(record, bools, 4, 1); break;
+      case DATATAG_FLOAT: StorePlainRecord(record, floats, 4, 4); break;
+      case DATATAG_STRING: StoreStringRecord(record, {strings, 4}); break;
+      case DATATAG_LISTSTRING: StoreListRecord(record, {lists, 4}); break;
+      default: break;
+    }
+  }
+  for (BOOLVALUE b : bools)
+    if (b > 1) trail += '!';   // a bool read is 0 or 1
+  delete[] strings;
+  delete[] lists;
+  return trail;
+}
+
+// The reader over memory that ends at a no-access page, and now and then over the same bytes in
+// a file: both must come to the same records.
+OUTCOME RunDataFile(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
+{
+  GUARDEDCOPY copy(data);
+  MEMORYDATASOURCE memory(copy.Data(), copy.Size());
+  const std::string trail = ReadDataLayout(memory);
+  if (trail.find('!') != std::string::npos || memory.Left() < 0) return INCONSISTENT;
+  if (pick.OneIn(4)) {
+    const std::string path = c.Path("save.dat");
+    if (!WriteFileBytes(path, data)) return REFUSED;
+    CEASYFILE file;
+    if (!file.OpenRead(path.c_str())) return REFUSED;
+    FILEDATASOURCE source(file);
+    if (ReadDataLayout(source) != trail) return INCONSISTENT;
+  }
+  return trail.find_first_not_of('o') == std::string::npos ? LOADED : REFUSED;
+}
+
 // ---- sound: WAVE headers, Ogg data, dsdrv.inf ----
 
 // A window of its own class for a device the cases share.
@@ -1069,6 +1152,7 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"trailer", SampleTrailers(), RunTrailer});
   t.push_back({"sprite", SampleSprites(), RunSprite});
   t.push_back({"texture", SamplePictures(), RunTexture});
+  t.push_back({"datafile", SampleDataFiles(), RunDataFile});
   return t;
 }
 

@@ -1,11 +1,13 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "commands/file/FileCommand.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
+#include "commands/registry/RegistryCommand.h"
 #include "commands/rect/RectListCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
@@ -36,6 +38,8 @@ const GROUPENTRY kCommandGroupList[] = {
   {GROUP_STREAM, &g_StreamSoundCommand},
   {GROUP_TEXT, &g_TextCommand},
   {GROUP_FONT, &g_FontCommand},
+  {GROUP_FILE, &g_FileCommand},
+  {GROUP_REGISTRY, &g_RegistryCommand},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/EngineParts.h"
 #include "commands/CommandGroups.h"
+#include "commands/file/FileCommand.h"
 #include "commands/global/GlobalCommand.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
@@ -26,6 +27,7 @@ const ENGINEHOOK kEngineHooks[] = {
   {"g_FontGoneHook", [] { return g_FontGoneHook != nullptr; }},
   {"g_SoundGoneHook", [] { return g_SoundGoneHook != nullptr; }},
   {"g_ScriptGoneHook", [] { return g_ScriptGoneHook != nullptr; }},
+  {"save failure report", [] { return AreDataFileHooksRegistered(); }},
 };
 
 }  // namespace
@@ -34,6 +36,7 @@ void RegisterEngineParts()
 {
   RegisterCommandGroups();
   RegisterTextSystemHooks();
+  RegisterDataFileHooks();
 }
 
 std::vector<const char*> UnsetEngineHooks()

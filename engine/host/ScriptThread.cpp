@@ -1,6 +1,7 @@
 #include "host/ScriptThread.h"
 #include <cstdlib>
 #include <ctime>
+#include "commands/file/FileCommand.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
 #include "game/Environment.h"
@@ -34,6 +35,7 @@ void RunToEnd(CSCRIPT* script)
 
 void Finish()
 {
+  CommitOpenDataFiles();   // the orderly end keeps what the scripts saved
   g_ScriptThread.exitFlag = 1;
   g_MainWindow.PostMessage(WM_DESTROY, 0, 0);
 }

@@ -1,6 +1,17 @@
 #include "system/cFile.h"
+#include <climits>
 #include <cstring>
+#include <set>
 #include "core/cDebugLog.h"
+
+namespace {
+
+CFILEWRITER::WRITEFUNCTION g_WriteFunction = nullptr;   // WriteFile
+CEASYFILE::SAVEFAILED g_SaveFailed = nullptr;
+// The objects with a safe save open, for the commit at the orderly end.
+std::set<CEASYFILE*> g_OpenSaves;
+
+}  // namespace
 
 // ---- records ----
 
@@ -175,7 +186,8 @@ int CFILEWRITER::Write(void* buffer, int count)
   if (!m_Handle || !buffer || count <= 0) return 0;
   if (m_Reverse.Get()) ReverseBytes(buffer, count);
   DWORD put = 0;
-  if (!WriteFile(m_Handle, buffer, static_cast<DWORD>(count), &put, nullptr)) put = 0;
+  const CFILEWRITER::WRITEFUNCTION write = g_WriteFunction ? g_WriteFunction : WriteFile;
+  if (!write(m_Handle, buffer, static_cast<DWORD>(count), &put, nullptr)) put = 0;
   if (m_RefreshPosition) m_Pos.GetPosition();
   if (m_RefreshSize) m_Size.GetSize();
   return static_cast<int>(put);
@@ -183,11 +195,56 @@ int CFILEWRITER::Write(void* buffer, int count)
 
 bool CFILEWRITER::Flush() { return m_Handle && FlushFileBuffers(m_Handle); }
 
+void CFILEWRITER::SetWriteFunction(WRITEFUNCTION function) { g_WriteFunction = function; }
+
 // ---- CEASYFILE ----
+
+CEASYFILE::~CEASYFILE()
+{
+  EndSave(false);
+  m_Reader.Close();
+  m_Writer.Close();
+}
+
+void CEASYFILE::SetSaveFailedHandler(SAVEFAILED handler) { g_SaveFailed = handler; }
+CEASYFILE::SAVEFAILED CEASYFILE::GetSaveFailedHandler() { return g_SaveFailed; }
+
+void CEASYFILE::EndSave(bool commit)
+{
+  if (!m_Save) return;
+  CSAFESAVE* save = m_Save;
+  m_Save = nullptr;
+  g_OpenSaves.erase(this);
+  const bool ok = !commit || save->Commit();
+  if (!ok && g_SaveFailed) g_SaveFailed(save->GetTarget());
+  delete save;   // an uncommitted save is dropped: the target stays as it was
+}
+
+const char* CEASYFILE::GetSaveTarget() const { return m_Save ? m_Save->GetTarget() : ""; }
+
+void CEASYFILE::CommitAllSaves()
+{
+  while (!g_OpenSaves.empty()) (*g_OpenSaves.begin())->EndSave(true);
+}
+
+bool CEASYFILE::OpenSave(const char* name)
+{
+  CloseForOpen();
+  CSAFESAVE* save = new CSAFESAVE;
+  if (!save->Open(name)) {
+    delete save;
+    return false;
+  }
+  m_Save = save;
+  g_OpenSaves.insert(this);
+  return true;
+}
 
 void CEASYFILE::CloseForOpen()
 {
-  if (m_Reader.IsOpen()) {
+  if (m_Save) {
+    EndSave(true);
+  } else if (m_Reader.IsOpen()) {
     m_Reader.Close();
     DebugPrintf("%s", "CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました");
   } else if (m_Writer.IsOpen()) {
@@ -210,6 +267,7 @@ bool CEASYFILE::OpenWrite(const char* name)
 
 bool CEASYFILE::Close()
 {
+  if (m_Save) { EndSave(true); return true; }
   if (m_Reader.IsOpen()) { m_Reader.Close(); return true; }
   if (m_Writer.IsOpen()) { m_Writer.Close(); return true; }
   return false;
@@ -237,13 +295,17 @@ int CEASYFILE::Peek(void* buffer, int count, bool reverse)
 
 int CEASYFILE::Write(const void* buffer, int count, bool reverse)
 {
-  if (!m_Writer.IsOpen()) return -1;
+  if (!m_Writer.IsOpen() && !m_Save) return -1;
   if (!buffer || count <= 0) return 0;
   void* data = const_cast<void*>(buffer);
   std::vector<unsigned char> copy;
   if (reverse) {
     copy.assign(static_cast<const unsigned char*>(buffer), static_cast<const unsigned char*>(buffer) + count);
     data = copy.data();
+  }
+  if (m_Save) {
+    if (reverse) ReverseBytes(data, count);
+    return m_Save->Write(data, count) ? count : 0;
   }
   m_Writer.m_Reverse.Push();
   m_Writer.m_Reverse.Set(reverse);
@@ -289,12 +351,13 @@ int CEASYFILE::SeekFromEnd(int d)
 
 int CEASYFILE::GetSize()
 {
+  if (m_Save) return m_Save->GetWritten();
   if (m_Reader.IsOpen()) return m_Reader.Size().GetSize();
   if (m_Writer.IsOpen()) return m_Writer.Size().GetSize();
   return -1;
 }
 
-int CEASYFILE::GetMode() const { return m_Reader.IsOpen() ? 1 : m_Writer.IsOpen() ? 2 : 0; }
+int CEASYFILE::GetMode() const { return m_Reader.IsOpen() ? 1 : (m_Writer.IsOpen() || m_Save) ? 2 : 0; }
 
 bool CEASYFILE::GetLocalTime(int which, SYSTEMTIME* t)
 {
@@ -366,6 +429,7 @@ bool CSAFESAVE::Open(const char* name)
 {
   Abort();
   m_Failed = false;
+  m_Written = 0;
   m_Block.clear();
   if (!name || !*name || std::strlen(name) + std::strlen(kTempSuffix) >= sizeof m_Temp) return false;
   std::strcpy(m_Target, name);
@@ -394,6 +458,11 @@ bool CSAFESAVE::Write(const void* buffer, int count)
 {
   if (!m_Writer.IsOpen() || count < 0 || (count > 0 && !buffer)) m_Failed = true;
   if (m_Failed || count == 0) return !m_Failed;
+  if (count > INT_MAX - m_Written) {
+    m_Failed = true;   // past the 2 GB the positions can hold
+    return false;
+  }
+  m_Written += count;
   if (m_Block.size() + static_cast<size_t>(count) > static_cast<size_t>(kBlockBytes) && !WriteCollected())
     return false;
   if (count >= kBlockBytes) {

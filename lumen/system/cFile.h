@@ -169,6 +169,11 @@ public:
   // Pushes the written bytes to the disk; false without a file or when the system refuses.
   bool Flush();
 
+  // Every writer writes through this function (WriteFile unless a test puts in a disk that
+  // fills up); null puts WriteFile back.
+  typedef BOOL(WINAPI* WRITEFUNCTION)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+  static void SetWriteFunction(WRITEFUNCTION function);
+
   CFILEBOOL m_Reverse;
   bool m_RefreshPosition;
   bool m_RefreshSize;
@@ -177,18 +182,36 @@ public:
 // Reverses count bytes in place; fewer than 2 bytes stay as they are.
 void ReverseBytes(void* buffer, int count);
 
+class CSAFESAVE;
+
 class CEASYFILE {
 public:
   CEASYFILE() {}
-  ~CEASYFILE() { m_Reader.Close(); m_Writer.Close(); }
+  ~CEASYFILE();
   CEASYFILE(const CEASYFILE&) = delete;
   CEASYFILE& operator=(const CEASYFILE&) = delete;
 
   bool OpenRead(const char* name);
   bool OpenWrite(const char* name);  // an existing file is truncated
+  // Writes through a safe save (CSAFESAVE): the target changes only when the save is committed,
+  // by Close, another open or CommitAllSaves. Destroying the object before drops the save, so a
+  // program that stops on a fault keeps the old file.
+  bool OpenSave(const char* name);
   bool Close();                      // false when nothing was open
+  bool IsSaving() const { return m_Save != nullptr; }
+  // The target of the open safe save, "" without one.
+  const char* GetSaveTarget() const;
+  // Drops the open safe save uncommitted: the target stays as it was.
+  void DropSave() { EndSave(false); }
+  // Commits every open safe save of every object, at the program's orderly end.
+  static void CommitAllSaves();
+  // Told the target of every automatic commit that failed (Close, another open, CommitAllSaves).
+  typedef void (*SAVEFAILED)(const char* target);
+  static void SetSaveFailedHandler(SAVEFAILED handler);
+  static SAVEFAILED GetSaveFailedHandler();
 
-  // -1 when the side is not open, else the count transferred.
+  // -1 when the side is not open, else the count transferred (a failed safe-save write: 0, and
+  // the save is doomed).
   int Read(void* buffer, int count, bool reverse = false);
   // With reverse the file receives the bytes in reverse order; the caller's buffer is not changed.
   int Write(const void* buffer, int count, bool reverse = false);
@@ -206,8 +229,8 @@ public:
   int SeekBack(int d) { return SeekRelative(-d); }
   int GetPosition() { return SeekRelative(0); }
   int Tell() { return SeekRelative(0); }
-  int GetSize();
-  int GetMode() const;  // 0 nothing open, 1 reading, 2 writing
+  int GetSize();         // a safe save: the bytes written so far
+  int GetMode() const;  // 0 nothing open, 1 reading, 2 writing (also a safe save)
 
   // Read side: local times and raw (UTC) times.
   bool GetCreationTime(SYSTEMTIME* t) { return GetLocalTime(0, t); }
@@ -238,8 +261,11 @@ private:
   bool SetLocalTime(int which, const SYSTEMTIME& t);
   bool SetRawTime(int which, const FILETIME& t);
 
+  void EndSave(bool commit);
+
   CFILEREADER m_Reader;
   CFILEWRITER m_Writer;
+  CSAFESAVE* m_Save = nullptr;
 };
 
 class CFINDFILE {
@@ -266,7 +292,7 @@ private:
 // of game or player data saves through it.
 class CSAFESAVE {
 public:
-  CSAFESAVE() : m_Failed(false) { m_Target[0] = m_Temp[0] = 0; }
+  CSAFESAVE() : m_Failed(false), m_Written(0) { m_Target[0] = m_Temp[0] = 0; }
   ~CSAFESAVE() { Abort(); }
   CSAFESAVE(const CSAFESAVE&) = delete;
   CSAFESAVE& operator=(const CSAFESAVE&) = delete;
@@ -283,6 +309,9 @@ public:
   bool Commit();
   // Drops the temporary file; the target stays as it was.
   void Abort();
+  // Bytes written since Open, collected ones included.
+  int GetWritten() const { return m_Written; }
+  const char* GetTarget() const { return m_Target; }
 
   // The whole save in one call.
   static bool SaveFile(const char* name, const void* buffer, int count);
@@ -297,5 +326,6 @@ private:
   char m_Target[MAX_PATH];
   char m_Temp[MAX_PATH];
   bool m_Failed;
+  int m_Written;
   std::vector<unsigned char> m_Block;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
+#include "commands/file/FileCommand.h"
 #include "commands/font/FontCommand.h"
 #include "commands/function/FunctionCommand.h"
 #include "commands/global/GlobalCommand.h"
@@ -13,6 +14,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
+#include "commands/registry/RegistryCommand.h"
 #include "commands/sound/SoundCommand.h"
 #include "commands/stream/StreamCommand.h"
 #include "commands/sprite/GdiSpriteCommand.h"
@@ -245,6 +247,8 @@ std::vector<GROUPLIST> GroupLists()
     {"string list", GROUP_LISTSTRING, g_CommandTable[GROUP_LISTSTRING], {LISTSTRING_COMMAND_LIST(LISTED_CODE)}},
     {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
     {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
+    {"file", GROUP_FILE, g_CommandTable[GROUP_FILE], {FILE_COMMAND_LIST(LISTED_CODE)}},
+    {"registry", GROUP_REGISTRY, g_CommandTable[GROUP_REGISTRY], {REGISTRY_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 

@@ -269,3 +269,92 @@ TEST_F(File, SafeSaveReplacesOnlyAfterAFullWrite)
 }
 
 }  // namespace
+
+namespace {
+
+// A disk that fills up: every write after the first kFullAfter bytes fails.
+constexpr DWORD kFullAfter = 10;
+DWORD g_WrittenToFullDisk = 0;
+BOOL WINAPI WriteToFullDisk(HANDLE file, LPCVOID data, DWORD count, LPDWORD written, LPOVERLAPPED overlapped)
+{
+  if (g_WrittenToFullDisk + count > kFullAfter) {
+    *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  }
+  g_WrittenToFullDisk += count;
+  return WriteFile(file, data, count, written, overlapped);
+}
+
+std::vector<std::string> g_FailedSaves;
+void NoteFailedSave(const char* target) { g_FailedSaves.push_back(target); }
+
+class FileSave : public File {
+protected:
+  void SetUp() override
+  {
+    File::SetUp();
+    g_FailedSaves.clear();
+    CEASYFILE::SetSaveFailedHandler(NoteFailedSave);
+  }
+  void TearDown() override
+  {
+    CFILEWRITER::SetWriteFunction(nullptr);
+    CEASYFILE::SetSaveFailedHandler(nullptr);
+  }
+};
+
+}  // namespace
+
+// The target changes only at the commit: Close, another open, or the commit of all at the end.
+TEST_F(FileSave, ASafeSaveReplacesTheTargetOnlyWhenCommitted)
+{
+  const std::string old = ReadFileBytes(path_);
+  const struct {
+    const char* name;
+    void (*finish)(CEASYFILE& f, const std::string& other);
+    bool replaced;
+  } cases[] = {
+    {"Close", [](CEASYFILE& f, const std::string&) { EXPECT_TRUE(f.Close()); }, true},
+    {"AnotherOpen", [](CEASYFILE& f, const std::string& other) { EXPECT_TRUE(f.OpenRead(other.c_str())); }, true},
+    {"CommitAll", [](CEASYFILE&, const std::string&) { CEASYFILE::CommitAllSaves(); }, true},
+    {"Dropped", [](CEASYFILE& f, const std::string&) { f.DropSave(); }, false},
+    {"Destroyed", [](CEASYFILE&, const std::string&) {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteFileBytes(path_, old));
+    {
+      CEASYFILE f;
+      ASSERT_TRUE(f.OpenSave(path_.c_str()));
+      EXPECT_EQ(f.GetMode(), 2);
+      EXPECT_EQ(f.Write("abc", 3), 3);
+      EXPECT_EQ(f.Write("de", 2, true), 2);
+      EXPECT_EQ(f.GetSize(), 5) << "what was written so far";
+      EXPECT_EQ(ReadFileBytes(path_), old);
+      c.finish(f, path_);
+      if (c.replaced) {
+        EXPECT_FALSE(f.IsSaving());
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(path_), c.replaced ? "abced" : old);
+    EXPECT_EQ(TempFilesIn(dir_), 0);
+  }
+  EXPECT_TRUE(g_FailedSaves.empty());
+}
+
+TEST_F(FileSave, AFailedWriteKeepsTheOldFileAndTellsTheHandler)
+{
+  const std::string old = ReadFileBytes(path_);
+  g_WrittenToFullDisk = 0;
+  CFILEWRITER::SetWriteFunction(WriteToFullDisk);
+  CEASYFILE f;
+  ASSERT_TRUE(f.OpenSave(path_.c_str()));
+  const std::string big(CSAFESAVE::kBlockBytes, 'x');
+  EXPECT_EQ(f.Write(big.data(), static_cast<int>(big.size())), 0);
+  EXPECT_STREQ(f.GetSaveTarget(), path_.c_str());
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(g_FailedSaves, std::vector<std::string>{path_});
+  EXPECT_EQ(ReadFileBytes(path_), old);
+  EXPECT_EQ(TempFilesIn(dir_), 0);
+}
