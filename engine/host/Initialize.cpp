@@ -119,10 +119,10 @@ void CINI::ApplyTextSettings()
 
 unsigned CINI::SoundOptions() const
 {
-  unsigned options = CDSOUND::OPTION_SOFTWARE;
-  if (soundByte0 == 0) options |= CDSOUND::OPTION_SOFTWARE2;
-  if (soundByte1 == 0) options |= CDSOUND::OPTION_GLOBAL_FOCUS;
-  return options;
+  unsigned chosen = CDSOUND::OPTION_SOFTWARE;
+  if (soundByte0 == 0) chosen |= CDSOUND::OPTION_SOFTWARE2;
+  if (soundByte1 == 0) chosen |= CDSOUND::OPTION_GLOBAL_FOCUS;
+  return chosen;
 }
 
 void CINI::ApplySound()

@@ -115,10 +115,10 @@ private:
 template <class GROUP, class BASE = CCOMMAND>
 class CCOMMANDGROUP : public BASE {
 public:
-  int Execute(CSCRIPT* script) final
+  int Execute(CSCRIPT* running) final
   {
     GROUP& group = static_cast<GROUP&>(*this);
-    group.BindStatement(script);
+    group.BindStatement(running);
     if (!this->statement) return COMMAND_END;
     const int32_t code = this->StatementCode();
     if (!group.BindOperands()) return GROUP::Table().Skip(code);

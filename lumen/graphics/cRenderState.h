@@ -66,6 +66,7 @@ private:
 class CINDEXEDSTATE_INOUT {
 public:
   static const int kIndices = 8;
+  virtual ~CINDEXEDSTATE_INOUT() = default;
   void Invalidate();
   // -1 is the default index. The result is the device's, or a failure code when no call was made.
   HRESULT Set(DWORD value, int index);

@@ -72,10 +72,10 @@ int CGLOBALCOMMAND::SlotBindArray()
   if (!CheckArgumentRange(1, 9, slot, 2)) return COMMAND_DONE;
   const OPERATORRESULT* a = GetArg(2);
   const VARIABLE_DECL* decl = a ? a->decl[KIND_INT] : nullptr;
-  int64_t position = 0;
-  if (!decl || decl->reference || !decl->PositionOf(a->value[KIND_INT], position)) return COMMAND_DONE;
+  int64_t first = 0;
+  if (!decl || decl->reference || !decl->PositionOf(a->value[KIND_INT], first)) return COMMAND_DONE;
   const INTARRAYVIEW view{static_cast<int32_t*>(decl->storage), decl->count, decl->name};
-  program->BindArray(slot, view, static_cast<int32_t>(position), GetArgInt(3));
+  program->BindArray(slot, view, static_cast<int32_t>(first), GetArgInt(3));
   return COMMAND_DONE;
 }
 

@@ -14,7 +14,7 @@ public:
   virtual CGDIDC* GetDrawTargetDC() = 0;
 
 protected:
-  ~CGDIFONTTARGET() = default;
+  virtual ~CGDIFONTTARGET() = default;
 };
 
 class CGDISPRITEFONT : public CBASESPRITEFONT {

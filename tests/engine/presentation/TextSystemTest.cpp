@@ -80,7 +80,7 @@ TEST_F(TextSystemTest, ALineRunsSegmentBySegmentIntoTheBacklog)
 // What each way of leaving a line hands the run loop, and what it leaves behind.
 TEST_F(TextSystemTest, ResultCodesOfThePhases)
 {
-  struct CASE {
+  struct ROW {
     const char* name;
     std::vector<Statement> hooks;     // set before the line
     std::vector<Statement> before;    // run before the line in the main script
@@ -98,7 +98,7 @@ TEST_F(TextSystemTest, ResultCodesOfThePhases)
     target.Add(stmt::Evaluate(Assign(G(3), I(1))));
     Save("target.spt", target);
   }
-  const CASE cases[] = {
+  const ROW cases[] = {
       {"Finished", {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt")}, {}, 2, COMMAND_END, 2, 1, 0},
       {"CancelFromTheStartHook", {Hook(CMD_TEXT_SET_HOOK_START, "cancel.spt")}, {}, 1, COMMAND_END, 0, 0, 0},
       {"CancelWhileDrawing", {Hook(CMD_TEXT_SET_HOOK_BEFORE_DRAW, "cancel.spt")}, {}, 1, COMMAND_END, 0, 0, 0},
@@ -114,7 +114,7 @@ TEST_F(TextSystemTest, ResultCodesOfThePhases)
        {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt"), Hook(CMD_TEXT_SET_HOOK_END, "leave.spt")}, {}, 1,
        COMMAND_END, 0, 0, 1},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     g_TextSystem.Reset();
     for (int i = 0; i < 4; ++i) Int(i) = 0;
@@ -167,20 +167,20 @@ TEST_F(TextSystemTest, AFontChangeAndRubyLastOnlyToTheNextPause)
 // line.
 TEST_F(TextSystemTest, SpeedTable)
 {
-  struct CASE {
+  struct ROW {
     std::vector<Expr> speeds;   // index, then entries 0-4
     int index;                  // as stored
     bool reveal;
     DWORD interval;
   };
-  const CASE cases[] = {
+  const ROW cases[] = {
       {{I(5), I(80), I(64), I(48), I(32), I(16)}, 5, false, 0},
       {{I(0), I(80), I(64), I(48), I(32), I(16)}, 0, true, 80},
       {{I(3), I(100), I(90), I(70), I(25), I(5)}, 3, true, 25},
       {{I(9), I(100), I(90), I(70), I(25), I(5)}, 5, false, 0},
       {{I(-2), I(100), I(90), I(70), I(25), I(5)}, 0, true, 100},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.index);
     g_ScriptList.DeleteAll();
     g_TextSystem.Reset();
@@ -228,17 +228,17 @@ TEST_F(TextSystemTest, ReadLinesAreRecordedInTheSkipMap)
 
 TEST_F(TextSystemTest, BacklogMaximum)
 {
-  struct CASE {
+  struct ROW {
     int maximumBefore;   // set before the first lines
     int linesBefore;
     int maximumAfter;    // then set, and one more line shown
     int countBeforeLast;
     int countAtEnd;
   };
-  const CASE cases[] = {
+  const ROW cases[] = {
       {-1, 3, -1, 3, 4}, {2, 3, 2, 2, 2}, {-1, 8, 3, 8, 3}, {0, 2, 0, 0, 0}, {-5, 2, -5, 0, 0},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.maximumBefore * 100 + c.maximumAfter);
     g_ScriptList.DeleteAll();
     g_TextSystem.Reset();
@@ -277,7 +277,7 @@ TEST_F(TextSystemTest, VoiceLookup)
   ASSERT_TRUE(pack.Save(dir + "voice.pak"));
   g_Ini.voiceDigits = 3;
 
-  struct CASE {
+  struct ROW {
     const char* name;
     std::string file, archive;     // the line's voice names
     int character, number;
@@ -288,7 +288,7 @@ TEST_F(TextSystemTest, VoiceLookup)
     DWORD bytes;                   // of the loaded buffer; 0 = not checked
   };
   const DWORD shortBytes = 4410 * 4, longBytes = 11025 * 4;
-  const CASE cases[] = {
+  const ROW cases[] = {
       {"ByNameInTheFolder", "named.wav", "", -1, -1, false, true, true, "wav", longBytes},
       {"ByNameInAnArchive", "inpack.wav", "voice.pak", -1, -1, false, true, true, "wav", shortBytes},
       {"ByNameMissing", "absent.wav", "", -1, -1, false, true, false, "wav", 0},
@@ -301,7 +301,7 @@ TEST_F(TextSystemTest, VoiceLookup)
       {"NoVoiceCharacter", "", "", -1, 8, false, true, false, "wav", 0},
       {"SwitchedOff", "named.wav", "", -1, -1, false, false, false, "wav", 0},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     g_ScriptList.DeleteAll();
     g_TextSystem.Reset();
@@ -467,19 +467,19 @@ TEST(TextSystemFatal, StopsTheProgram)
 // The settings file's text speeds and flags onto the text system at start-up.
 TEST(TextSettings, ApplyTextSettings)
 {
-  struct CASE {
+  struct ROW {
     std::vector<int> speeds;   // five speeds, then the index
     std::vector<int> flagsOn;  // of the fourteen text flags
     bool reveal;
     DWORD interval;
     bool byCount, indent, rules, ignoreNewlines;
   };
-  const CASE cases[] = {
+  const ROW cases[] = {
       {{90, 70, 50, 30, 10, 1}, {1, 5, 13}, true, 70, true, true, true, true},
       {{90, 70, 50, 30, 10, 5}, {3}, false, 0, false, false, false, false},
       {{90, 70, 50, 30, 10, 12}, {}, false, 0, false, false, false, true},   // an index past the table: clamped
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.speeds[5]);
     g_TextSystem.Reset();
     g_Ini.textSpeeds.Allocate(CINI::kTextSpeeds, __FILE__, __LINE__);

@@ -211,7 +211,7 @@ TEST_F(WipeTest, RowMeshWavesInCrossFadesAndWavesOut)
   Open(640, 480);
   LoadScreenPictures();
   TESTSPRITE empty;
-  struct CASE {
+  struct ROW {
     const char* name;
     bool first, second;
     DWORD finalColour;
@@ -222,7 +222,7 @@ TEST_F(WipeTest, RowMeshWavesInCrossFadesAndWavesOut)
       // Its last frame is the wave at alpha 15: all but gone.
       {"second only waves it out", false, true, 0xFF000000 | kClear, 16},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     FRAMES f = Observe([&] {
       WipeRowMesh(c.first ? a_.Picture() : empty.Picture(), c.second ? b_.Picture() : empty.Picture(), 15.0f, 10.0f,
@@ -302,7 +302,7 @@ TEST_F(WipeTest, StepsThatCannotReachTheEndGoStraightToTheFinalImage)
   // The frame limit cut short (a minute at 60 Hz in a game), then the final frame.
   const int kMaxFrames = 41;
   SetWipeFrameLimit(40);
-  struct CASE {
+  struct ROW {
     const char* name;
     std::function<void()> run;
     int maxFrames;
@@ -323,7 +323,7 @@ TEST_F(WipeTest, StepsThatCannotReachTheEndGoStraightToTheFinalImage)
       {"iris zoom too small to end in time", [&] { WipeIris(a_.Picture(), window.Picture(), 1e-7f, 7); }, kMaxFrames,
        kGreen},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     FRAMES counted;
     Watch(counted);
@@ -353,7 +353,7 @@ TEST_P(WipeSizeTest, TransitionsEndWithinTheirBoundAndFollowTheScreen)
   const std::string pieces = GridPieces();
   SaveImage("pieces.txt", halvotest::Bytes(pieces.begin(), pieces.end()));
   const int hw = size.width / 2 - 1, hh = size.height / 2 - 1, step = 16;
-  struct CASE {
+  struct ROW {
     const char* name;
     std::function<void()> run;
     int bound;
@@ -364,7 +364,7 @@ TEST_P(WipeSizeTest, TransitionsEndWithinTheirBoundAndFollowTheScreen)
       {"fade", [&] { WipeFade(a_.Picture(), step); }, (hh + step - 1) / step + (hw + step - 1) / step + 1},
       {"iris", [&] { WipeIris(a_.Picture(), b_.Picture(), 0.5f, 7); }, 21},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     FRAMES f;
     Watch(f);
@@ -399,8 +399,8 @@ TEST_P(WipeSizeTest, TransitionsEndWithinTheirBoundAndFollowTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplaySizes, WipeSizeTest, testing::ValuesIn(kDisplaySizes),
-                         [](const testing::TestParamInfo<SIZECASE>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<SIZECASE>& row) {
+                           return std::to_string(row.param.width) + "x" + std::to_string(row.param.height);
                          });
 
 // Particle layers.
@@ -502,7 +502,7 @@ protected:
 
 TEST_F(WipeLayerTest, SeededLayersGiveTheSamePixels)
 {
-  struct CASE {
+  struct ROW {
     const char* name;
     std::function<void(bool)> step;
   } cases[] = {
@@ -513,7 +513,7 @@ TEST_F(WipeLayerTest, SeededLayersGiveTheSamePixels)
          WipeBlocks(Kind8(setup));
        }},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     CLOCK::Now() = 5000;
     const Picture one = Steps(1234, 3, c.step);
@@ -645,7 +645,7 @@ TEST_F(WipeLayerTest, BadSlotsAndRangesAreReported)
   for (int i = 0; i < 8; ++i) *g_Ini.options.GetAt(i) = false;
   *g_Ini.options.GetAt(CINI::kOptionUserSaveFolder) = 1;
   g_Ini.userFolder = reports.Path().c_str();
-  struct CASE {
+  struct ROW {
     const char* name;
     std::function<void()> run;
     int argument, min, max, value;
@@ -661,7 +661,7 @@ TEST_F(WipeLayerTest, BadSlotsAndRangesAreReported)
       {"kind 8 slot 3", [&] { WIPE8_ARGS a = Kind8(true); a.slot = 3; WipeBlocks(a); }, 1, 0, 3, 3},
       {"kind 8 count", [&] { WIPE8_ARGS a = Kind8(true); a.count = -1; WipeBlocks(a); }, 7, 0, kWipeMaxQuads + 1, -1},
   };
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     halvotest::BoxAnswerer answer(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
     c.run();

@@ -196,7 +196,7 @@ TEST_P(ScriptLoad, OtherBuildSettingDoesNotReadTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, ScriptLoad, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Debug" : "Release"; });
+                         [](const auto& row) { return row.param ? "Debug" : "Release"; });
 
 TEST_F(ScriptFolderTest, EmptyScriptLoadsWithNothingInIt)
 {
@@ -438,7 +438,7 @@ const DamageCase kDamageCases[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptDamage, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScriptFolderTest, LoadScriptCachesUnderTheLowerCasedName)
 {

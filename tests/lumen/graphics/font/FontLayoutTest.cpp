@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"NewlinesOnly", [](CFONTRENDERER&) {}, "あ\nい\n\nう", "あ\nい\n\nう", "011233"},
         BreakCase{"NewlinesIgnored", [](CFONTRENDERER& r) { r.m_IgnoreNewlines = true; }, "あ\nい", "あ\nい",
                   "000"}),
-    [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BreakCase>& row) { return std::string(row.param.name); });
 
 // Positions of the characters that have a cell.
 struct PLACED {
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                     r.m_Origin = {0, 100};
                   },
                   {{"あ", 0, 72}, {"い", 0, 96}, {"う", 32, 88}}}),
-    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlaceCase>& row) { return std::string(row.param.name); });
 
 TEST(Layout, SingleBytesTakeSquareCellsAndAFontlessCharacterKeepsTheLastSize)
 {

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         MODECASE{"OnlyNewlyComplete", [](CFONTRENDERER& r) { r.m_OnlyNewlyComplete = true; },
                  [](int d) { return std::string(d == 11 || d == 14 ? "あ" : "") + (d == 12 || d == 14 ? "い" : ""); }},
         MODECASE{"NoDrawing", [](CFONTRENDERER& r) { r.m_NoDrawing = true; }, [](int) { return std::string(); }}),
-    [](const testing::TestParamInfo<MODECASE>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MODECASE>& row) { return std::string(row.param.name); });
 
 TEST_F(Reveal, NoDrawingBeginsNoBatch)
 {
