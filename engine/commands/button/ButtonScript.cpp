@@ -115,8 +115,8 @@ int CBUTTONSCRIPT::ButtonIsVisible()
 int CBUTTONSCRIPT::ButtonHitTest()
 {
   if (!m_Group) return resultCode;
-  const uint32_t position = g_MousePosition.load();
-  const int x = MousePositionX(position), y = MousePositionY(position);
+  const uint32_t pointer = g_MousePosition.load();
+  const int x = MousePositionX(pointer), y = MousePositionY(pointer);
   int32_t hit = -1;
   for (int i = 0; i < m_Group->count && hit == -1; ++i) {
     const BUTTON_OBJ& b = *m_Group->Button(i);

@@ -8,23 +8,23 @@ bool CMENUITEMCOMMAND::MenuArgument(int i, int& menu) const
   return CheckArgumentRange(0, kScriptMenus, menu, i + 1);
 }
 
-bool CMENUITEMCOMMAND::ItemArgument(CMENUITEM& item, int& menu, int& position)
+bool CMENUITEMCOMMAND::ItemArgument(CMENUITEM& item, int& menu, int& place)
 {
   if (!MenuArgument(0, menu)) return false;
-  position = GetArgInt(1);
+  place = GetArgInt(1);
   CMENUITEMS& menus = m_Menus[menu];
-  if (CheckArgumentRange(0, menus.m_Count.Get(), position, 2)) item = menus.GetItem(position);
+  if (CheckArgumentRange(0, menus.m_Count.Get(), place, 2)) item = menus.GetItem(place);
   return true;
 }
 
 int CMENUITEMCOMMAND::AddItem()
 {
   CMENUITEM item;
-  int menu = 0, position = 0;
-  if (!ItemArgument(item, menu, position)) return resultCode;
+  int menu = 0, place = 0;
+  if (!ItemArgument(item, menu, place)) return resultCode;
   if (item.IsValid()) {
     const char* name = script->FormatArgument(2);
-    const int key = MenuItemId(menu, position);
+    const int key = MenuItemId(menu, place);
     if (!name || !*name) {
       m_ScriptNames.erase(key);
     } else {
@@ -46,8 +46,8 @@ CSCRIPT* CMENUITEMCOMMAND::ItemScript(int menu, int item)
 int CMENUITEMCOMMAND::AttachSubmenu()
 {
   CMENUITEM item;
-  int menu = 0, position = 0, sub = 0;
-  if (!ItemArgument(item, menu, position) || !MenuArgument(2, sub)) return resultCode;
+  int menu = 0, place = 0, sub = 0;
+  if (!ItemArgument(item, menu, place) || !MenuArgument(2, sub)) return resultCode;
   item.SetSubMenu(m_Menus[sub]);
   return resultCode;
 }
@@ -66,24 +66,24 @@ bool CMENUITEMCOMMAND::AppendText(int& menu)
 int CMENUITEMCOMMAND::Check()
 {
   CMENUITEM item;
-  int menu = 0, position = 0;
-  if (ItemArgument(item, menu, position)) item.m_Checked.Set(GetArgBool(2));
+  int menu = 0, place = 0;
+  if (ItemArgument(item, menu, place)) item.m_Checked.Set(GetArgBool(2));
   return resultCode;
 }
 
 int CMENUITEMCOMMAND::Enable()
 {
   CMENUITEM item;
-  int menu = 0, position = 0;
-  if (ItemArgument(item, menu, position)) item.m_Enabled.Set(GetArgBool(2));
+  int menu = 0, place = 0;
+  if (ItemArgument(item, menu, place)) item.m_Enabled.Set(GetArgBool(2));
   return resultCode;
 }
 
 int CMENUITEMCOMMAND::GetText()
 {
   CMENUITEM item;
-  int menu = 0, position = 0;
-  if (!ItemArgument(item, menu, position)) return resultCode;
+  int menu = 0, place = 0;
+  if (!ItemArgument(item, menu, place)) return resultCode;
   if (CSTRING* target = GetArgStringPtr(2)) {
     const char* text = item.IsValid() ? item.m_String.Get() : nullptr;
     *target = text ? text : "";
@@ -94,8 +94,8 @@ int CMENUITEMCOMMAND::GetText()
 int CMENUITEMCOMMAND::SetText()
 {
   CMENUITEM item;
-  int menu = 0, position = 0;
-  if (!ItemArgument(item, menu, position)) return resultCode;
+  int menu = 0, place = 0;
+  if (!ItemArgument(item, menu, place)) return resultCode;
   const char* text = GetArgText(2);
   item.m_String.Set(text ? text : "");
   return resultCode;

@@ -39,7 +39,7 @@ private:
   bool MenuArgument(int i, int& menu) const;
   // The item at argument 1 of menu argument 0: a detached item when the position is out of range
   // and the player went on; false when the menu number is out of range.
-  bool ItemArgument(CMENUITEM& item, int& menu, int& position);
+  bool ItemArgument(CMENUITEM& item, int& menu, int& place);
 
   std::map<int, std::string> m_ScriptNames;   // by menu x kItemsPerMenu + position
 };

@@ -59,7 +59,7 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
   SaveHook("hook", {Call(CMD_TEXT_ADVANCE)});
   g_Environment.nameText = "アリス\n\nボブ\n";
 
-  struct CASE {
+  struct ROW {
     const char* name;
     std::vector<Statement> statements;
     std::function<void(TextCommandTest&)> check;
@@ -70,7 +70,7 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
   voiced.displayCharacter = 4;
   voiced.extraValue = 5;
   voiced.voiceNumber = 6;
-  const CASE cases[] = {
+  const ROW cases[] = {
       {"AttachVoiceBuffers",
        {Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {Se(0)}), Call(CMD_TEXT_ATTACH_VOICE_BUFFER, {Se(1)})},
        [](TextCommandTest& t) {
@@ -271,7 +271,7 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
        }},
   };
   int n = 0;
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     g_ScriptList.DeleteAll();
     g_TextSystem.Reset();
@@ -338,12 +338,12 @@ TEST_F(TextCommandTest, BacklogLineDrawnOnTheBackBuffer)
 TEST_F(TextCommandTest, RangeAndArrayChecks)
 {
   AskToContinue(true);
-  struct CASE {
+  struct ROW {
     const char* name;
     Statement statement;
     const char* message;
   };
-  const CASE cases[] = {
+  const ROW cases[] = {
       {"FontSlot", Call(CMD_TEXT_SET_FONT, {I(256), Fnt()}), "1 番目の引数は設定範囲を超えています。"},
       {"BacklogLine", Call(CMD_BACKLOG_GET_TEXT, {I(0), B(false)}), "1 番目の引数は設定範囲を超えています。"},
       {"SpeedIntoTheArrayEnd", Call(CMD_TEXT_GET_SPEED, {A(7)}), "配列[ arr ]の領域を超えてアクセスしました。"},
@@ -351,7 +351,7 @@ TEST_F(TextCommandTest, RangeAndArrayChecks)
       {"SpeedFromTheArrayEnd", Call(CMD_TEXT_SET_SPEED, {A(8)}), "配列[ arr ]の領域を超えてアクセスしました。"},
   };
   int n = 0;
-  for (const CASE& c : cases) {
+  for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
     g_TextSystem.Reset();
     for (int i = 0; i < 10; ++i) Arr(i) = -7;
