@@ -57,12 +57,12 @@ int main()
     int type;
     CRECT source;
   } const cases[] = {
-    {"alpha", CEFFECT::TYPE_ALPHA, CRECT()},
-    {"tint_fade", CEFFECT::TYPE_TINT_FADE, CRECT()},
-    {"copy", CEFFECT::TYPE_COPY, CRECT()},
-    {"copy_scaled", CEFFECT::TYPE_COPY, CRECT(0, 0, 320, 240)},
-    {"uniform_alpha_scaled", CEFFECT::TYPE_UNIFORM_ALPHA, CRECT(0, 0, 320, 240)},
-    {"fill", CEFFECT::TYPE_FILL, CRECT()},
+      {"alpha", CEFFECT::TYPE_ALPHA, CRECT()},
+      {"tint_fade", CEFFECT::TYPE_TINT_FADE, CRECT()},
+      {"copy", CEFFECT::TYPE_COPY, CRECT()},
+      {"copy_scaled", CEFFECT::TYPE_COPY, CRECT(0, 0, 320, 240)},
+      {"uniform_alpha_scaled", CEFFECT::TYPE_UNIFORM_ALPHA, CRECT(0, 0, 320, 240)},
+      {"fill", CEFFECT::TYPE_FILL, CRECT()},
   };
   for (const auto& c : cases) {
     CEFFECT::SetFastRoutines(fast);

@@ -85,8 +85,9 @@ uint64_t CaseSeed(uint64_t seed, size_t target, uint64_t index)
   return r.Next();
 }
 
-const int32_t kBoundaries[] = {0, 1, -1, 2, 255, 256, 0x7F, 0x80, 0xFFFF, 0x10000, 0x7FFFFFFF,
-                               INT_MIN, 0x7FFFFFFE, INT_MIN + 1, 0x40000000, 0x3FFFFFFF, 1 << 24, (1 << 24) + 1};
+const int32_t kBoundaries[] = {0,          1,           -1,         2,          255,        256,
+                               0x7F,       0x80,        0xFFFF,     0x10000,    0x7FFFFFFF, INT_MIN,
+                               0x7FFFFFFE, INT_MIN + 1, 0x40000000, 0x3FFFFFFF, 1 << 24,    (1 << 24) + 1};
 
 // Applies 1-4 mutations; answers what was done, one short word per mutation.
 std::string Mutate(Bytes& b, RNG& r)
@@ -114,7 +115,10 @@ std::string Mutate(Bytes& b, RNG& r)
       }
       case 2:
       case 3: {  // int32 field to a boundary value (aligned most of the time, as the fields are)
-        if (n < 4) { std::snprintf(text, sizeof text, "i32:short"); break; }
+        if (n < 4) {
+          std::snprintf(text, sizeof text, "i32:short");
+          break;
+        }
         size_t at = r.Below(n - 3);
         if (!r.OneIn(4)) at &= ~size_t(3);
         int32_t v = kBoundaries[r.Below(sizeof kBoundaries / sizeof kBoundaries[0])];
@@ -166,7 +170,7 @@ struct OPTIONS {
 
 // What the watchdog names when a case does not end.
 struct WATCH {
-  std::atomic<LONGLONG> startedAt{0};   // 0 = no case running
+  std::atomic<LONGLONG> startedAt{0};  // 0 = no case running
   char current[512] = {};
 } g_Watch;
 
@@ -186,7 +190,7 @@ double TickMs(LONGLONG ticks)
 
 double g_HangMs = 10000;
 bool g_Pristine = false;
-std::atomic<uint64_t> g_Faults{0};   // the case runs its input untouched
+std::atomic<uint64_t> g_Faults{0};  // the case runs its input untouched
 
 DWORD WINAPI Watchdog(void*)
 {
@@ -264,8 +268,8 @@ Bytes SamplePack()
   return p.Build();
 }
 
-const char* const kPackNames[] = {"plain.txt", "lines.txt", "rects.dat", "rects.zlc", "picture.bmp", "empty",
-                                  "\x89\xE6\x91\x9C.png", "missing.txt"};
+const char* const kPackNames[] = {
+    "plain.txt", "lines.txt", "rects.dat", "rects.zlc", "picture.bmp", "empty", "\x89\xE6\x91\x9C.png", "missing.txt"};
 
 DeclTables SampleDecls()
 {
@@ -326,7 +330,8 @@ std::vector<Bytes> SampleBitmaps()
       BmpWriter w(7, 5, bits);
       if (bits == 8 && topDown) w.Palette({0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
       for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) w.Pixel(x, y, static_cast<uint32_t>((x * 131 + y * 977) * 2654435761u) & (bits == 8 ? 7 : 0xFFFFFFFF));
+        for (int x = 0; x < 7; ++x)
+          w.Pixel(x, y, static_cast<uint32_t>((x * 131 + y * 977) * 2654435761u) & (bits == 8 ? 7 : 0xFFFFFFFF));
       if (bits == 32 && topDown) w.Masks(0xFF0000, 0xFF00, 0xFF);
       w.TopDown(topDown);
       out.push_back(w.Build());
@@ -346,8 +351,12 @@ std::vector<Bytes> SampleBitmaps()
     }
   }
   const Bytes rle8("\x03\x01\x00\x03\x02\x03\x04\x00\x00\x00\x06\x05\x00\x00\x00\x02\x02\x01\x02\x06\x00\x01", 22);
-  out.push_back(BmpWriter(6, 4, 8).Palette({0x102030, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF}).Rle(rle8).Build());
-  const Bytes rle4("\x05\x12\x02\x34\x00\x00\x00\x05\x56\x78\x90\x00\x02\xAB\x00\x00\x00\x02\x03\x00\x03\xCD\x00\x01", 24);
+  out.push_back(BmpWriter(6, 4, 8)
+                    .Palette({0x102030, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF})
+                    .Rle(rle8)
+                    .Build());
+  const Bytes rle4("\x05\x12\x02\x34\x00\x00\x00\x05\x56\x78\x90\x00\x02\xAB\x00\x00\x00\x02\x03\x00\x03\xCD\x00\x01",
+                   24);
   out.push_back(BmpWriter(7, 3, 4).Rle(rle4).Build());
   return out;
 }
@@ -374,7 +383,8 @@ OUTCOME RunPack(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
   bool any = false;
   CFILE f;
   const int count = f.GetEntryCount(path.c_str());
-  if (count < 0 || (count > 0 && static_cast<size_t>(count) > (data.size() - 4) / PACK_ENTRY_BYTES)) return INCONSISTENT;
+  if (count < 0 || (count > 0 && static_cast<size_t>(count) > (data.size() - 4) / PACK_ENTRY_BYTES))
+    return INCONSISTENT;
   const int last = std::min(count, 10) + 1;
   for (int i = -1; i <= last; ++i) {
     const bool expand = pick.OneIn(3) ? false : true;
@@ -457,11 +467,11 @@ OUTCOME CheckLines(LIST& list)
 // valid stream too. From a pack, the member is loaded by either name.
 struct LISTCASE {
   std::string path;
-  const char* member = nullptr;   // null: the bare file
+  const char* member = nullptr;  // null: the bare file
   bool written = false;
 
   LISTCASE(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick, const char* plainName, const char* compressedName)
-      : path(c.Path(input ? "list.pak" : plainName))
+    : path(c.Path(input ? "list.pak" : plainName))
   {
     Bytes file = data;
     if (input == 2) {
@@ -533,7 +543,7 @@ OUTCOME CheckScript(CSCRIPT& script);
 OUTCOME RunScript(FUZZFOLDER& c, const Bytes& data, size_t input, RNG& pick)
 {
   const bool debugImage = input % 2 == 1;
-  g_DebugBuild = !g_Pristine && pick.OneIn(16) ? !debugImage : debugImage;   // a global.dat flag that does not match
+  g_DebugBuild = !g_Pristine && pick.OneIn(16) ? !debugImage : debugImage;  // a global.dat flag that does not match
   // On the heap: a faulting case is abandoned with its destructors unrun, and a frame on the
   // stack would stay in the list of live frames after its memory was reused.
   CSCRIPT& script = *new CSCRIPT;
@@ -607,7 +617,7 @@ OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
 {
   GUARDEDCOPY copy(data);
   SCRIPTREADER reader(copy.Data(), copy.Size());
-  CVARIABLEFRAME& frame = *new CVARIABLEFRAME;   // on the heap for the reason given at RunScript
+  CVARIABLEFRAME& frame = *new CVARIABLEFRAME;  // on the heap for the reason given at RunScript
   const bool ok = frame.Read(reader);
   const OUTCOME outcome = CheckFrame(frame, ok, reader.Offset(), copy.Size());
   if (outcome == LOADED) frame.ResetValues();
@@ -618,8 +628,8 @@ OUTCOME RunDecls(FUZZFOLDER&, const Bytes& data, size_t, RNG&)
 // ---- the scripts' typed data files ----
 
 // The records the reader expects, in order: tag and element count.
-const int32_t kDataLayout[][2] = {{DATATAG_INT, 3}, {DATATAG_STRING, 2}, {DATATAG_LISTSTRING, 3},
-                                  {DATATAG_BOOL, 3}, {DATATAG_FLOAT, 2}};
+const int32_t kDataLayout[][2] = {
+    {DATATAG_INT, 3}, {DATATAG_STRING, 2}, {DATATAG_LISTSTRING, 3}, {DATATAG_BOOL, 3}, {DATATAG_FLOAT, 2}};
 
 Bytes Le32(int32_t v)
 {
@@ -670,7 +680,7 @@ std::string ReadDataLayout(DATASOURCE& source)
     }
   }
   for (BOOLVALUE b : bools)
-    if (b > 1) trail += '!';   // a bool read is 0 or 1
+    if (b > 1) trail += '!';  // a bool read is 0 or 1
   delete[] strings;
   delete[] lists;
   return trail;
@@ -738,7 +748,10 @@ std::vector<Bytes> SmfInputs()
   SmfWriter song;
   song.Track().Tempo(0, 500000).Event(0, Bytes("\xFF\x58\x04\x04\x02\x18\x08", 7)).Tempo(480, 250000).EndOfTrack(10);
   song.Track().Event(0, Bytes("\xC0\x05", 2)).Event(0, Bytes("\x07", 1)).Event(5, Bytes("\x90\x3C\x64", 3));
-  song.Event(0, Bytes("\x40\x64", 2)).Event(20, Bytes("\xE0\x00\x40", 3)).Event(30, Bytes("\x80\x3C\x00", 3)).EndOfTrack();
+  song.Event(0, Bytes("\x40\x64", 2))
+      .Event(20, Bytes("\xE0\x00\x40", 3))
+      .Event(30, Bytes("\x80\x3C\x00", 3))
+      .EndOfTrack();
   song.Track().Event(0, Bytes("\xF0\x05\x7E\x7F\x09\x01\xF7", 7)).Event(3, Bytes("\xFF\x03\x04name", 7)).EndOfTrack();
   SmfWriter single;
   single.format = 0;
@@ -812,7 +825,8 @@ OUTCOME RunWave(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
     p.Add("lead.bin", Bytes(13, 'l')).Add("case.wav", data);
     const std::string pack = c.Path("case.pak");
     if (p.Save(pack) && h.ReadHeader("case.wav", pack.c_str(), false)) {
-      if (static_cast<uint64_t>(h.GetHeaderSize()) + h.GetSampleBytes() > data.size() + PackWriter::DirectoryEnd(2) + 13) {
+      if (static_cast<uint64_t>(h.GetHeaderSize()) + h.GetSampleBytes() >
+          data.size() + PackWriter::DirectoryEnd(2) + 13) {
         return INCONSISTENT;
       }
     }
@@ -946,7 +960,7 @@ OUTCOME RunDeviceInfo(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
 OUTCOME RunBitmap(FUZZFOLDER& c, const Bytes& data, size_t, RNG& pick)
 {
   GUARDEDCOPY copy(data);
-  CBITMAP& b = *new CBITMAP;   // on the heap for the reason given at RunScript
+  CBITMAP& b = *new CBITMAP;  // on the heap for the reason given at RunScript
   const bool fromFile = pick.OneIn(16);
   bool ok;
   if (fromFile) {
@@ -1040,7 +1054,8 @@ std::vector<Bytes> SampleSprites()
   for (int bits : {8, 24, 32}) {
     BmpWriter w(40, 20, bits);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 40; ++x) w.Pixel(x, y, static_cast<uint32_t>((x * 37 + y * 101) * 2654435761u) & (bits == 8 ? 0xFF : 0xFFFFFFFF));
+      for (int x = 0; x < 40; ++x)
+        w.Pixel(x, y, static_cast<uint32_t>((x * 37 + y * 101) * 2654435761u) & (bits == 8 ? 0xFF : 0xFFFFFFFF));
     out.push_back(w.Build() + AnimTrailer(16, 16, frames));
   }
   return out;
@@ -1185,7 +1200,9 @@ std::vector<TARGET> MakeTargets()
   t.push_back({"zlc3", {Zlc3(LineText() + LineText()), Zlc3(PictureLikeBytes(3000, 9), 9), Zlc3(Bytes())}, RunZlc3});
   t.push_back({"linelist", {LineText(), SamplePack(), LineText()}, RunLineList});
   t.push_back({"rectlist", {RectFile(4), rectPack.Build(), RectFile(6)}, RunRectList});
-  t.push_back({"scramble", {script.Image(false), CompiledImage(Bytes("abcdefghijklmnopq")), CompiledImage(Bytes())}, RunScramble});
+  t.push_back({"scramble",
+               {script.Image(false), CompiledImage(Bytes("abcdefghijklmnopq")), CompiledImage(Bytes())},
+               RunScramble});
   t.push_back({"script", {restored(false), restored(true), script.Image(false), script.Image(true)}, RunScript});
   t.push_back({"decl", {SampleDecls().Build()}, RunDecls});
   t.push_back({"smf", SmfInputs(), RunSmf});

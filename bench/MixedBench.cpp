@@ -61,9 +61,13 @@ ScriptWriter CallPart(int32_t n)
   w.Add(stmt::Evaluate({L(KIND_INT, i), item::Int(0), item::Op(OP_ASSIGN)}));
   w.Add(stmt::Evaluate({L(KIND_INT, s), item::Int(0), item::Op(OP_ASSIGN)}));
   w.Add(stmt::If({L(KIND_INT, i), item::Int(n), item::Op(OP_LESS)}, 6));
-  w.Add(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("add2.spt")}, {L(KIND_INT, i), item::Int(100), item::Op(OP_REMAINDER)}, {item::Int(3)}}));
+  w.Add(stmt::Code(CMD_CALL, {{item::Int(1)},
+                              {item::Str("add2.spt")},
+                              {L(KIND_INT, i), item::Int(100), item::Op(OP_REMAINDER)},
+                              {item::Int(3)}}));
   w.Add(stmt::Code(CMD_PUSH_RESULT));
-  w.Add(stmt::Evaluate({L(KIND_INT, s), L(KIND_INT, s), item::Result(KIND_INT), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
+  w.Add(
+      stmt::Evaluate({L(KIND_INT, s), L(KIND_INT, s), item::Result(KIND_INT), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
   w.Add(stmt::Evaluate({L(KIND_INT, i), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
   w.Add(stmt::Jump(-5));
   w.Add(stmt::Evaluate({item::Global(KIND_INT, G_CALL_SUM), L(KIND_INT, s), item::Op(OP_ASSIGN)}));
@@ -79,9 +83,9 @@ ScriptWriter TextPart(int32_t n)
   w.Add(stmt::Evaluate({L(KIND_INT, i), item::Int(0), item::Op(OP_ASSIGN)}));
   w.Add(stmt::Evaluate({L(KIND_INT, hits), item::Int(0), item::Op(OP_ASSIGN)}));
   w.Add(stmt::If({L(KIND_INT, i), item::Int(n), item::Op(OP_LESS)}, 7));
-  w.Add(stmt::Code(CMD_STR_FORMAT, {{item::Str("item %d of %d")},
-                                    {L(KIND_INT, i), item::Int(10), item::Op(OP_REMAINDER)},
-                                    {item::Int(7)}}));
+  w.Add(stmt::Code(
+      CMD_STR_FORMAT,
+      {{item::Str("item %d of %d")}, {L(KIND_INT, i), item::Int(10), item::Op(OP_REMAINDER)}, {item::Int(7)}}));
   w.Add(stmt::Code(CMD_PUSH_RESULT));
   w.Add(stmt::If({item::Result(KIND_STRING), item::Str("item 3 of 7"), item::Op(OP_EQUAL)}, 2));
   w.Add(stmt::Evaluate({L(KIND_INT, hits), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
@@ -133,11 +137,12 @@ ScriptWriter FloatPart(int32_t n)
   w.Add(stmt::Evaluate({L(KIND_FLOAT, b), item::Float(0.0f), item::Op(OP_ASSIGN)}));
   w.Add(stmt::Evaluate({L(KIND_FLOAT, c), item::Float(1.0f), item::Op(OP_ASSIGN)}));
   w.Add(stmt::If({L(KIND_INT, i), item::Int(n), item::Op(OP_LESS)}, 6));
-  w.Add(stmt::Evaluate({L(KIND_FLOAT, a), L(KIND_FLOAT, a), item::Float(0.25f), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
+  w.Add(
+      stmt::Evaluate({L(KIND_FLOAT, a), L(KIND_FLOAT, a), item::Float(0.25f), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
   w.Add(stmt::Evaluate({L(KIND_FLOAT, b), L(KIND_FLOAT, a), item::Float(2.0f), item::Op(OP_MULTIPLY), item::Float(1.0f),
                         item::Op(OP_SUBTRACT), item::Op(OP_ASSIGN)}));
-  w.Add(stmt::Evaluate({L(KIND_FLOAT, c), L(KIND_FLOAT, c), item::Float(0.5f), item::Op(OP_MULTIPLY), item::Float(0.125f),
-                        item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Evaluate({L(KIND_FLOAT, c), L(KIND_FLOAT, c), item::Float(0.5f), item::Op(OP_MULTIPLY),
+                        item::Float(0.125f), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
   w.Add(stmt::Evaluate({L(KIND_INT, i), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
   w.Add(stmt::Jump(-5));
   w.Add(stmt::Evaluate({item::Global(KIND_FLOAT, G_FLOAT_A), L(KIND_FLOAT, a), item::Op(OP_ASSIGN)}));
@@ -224,8 +229,14 @@ double Time(CSCRIPT* script, const char* part)
   return best;
 }
 
-int32_t GlobalInt(int index) { return *static_cast<int32_t*>(g_Environment.globals.GetDecl(KIND_INT, index)->ElementAt(0)); }
-float GlobalFloat(int index) { return *static_cast<float*>(g_Environment.globals.GetDecl(KIND_FLOAT, index)->ElementAt(0)); }
+int32_t GlobalInt(int index)
+{
+  return *static_cast<int32_t*>(g_Environment.globals.GetDecl(KIND_INT, index)->ElementAt(0));
+}
+float GlobalFloat(int index)
+{
+  return *static_cast<float*>(g_Environment.globals.GetDecl(KIND_FLOAT, index)->ElementAt(0));
+}
 
 }  // namespace
 

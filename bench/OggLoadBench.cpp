@@ -24,7 +24,7 @@ size_t DecodeAlone(const char* path)
 {
   CFILE file;
   if (!file.LoadFile(path, false)) return 0;
-  COGGSOUND source;   // only its memory callbacks
+  COGGSOUND source;  // only its memory callbacks
   source.SetMemorySource(file.GetData(), file.GetDataSize(), false);
   OggVorbis_File vf;
   const ov_callbacks cb = {COGGSOUND::OggMemoryRead, COGGSOUND::OggMemorySeek, COGGSOUND::OggMemoryClose,
@@ -35,7 +35,8 @@ size_t DecodeAlone(const char* path)
   size_t at = 0;
   int section = 0;
   while (at < bytes) {
-    const long n = ov_read(&vf, out.data() + at, static_cast<int>(std::min<size_t>(4096, bytes - at)), 0, 2, 1, &section);
+    const long n =
+        ov_read(&vf, out.data() + at, static_cast<int>(std::min<size_t>(4096, bytes - at)), 0, 2, 1, &section);
     if (n <= 0) break;
     at += static_cast<size_t>(n);
   }
@@ -50,13 +51,14 @@ LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowPr
 
 int main()
 {
-  const int runs = 15;   // best of many: a loaded machine slows single runs
+  const int runs = 15;  // best of many: a loaded machine slows single runs
   WNDCLASSA wc{};
   wc.lpfnWndProc = Proc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "ogg_bench";
   RegisterClassA(&wc);
-  HWND window = CreateWindowA("ogg_bench", "ogg bench", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND window = CreateWindowA("ogg_bench", "ogg bench", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr,
+                              wc.hInstance, nullptr);
   CDSOUND device;
   if (!device.Create(window, CDSOUND::OPTION_SOFTWARE, nullptr)) {
     std::printf("no sound device\n");
@@ -68,7 +70,8 @@ int main()
   Bytes pcm = ToneSamples16(44100 * 30, 2, 44100, 220, 6000);
   const Bytes second = ToneSamples16(44100 * 30, 2, 44100, 331, 4000);
   for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
-    const int v = Sample16(pcm, i / 2) + Sample16(second, i / 2) + static_cast<int>((i * 2654435761u >> 20) % 600) - 300;
+    const int v =
+        Sample16(pcm, i / 2) + Sample16(second, i / 2) + static_cast<int>((i * 2654435761u >> 20) % 600) - 300;
     pcm[i] = static_cast<char>(v & 0xFF);
     pcm[i + 1] = static_cast<char>((v >> 8) & 0xFF);
   }

@@ -80,7 +80,8 @@ int main()
     const Bytes* bytes;
     bool (*decode)(const Bytes&, Picture&);
   };
-  const Case cases[] = {{"png_640x480", "photo.png", &png, DecodePng}, {"jpeg_1280x720", "photo.jpg", &jpeg, DecodeJpeg}};
+  const Case cases[] = {{"png_640x480", "photo.png", &png, DecodePng},
+                        {"jpeg_1280x720", "photo.jpg", &jpeg, DecodeJpeg}};
   const int runs = 15;
   int status = 0;
   for (const Case& c : cases) {

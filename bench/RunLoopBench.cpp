@@ -59,8 +59,8 @@ int main(int argc, char** argv)
   }
   const int32_t sum = *static_cast<int32_t*>(g_Environment.globals.GetDecl(KIND_INT, 0)->ElementAt(0));
   const double perIteration = best * 1e6 / n;
-  std::printf("run loop: %d iterations in %.1f ms: %.2f ns per iteration, %.2f ns per statement (sum %d)\n", n,
-              best, perIteration, perIteration / 4.0, sum);
+  std::printf("run loop: %d iterations in %.1f ms: %.2f ns per iteration, %.2f ns per statement (sum %d)\n", n, best,
+              perIteration, perIteration / 4.0, sum);
   std::printf("halvo_ns_per_iteration %.3f\n", perIteration);
   g_Environment.globals.Release();
   return 0;

@@ -43,8 +43,8 @@ ScriptWriter LargeScript(int statements)
         break;
       case 3: s = stmt::Switch({item::Local(KIND_INT, 2)}, {{1, 2, 0}, {2, 4, 0}, {0, 6, 1}}); break;
       default:
-        s = stmt::Evaluate({item::Local(KIND_INT, 0), item::Int(1), item::Op(OP_ADD), item::Local(KIND_INT, 1),
-                            item::Op(OP_ASSIGN)});
+        s = stmt::Evaluate(
+            {item::Local(KIND_INT, 0), item::Int(1), item::Op(OP_ADD), item::Local(KIND_INT, 1), item::Op(OP_ASSIGN)});
         break;
     }
     s.line = i;

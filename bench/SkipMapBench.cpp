@@ -22,7 +22,7 @@ SkipMapWriter LargeMap()
 {
   SkipMapWriter map;
   const int each = kEntries / kScripts;
-  const int longer = kEntries % kScripts;   // these scripts get one entry more
+  const int longer = kEntries % kScripts;  // these scripts get one entry more
   for (int i = 0; i < kScripts; ++i) {
     std::vector<std::pair<int32_t, int32_t>> entries;
     const int n = each + (i < longer ? 1 : 0);
@@ -48,7 +48,7 @@ int main()
   CSKIPMAPLIST list;
   double bestSave = 1e9, bestPlainSave = 1e9, bestLoad = 1e9, bestPlainLoad = 1e9;
   for (int run = 0; run < runs; ++run) {
-    list.Release();   // a game loads its map into an empty list, once
+    list.Release();  // a game loads its map into an empty list, once
     double t0 = Now();
     if (!list.LoadFrom(source.c_str()) || list.GetTableCount() != kScripts) {
       std::printf("load failed\n");

@@ -30,8 +30,7 @@ void Finish(IDirect3DDevice9* device)
   IDirect3DQuery9* query = nullptr;
   if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &query))) return;
   query->Issue(D3DISSUE_END);
-  while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
-  }
+  while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {}
   query->Release();
 }
 

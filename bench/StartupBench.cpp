@@ -27,7 +27,7 @@ using namespace halvotest;
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;   // display mode 3 of the game
+constexpr int kWidth = 800, kHeight = 600;  // display mode 3 of the game
 const char kCaption[] = "StartupBench";
 
 LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -49,8 +49,9 @@ int Bare()
   RECT frame{0, 0, kWidth, kHeight};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   AdjustWindowRect(&frame, style, TRUE);
-  HWND window = CreateWindowExA(0, wc.lpszClassName, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND window =
+      CreateWindowExA(0, wc.lpszClassName, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
   if (!window) return 2;
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   if (!d3d) return 2;
@@ -82,9 +83,9 @@ int Bare()
 
 struct RUN {
   bool ok = false;
-  std::map<std::string, double> steps;   // step name -> ms since the process was created, as it told
-  double told = -1.0;                    // ms from CreateProcess here to its first present coming in
-  double exited = -1.0;                  // ms from CreateProcess here to its end
+  std::map<std::string, double> steps;  // step name -> ms since the process was created, as it told
+  double told = -1.0;                   // ms from CreateProcess here to its first present coming in
+  double exited = -1.0;                 // ms from CreateProcess here to its end
 };
 
 const std::string kPrefix = "start-up ";

@@ -58,14 +58,14 @@ ScriptWriter Opening()
   s.Add(stmt::Code(CMD_SPRITE_SET_POSITION,
                    {kTitle, {item::Int((640 - kTitleWidth) / 2)}, {item::Int((480 - kTitleHeight) / 2)}}));
   const Expr font = {item::Global(KIND_FONT, 0)};
-  s.Add(stmt::Code(CMD_FONT_CREATE, {font, {item::Int(24)}, {item::Str("ＭＳ ゴシック")}, {item::Bool(false)},
-                                     {item::Bool(false)}}));
+  s.Add(stmt::Code(CMD_FONT_CREATE,
+                   {font, {item::Int(24)}, {item::Str("ＭＳ ゴシック")}, {item::Bool(false)}, {item::Bool(false)}}));
   s.Add(stmt::Code(CMD_TEXT_SET_FONT, {{item::Int(0)}, font}));
   s.Add(stmt::Code(CMD_TEXT_SET_ORIGIN, {{item::Int(40)}, {item::Int(340)}}));
   s.Add(stmt::Code(CMD_TEXT_SET_HOOK_AFTER_DRAW, {{item::Str("present.spt")}}));
   s.Add(stmt::Text(TextLine::Of("ようこそ、Halvo のサンプルゲームへ。\nこの先の物語は、まだ書かれていません。")));
   s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(100)}}));
-  s.Add(stmt::Jump(-1));   // back to the wait
+  s.Add(stmt::Jump(-1));  // back to the wait
   return s;
 }
 
@@ -74,8 +74,8 @@ ScriptWriter Present()
 {
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(CMD_SPRITE_DRAW, {kTitle, {item::Bool(false)}, {item::Bool(false)}, {item::Bool(false)},
-                                     {item::Int(0)}}));
+  s.Add(stmt::Code(CMD_SPRITE_DRAW,
+                   {kTitle, {item::Bool(false)}, {item::Bool(false)}, {item::Bool(false)}, {item::Int(0)}}));
   s.Add(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(true)}}));
   s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));
   return s;
@@ -95,8 +95,8 @@ int main(int argc, char** argv)
   GameBuilder game;
   game.hvi.Caption("Halvo サンプルゲーム");
   game.hvi.displayMode = 1;
-  game.hvi.textSpeeds[5] = 2;       // the middle speed
-  game.hvi.textFlags[3] = 1;        // line feeds break lines
+  game.hvi.textSpeeds[5] = 2;  // the middle speed
+  game.hvi.textFlags[3] = 1;   // line feeds break lines
   game.hvi.Folder(HviWriter::FOLDER_PICTURE, "graph");
   game.hvi.Folder(HviWriter::FOLDER_SCREENSHOT, "shots");
   game.hvi.Line(HviWriter::LIST_ARCHIVES, 0, "graph.pak");

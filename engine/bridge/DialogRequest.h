@@ -13,10 +13,10 @@
 struct SELECTIONREQUEST : CWINDOWREQUEST {
   SELECTIONREQUEST() : CWINDOWREQUEST(REQUEST_SELECTIONDIALOG) {}
 
-  const CLINELIST* items = nullptr;   // the script's string list: the choices
+  const CLINELIST* items = nullptr;  // the script's string list: the choices
   CSTRING caption;
-  int32_t chosen = -1;                // the chosen index; -1 cancelled
-  bool pending = false;               // the sender waits for an answer (script thread only)
+  int32_t chosen = -1;   // the chosen index; -1 cancelled
+  bool pending = false;  // the sender waits for an answer (script thread only)
 };
 
 struct FOLDERREQUEST : CWINDOWREQUEST {
@@ -25,8 +25,8 @@ struct FOLDERREQUEST : CWINDOWREQUEST {
   CSTRING chosenPath;
   CSTRING initialFolder;
   CSTRING title;
-  bool ok = false;        // OK was pressed
-  bool pending = false;   // script thread only
+  bool ok = false;       // OK was pressed
+  bool pending = false;  // script thread only
 };
 
 extern SELECTIONREQUEST g_SelectionRequest;

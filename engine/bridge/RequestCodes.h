@@ -5,11 +5,11 @@
 #pragma once
 
 enum WINDOWREQUEST : int {
-  REQUEST_START = 0,             // the start-up sequence, then the script thread
+  REQUEST_START = 0,  // the start-up sequence, then the script thread
   REQUEST_CDPLAY = 1,
-  REQUEST_INFOBOX = 2,           // the information box of ShowMessage
-  REQUEST_QUITCONFIRM = 3,       // the quit question
-  REQUEST_MESSAGEBOX = 4,        // the message box of ShowMessageEx
+  REQUEST_INFOBOX = 2,      // the information box of ShowMessage
+  REQUEST_QUITCONFIRM = 3,  // the quit question
+  REQUEST_MESSAGEBOX = 4,   // the message box of ShowMessageEx
   REQUEST_EDITBOX_IME = 5,
   REQUEST_EDITBOX_CREATE = 6,
   REQUEST_EDITBOX_DESTROY = 7,
@@ -17,13 +17,13 @@ enum WINDOWREQUEST : int {
   REQUEST_INPUTDIALOG = 9,
   REQUEST_NAMEDIALOG = 10,
   REQUEST_POPUPMENU = 11,
-  REQUEST_DEBUGPAUSE = 12,       // the debugger pauses: nothing to do
-  REQUEST_DEBUGRUN = 13,         // the debugger goes on: nothing to do
+  REQUEST_DEBUGPAUSE = 12,  // the debugger pauses: nothing to do
+  REQUEST_DEBUGRUN = 13,    // the debugger goes on: nothing to do
   REQUEST_MOVIEOPEN = 14,
   REQUEST_IMAGESAVE = 15,
   REQUEST_SELECTIONDIALOG = 16,
   REQUEST_FOLDERDIALOG = 17,
-  REQUEST_DISPLAYCHANGE = 18,    // between window and full screen
-  REQUEST_RESTOREFRAME = 19,     // the window frame after a change out of full screen
-  REQUEST_LAST = REQUEST_RESTOREFRAME,   // numbers above do nothing
+  REQUEST_DISPLAYCHANGE = 18,           // between window and full screen
+  REQUEST_RESTOREFRAME = 19,            // the window frame after a change out of full screen
+  REQUEST_LAST = REQUEST_RESTOREFRAME,  // numbers above do nothing
 };

@@ -70,7 +70,7 @@ extern std::atomic<int32_t> g_CaptureRequest;
 struct SAVESCREENSTATE {
   enum STATE : int32_t { IDLE = 0, ASKED = 1, OPEN = 2, CLOSED = 3 };
   std::atomic<int32_t> state{IDLE};
-  std::atomic<int32_t> saving{0};   // 1: last opened for saving, 0: for loading
-  std::atomic<int32_t> slot{-1};    // the slot chosen there, 0-49; -1 none
+  std::atomic<int32_t> saving{0};  // 1: last opened for saving, 0: for loading
+  std::atomic<int32_t> slot{-1};   // the slot chosen there, 0-49; -1 none
 };
 extern SAVESCREENSTATE g_SaveScreen;

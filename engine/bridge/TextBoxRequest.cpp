@@ -20,10 +20,7 @@ bool REQUEST_TEXTBOX::Post()
   return pending;
 }
 
-bool WaitForBoxAnswer(REQUEST_TEXTBOX& request)
-{
-  return WaitForRequestAnswer(request, request.pending);
-}
+bool WaitForBoxAnswer(REQUEST_TEXTBOX& request) { return WaitForRequestAnswer(request, request.pending); }
 
 bool WaitForRequestAnswer(CWINDOWREQUEST& request, bool& pending)
 {

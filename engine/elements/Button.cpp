@@ -9,8 +9,19 @@
 #include "window/cWindow.h"
 
 BUTTON_OBJ::BUTTON_OBJ()
-  : enabled(0), visible(0), clickLatch(0), forcedAlways(0), frameCount(0), x(0), y(0),
-    state{-1, -2}, forcedFrame(0), sprite(nullptr), width(-1), height(-1), focusSound(nullptr),
+  : enabled(0),
+    visible(0),
+    clickLatch(0),
+    forcedAlways(0),
+    frameCount(0),
+    x(0),
+    y(0),
+    state{-1, -2},
+    forcedFrame(0),
+    sprite(nullptr),
+    width(-1),
+    height(-1),
+    focusSound(nullptr),
     decideSound(nullptr)
 {
 }
@@ -21,10 +32,7 @@ BUTTON_GROUP::BUTTON_GROUP()
   Clear();
 }
 
-BUTTON_GROUP::~BUTTON_GROUP()
-{
-  Clear();
-}
+BUTTON_GROUP::~BUTTON_GROUP() { Clear(); }
 
 void BUTTON_GROUP::Clear()
 {
@@ -132,10 +140,7 @@ int BUTTON_OBJ::Forced(int frame) const
   return forcedFrame != -1 && (forcedAlways || frame == 0) ? forcedFrame : frame;
 }
 
-BUTTON_OBJ* BUTTON_GROUP::Button(int n)
-{
-  return n >= 0 && n < count ? GetAt(n) : nullptr;
-}
+BUTTON_OBJ* BUTTON_GROUP::Button(int n) { return n >= 0 && n < count ? GetAt(n) : nullptr; }
 
 bool BUTTON_GROUP::AddButton(SPRITE_OBJ* sprite, int x, int y)
 {

@@ -112,7 +112,7 @@ bool FONT::GetLogFont(LOGFONTA* out) { return GetSpriteFont()->GetLogFont(out); 
 
 bool FONT::GetBoundFace(LOGFONTA* out) const
 {
-  FONT& self = const_cast<FONT&>(*this);   // reading the face only sets the sprite font's error
+  FONT& self = const_cast<FONT&>(*this);  // reading the face only sets the sprite font's error
   if (IsGlyphQuadFontOn() && !glyphFont.m_Device) return false;
   return self.GetLogFont(out);
 }

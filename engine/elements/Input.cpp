@@ -1,10 +1,7 @@
 #include "elements/Input.h"
 #include "window/cWindow.h"
 
-INPUT_OBJ::INPUT_OBJ()
-{
-  AttachWindow();
-}
+INPUT_OBJ::INPUT_OBJ() { AttachWindow(); }
 
 void INPUT_OBJ::AttachWindow()
 {

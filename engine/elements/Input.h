@@ -9,8 +9,8 @@ class CSCRIPT;
 struct INPUT_OBJ {
   CKEYBOARD keyboard;
   CJOYSTICK joystick;
-  CSCRIPT* idleScript = nullptr;   // run on every unsatisfied pass of a waiting input command
-  CSTRING idleName;                // its name: a script the list deleted is loaded again by it
+  CSCRIPT* idleScript = nullptr;  // run on every unsatisfied pass of a waiting input command
+  CSTRING idleName;               // its name: a script the list deleted is loaded again by it
 
   // Both devices owned by the main window.
   INPUT_OBJ();

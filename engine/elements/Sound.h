@@ -20,13 +20,13 @@ struct SOUND : public COGGSOUND {
 
   int32_t playOnLoad = 0;
   int32_t loop = 0;
-  std::atomic<uint32_t> fadeTimer{0};   // the running fade's timer, 0 = none
-  CSTRING fileName;                     // kept after a release
+  std::atomic<uint32_t> fadeTimer{0};  // the running fade's timer, 0 = none
+  CSTRING fileName;                    // kept after a release
   float fadeVolume = 0.0f;
   float fadeStep = 0.0f;
-  int32_t fadeIn = 0;                   // 1 fade in, 0 fade out
+  int32_t fadeIn = 0;  // 1 fade in, 0 fade out
   std::atomic<int32_t> fadeDone{0};
-  int32_t volume = -1;                  // -1 = the global volume of its kind
+  int32_t volume = -1;  // -1 = the global volume of its kind
   int32_t kind = KIND_EFFECT;
 
   // Ends a running fade, then releases the buffer: every reload releases first.

@@ -41,10 +41,7 @@ void CopyTexture(CTEXTURE& destination, CTEXTURE& source)
 
 }  // namespace
 
-SPRITE_OBJ::SPRITE_OBJ()
-{
-  Reset();
-}
+SPRITE_OBJ::SPRITE_OBJ() { Reset(); }
 
 SPRITE_OBJ::~SPRITE_OBJ()
 {
@@ -97,10 +94,8 @@ void SPRITE_OBJ::RecallLoans(bool takeTexture)
 void SPRITE_OBJ::SaveTarget(CGDISPRITE* target)
 {
   savedTarget = target;
-  if (target)
-    TargetHolders().insert(this);
-  else
-    TargetHolders().erase(this);
+  if (target) TargetHolders().insert(this);
+  else TargetHolders().erase(this);
 }
 
 void SPRITE_OBJ::ForgetAsTarget()
@@ -115,10 +110,8 @@ void SPRITE_OBJ::ForgetAsTarget()
 void SPRITE_OBJ::LetGoOfLenders()
 {
   for (auto i = Loans().begin(); i != Loans().end();) {
-    if (i->second == this)
-      i = Loans().erase(i);
-    else
-      ++i;
+    if (i->second == this) i = Loans().erase(i);
+    else ++i;
   }
 }
 
@@ -154,25 +147,16 @@ bool SPRITE_OBJ::CheckAnimated()
   return false;
 }
 
-CANIMATION& SPRITE_OBJ::GetAnimation()
-{
-  return IsGdiDrawingOn() ? soft.GetAnimation() : texture.GetAnimation();
-}
+CANIMATION& SPRITE_OBJ::GetAnimation() { return IsGdiDrawingOn() ? soft.GetAnimation() : texture.GetAnimation(); }
 
-const CSTRING& SPRITE_OBJ::GetFileName() const
-{
-  return IsGdiDrawingOn() ? soft.GetFileName() : texture.GetFileName();
-}
+const CSTRING& SPRITE_OBJ::GetFileName() const { return IsGdiDrawingOn() ? soft.GetFileName() : texture.GetFileName(); }
 
 const CSTRING& SPRITE_OBJ::GetArchiveName() const
 {
   return IsGdiDrawingOn() ? soft.GetArchiveName() : texture.GetArchiveName();
 }
 
-int SPRITE_OBJ::GetTotalFrames()
-{
-  return GetAnimation().totalFrame.Get();
-}
+int SPRITE_OBJ::GetTotalFrames() { return GetAnimation().totalFrame.Get(); }
 
 int SPRITE_OBJ::GetTextureWidth() const
 {
@@ -206,10 +190,8 @@ int SPRITE_OBJ::GetY() const
 
 void SPRITE_OBJ::SetPosition(float x, float y)
 {
-  if (IsGdiDrawingOn())
-    soft.SetSoftSpritePosition(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
-  else
-    sprite.SetPosition(x, y);
+  if (IsGdiDrawingOn()) soft.SetSoftSpritePosition(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
+  else sprite.SetPosition(x, y);
 }
 
 bool SPRITE_OBJ::Draw(int frame, uint32_t flags, int extra1, int extra2)
@@ -217,4 +199,3 @@ bool SPRITE_OBJ::Draw(int frame, uint32_t flags, int extra1, int extra2)
   if (IsGdiDrawingOn()) return soft.Draw(frame, flags);
   return sprite.Draw(frame, flags, extra1, extra2);
 }
-

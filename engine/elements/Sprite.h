@@ -12,15 +12,15 @@
 struct FONT;
 
 struct SPRITE_OBJ {
-  int32_t header[8];          // copied with the record; no sprite operation reads them
-  bool animated;              // the loaded picture carries animation frames
-  CGDISPRITE soft;            // the GDI back end's sprite
-  CGDISPRITE* savedTarget;    // GDI back end: the drawing target remembered by SpriteGetRenderTarget (SaveTarget)
-  CSPRITE sprite;             // the Direct3D quad
-  CTEXTURE texture;           // its picture
-  CSURFACE surface;           // the remembered back buffer, or level 0 while the sprite is the target
-  CSPRITEEFFECT effect;       // the cross-fade SpriteStartEffect starts
-  FONT* font;                 // font variable element set for the sprite; not owned
+  int32_t header[8];        // copied with the record; no sprite operation reads them
+  bool animated;            // the loaded picture carries animation frames
+  CGDISPRITE soft;          // the GDI back end's sprite
+  CGDISPRITE* savedTarget;  // GDI back end: the drawing target remembered by SpriteGetRenderTarget (SaveTarget)
+  CSPRITE sprite;           // the Direct3D quad
+  CTEXTURE texture;         // its picture
+  CSURFACE surface;         // the remembered back buffer, or level 0 while the sprite is the target
+  CSPRITEEFFECT effect;     // the cross-fade SpriteStartEffect starts
+  FONT* font;               // font variable element set for the sprite; not owned
 
   SPRITE_OBJ();
   ~SPRITE_OBJ();

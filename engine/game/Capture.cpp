@@ -49,15 +49,9 @@ bool CreateBlanks(CAPTURESTATE& state, int width, int height)
 
 }  // namespace
 
-void CAPTURESTATE::RequestScreenshot()
-{
-  g_CaptureRequest = CAPTURE_SCREENSHOT;
-}
+void CAPTURESTATE::RequestScreenshot() { g_CaptureRequest = CAPTURE_SCREENSHOT; }
 
-void CAPTURESTATE::RequestThumbnail()
-{
-  g_CaptureRequest = CAPTURE_THUMBNAIL;
-}
+void CAPTURESTATE::RequestThumbnail() { g_CaptureRequest = CAPTURE_THUMBNAIL; }
 
 void CAPTURESTATE::CaptureScreenIfRequested()
 {
@@ -72,14 +66,10 @@ void CAPTURESTATE::CaptureScreenIfRequested()
   }
   full.Clear();
   thumbnail.Clear();
-  if (IsGdiDrawingOn())
-    GrabGdi();
-  else
-    GrabDirect3D();
-  if (screenshot)
-    SaveScreenshot();
-  else
-    MakeThumbnail();
+  if (IsGdiDrawingOn()) GrabGdi();
+  else GrabDirect3D();
+  if (screenshot) SaveScreenshot();
+  else MakeThumbnail();
 }
 
 bool CAPTURESTATE::GrabDirect3D()

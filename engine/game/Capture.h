@@ -12,7 +12,7 @@ class CAPTURESTATE {
 public:
   static constexpr int kThumbnailWidth = 80;
   static constexpr int kThumbnailHeight = 60;
-  static constexpr int kScreenshotNames = 9999;   // ScreenShot0000.bmp .. ScreenShot9998.bmp
+  static constexpr int kScreenshotNames = 9999;  // ScreenShot0000.bmp .. ScreenShot9998.bmp
 
   // Requests of the UI thread: the next frame becomes a screenshot file or the thumbnail.
   void RequestScreenshot();
@@ -31,8 +31,8 @@ public:
   // The screenshot folder's next free file name; empty when all are taken.
   CSTRING NextScreenshotName() const;
 
-  CBITMAP full;        // the last captured frame, display size, 24 bits per pixel
-  CBITMAP thumbnail;   // 80 x 60, 24 bits per pixel
+  CBITMAP full;       // the last captured frame, display size, 24 bits per pixel
+  CBITMAP thumbnail;  // 80 x 60, 24 bits per pixel
 };
 
 extern const char kNoScreenshotFolderMessage[];

@@ -26,7 +26,8 @@ void CURSORRECORD::LoadArrow()
 bool CURSORRECORD::Load(int slot, const char* path)
 {
   if (slot < 0 || slot >= kSlots || !path) return false;
-  HCURSOR loaded = static_cast<HCURSOR>(LoadImageA(nullptr, path, IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  HCURSOR loaded =
+      static_cast<HCURSOR>(LoadImageA(nullptr, path, IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
   if (!loaded) return false;
   HCURSOR old = m_Loaded[slot];
   cursors[slot] = loaded;

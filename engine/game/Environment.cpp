@@ -35,10 +35,7 @@ enum { OVERRIDE_LINE_VOICE = 5 };
 const char* FolderLine(int line) { return g_Ini.GetListLine(CINI::LIST_FOLDERS, line); }
 
 // Base of the writable folders: the user folder with the user-save-folder option.
-CSTRING WritableBase()
-{
-  return UsesUserSaveFolder() ? g_Ini.userFolder : g_Environment.folders.install;
-}
+CSTRING WritableBase() { return UsesUserSaveFolder() ? g_Ini.userFolder : g_Environment.folders.install; }
 
 const char* Text(const CSTRING& s) { return s.GetString() ? s.GetString() : ""; }
 
@@ -105,10 +102,7 @@ void GAMEFOLDERS::FindCd()
   }
 }
 
-void GAMEFOLDERS::SetInstallFolder()
-{
-  install = g_Ini.GetProgramFolder();
-}
+void GAMEFOLDERS::SetInstallFolder() { install = g_Ini.GetProgramFolder(); }
 
 void GAMEFOLDERS::SetSaveFolder()
 {
@@ -116,7 +110,7 @@ void GAMEFOLDERS::SetSaveFolder()
   if (!*name) return;
   save = WritableBase();
   save += name;
-  CDIRECTORY().Create(save.GetString());   // every missing level; an existing folder is fine
+  CDIRECTORY().Create(save.GetString());  // every missing level; an existing folder is fine
 }
 
 void GAMEFOLDERS::SetScreenshotFolder()
@@ -296,16 +290,14 @@ bool CENVIRONMENT::DataFileExists(const char* name)
 
 bool CENVIRONMENT::LoadWaveSound(CDSOUNDBUFFER* buffer, const char* name)
 {
-  return Find(CATEGORY_SOUND, name, [&](const char* file, const char* pack) {
-    return g_DirectSound.LoadWave(buffer, file, pack, nullptr);
-  });
+  return Find(CATEGORY_SOUND, name,
+              [&](const char* file, const char* pack) { return g_DirectSound.LoadWave(buffer, file, pack, nullptr); });
 }
 
 bool CENVIRONMENT::LoadOggSound(COGGSOUND* buffer, const char* name)
 {
-  return Find(CATEGORY_SOUND, name, [&](const char* file, const char* pack) {
-    return g_DirectSound.LoadOgg(buffer, file, pack, nullptr);
-  });
+  return Find(CATEGORY_SOUND, name,
+              [&](const char* file, const char* pack) { return g_DirectSound.LoadOgg(buffer, file, pack, nullptr); });
 }
 
 bool CENVIRONMENT::LoadSound(COGGSOUND* buffer, const char* name)
@@ -328,13 +320,13 @@ bool CENVIRONMENT::OpenOggStream(COGGSTREAM* stream, const char* name)
   });
 }
 
-
 bool CENVIRONMENT::LoadVoice(COGGSOUND* buffer, const char* file, const char* archive)
 {
   if (!file) return false;
   const bool ogg = FindSubText(file, ".ogg") != nullptr;
   auto load = [&](const char* name, const char* pack) {
-    return ogg ? g_DirectSound.LoadOgg(buffer, name, pack, nullptr) : g_DirectSound.LoadWave(buffer, name, pack, nullptr);
+    return ogg ? g_DirectSound.LoadOgg(buffer, name, pack, nullptr)
+               : g_DirectSound.LoadWave(buffer, name, pack, nullptr);
   };
   if (!archive) return load(file, nullptr);
   const char* key = FindFileName(archive);

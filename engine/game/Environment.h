@@ -45,10 +45,10 @@ struct GAMEFOLDERS {
   CSTRING midi;
   CSTRING movie;
   CSTRING voice;
-  CLINELIST voiceFolders;   // one line per voice character
+  CLINELIST voiceFolders;  // one line per voice character
   CSTRING screenshot;
-  CSTRING install;          // the executable's folder, with a final backslash
-  CSTRING cd;               // the CD drive root + the game's folder on it; empty without a CD
+  CSTRING install;  // the executable's folder, with a final backslash
+  CSTRING cd;       // the CD drive root + the game's folder on it; empty without a CD
 
   void FindCd();
   void SetInstallFolder();
@@ -68,7 +68,7 @@ struct GAMEFOLDERS {
 struct ARCHIVEPATHS {
   CSTRING picture, script, sound, stream, midi;
   CSTRING unused;
-  CLINELIST voices;   // one line per voice character; empty: no archive
+  CLINELIST voices;  // one line per voice character; empty: no archive
 
   void Build();
   CSTRING& Category(int k);
@@ -85,8 +85,14 @@ struct OVERRIDEFOLDERS {
 class CENVIRONMENT {
 public:
   // The categories with a folder, an archive and an override folder.
-  enum { CATEGORY_PICTURE = 0, CATEGORY_SCRIPT = 1, CATEGORY_SOUND = 2, CATEGORY_STREAM = 3,
-         CATEGORY_MIDI = 4, kCategories = 5 };
+  enum {
+    CATEGORY_PICTURE = 0,
+    CATEGORY_SCRIPT = 1,
+    CATEGORY_SOUND = 2,
+    CATEGORY_STREAM = 3,
+    CATEGORY_MIDI = 4,
+    kCategories = 5
+  };
 
   // The lookup of every loader: with an archive, the override folder first and then the member;
   // without one, the category folder. Each reads the whole file ("ZLC3" members expanded) and
@@ -118,14 +124,14 @@ public:
   // The global variables; operand kinds 14-27 address its tables. The script area, which owns the
   // variable kinds, defines it (VariableFrame.cpp); users include script/VariableFrame.h.
   static CVARIABLEFRAME globals;
-  CSTRING nameText;         // the names of global.dat, each followed by "\n"
+  CSTRING nameText;  // the names of global.dat, each followed by "\n"
   CSTRING commandLine;
   SCRIPTNAMES scriptNames;
   GAMEFOLDERS folders;
   ARCHIVEPATHS archives;
   OVERRIDEFOLDERS overrides;
-  CURSORRECORD cursors;              // slot 0 is shown over the game window
-  CAPTURESTATE capture;              // the screenshot and thumbnail requests
+  CURSORRECORD cursors;  // slot 0 is shown over the game window
+  CAPTURESTATE capture;  // the screenshot and thumbnail requests
 
 private:
   // Calls load(file, pack) on the category's places in lookup order; pack is null for a plain file.

@@ -25,9 +25,9 @@ const char kRangeMessage[] =
 // The finished text: the message, where it happened, and the question.
 constexpr size_t kReportSize = kRuntimeMessageSize + 1024;
 
-std::atomic<HWND> g_GameWindow{nullptr};   // set by the UI thread, read by the script thread
-void (*g_FatalStopHandler)() = nullptr;    // set once at start-up
-ERRORPLACES g_ErrorPlaces;                 // set once at start-up
+std::atomic<HWND> g_GameWindow{nullptr};  // set by the UI thread, read by the script thread
+void (*g_FatalStopHandler)() = nullptr;   // set once at start-up
+ERRORPLACES g_ErrorPlaces;                // set once at start-up
 
 // Appends printf-style text, cut at the last whole character that fits.
 void AppendText(char* buffer, size_t size, const char* format, ...) __attribute__((format(gnu_printf, 3, 4)));
@@ -63,10 +63,10 @@ void WriteErrorFile(const char* text)
   CSTRING folder(UsesUserSaveFolder() ? g_Ini.userFolder : g_Ini.GetProgramFolder());
   folder += "Debug\\";
   CDIRECTORY directory;
-  directory.Create(folder.GetString());   // fails when it is there already: nothing to do then
+  directory.Create(folder.GetString());  // fails when it is there already: nothing to do then
   CSTRING path(folder);
   path += "err.txt";
-  lines.SaveToFile(path.GetString());     // a report that cannot be written is still shown
+  lines.SaveToFile(path.GetString());  // a report that cannot be written is still shown
 }
 
 }  // namespace
@@ -145,20 +145,11 @@ void StopOnFatalError()
   std::exit(-1);
 }
 
-void SetFatalStopHandler(void (*handler)())
-{
-  g_FatalStopHandler = handler;
-}
+void SetFatalStopHandler(void (*handler)()) { g_FatalStopHandler = handler; }
 
-void SetErrorPlaces(const ERRORPLACES& places)
-{
-  g_ErrorPlaces = places;
-}
+void SetErrorPlaces(const ERRORPLACES& places) { g_ErrorPlaces = places; }
 
-bool IsInRange(int min, int max, int value)
-{
-  return min <= value && value < max;
-}
+bool IsInRange(int min, int max, int value) { return min <= value && value < max; }
 
 bool CheckArgumentRange(int min, int max, int value, int argumentNumber)
 {
@@ -175,7 +166,4 @@ int ShowGameBox(const char* text, const char* caption, UINT style)
   return MessageBoxA(owner, text ? text : "", caption ? caption : "", style);
 }
 
-void SetGameWindow(HWND window)
-{
-  g_GameWindow.store(window);
-}
+void SetGameWindow(HWND window) { g_GameWindow.store(window); }

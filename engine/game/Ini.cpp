@@ -15,8 +15,7 @@ namespace {
 
 const char kOpenFailed[] = "初期化ファイルのオープンに失敗しました\n%s";
 
-const DISPLAYMODESIZE kDisplaySizes[4] = {
-    {640, 480, 0}, {800, 600, 0}, {1024, 768, 0}, {1280, 1024, 0}};
+const DISPLAYMODESIZE kDisplaySizes[4] = {{640, 480, 0}, {800, 600, 0}, {1024, 768, 0}, {1280, 1024, 0}};
 
 // Every element of the file passes through these readers; each checks its count or length
 // against what is left of the file before anything is allocated for it.
@@ -217,9 +216,8 @@ bool CINI::ReadFrom(const char* path)
       }))
     return false;
   // Section f.
-  if (!ReadRecords(reader, inputs, 8, [&](CINI_INPUT_ONE& in) {
-        return reader.ReadInt(in.keyIndex) && reader.ReadInt(in.joystickIndex);
-      }))
+  if (!ReadRecords(reader, inputs, 8,
+                   [&](CINI_INPUT_ONE& in) { return reader.ReadInt(in.keyIndex) && reader.ReadInt(in.joystickIndex); }))
     return false;
   // Section g.
   if (!ReadByteArray(reader, options)) return false;
@@ -235,20 +233,11 @@ bool CINI::ReadFrom(const char* path)
   return !reader.Failed();
 }
 
-bool IsGlyphQuadFontOn()
-{
-  return g_Ini.IsOptionOn(CINI::kOptionGlyphQuadFont);
-}
+bool IsGlyphQuadFontOn() { return g_Ini.IsOptionOn(CINI::kOptionGlyphQuadFont); }
 
-bool IsGdiDrawingOn()
-{
-  return g_Ini.IsOptionOn(CINI::kOptionGdiDrawing);
-}
+bool IsGdiDrawingOn() { return g_Ini.IsOptionOn(CINI::kOptionGdiDrawing); }
 
-bool UsesUserSaveFolder()
-{
-  return g_Ini.IsOptionOn(CINI::kOptionUserSaveFolder);
-}
+bool UsesUserSaveFolder() { return g_Ini.IsOptionOn(CINI::kOptionUserSaveFolder); }
 
 bool IsDisplayWindowed()
 {

@@ -115,7 +115,7 @@ public:
   CPOINTER<CINI_VOICE_CHAR> voiceChars;
   CPOINTER<CINI_INPUT_ONE> inputs;
   CPOINTER<bool> options;
-  CSTRING userFolder;            // the user's save folder, with its final backslash
+  CSTRING userFolder;  // the user's save folder, with its final backslash
   uint8_t anotherInstance = 0;
   uint8_t startupCompleted = 0;
   uint32_t version = 0;

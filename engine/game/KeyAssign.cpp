@@ -14,28 +14,29 @@ struct NAMEDCODE {
 // The key-name list in its order: index 0 is "なし", then each name with the virtual-key code it
 // stands for.
 const NAMEDCODE kKeys[CKEYASSIGNPAGE::kKeyNames] = {
-  {"なし", -1}, {"BackSpace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Shift", 0x10}, {"Ctrl", 0x11},
-  {"Alt", 0x12}, {"Pause", 0x13}, {"CapsLock", 0x14}, {"Esc", 0x1B}, {"Space", 0x20}, {"PageUp", 0x21},
-  {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"←", 0x25}, {"↑", 0x26}, {"→", 0x27}, {"↓", 0x28},
-  {"PrintScreen", 0x2C}, {"Inser", 0x2D}, {"Delete", 0x2E},
-  {"0", 0x30}, {"1", 0x31}, {"2", 0x32}, {"3", 0x33}, {"4", 0x34}, {"5", 0x35}, {"6", 0x36}, {"7", 0x37},
-  {"8", 0x38}, {"9", 0x39},
-  {"A", 0x41}, {"B", 0x42}, {"C", 0x43}, {"D", 0x44}, {"E", 0x45}, {"F", 0x46}, {"G", 0x47}, {"H", 0x48},
-  {"I", 0x49}, {"J", 0x4A}, {"K", 0x4B}, {"L", 0x4C}, {"M", 0x4D}, {"N", 0x4E}, {"O", 0x4F}, {"P", 0x50},
-  {"Q", 0x51}, {"R", 0x52}, {"S", 0x53}, {"T", 0x54}, {"U", 0x55}, {"V", 0x56}, {"W", 0x57}, {"X", 0x58},
-  {"Y", 0x59}, {"Z", 0x5A},
-  {"NumPad0", 0x60}, {"NumPad1", 0x61}, {"NumPad2", 0x62}, {"NumPad3", 0x63}, {"NumPad4", 0x64},
-  {"NumPad5", 0x65}, {"NumPad6", 0x66}, {"NumPad7", 0x67}, {"NumPad8", 0x68}, {"NumPad9", 0x69},
-  {"*", 0x6A}, {"+", 0x6B}, {"/", 0x6F},
-  {"F1", 0x70}, {"F2", 0x71}, {"F3", 0x72}, {"F4", 0x73}, {"F5", 0x74}, {"F6", 0x75}, {"F7", 0x76},
-  {"F8", 0x77}, {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
-  {"NumLock", 0x90},
+    {"なし", -1},      {"BackSpace", 0x08}, {"Tab", 0x09},      {"Enter", 0x0D},    {"Shift", 0x10},
+    {"Ctrl", 0x11},    {"Alt", 0x12},       {"Pause", 0x13},    {"CapsLock", 0x14}, {"Esc", 0x1B},
+    {"Space", 0x20},   {"PageUp", 0x21},    {"PageDown", 0x22}, {"End", 0x23},      {"Home", 0x24},
+    {"←", 0x25},       {"↑", 0x26},         {"→", 0x27},        {"↓", 0x28},        {"PrintScreen", 0x2C},
+    {"Inser", 0x2D},   {"Delete", 0x2E},    {"0", 0x30},        {"1", 0x31},        {"2", 0x32},
+    {"3", 0x33},       {"4", 0x34},         {"5", 0x35},        {"6", 0x36},        {"7", 0x37},
+    {"8", 0x38},       {"9", 0x39},         {"A", 0x41},        {"B", 0x42},        {"C", 0x43},
+    {"D", 0x44},       {"E", 0x45},         {"F", 0x46},        {"G", 0x47},        {"H", 0x48},
+    {"I", 0x49},       {"J", 0x4A},         {"K", 0x4B},        {"L", 0x4C},        {"M", 0x4D},
+    {"N", 0x4E},       {"O", 0x4F},         {"P", 0x50},        {"Q", 0x51},        {"R", 0x52},
+    {"S", 0x53},       {"T", 0x54},         {"U", 0x55},        {"V", 0x56},        {"W", 0x57},
+    {"X", 0x58},       {"Y", 0x59},         {"Z", 0x5A},        {"NumPad0", 0x60},  {"NumPad1", 0x61},
+    {"NumPad2", 0x62}, {"NumPad3", 0x63},   {"NumPad4", 0x64},  {"NumPad5", 0x65},  {"NumPad6", 0x66},
+    {"NumPad7", 0x67}, {"NumPad8", 0x68},   {"NumPad9", 0x69},  {"*", 0x6A},        {"+", 0x6B},
+    {"/", 0x6F},       {"F1", 0x70},        {"F2", 0x71},       {"F3", 0x72},       {"F4", 0x73},
+    {"F5", 0x74},      {"F6", 0x75},        {"F7", 0x76},       {"F8", 0x77},       {"F9", 0x78},
+    {"F10", 0x79},     {"F11", 0x7A},       {"F12", 0x7B},      {"NumLock", 0x90},
 };
 
 // The joystick-name list: the stick directions, then the buttons ("M" is code 9, "Start" 8).
 const NAMEDCODE kJoystick[CKEYASSIGNPAGE::kJoystickNames] = {
-  {"なし", -1}, {"→", 33}, {"←", 34}, {"↑", 35}, {"↓", 36}, {"A", 0}, {"B", 1}, {"C", 2},
-  {"X", 3}, {"Y", 4}, {"Z", 5}, {"L", 6}, {"R", 7}, {"M", 9}, {"Start", 8},
+    {"なし", -1}, {"→", 33}, {"←", 34}, {"↑", 35}, {"↓", 36}, {"A", 0}, {"B", 1},     {"C", 2},
+    {"X", 3},     {"Y", 4},  {"Z", 5},  {"L", 6},  {"R", 7},  {"M", 9}, {"Start", 8},
 };
 
 typedef std::array<uint8_t, CKEYASSIGNPAGE::kCodes> CODETABLE;
@@ -86,8 +87,7 @@ int32_t CKEYASSIGNPAGE::GetKeyCode(int action) const
 
 int32_t CKEYASSIGNPAGE::GetJoystickCode(int action) const
 {
-  return IsAction(action) ? FirstCodeOf(JoystickTable(), joystickIndices[action], kNoJoystickCode)
-                          : kNoJoystickCode;
+  return IsAction(action) ? FirstCodeOf(JoystickTable(), joystickIndices[action], kNoJoystickCode) : kNoJoystickCode;
 }
 
 void CKEYASSIGNPAGE::AssignKeyCode(int action, int code)

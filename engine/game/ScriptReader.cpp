@@ -3,7 +3,9 @@
 #include "core/cString.h"
 
 SCRIPTREADER::SCRIPTREADER(const void* data, size_t size)
-  : m_begin(static_cast<const unsigned char*>(data)), m_cursor(m_begin), m_end(m_begin + size),
+  : m_begin(static_cast<const unsigned char*>(data)),
+    m_cursor(m_begin),
+    m_end(m_begin + size),
     m_failed(data == nullptr && size != 0)
 {
   if (!data) m_begin = m_cursor = m_end = nullptr;

@@ -17,8 +17,8 @@ public:
   {
     const unsigned char* p = nullptr;
     if (!Take(4, p)) return false;
-    value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+            static_cast<uint32_t>(p[3]) << 24;
     return true;
   }
   bool ReadInt(int32_t& value)
@@ -70,7 +70,6 @@ public:
   }
 
 private:
-
   const unsigned char* m_begin;
   const unsigned char* m_cursor;
   const unsigned char* m_end;

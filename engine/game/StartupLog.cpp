@@ -6,8 +6,8 @@
 namespace {
 
 const char* const kStepNames[STARTUP_STEPS] = {
-    "entry", "window", "settings", "skipmap", "folders", "globaldata", "scripts",
-    "menu", "display", "sound", "text", "keyassign", "cursor", "shown", "scriptthread", "firstpresent",
+    "entry",   "window", "settings", "skipmap",   "folders", "globaldata", "scripts",      "menu",
+    "display", "sound",  "text",     "keyassign", "cursor",  "shown",      "scriptthread", "firstpresent",
 };
 
 // The first present comes from the script thread, the other steps from the UI thread.
@@ -15,10 +15,7 @@ std::atomic<bool> g_Logged[STARTUP_STEPS];
 
 }  // namespace
 
-const char* GetStartupStepName(int step)
-{
-  return step >= 0 && step < STARTUP_STEPS ? kStepNames[step] : "";
-}
+const char* GetStartupStepName(int step) { return step >= 0 && step < STARTUP_STEPS ? kStepNames[step] : ""; }
 
 void LogStartupStep(STARTUPSTEP step)
 {

@@ -4,22 +4,22 @@
 #pragma once
 
 enum STARTUPSTEP {
-  STARTUP_ENTRY,          // the program's own code runs
-  STARTUP_WINDOW,         // the game window exists
-  STARTUP_SETTINGS,       // halvo.hvi read
-  STARTUP_SKIPMAP,        // the skip map loaded
-  STARTUP_FOLDERS,        // folders and archives found
-  STARTUP_GLOBALDATA,     // global.dat read
-  STARTUP_SCRIPTS,        // the start scripts loaded
-  STARTUP_MENU,           // the menu bar built
-  STARTUP_DISPLAY,        // the display device made and cleared
-  STARTUP_SOUND,          // the sound device made
-  STARTUP_TEXT,           // text settings applied
-  STARTUP_KEYASSIGN,      // the key assignment taken from the settings
-  STARTUP_CURSOR,         // the cursor slots hold the arrow
-  STARTUP_SHOWN,          // the game window shown
-  STARTUP_SCRIPTTHREAD,   // the script thread runs
-  STARTUP_FIRSTPRESENT,   // the scripts' first present statement
+  STARTUP_ENTRY,         // the program's own code runs
+  STARTUP_WINDOW,        // the game window exists
+  STARTUP_SETTINGS,      // halvo.hvi read
+  STARTUP_SKIPMAP,       // the skip map loaded
+  STARTUP_FOLDERS,       // folders and archives found
+  STARTUP_GLOBALDATA,    // global.dat read
+  STARTUP_SCRIPTS,       // the start scripts loaded
+  STARTUP_MENU,          // the menu bar built
+  STARTUP_DISPLAY,       // the display device made and cleared
+  STARTUP_SOUND,         // the sound device made
+  STARTUP_TEXT,          // text settings applied
+  STARTUP_KEYASSIGN,     // the key assignment taken from the settings
+  STARTUP_CURSOR,        // the cursor slots hold the arrow
+  STARTUP_SHOWN,         // the game window shown
+  STARTUP_SCRIPTTHREAD,  // the script thread runs
+  STARTUP_FIRSTPRESENT,  // the scripts' first present statement
   STARTUP_STEPS
 };
 

@@ -22,15 +22,15 @@ struct ENGINEHOOK {
 // A hook that every run needs gets its line here, and its registration in RegisterEngineParts.
 // Hooks whose null means "none" (the movie player, the edit boxes) are not listed.
 const ENGINEHOOK kEngineHooks[] = {
-  {"command groups", [] { return AreCommandGroupsRegistered(); }},
-  {"g_GdiSpriteCommand", [] { return g_GdiSpriteCommand != nullptr; }},
-  {"g_TextLineStep", [] { return g_TextLineStep != nullptr; }},
-  {"g_FontGoneHook", [] { return g_FontGoneHook != nullptr; }},
-  {"g_SoundGoneHook", [] { return g_SoundGoneHook != nullptr; }},
-  {"g_ScriptGoneHook", [] { return g_ScriptGoneHook != nullptr; }},
-  {"save failure report", [] { return AreDataFileHooksRegistered(); }},
-  {"g_MenuItemScript", [] { return g_MenuItemScript != nullptr; }},
-  {"g_PopupItemScript", [] { return g_PopupItemScript != nullptr; }},
+    {"command groups", [] { return AreCommandGroupsRegistered(); }},
+    {"g_GdiSpriteCommand", [] { return g_GdiSpriteCommand != nullptr; }},
+    {"g_TextLineStep", [] { return g_TextLineStep != nullptr; }},
+    {"g_FontGoneHook", [] { return g_FontGoneHook != nullptr; }},
+    {"g_SoundGoneHook", [] { return g_SoundGoneHook != nullptr; }},
+    {"g_ScriptGoneHook", [] { return g_ScriptGoneHook != nullptr; }},
+    {"save failure report", [] { return AreDataFileHooksRegistered(); }},
+    {"g_MenuItemScript", [] { return g_MenuItemScript != nullptr; }},
+    {"g_PopupItemScript", [] { return g_PopupItemScript != nullptr; }},
 };
 
 }  // namespace

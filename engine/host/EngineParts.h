@@ -15,4 +15,4 @@ std::vector<const char*> UnsetEngineHooks();
 // that silently does nothing. Back only when the player chose to go on.
 void ReportUnsetEngineHooks();
 
-extern const char kUnsetHookMessage[];   // "%s が登録されていません(内部ｴﾗｰ)"
+extern const char kUnsetHookMessage[];  // "%s が登録されていません(内部ｴﾗｰ)"

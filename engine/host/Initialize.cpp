@@ -131,7 +131,8 @@ void CINI::ApplySound()
   CSTRING path(g_Environment.folders.install);
   path += kDeviceInfoFile;
   const DSDEVICEINFO* preferred = g_DsDeviceInfo.Load(path.GetString()) ? &g_DsDeviceInfo : nullptr;
-  if (!g_DirectSound.Create(g_MainWindow.GetHandle(), SoundOptions(), preferred)) StopWithError("%s", kSoundDeviceFailed);
+  if (!g_DirectSound.Create(g_MainWindow.GetHandle(), SoundOptions(), preferred))
+    StopWithError("%s", kSoundDeviceFailed);
   g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
   StartStreamChannels();
 }
@@ -208,7 +209,7 @@ void CINI::BuildMenuBar()
 void CINI::ApplyDisplay()
 {
   DISPLAYMODESIZE size{};
-  GetDisplayModeSize(displayMode, size);   // the reader accepted only modes 0-7
+  GetDisplayModeSize(displayMode, size);  // the reader accepted only modes 0-7
   CDISPLAYMODE desktop;
   desktop.GetCurrent();
   if (desktop.m_Bits == 8 || desktop.m_Bits == 24) StopWithError("%s", kBadColourDepth);
@@ -216,8 +217,7 @@ void CINI::ApplyDisplay()
     g_GdiGraphics.Create(g_MainWindow.GetHandle(), size.width, size.height, displayFrequency);
     // Without its back buffer the software display could show nothing: as fatal as a device that
     // cannot be made.
-    if (!g_GdiGraphics.CreateSprite(&g_GdiBackBuffer, size.width, size.height, 32))
-      StopWithError("%s", kDeviceFailed);
+    if (!g_GdiGraphics.CreateSprite(&g_GdiBackBuffer, size.width, size.height, 32)) StopWithError("%s", kDeviceFailed);
     g_GdiGraphics.SetBackBuffer(&g_GdiBackBuffer);
     g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
     SetGdiFontTarget(&g_GdiGraphics);

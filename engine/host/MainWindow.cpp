@@ -122,31 +122,19 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   m_WParam = wParam;
   m_LParam = lParam;
   switch (message) {
-    case WM_CREATE:
-      PostMessageA(window, WM_USER, REQUEST_START, 0);
-      return 0;
+    case WM_CREATE: PostMessageA(window, WM_USER, REQUEST_START, 0); return 0;
     case WM_DESTROY:
       StopScriptThreadAndShutDown();
       PostQuitMessage(0);
       return 0;
-    case WM_CLOSE:
-      g_QuitRequest = 1;
-      return 0;
-    case WM_ERASEBKGND:
-      g_EraseRepaint = 1;
-      return 0;
+    case WM_CLOSE: g_QuitRequest = 1; return 0;
+    case WM_ERASEBKGND: g_EraseRepaint = 1; return 0;
     case WM_ACTIVATEAPP:
       if (!IsStartupOrShutdownRunning() && IsDisplayWindowed()) g_InputPaused = 0;
       return 0;
-    case WM_SETCURSOR:
-      SetCursor(g_Environment.cursors.Shown());
-      return 0;
-    case WM_KEYDOWN:
-      OnKeyDown();
-      return 0;
-    case WM_KEYUP:
-      OnKeyUp();
-      return 0;
+    case WM_SETCURSOR: SetCursor(g_Environment.cursors.Shown()); return 0;
+    case WM_KEYDOWN: OnKeyDown(); return 0;
+    case WM_KEYUP: OnKeyUp(); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -158,9 +146,7 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                   lParam);
       g_MainWindow.m_Mouse.m_Capture.Set(true);
       return 0;
-    case WM_LBUTTONUP:
-      OnLeftButtonUp();
-      return 0;
+    case WM_LBUTTONUP: OnLeftButtonUp(); return 0;
     case WM_RBUTTONUP:
       if (g_InputPaused) {
         if (!g_PopupMenuShown) g_InputPaused = 0;
@@ -177,30 +163,14 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       }
       g_MainWindow.m_Mouse.m_Capture.Set(false);
       return 0;
-    case WM_MOUSEWHEEL:
-      OnMouseWheel();
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove();
-      return 0;
-    case WM_INITMENU:
-      g_InputPaused = 1;
-      return 0;
-    case WM_MENUSELECT:
-      OnMenuSelect();
-      return 0;
-    case WM_EXITMENULOOP:
-      OnExitMenuLoop();
-      return 0;
-    case WM_COMMAND:
-      OnCommand();
-      return 0;
-    case WM_TIMER:
-      OnTimer();
-      return 0;
-    case WM_USER:
-      HandleWindowRequest(static_cast<int>(wParam), lParam);
-      return 0;
+    case WM_MOUSEWHEEL: OnMouseWheel(); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(); return 0;
+    case WM_INITMENU: g_InputPaused = 1; return 0;
+    case WM_MENUSELECT: OnMenuSelect(); return 0;
+    case WM_EXITMENULOOP: OnExitMenuLoop(); return 0;
+    case WM_COMMAND: OnCommand(); return 0;
+    case WM_TIMER: OnTimer(); return 0;
+    case WM_USER: HandleWindowRequest(static_cast<int>(wParam), lParam); return 0;
     default:
       if (message == kShutdownMessage) {
         RunForwardedShutdown(lParam);
@@ -276,8 +246,8 @@ void CMAINWINDOW::OnExitMenuLoop()
   // Closed without a choice: the pause ends now, or the next click would only end it. A click
   // that closed the menu is still held, or waits in the queue (a quick one is released already):
   // its release ends the pause and it is not queued.
-  const bool buttonHeld = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
-                          GetAsyncKeyState(VK_MBUTTON) < 0;
+  const bool buttonHeld =
+      GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0;
   MSG click;
   const bool clickWaits =
       PeekMessageA(&click, m_Window, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_NOREMOVE | PM_NOYIELD) != 0;
@@ -288,21 +258,14 @@ void CMAINWINDOW::OnCommand()
 {
   const int id = LowWord(static_cast<uintptr_t>(m_WParam));
   switch (id) {
-    case IDM_QUIT:
-      g_QuitRequest = 1;
-      break;
-    case IDM_SCREENSHOT:
-      g_Environment.capture.RequestScreenshot();
-      break;
+    case IDM_QUIT: g_QuitRequest = 1; break;
+    case IDM_SCREENSHOT: g_Environment.capture.RequestScreenshot(); break;
     case IDM_SAVE:
-    case IDM_LOAD:
-      OpenSaveLoadScreen(id == IDM_SAVE);
-      break;
+    case IDM_LOAD: OpenSaveLoadScreen(id == IDM_SAVE); break;
     case IDM_SHOWDEBUGGER:
       if (g_Debugger.window) ShowWindow(g_Debugger.window, SW_SHOW);
       break;
-    default:
-      break;
+    default: break;
   }
   if (IsPopupId(id)) g_PopupChoice = id;
   else g_MenuChoice = id;

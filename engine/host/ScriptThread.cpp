@@ -35,7 +35,7 @@ void RunToEnd(CSCRIPT* script)
 
 void Finish()
 {
-  CommitOpenDataFiles();   // the orderly end keeps what the scripts saved
+  CommitOpenDataFiles();  // the orderly end keeps what the scripts saved
   g_ScriptThread.exitFlag = 1;
   g_MainWindow.PostMessage(WM_DESTROY, 0, 0);
 }
@@ -75,7 +75,7 @@ unsigned __stdcall ScriptThreadMain(void*)
   CSCRIPT* current = FindSlot(SCRIPTNAMES::START);
   if (!current) {
     ReportRuntimeError("%s", kNoStartScript);
-    g_ExitCode = -1;   // a game that cannot start has failed
+    g_ExitCode = -1;  // a game that cannot start has failed
     Finish();
     return 0;
   }
@@ -90,7 +90,7 @@ unsigned __stdcall ScriptThreadMain(void*)
       if (current->releaseAfterCall) g_ScriptList.Release(current);
       g_PendingScript = nullptr;
       g_PendingPosition = 0;
-      if (!next) break;   // a switch without a target ends the game as a return would
+      if (!next) break;  // a switch without a target ends the game as a return would
       current = next;
       current->position = position;
     }

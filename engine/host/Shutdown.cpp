@@ -45,7 +45,7 @@ bool ForwardToUiThread()
   if (PostMessageA(g_MainWindow.GetHandle(), kShutdownMessage, 0, reinterpret_cast<LPARAM>(done)))
     ran = WaitForSingleObject(done, kForwardTimeoutMs) == WAIT_OBJECT_0;
   if (ran) return true;
-  CloseHandle(done);   // the UI thread did not answer: the sequence runs here
+  CloseHandle(done);  // the UI thread did not answer: the sequence runs here
   return false;
 }
 

@@ -138,7 +138,4 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
 }
 
-void HandleWindowRequest(int number, LPARAM lParam)
-{
-  g_RequestChannel.Serve(number, lParam);
-}
+void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

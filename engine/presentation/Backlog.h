@@ -29,7 +29,7 @@ public:
   // Glyphs using a sprite font that is going away lose it.
   void ForgetSpriteFont(const CBASESPRITEFONT* font);
 
-  TEXTVOICE voice;   // replays a line's voice
+  TEXTVOICE voice;  // replays a line's voice
 
 private:
   int32_t maximumLines = -1;

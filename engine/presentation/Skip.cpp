@@ -40,10 +40,7 @@ unsigned char* PutInt32(unsigned char* out, int32_t value)
   return out + 4;
 }
 
-int32_t NameLength(const char* name)
-{
-  return name ? static_cast<int32_t>(std::strlen(name)) : 0;
-}
+int32_t NameLength(const char* name) { return name ? static_cast<int32_t>(std::strlen(name)) : 0; }
 
 }  // namespace
 
@@ -172,7 +169,7 @@ bool CSKIPMAPLIST::LoadFrom(const char* path)
   m_Tables.Allocate(count, "Skip", 209);
   const size_t storageSize = SKIPMAP::StorageBound(reader.Remaining(), count);
   if (storageSize > static_cast<size_t>(INT_MAX)) return false;
-  m_Storage.SetOptions(false, false);   // every byte used is read over
+  m_Storage.SetOptions(false, false);  // every byte used is read over
   m_Storage.Allocate(static_cast<int>(storageSize), "Skip", 210);
   unsigned char* storage = m_Storage.GetAt(0);
   for (int32_t i = 0; i < count; ++i) {

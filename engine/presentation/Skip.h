@@ -81,7 +81,7 @@ public:
 private:
   int32_t m_TableCount = 0;
   CPOINTER<SKIPMAP> m_Tables;
-  CPOINTER<unsigned char> m_Storage;   // the names and entries of every table
+  CPOINTER<unsigned char> m_Storage;  // the names and entries of every table
   CSTRING m_DefaultPath;
 };
 

@@ -19,7 +19,8 @@ CTEXTSYSTEM g_TextSystem;
 
 const char kNoDefaultFontMessage[] = "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。";
 const char kTextInCustomCallMessage[] =
-    "カスタムコール中にこのコマンドを呼び出すことはできません。\n存在しない関数呼び出しがテキストとみなされている場合があります。";
+    "カスタムコール中にこのコマンドを呼び出すことはできません。\n存在しない関数呼び出しがテキストとみなされている場合が"
+    "あります。";
 
 namespace {
 
@@ -84,10 +85,10 @@ void FillLineBreakLists(CFONTRENDERER& renderer)
 }
 
 CTEXTSYSTEM::CTEXTSYSTEM()
-    : skipMap(g_SkipMapList),
-      m_Speeds(kSpeeds, true, "TextSetting", 11),
-      m_Fonts(kFontSlots, true, "TextSetting", 22),
-      m_Strings(kStringSlots, true, "TextSetting", 32)
+  : skipMap(g_SkipMapList),
+    m_Speeds(kSpeeds, true, "TextSetting", 11),
+    m_Fonts(kFontSlots, true, "TextSetting", 22),
+    m_Strings(kStringSlots, true, "TextSetting", 32)
 {
   Reset();
   FillLineBreakLists(renderer);

@@ -45,7 +45,7 @@ enum TEXTPHASE : int32_t {
 class CTEXTSYSTEM {
 public:
   static constexpr int kSpeeds = 6;
-  static constexpr int kNoWaitSpeed = 5;   // the speed index without per-character waits
+  static constexpr int kNoWaitSpeed = 5;  // the speed index without per-character waits
   static constexpr int kFontSlots = 259;
   static constexpr int kDefaultFontSlot = 0;
   static constexpr int kRubyFontSlot = 255;
@@ -93,7 +93,7 @@ public:
   void Reset();
 
   TEXTSTRUCT* currentLine = nullptr;
-  int32_t cursor = 0;   // index of the next operation
+  int32_t cursor = 0;  // index of the next operation
   int32_t resultCode = 3;
   int32_t phase = TEXTPHASE_START;
   bool inCustomCall = false;
@@ -148,5 +148,5 @@ void RegisterTextSystemHooks();
 // wrapped lines are indented, and those that never begin a line.
 void FillLineBreakLists(CFONTRENDERER& renderer);
 
-extern const char kNoDefaultFontMessage[];    // "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。"
+extern const char kNoDefaultFontMessage[];  // "デフォルトフォントが存在しないのにテキスト描画が呼び出されました。"
 extern const char kTextInCustomCallMessage[];

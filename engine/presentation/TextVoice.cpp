@@ -62,10 +62,7 @@ void TEXTVOICE::Take(const TEXTVOICEDATA& line)
   currentNumber = line.voiceNumber;
 }
 
-bool TEXTVOICE::Locate()
-{
-  return data.voiceFile.IsEmpty() ? FindById() : FindByName();
-}
+bool TEXTVOICE::Locate() { return data.voiceFile.IsEmpty() ? FindById() : FindByName(); }
 
 bool TEXTVOICE::FindByName()
 {
@@ -105,10 +102,7 @@ bool TEXTVOICE::FindById()
   return VoiceFileExists(filePath, archivePath);
 }
 
-bool TEXTVOICE::Exists()
-{
-  return CheckAttached() && Locate();
-}
+bool TEXTVOICE::Exists() { return CheckAttached() && Locate(); }
 
 bool TEXTVOICE::Play()
 {

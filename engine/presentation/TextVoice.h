@@ -63,4 +63,4 @@ private:
   bool m_Warned = false;
 };
 
-extern const char kVoiceNotAttachedMessage[];   // "ボイスバッファがアタッチされていません。"
+extern const char kVoiceNotAttachedMessage[];  // "ボイスバッファがアタッチされていません。"

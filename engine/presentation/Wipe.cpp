@@ -245,10 +245,8 @@ void WIPE2_STATE::RunWave(WAVE wave)
     }
     phase.StepUpWrap();
     const float before = alpha.value;
-    if (wave == SECOND)
-      alpha.StepDown();
-    else
-      alpha.StepUp();
+    if (wave == SECOND) alpha.StepDown();
+    else alpha.StepUp();
     moving = alpha.value != before;
     ShowFrame([&] {
       if (wave != SECOND) meshes[0].Draw();
@@ -339,12 +337,9 @@ void WIPE3_STATE::Run()
   };
   for (int frame = 0; p < width && frame < FrameLimit(); ++frame) {
     for (int c = 0; c < width; ++c) {
-      if (c < p)
-        setColumn(strips[0], c, 0, 255, true);
-      else if (c > p + bandWidth / 2)
-        setColumn(strips[0], c, 0, 0, true);
-      else
-        setColumn(strips[0], c, 0, 0, false);
+      if (c < p) setColumn(strips[0], c, 0, 255, true);
+      else if (c > p + bandWidth / 2) setColumn(strips[0], c, 0, 0, true);
+      else setColumn(strips[0], c, 0, 0, false);
       setColumn(strips[1], c, 0, 0, c < p);
     }
     // Only the band's columns on the screen are visited; the angle of column e is e steps up.
@@ -489,8 +484,9 @@ void WIPE5_STATE::BuildFrame()
       v->SetTexCoord(static_cast<float>(corner % 2), static_cast<float>(corner / 2));
     }
   }
-  const WORD indices[] = {0, 1, 5,  0, 5, 4,  1, 2, 6,  1, 6, 5,  2, 3, 7,  2, 7, 6,  4, 5, 9,  4, 9, 8,  16, 17, 19,
-                          16, 19, 18, 6, 7, 11, 6, 11, 10, 8, 9, 13, 8, 13, 12, 9, 10, 14, 9, 14, 13, 10, 11, 15, 10, 15, 14};
+  const WORD indices[] = {0, 1, 5,  0, 5,  4,  1,  2,  6,  1,  6,  5,  2,  3,  7,  2,  7,  6,
+                          4, 5, 9,  4, 9,  8,  16, 17, 19, 16, 19, 18, 6,  7,  11, 6,  11, 10,
+                          8, 9, 13, 8, 13, 12, 9,  10, 14, 9,  14, 13, 10, 11, 15, 10, 15, 14};
   static_assert(sizeof(indices) / sizeof(indices[0]) == 54, "eighteen triangles");
   for (int i = 0; i < 54; ++i) *frame.m_Indices.GetAt(i) = indices[i];
   frame.m_PrimitiveType = D3DPT_TRIANGLELIST;

@@ -35,49 +35,49 @@ void WipeIris(const WIPEPICTURE& under, const WIPEPICTURE& window, float zoomSte
 
 // Particle kind 6 (four slots): drifting rows of picture quads.
 struct WIPE6_ARGS {
-  WIPEPICTURE sprite;      // 0
-  bool setup = false;      // 1
-  bool frozen = false;     // 2
-  int32_t slot = 0;        // 3, 0..3
-  int32_t recycleLine = 0; // 4
-  int32_t columns = 0, rows = 0, preRoll = 0;   // 5, 6, 7
-  float startX = 0, startY = 0;                 // 8, 9
-  float spacingX = 0, spacingY = 0;             // 10, 11
-  float jitterX = 0, jitterY = 0;               // 12, 13
-  float speedX = 0, speedY = 0;                 // 14, 15
-  float extraX = 0, extraY = 0;                 // 16, 17
-  float alpha = 0, alphaJitter = 0;             // 18, 19
+  WIPEPICTURE sprite;                          // 0
+  bool setup = false;                          // 1
+  bool frozen = false;                         // 2
+  int32_t slot = 0;                            // 3, 0..3
+  int32_t recycleLine = 0;                     // 4
+  int32_t columns = 0, rows = 0, preRoll = 0;  // 5, 6, 7
+  float startX = 0, startY = 0;                // 8, 9
+  float spacingX = 0, spacingY = 0;            // 10, 11
+  float jitterX = 0, jitterY = 0;              // 12, 13
+  float speedX = 0, speedY = 0;                // 14, 15
+  float extraX = 0, extraY = 0;                // 16, 17
+  float alpha = 0, alphaJitter = 0;            // 18, 19
 };
 void WipeKind6Setup(const WIPE6_ARGS& args);
 
 // Particle kind 7 (one record): layers of small squares falling before a camera.
 struct WIPE7_ARGS {
-  WIPEPICTURE sprite;           // 0
-  bool setup = false;           // 1
-  bool frozen = false;          // 2
-  bool rise = false;            // 3
-  int32_t squaresPerLayer = 0;  // 4
-  int32_t layerCount = 0;       // 5, 0..31
-  int32_t launchInterval = 0;   // 6
-  int32_t preRoll = 0;          // 7
-  float eyeX = 0, eyeY = 0, eyeZ = 0;  // 8, 9, 10
+  WIPEPICTURE sprite;                                                  // 0
+  bool setup = false;                                                  // 1
+  bool frozen = false;                                                 // 2
+  bool rise = false;                                                   // 3
+  int32_t squaresPerLayer = 0;                                         // 4
+  int32_t layerCount = 0;                                              // 5, 0..31
+  int32_t launchInterval = 0;                                          // 6
+  int32_t preRoll = 0;                                                 // 7
+  float eyeX = 0, eyeY = 0, eyeZ = 0;                                  // 8, 9, 10
   float startHeight = 0, fallSpeed = 0, extraFall = 0, endHeight = 0;  // 11 .. 14
-  float spreadX = 0, spreadZ = 0;      // 15, 16
+  float spreadX = 0, spreadZ = 0;                                      // 15, 16
 };
 void WipeKind7(const WIPE7_ARGS& args);
 
 // Particle kind 8 (three slots): blocks pulsing in and out around an anchor sprite.
 struct WIPE8_ARGS {
-  int32_t slot = 0;         // 0, 0..2
-  WIPEPICTURE anchor;       // 1
-  WIPEPICTURE block;        // 2
-  bool setup = false;       // 3
-  bool noDraw = false;      // 4 (the set-up overwrites it)
-  bool frozen = false;      // 5
-  int32_t count = 0;        // 6
-  int32_t preRoll = 0;      // 7
-  int32_t interval = 0;     // 8, milliseconds
-  float alphaStep = 0;      // 9
+  int32_t slot = 0;      // 0, 0..2
+  WIPEPICTURE anchor;    // 1
+  WIPEPICTURE block;     // 2
+  bool setup = false;    // 3
+  bool noDraw = false;   // 4 (the set-up overwrites it)
+  bool frozen = false;   // 5
+  int32_t count = 0;     // 6
+  int32_t preRoll = 0;   // 7
+  int32_t interval = 0;  // 8, milliseconds
+  float alphaStep = 0;   // 9
 };
 void WipeBlocks(const WIPE8_ARGS& args);
 

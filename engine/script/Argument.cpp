@@ -4,9 +4,9 @@
 
 bool OPERATOR::Read(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, bool checkLocals)
 {
-  if (!reader.ReadInt(opCode) || !reader.ReadInt(kind) || !reader.ReadInt(varIndex) ||
-      !reader.ReadInt(dimension) || !reader.ReadInt(stringLength) || !reader.ReadInt(immInt) ||
-      !reader.ReadByte(immBool) || !reader.ReadFloat(immFloat)) {
+  if (!reader.ReadInt(opCode) || !reader.ReadInt(kind) || !reader.ReadInt(varIndex) || !reader.ReadInt(dimension) ||
+      !reader.ReadInt(stringLength) || !reader.ReadInt(immInt) || !reader.ReadByte(immBool) ||
+      !reader.ReadFloat(immFloat)) {
     return false;
   }
   if (stringLength < 0) return reader.Fail();
@@ -18,8 +18,8 @@ bool OPERATOR::Read(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, bool che
   return true;
 }
 
-bool ReadOperatorList(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, int32_t count,
-                      CPOINTER<OPERATOR>& items, const char* tagFile, int tagLine, bool checkLocals)
+bool ReadOperatorList(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, int32_t count, CPOINTER<OPERATOR>& items,
+                      const char* tagFile, int tagLine, bool checkLocals)
 {
   if (count < 0 || !reader.CanHold(static_cast<uint32_t>(count), OPERATOR::kStoredSize)) {
     return reader.Fail();

@@ -23,7 +23,7 @@ struct OPERATORFIELDS {
 
 // One postfix expression item: an operator (kind -1) or an operand (kinds 0-35).
 struct OPERATOR : OPERATORFIELDS {
-  static constexpr size_t kStoredSize = 29;   // the fixed part; a text adds its length + 1
+  static constexpr size_t kStoredSize = 29;  // the fixed part; a text adds its length + 1
 
   CSTRING text;
 
@@ -42,7 +42,7 @@ struct ARGUMENT {
 // Reads count items into a freshly allocated array of exactly count elements. A list that is
 // never evaluated (a function's parameter list) is read with checkLocals false: its users skip
 // what lies outside the tables themselves.
-bool ReadOperatorList(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, int32_t count,
-                      CPOINTER<OPERATOR>& items, const char* tagFile, int tagLine, bool checkLocals = true);
+bool ReadOperatorList(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, int32_t count, CPOINTER<OPERATOR>& items,
+                      const char* tagFile, int tagLine, bool checkLocals = true);
 // Reads one argument: its item count and its items (allocated even when there are none).
 bool ReadArgument(SCRIPTREADER& reader, const CVARIABLEFRAME& locals, ARGUMENT& argument);

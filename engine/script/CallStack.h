@@ -6,7 +6,7 @@ class CSCRIPT;
 struct CALLSTACK {
   static constexpr int kEntries = 256;
   CSCRIPT* entries[kEntries] = {};
-  int depth = -1;   // -1 = empty
+  int depth = -1;  // -1 = empty
 
   // The innermost running script, null when the stack is empty.
   CSCRIPT* Innermost() const { return depth >= 0 && depth < kEntries ? entries[depth] : nullptr; }

@@ -14,20 +14,11 @@ CCOMMAND* g_GdiSpriteCommand = nullptr;
 
 const char kUnknownStatementMessage[] = "不明な命令が実行されました(命令コード 0x%04x)";
 
-CCOMMAND::~CCOMMAND()
-{
-  arguments.Free();
-}
+CCOMMAND::~CCOMMAND() { arguments.Free(); }
 
-bool CCOMMAND::IsQuick(int32_t) const
-{
-  return false;
-}
+bool CCOMMAND::IsQuick(int32_t) const { return false; }
 
-const char* CCOMMAND::NameOf(int32_t) const
-{
-  return nullptr;
-}
+const char* CCOMMAND::NameOf(int32_t) const { return nullptr; }
 
 void CCOMMAND::Bind(CSCRIPT* running)
 {
@@ -41,10 +32,7 @@ void CCOMMAND::Bind(CSCRIPT* running)
   resultCode = COMMAND_DONE;
 }
 
-int32_t CCOMMAND::StatementCode() const
-{
-  return statement ? statement->code : 0;
-}
+int32_t CCOMMAND::StatementCode() const { return statement ? statement->code : 0; }
 
 const OPERATORRESULT* CCOMMAND::GetArg(int i) const
 {
@@ -89,25 +77,13 @@ const char* CCOMMAND::GetArgText(int i) const
   return argument ? argument->stringValue.GetString() : nullptr;
 }
 
-int32_t* CCOMMAND::GetArgIntPtr(int i) const
-{
-  return static_cast<int32_t*>(ValueOf(i, KIND_INT));
-}
+int32_t* CCOMMAND::GetArgIntPtr(int i) const { return static_cast<int32_t*>(ValueOf(i, KIND_INT)); }
 
-BOOLVALUE* CCOMMAND::GetArgBoolPtr(int i) const
-{
-  return static_cast<BOOLVALUE*>(ValueOf(i, KIND_BOOL));
-}
+BOOLVALUE* CCOMMAND::GetArgBoolPtr(int i) const { return static_cast<BOOLVALUE*>(ValueOf(i, KIND_BOOL)); }
 
-float* CCOMMAND::GetArgFloatPtr(int i) const
-{
-  return static_cast<float*>(ValueOf(i, KIND_FLOAT));
-}
+float* CCOMMAND::GetArgFloatPtr(int i) const { return static_cast<float*>(ValueOf(i, KIND_FLOAT)); }
 
-CSTRING* CCOMMAND::GetArgStringPtr(int i) const
-{
-  return static_cast<CSTRING*>(ValueOf(i, KIND_STRING));
-}
+CSTRING* CCOMMAND::GetArgStringPtr(int i) const { return static_cast<CSTRING*>(ValueOf(i, KIND_STRING)); }
 
 void CCOMMAND::SetArgInt(int i, int32_t v) const
 {
@@ -124,50 +100,23 @@ void CCOMMAND::SetArgRect(int i, const CRECT& rectangle) const
   }
 }
 
-SPRITE_OBJ* CCOMMAND::GetArgSprite(int i) const
-{
-  return static_cast<SPRITE_OBJ*>(ValueOf(i, KIND_SPRITE));
-}
+SPRITE_OBJ* CCOMMAND::GetArgSprite(int i) const { return static_cast<SPRITE_OBJ*>(ValueOf(i, KIND_SPRITE)); }
 
-SOUND* CCOMMAND::GetArgSound(int i) const
-{
-  return static_cast<SOUND*>(ValueOf(i, KIND_SOUND));
-}
+SOUND* CCOMMAND::GetArgSound(int i) const { return static_cast<SOUND*>(ValueOf(i, KIND_SOUND)); }
 
-FONT* CCOMMAND::GetArgFont(int i) const
-{
-  return static_cast<FONT*>(ValueOf(i, KIND_FONT));
-}
+FONT* CCOMMAND::GetArgFont(int i) const { return static_cast<FONT*>(ValueOf(i, KIND_FONT)); }
 
-CRECT* CCOMMAND::GetArgRect(int i) const
-{
-  return static_cast<CRECT*>(ValueOf(i, KIND_RECT));
-}
+CRECT* CCOMMAND::GetArgRect(int i) const { return static_cast<CRECT*>(ValueOf(i, KIND_RECT)); }
 
-CRECTLIST* CCOMMAND::GetArgRectList(int i) const
-{
-  return static_cast<CRECTLIST*>(ValueOf(i, KIND_RECTLIST));
-}
+CRECTLIST* CCOMMAND::GetArgRectList(int i) const { return static_cast<CRECTLIST*>(ValueOf(i, KIND_RECTLIST)); }
 
-CLINELIST* CCOMMAND::GetArgLineList(int i) const
-{
-  return static_cast<CLINELIST*>(ValueOf(i, KIND_LISTSTRING));
-}
+CLINELIST* CCOMMAND::GetArgLineList(int i) const { return static_cast<CLINELIST*>(ValueOf(i, KIND_LISTSTRING)); }
 
-TIMERVALUE* CCOMMAND::GetArgTimer(int i) const
-{
-  return static_cast<TIMERVALUE*>(ValueOf(i, KIND_TIMER));
-}
+TIMERVALUE* CCOMMAND::GetArgTimer(int i) const { return static_cast<TIMERVALUE*>(ValueOf(i, KIND_TIMER)); }
 
-BUTTON_GROUP* CCOMMAND::GetArgButtonGroup(int i) const
-{
-  return static_cast<BUTTON_GROUP*>(ValueOf(i, KIND_BUTTON));
-}
+BUTTON_GROUP* CCOMMAND::GetArgButtonGroup(int i) const { return static_cast<BUTTON_GROUP*>(ValueOf(i, KIND_BUTTON)); }
 
-INPUT_OBJ* CCOMMAND::GetArgInput(int i) const
-{
-  return static_cast<INPUT_OBJ*>(ValueOf(i, KIND_INPUT));
-}
+INPUT_OBJ* CCOMMAND::GetArgInput(int i) const { return static_cast<INPUT_OBJ*>(ValueOf(i, KIND_INPUT)); }
 
 CCOLOR& CCOMMAND::GetArgColour(CCOLOR& result, int i) const
 {

@@ -21,14 +21,14 @@ struct CCOLOR;
 // Result codes of a statement, as the run loop reads them; RunScript answers COMMAND_END,
 // COMMAND_STOP or COMMAND_SWITCH. Any value not named here runs the statement again.
 enum COMMANDRESULT : int32_t {
-  COMMAND_UNKNOWN = -1,   // a code the group does not handle: skipped like a finished statement
-  COMMAND_PASS = 0,       // moves on, as COMMAND_DONE
-  COMMAND_DONE = 1,       // moves on by the statement's jump offset, or by one
-  COMMAND_END = 2,        // the script returns
-  COMMAND_AGAIN = 3,      // the same statement again (the statement may have moved the position)
-  COMMAND_STOP = 4,       // the program stops
-  COMMAND_SWITCH = 5,     // the script ends and the script thread goes on in g_PendingScript
-  COMMAND_EXIT = 6,       // the script returns, as COMMAND_END
+  COMMAND_UNKNOWN = -1,  // a code the group does not handle: skipped like a finished statement
+  COMMAND_PASS = 0,      // moves on, as COMMAND_DONE
+  COMMAND_DONE = 1,      // moves on by the statement's jump offset, or by one
+  COMMAND_END = 2,       // the script returns
+  COMMAND_AGAIN = 3,     // the same statement again (the statement may have moved the position)
+  COMMAND_STOP = 4,      // the program stops
+  COMMAND_SWITCH = 5,    // the script ends and the script thread goes on in g_PendingScript
+  COMMAND_EXIT = 6,      // the script returns, as COMMAND_END
 };
 
 class CCOMMAND {
@@ -99,7 +99,7 @@ public:
   CSCRIPT* script = nullptr;
   SCRIPT* statement = nullptr;
   int32_t position = 0;
-  CPOINTER<OPERATORRESULT> arguments;   // a view of the script's evaluated arguments, never owned
+  CPOINTER<OPERATORRESULT> arguments;  // a view of the script's evaluated arguments, never owned
   int32_t resultCode = COMMAND_DONE;
   bool takeArguments = true;
 

@@ -15,9 +15,17 @@ namespace {
 // The debugger never pauses on these: codes of group 0 that are no statements of the group (the
 // run loop passes over them), and the push to the result queue.
 const int32_t kNoBreakCodes[] = {
-  CodeOf(GROUP_GLOBAL, 0x00), CodeOf(GROUP_GLOBAL, 0x07), CodeOf(GROUP_GLOBAL, 0x08), CodeOf(GROUP_GLOBAL, 0x09),
-  CodeOf(GROUP_GLOBAL, 0x0a), CodeOf(GROUP_GLOBAL, 0x0b), CodeOf(GROUP_GLOBAL, 0x0c), CodeOf(GROUP_GLOBAL, 0x15),
-  CodeOf(GROUP_GLOBAL, 0x16), CodeOf(GROUP_GLOBAL, 0x17), CMD_PUSH_RESULT,
+    CodeOf(GROUP_GLOBAL, 0x00),
+    CodeOf(GROUP_GLOBAL, 0x07),
+    CodeOf(GROUP_GLOBAL, 0x08),
+    CodeOf(GROUP_GLOBAL, 0x09),
+    CodeOf(GROUP_GLOBAL, 0x0a),
+    CodeOf(GROUP_GLOBAL, 0x0b),
+    CodeOf(GROUP_GLOBAL, 0x0c),
+    CodeOf(GROUP_GLOBAL, 0x15),
+    CodeOf(GROUP_GLOBAL, 0x16),
+    CodeOf(GROUP_GLOBAL, 0x17),
+    CMD_PUSH_RESULT,
 };
 
 class QUEUELOCK {
@@ -33,15 +41,9 @@ private:
 
 }  // namespace
 
-CDEBUGGER::CDEBUGGER()
-{
-  InitializeCriticalSection(&m_QueueLock);
-}
+CDEBUGGER::CDEBUGGER() { InitializeCriticalSection(&m_QueueLock); }
 
-CDEBUGGER::~CDEBUGGER()
-{
-  DeleteCriticalSection(&m_QueueLock);
-}
+CDEBUGGER::~CDEBUGGER() { DeleteCriticalSection(&m_QueueLock); }
 
 void CDEBUGGER::AddScriptMessage(const char* scriptName, const char* text, int line)
 {
@@ -107,10 +109,7 @@ void CDEBUGGER::AddProfileSample(const char*, const char*, double)
   if (!IsOn()) return;
 }
 
-bool CDEBUGGER::WriteHtmlDump()
-{
-  return false;
-}
+bool CDEBUGGER::WriteHtmlDump() { return false; }
 
 bool CDEBUGGER::IsNoBreakStatement(int32_t code)
 {

@@ -18,7 +18,7 @@ struct SCRIPT;
 struct DEBUGMESSAGE {
   CSTRING scriptName;
   CSTRING text;
-  CSTRING line;   // the 1-based source line, formatted
+  CSTRING line;  // the 1-based source line, formatted
 };
 
 class CDEBUGGER {
@@ -39,8 +39,7 @@ public:
   // Do nothing yet, debugging on or off: the system-message, voice, skip-list, call-stack,
   // variable-tree, system-information, memory and profiler pages attach here with the window.
   void AddSystemMessage(const char* sourceName, const char* text, int line);
-  void AddVoiceRow(int voiceCharacter, int voiceNumber, int displayCharacter, const char* scriptName,
-                   int line);
+  void AddVoiceRow(int voiceCharacter, int voiceNumber, int displayCharacter, const char* scriptName, int line);
   void UpdateSkipList(CSCRIPT* script);
   void UpdateCallStack();
   void EnablePauseViews(bool enable);
@@ -71,7 +70,7 @@ public:
   std::atomic<CSCRIPT*> stepOverScript{nullptr};
   std::atomic<int32_t> stepOutDepth{0};
   std::atomic<int32_t> runState{RUN};
-  std::atomic<int32_t> debugMode{0};     // the debug flag of global.dat; stored once at start-up
+  std::atomic<int32_t> debugMode{0};  // the debug flag of global.dat; stored once at start-up
   std::atomic<int32_t> dumpDone{0};
   std::atomic<int32_t> autoMode{0};
   std::atomic<int32_t> profilerOn{0};
@@ -79,10 +78,10 @@ public:
   std::atomic<int32_t> profilerClearRequest{0};
   std::atomic<int32_t> treeRefreshRequest{0};
   std::atomic<int32_t> hexDisplay{0};
-  uint32_t hardwareRefreshTime = 0;      // script thread only
-  uint32_t systemInfoRefreshTime = 0;    // script thread only
-  std::atomic<HWND> window{nullptr};     // the debugger window, once it exists
-  std::atomic<HWND> dialog{nullptr};     // its dialog, sent WM_USER 0 when a pause begins
+  uint32_t hardwareRefreshTime = 0;    // script thread only
+  uint32_t systemInfoRefreshTime = 0;  // script thread only
+  std::atomic<HWND> window{nullptr};   // the debugger window, once it exists
+  std::atomic<HWND> dialog{nullptr};   // its dialog, sent WM_USER 0 when a pause begins
 
 private:
   CRITICAL_SECTION m_QueueLock;

@@ -22,14 +22,11 @@ const char kBadOperandKindMessage[] = "不明な項の種類です(内部ｴﾗ�
 namespace {
 
 const char kMemberText[] = "member";
-constexpr int kArgumentBlock = 8;   // room for the arguments of most statements
+constexpr int kArgumentBlock = 8;  // room for the arguments of most statements
 
 constexpr int32_t kLastOperandKind = OPERAND_IMMEDIATE_STRING;
 
-bool IsResultRegister(int32_t kind)
-{
-  return kind >= OPERAND_RESULT_INT && kind <= OPERAND_RESULT_STRING;
-}
+bool IsResultRegister(int32_t kind) { return kind >= OPERAND_RESULT_INT && kind <= OPERAND_RESULT_STRING; }
 
 // The "member" selector on a rect variable: the entry designates one int coordinate of it.
 void ResolveMember(OPERAND& entry)
@@ -53,8 +50,7 @@ void ResolveMember(OPERAND& entry)
     case 1: coordinate = reinterpret_cast<int32_t*>(&rect->top); break;
     case 2: coordinate = reinterpret_cast<int32_t*>(&rect->right); break;
     case 3: coordinate = reinterpret_cast<int32_t*>(&rect->bottom); break;
-    default:
-      StopWithError("%s", kBadMemberMessage);
+    default: StopWithError("%s", kBadMemberMessage);
   }
   entry.value[KIND_INT] = coordinate;
   entry.decl[KIND_INT] = nullptr;
@@ -77,7 +73,7 @@ void ResolveOperand(CSCRIPT* script, OPERAND& entry)
   const int32_t kind = entry.kind;
   if (kind >= 0 && kind < kValueKinds) {
     if (!script) {
-      ReportOrStop(kBadOperandKindMessage, kind);   // a local without a running script
+      ReportOrStop(kBadOperandKindMessage, kind);  // a local without a running script
       return;
     }
     ResolveVariable(entry.value[kind], entry.decl[kind], script->locals.Table(kind), entry.varIndex);
@@ -89,10 +85,22 @@ void ResolveOperand(CSCRIPT* script, OPERAND& entry)
     const RESULTSET& registers = g_ResultQueue.staging;
     const int k = kind - OPERAND_RESULT_INT;
     switch (k) {
-      case KIND_INT: entry.immInt = registers.intValue; entry.value[k] = &entry.immInt; break;
-      case KIND_BOOL: entry.immBool = registers.boolValue; entry.value[k] = &entry.immBool; break;
-      case KIND_FLOAT: entry.immFloat = registers.floatValue; entry.value[k] = &entry.immFloat; break;
-      default: entry.immString = registers.stringValue; entry.value[k] = &entry.immString; break;
+      case KIND_INT:
+        entry.immInt = registers.intValue;
+        entry.value[k] = &entry.immInt;
+        break;
+      case KIND_BOOL:
+        entry.immBool = registers.boolValue;
+        entry.value[k] = &entry.immBool;
+        break;
+      case KIND_FLOAT:
+        entry.immFloat = registers.floatValue;
+        entry.value[k] = &entry.immFloat;
+        break;
+      default:
+        entry.immString = registers.stringValue;
+        entry.value[k] = &entry.immString;
+        break;
     }
     entry.decl[k] = nullptr;
   } else if (kind >= OPERAND_IMMEDIATE_INT && kind <= OPERAND_IMMEDIATE_STRING) {

@@ -24,9 +24,9 @@ void EvaluateExpression(CSCRIPT* script, OPERATORRESULT* result, const CPOINTER<
 // queue), or its own immediate. A variable index outside its table stops the program.
 void ResolveOperand(CSCRIPT* script, OPERAND& entry);
 
-extern const char kStackOverflowMessage[];       // "スタックオーバーフロー"
-extern const char kArgumentMemoryMessage[];      // "ﾒﾓﾘｱﾛｹｰｼｮﾝｴﾗｰ\n引数のﾒﾓﾘ確保に失敗しました。"
-extern const char kBadMemberMessage[];           // "無効なメンバー参照がされました"
+extern const char kStackOverflowMessage[];  // "スタックオーバーフロー"
+extern const char kArgumentMemoryMessage[];  // "ﾒﾓﾘｱﾛｹｰｼｮﾝｴﾗｰ\n引数のﾒﾓﾘ確保に失敗しました。"
+extern const char kBadMemberMessage[];  // "無効なメンバー参照がされました"
 extern const char kMalformedExpressionMessage[];
 extern const char kBadOperatorMessage[];
 extern const char kBadOperandKindMessage[];

@@ -6,17 +6,14 @@ namespace {
 
 // One active guard of a thread: where to go back to, and the guard it is nested in.
 struct GUARDFRAME {
-  void* jump[5];        // __builtin_setjmp buffer
+  void* jump[5];  // __builtin_setjmp buffer
   GUARDFRAME* outer;
 };
 
 thread_local GUARDFRAME* t_Guard = nullptr;
 
 // Runs on the faulting thread once the exception dispatch has ended: back into RunGuarded.
-[[noreturn]] __attribute__((noinline)) void ResumeAtGuard()
-{
-  __builtin_longjmp(t_Guard->jump, 1);
-}
+[[noreturn]] __attribute__((noinline)) void ResumeAtGuard() { __builtin_longjmp(t_Guard->jump, 1); }
 
 LONG CALLBACK AccessViolationHandler(EXCEPTION_POINTERS* info)
 {

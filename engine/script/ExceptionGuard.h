@@ -14,5 +14,6 @@ template <class F>
 bool RunGuarded(F&& step)
 {
   using STEP = std::remove_reference_t<F>;
-  return RunGuarded([](void* data) { (*static_cast<STEP*>(data))(); }, const_cast<void*>(static_cast<const void*>(&step)));
+  return RunGuarded([](void* data) { (*static_cast<STEP*>(data))(); },
+                    const_cast<void*>(static_cast<const void*>(&step)));
 }

@@ -18,7 +18,7 @@ namespace {
 VARIABLE_DECL* PlainDecl(CSCRIPT* script, const OPERATOR& item, int kind)
 {
   if (item.kind != kind && item.kind != OPERAND_GLOBAL_BASE + kind) return nullptr;
-  if (!item.text.IsEmpty()) return nullptr;   // "member" and the like
+  if (!item.text.IsEmpty()) return nullptr;  // "member" and the like
   const CVARIABLEFRAME& frame = item.kind == kind ? script->locals : g_Environment.globals;
   if (item.varIndex < 0 || item.varIndex >= frame.GetCount(kind)) return nullptr;
   VARIABLE_DECL* decl = frame.GetDecl(kind, item.varIndex);
@@ -93,38 +93,50 @@ bool IntOperand(CSCRIPT* script, const OPERATOR& item, const int32_t*& p, int32_
 bool IsArithmetic(int32_t op)
 {
   switch (op) {
-    case OP_SHIFT_LEFT: case OP_SHIFT_RIGHT: case OP_ADD: case OP_SUBTRACT: case OP_MULTIPLY:
-    case OP_AND: case OP_OR: case OP_XOR:
-      return true;
-    default:
-      return false;
+    case OP_SHIFT_LEFT:
+    case OP_SHIFT_RIGHT:
+    case OP_ADD:
+    case OP_SUBTRACT:
+    case OP_MULTIPLY:
+    case OP_AND:
+    case OP_OR:
+    case OP_XOR: return true;
+    default: return false;
   }
 }
 bool IsCompound(int32_t op)
 {
   switch (op) {
-    case OP_SHIFT_LEFT_ASSIGN: case OP_SHIFT_RIGHT_ASSIGN: case OP_ADD_ASSIGN: case OP_SUBTRACT_ASSIGN:
-    case OP_MULTIPLY_ASSIGN: case OP_AND_ASSIGN: case OP_OR_ASSIGN: case OP_XOR_ASSIGN:
-      return true;
-    default:
-      return false;
+    case OP_SHIFT_LEFT_ASSIGN:
+    case OP_SHIFT_RIGHT_ASSIGN:
+    case OP_ADD_ASSIGN:
+    case OP_SUBTRACT_ASSIGN:
+    case OP_MULTIPLY_ASSIGN:
+    case OP_AND_ASSIGN:
+    case OP_OR_ASSIGN:
+    case OP_XOR_ASSIGN: return true;
+    default: return false;
   }
 }
-bool IsComparison(int32_t op)
-{
-  return op >= OP_LESS_EQUAL && op <= OP_NOT_EQUAL;
-}
+bool IsComparison(int32_t op) { return op >= OP_LESS_EQUAL && op <= OP_NOT_EQUAL; }
 
 FASTSTATEMENT::OP ArithmeticOp(int32_t code)
 {
   switch (code) {
-    case OP_SHIFT_LEFT_ASSIGN: case OP_SHIFT_LEFT: return FASTSTATEMENT::SHL;
-    case OP_SHIFT_RIGHT_ASSIGN: case OP_SHIFT_RIGHT: return FASTSTATEMENT::SHR;
-    case OP_ADD_ASSIGN: case OP_ADD: return FASTSTATEMENT::ADD;
-    case OP_SUBTRACT_ASSIGN: case OP_SUBTRACT: return FASTSTATEMENT::SUB;
-    case OP_MULTIPLY_ASSIGN: case OP_MULTIPLY: return FASTSTATEMENT::MUL;
-    case OP_AND_ASSIGN: case OP_AND: return FASTSTATEMENT::AND;
-    case OP_OR_ASSIGN: case OP_OR: return FASTSTATEMENT::OR;
+    case OP_SHIFT_LEFT_ASSIGN:
+    case OP_SHIFT_LEFT: return FASTSTATEMENT::SHL;
+    case OP_SHIFT_RIGHT_ASSIGN:
+    case OP_SHIFT_RIGHT: return FASTSTATEMENT::SHR;
+    case OP_ADD_ASSIGN:
+    case OP_ADD: return FASTSTATEMENT::ADD;
+    case OP_SUBTRACT_ASSIGN:
+    case OP_SUBTRACT: return FASTSTATEMENT::SUB;
+    case OP_MULTIPLY_ASSIGN:
+    case OP_MULTIPLY: return FASTSTATEMENT::MUL;
+    case OP_AND_ASSIGN:
+    case OP_AND: return FASTSTATEMENT::AND;
+    case OP_OR_ASSIGN:
+    case OP_OR: return FASTSTATEMENT::OR;
     default: return FASTSTATEMENT::XOR;
   }
 }
@@ -133,13 +145,20 @@ FASTSTATEMENT::OP ArithmeticOp(int32_t code)
 FASTSTATEMENT::ARITH ArithOf(int32_t code)
 {
   switch (code) {
-    case OP_SHIFT_LEFT_ASSIGN: case OP_SHIFT_LEFT: return FASTSTATEMENT::A_SHL;
-    case OP_SHIFT_RIGHT_ASSIGN: case OP_SHIFT_RIGHT: return FASTSTATEMENT::A_SHR;
-    case OP_ADD_ASSIGN: case OP_ADD: return FASTSTATEMENT::A_ADD;
-    case OP_SUBTRACT_ASSIGN: case OP_SUBTRACT: return FASTSTATEMENT::A_SUB;
-    case OP_MULTIPLY_ASSIGN: case OP_MULTIPLY: return FASTSTATEMENT::A_MUL;
-    case OP_AND_ASSIGN: case OP_AND: return FASTSTATEMENT::A_AND;
-    case OP_OR_ASSIGN: case OP_OR: return FASTSTATEMENT::A_OR;
+    case OP_SHIFT_LEFT_ASSIGN:
+    case OP_SHIFT_LEFT: return FASTSTATEMENT::A_SHL;
+    case OP_SHIFT_RIGHT_ASSIGN:
+    case OP_SHIFT_RIGHT: return FASTSTATEMENT::A_SHR;
+    case OP_ADD_ASSIGN:
+    case OP_ADD: return FASTSTATEMENT::A_ADD;
+    case OP_SUBTRACT_ASSIGN:
+    case OP_SUBTRACT: return FASTSTATEMENT::A_SUB;
+    case OP_MULTIPLY_ASSIGN:
+    case OP_MULTIPLY: return FASTSTATEMENT::A_MUL;
+    case OP_AND_ASSIGN:
+    case OP_AND: return FASTSTATEMENT::A_AND;
+    case OP_OR_ASSIGN:
+    case OP_OR: return FASTSTATEMENT::A_OR;
     default: return FASTSTATEMENT::A_XOR;
   }
 }
@@ -195,7 +214,8 @@ FASTSTATEMENT TranslateFloat(CSCRIPT* script, const OPERATOR* items, int n, FAST
     return f;
   }
   if ((n != 5 && n != 7) || isOperator(1) || isOperator(2) || !isOperator(3) || !IsFloatArithmetic(items[3].opCode) ||
-      !isOperator(n - 1) || items[n - 1].opCode != OP_ASSIGN || !FloatOperand(script, items[1], f.fleft, f.fleftValue) ||
+      !isOperator(n - 1) || items[n - 1].opCode != OP_ASSIGN ||
+      !FloatOperand(script, items[1], f.fleft, f.fleftValue) ||
       !FloatOperand(script, items[2], f.fright, f.frightValue))
     return f;
   f.arith = ArithOf(items[3].opCode);
@@ -308,14 +328,13 @@ FASTSTATEMENT Translate(CSCRIPT* script, const SCRIPT& s)
   }
   if (n == 5 && isOperator(1, false) && isOperator(2, false) && isOperator(3, true) && isOperator(4, true) &&
       IsArithmetic(items[3].opCode) && items[4].opCode == OP_ASSIGN &&
-      IntOperand(script, items[1], f.left, f.leftValue) &&
-      IntOperand(script, items[2], f.right, f.rightValue)) {
+      IntOperand(script, items[1], f.left, f.leftValue) && IntOperand(script, items[2], f.right, f.rightValue)) {
     f.op = ArithmeticOp(items[3].opCode);
   }
   return f;
 }
 
-constexpr int kCallArguments = 16;   // int arguments a direct call passes after the callee's name, at most
+constexpr int kCallArguments = 16;  // int arguments a direct call passes after the callee's name, at most
 
 // The items of an argument when they are all there, else null.
 const OPERATOR* ItemsOf(const ARGUMENT* a)
@@ -511,9 +530,10 @@ FASTSTATEMENT CFASTSTATEMENTS::TranslateCommand(CSCRIPT* script, const SCRIPT& s
   }
   if (!items || args != 0) return f;
   // if (result text == "literal")
-  if ((code == CMD_COND_JUMP || code == CMD_COND_JUMP2 || code == CMD_COND_JUMP3 || code == CMD_BOOL_COND_JUMP) && n == 3 &&
-      items[0].kind == OPERAND_RESULT_STRING && items[0].text.IsEmpty() && items[1].kind == OPERAND_IMMEDIATE_STRING &&
-      items[2].kind == OPERAND_OPERATOR && (items[2].opCode == OP_EQUAL || items[2].opCode == OP_NOT_EQUAL)) {
+  if ((code == CMD_COND_JUMP || code == CMD_COND_JUMP2 || code == CMD_COND_JUMP3 || code == CMD_BOOL_COND_JUMP) &&
+      n == 3 && items[0].kind == OPERAND_RESULT_STRING && items[0].text.IsEmpty() &&
+      items[1].kind == OPERAND_IMMEDIATE_STRING && items[2].kind == OPERAND_OPERATOR &&
+      (items[2].opCode == OP_EQUAL || items[2].opCode == OP_NOT_EQUAL)) {
     f.op = FASTSTATEMENT::TEXT_TEST;
     f.equal = items[2].opCode == OP_EQUAL;
     f.next = 1;
@@ -536,10 +556,11 @@ FASTSTATEMENT CFASTSTATEMENTS::TranslateCommand(CSCRIPT* script, const SCRIPT& s
     f.arith = ArithOf(items[3].opCode);
     return f;
   }
-  if (n == 3 && items[1].kind == OPERAND_RESULT_INT && items[2].kind == OPERAND_OPERATOR && items[2].opCode == OP_ASSIGN) {
+  if (n == 3 && items[1].kind == OPERAND_RESULT_INT && items[2].kind == OPERAND_OPERATOR &&
+      items[2].opCode == OP_ASSIGN) {
     f.op = FASTSTATEMENT::RESULT_ARITH;
     f.target = target;
-    f.arith = FASTSTATEMENT::A_OR;   // 0 | the register
+    f.arith = FASTSTATEMENT::A_OR;  // 0 | the register
     f.left = nullptr;
     f.leftValue = 0;
   }
@@ -580,7 +601,8 @@ void CFASTSTATEMENTS::BuildParameters(CSCRIPT* script)
     const OPERATOR* parameter = first->operators.GetAt(j);
     const int kind = parameter->kind;
     int32_t* target = nullptr;
-    if (kind >= 0 && kind < kValueKinds && parameter->varIndex >= 0 && parameter->varIndex < script->locals.GetCount(kind)) {
+    if (kind >= 0 && kind < kValueKinds && parameter->varIndex >= 0 &&
+        parameter->varIndex < script->locals.GetCount(kind)) {
       VARIABLE_DECL* decl = script->locals.GetDecl(kind, parameter->varIndex);
       if (decl) {
         if (kind != KIND_INT || decl->reference || !decl->storage) {
@@ -623,7 +645,7 @@ int CFASTSTATEMENTS::Call(CSCRIPT* script, const FASTSTATEMENT& f, int& budget, 
   // reset on return); the housekeeping checks come when the budget is spent. The profiler of a
   // debug build, the system lock, a full call stack and a stop go through the run loop.
   const bool runsHere = !g_DebugBuild && callee->systemLock == 0 && g_CallStack.depth < CALLSTACK::kEntries - 2 &&
-                       IsRunning() && calleeStatements->IsDirect(start);
+                        IsRunning() && calleeStatements->IsDirect(start);
   const FASTSTATEMENT* returns = runsHere ? calleeStatements->ReturnAt(start) : nullptr;
   if (returns) {
     // A callee that returns an int expression straight away: nothing runs but the return.
@@ -659,7 +681,7 @@ const FASTSTATEMENT* CFASTSTATEMENTS::ReturnAt(int32_t position) const
 {
   if (!IsDirect(position)) return nullptr;
   const FASTSTATEMENT* f = &m_Statements[static_cast<size_t>(position)];
-  if (f->op == FASTSTATEMENT::GOTO) f = f->nextAt;   // the parameters' no-op
+  if (f->op == FASTSTATEMENT::GOTO) f = f->nextAt;  // the parameters' no-op
   return f && f->op == FASTSTATEMENT::RETURN ? f : nullptr;
 }
 
@@ -698,7 +720,8 @@ CFASTSTATEMENTS* CFASTSTATEMENTS::For(CSCRIPT* script)
 {
   CFASTSTATEMENTS* cache = static_cast<CFASTSTATEMENTS*>(script->runCache.get());
   if (!cache) {
-    script->runCache = std::shared_ptr<void>(new CFASTSTATEMENTS, [](void* p) { delete static_cast<CFASTSTATEMENTS*>(p); });
+    script->runCache =
+        std::shared_ptr<void>(new CFASTSTATEMENTS, [](void* p) { delete static_cast<CFASTSTATEMENTS*>(p); });
     cache = static_cast<CFASTSTATEMENTS*>(script->runCache.get());
   }
   // The pointers into the variables hold as long as the declaration tables are the same ones.
@@ -811,8 +834,8 @@ void CFASTSTATEMENTS::Build(CSCRIPT* script)
 
 // Kept apart: every operation ends in a dispatch of its own, and a condition branches (a
 // conditional move would make the next statement wait for the comparison).
-__attribute__((optimize("no-crossjumping", "no-if-conversion", "no-if-conversion2")))
-int CFASTSTATEMENTS::Run(CSCRIPT* script, int limit) const
+__attribute__((optimize("no-crossjumping", "no-if-conversion", "no-if-conversion2"))) int CFASTSTATEMENTS::Run(
+    CSCRIPT* script, int limit) const
 {
   int budget = limit;
   return RunWithin(script, budget);
@@ -821,36 +844,35 @@ int CFASTSTATEMENTS::Run(CSCRIPT* script, int limit) const
 int CFASTSTATEMENTS::RunWithin(CSCRIPT* script, int& budget) const
 {
   // One indirect jump per operation (labels as values), so that each is predicted on its own.
-  static void* const kHandlers[] = {&&none, &&move, &&add, &&sub, &&mul, &&bitAnd, &&bitOr, &&bitXor, &&shl, &&shr,
-                                    &&le, &&ge, &&lt, &&gt, &&eq, &&ne, &&jump, &&moveK, &&addK, &&subK,
-                                    &&leK, &&geK, &&ltK, &&gtK, &&eqK, &&neK, &&elementArith, &&elementStore,
-                                    &&fMove, &&fArith, &&fArith2, &&push, &&resultArith, &&textTest, &&ret, &&call, &&quick};
+  static void* const kHandlers[] = {
+      &&none,    &&move, &&add,         &&sub,      &&mul, &&bitAnd, &&bitOr,        &&bitXor,       &&shl,   &&shr,
+      &&le,      &&ge,   &&lt,          &&gt,       &&eq,  &&ne,     &&jump,         &&moveK,        &&addK,  &&subK,
+      &&leK,     &&geK,  &&ltK,         &&gtK,      &&eqK, &&neK,    &&elementArith, &&elementStore, &&fMove, &&fArith,
+      &&fArith2, &&push, &&resultArith, &&textTest, &&ret, &&call,   &&quick};
   static_assert(sizeof kHandlers / sizeof kHandlers[0] == FASTSTATEMENT::QUICK + 1, "one handler per operation");
   if (!IsDirect(script->position)) return COMMAND_DONE;
   const FASTSTATEMENT* f = &m_Statements[script->position];
-#define HALVO_GO(to)                 \
-  do {                               \
-    f = (to);                        \
-    if (--budget < 0) goto done;     \
-    goto* kHandlers[f->op];          \
+#define HALVO_GO(to)             \
+  do {                           \
+    f = (to);                    \
+    if (--budget < 0) goto done; \
+    goto* kHandlers[f->op];      \
   } while (0)
 #define HALVO_NEXT() HALVO_GO(f->nextAt)
-#define HALVO_STORE(expr)  \
-  do {                     \
-    *f->target = (expr);   \
-    HALVO_NEXT();          \
+#define HALVO_STORE(expr) \
+  do {                    \
+    *f->target = (expr);  \
+    HALVO_NEXT();         \
   } while (0)
-#define HALVO_TESTK(cmp)             \
-  do {                               \
-    if (*f->left cmp f->immediate)   \
-      HALVO_GO(f->nextAt);           \
-    HALVO_GO(f->alternativeAt);      \
+#define HALVO_TESTK(cmp)                                \
+  do {                                                  \
+    if (*f->left cmp f->immediate) HALVO_GO(f->nextAt); \
+    HALVO_GO(f->alternativeAt);                         \
   } while (0)
-#define HALVO_TEST(cmp)              \
-  do {                               \
-    if (*f->left cmp *f->right)      \
-      HALVO_GO(f->nextAt);           \
-    HALVO_GO(f->alternativeAt);      \
+#define HALVO_TEST(cmp)                               \
+  do {                                                \
+    if (*f->left cmp * f->right) HALVO_GO(f->nextAt); \
+    HALVO_GO(f->alternativeAt);                       \
   } while (0)
   goto* kHandlers[f->op];
 move:
@@ -903,12 +925,12 @@ eqK:
   HALVO_TESTK(==);
 neK:
   HALVO_TESTK(!=);
-elementArith: {
+elementArith : {
   const int64_t at = static_cast<int64_t>(*f->elementIndex) * f->elementStride;
   if (at < 0 || at >= f->elementCount) goto group;
   HALVO_STORE(IntArith(f->arith, *f->left, f->elementBase[at]));
 }
-elementStore: {
+elementStore : {
   const int64_t at = static_cast<int64_t>(*f->elementIndex) * f->elementStride;
   if (at < 0 || at >= f->elementCount) goto group;
   f->elementBase[at] = *f->left;
@@ -930,7 +952,7 @@ resultArith:
   // The register is taken where the evaluator would take it, before the arithmetic.
   g_ResultQueue.Pop();
   HALVO_STORE(IntArith(f->arith, *f->left, g_ResultQueue.staging.intValue));
-textTest: {
+textTest : {
   g_ResultQueue.Pop();
   // Compared as the evaluator compares its two temporaries (texts of one comparison rule, no copy).
   const CSTRING* literal = m_Literals[static_cast<size_t>(f->site)];
@@ -941,7 +963,7 @@ ret:
   if (f->site >= 0) SetReturnRegisters(m_Returns[static_cast<size_t>(f->site)].Run());
   script->position = f->self;
   return COMMAND_END;
-call: {
+call : {
   bool generalRan;
   const int r = Call(script, *f, budget, generalRan);
   if (r == COMMAND_AGAIN) goto group;
@@ -957,7 +979,7 @@ call: {
   }
   HALVO_NEXT();
 }
-quick: {
+quick : {
   script->position = f->self;
   script->current = f->statement;
   const int r = DispatchCommand(script);

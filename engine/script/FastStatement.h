@@ -33,7 +33,7 @@ public:
   bool IsSingleVariable() const { return m_Count == 1 && m_Items[0].decl; }
 
 private:
-  enum SHAPE : uint8_t { ONE, PAIR, CHAIN, WALK };   // a, a b op, a b op c op, anything else
+  enum SHAPE : uint8_t { ONE, PAIR, CHAIN, WALK };  // a, a b op, a b op c op, anything else
   int32_t RunItems() const;
 
 private:
@@ -78,7 +78,8 @@ inline int32_t CDIRECTINT::Run() const
   switch (m_Shape) {
     case ONE: return Value(m_Items[0]);
     case PAIR: return Apply(m_Items[2].step, Value(m_Items[0]), Value(m_Items[1]));
-    case CHAIN: return Apply(m_Items[4].step, Apply(m_Items[2].step, Value(m_Items[0]), Value(m_Items[1])), Value(m_Items[3]));
+    case CHAIN:
+      return Apply(m_Items[4].step, Apply(m_Items[2].step, Value(m_Items[0]), Value(m_Items[1])), Value(m_Items[3]));
     default: return RunItems();
   }
 }
@@ -88,11 +89,11 @@ inline int32_t CDIRECTINT::Run() const
 struct DIRECTARGUMENT {
   enum FORM : uint8_t { GENERAL, INT, FLOAT, TEXT, BOOL };
   FORM form = GENERAL;
-  CDIRECTINT expression;              // INT
-  VARIABLE_DECL* decl = nullptr;      // FLOAT from a variable
-  float floatValue = 0.0f;            // FLOAT immediate
-  BOOLVALUE boolValue = 0;            // BOOL immediate
-  const CSTRING* text = nullptr;      // TEXT: the literal's own text, null for one of no length
+  CDIRECTINT expression;          // INT
+  VARIABLE_DECL* decl = nullptr;  // FLOAT from a variable
+  float floatValue = 0.0f;        // FLOAT immediate
+  BOOLVALUE boolValue = 0;        // BOOL immediate
+  const CSTRING* text = nullptr;  // TEXT: the literal's own text, null for one of no length
 
   bool Build(CSCRIPT* script, const OPERATOR* items, int n);
   // Fills a reset evaluated argument.
@@ -103,37 +104,57 @@ struct SCRIPT;
 
 struct FASTSTATEMENT {
   enum OP : uint8_t {
-    NONE,                                          // goes through its command group
-    MOVE, ADD, SUB, MUL, AND, OR, XOR, SHL, SHR,   // target := left op right
-    LE, GE, LT, GT, EQ, NE,                        // next when it holds, else alternative
-    GOTO,                                          // jumps and no-ops
-    MOVEK, ADDK, SUBK,                             // the same with an immediate right operand
-    LEK, GEK, LTK, GTK, EQK, NEK,
-    ELEMENT_ARITH,                                 // target := left arith element
-    ELEMENT_STORE,                                 // element := left
-    FMOVE,                                         // float target := fleft
-    FARITH,                                        // float target := fleft arith fright
-    FARITH2,                                       // float target := (fleft arith fright) arith2 fthird
-    PUSH,                                          // the result registers into the queue
-    RESULT_ARITH,                                  // target := left arith the int register taken
-    TEXT_TEST,                                     // the text register taken equal (or not) to a literal
-    RETURN,                                        // the script returns (with an int expression)
-    CALL,                                          // calls a script with int parameters
-    QUICK,                                         // a quick statement of its group, run in line
+    NONE,  // goes through its command group
+    MOVE,
+    ADD,
+    SUB,
+    MUL,
+    AND,
+    OR,
+    XOR,
+    SHL,
+    SHR,  // target := left op right
+    LE,
+    GE,
+    LT,
+    GT,
+    EQ,
+    NE,    // next when it holds, else alternative
+    GOTO,  // jumps and no-ops
+    MOVEK,
+    ADDK,
+    SUBK,  // the same with an immediate right operand
+    LEK,
+    GEK,
+    LTK,
+    GTK,
+    EQK,
+    NEK,
+    ELEMENT_ARITH,  // target := left arith element
+    ELEMENT_STORE,  // element := left
+    FMOVE,          // float target := fleft
+    FARITH,         // float target := fleft arith fright
+    FARITH2,        // float target := (fleft arith fright) arith2 fthird
+    PUSH,           // the result registers into the queue
+    RESULT_ARITH,   // target := left arith the int register taken
+    TEXT_TEST,      // the text register taken equal (or not) to a literal
+    RETURN,         // the script returns (with an int expression)
+    CALL,           // calls a script with int parameters
+    QUICK,          // a quick statement of its group, run in line
   };
   // The arithmetic of the element and float forms.
   enum ARITH : uint8_t { A_ADD, A_SUB, A_MUL, A_AND, A_OR, A_XOR, A_SHL, A_SHR };
   OP op = NONE;
-  int32_t immediate = 0;       // the right operand of the K forms
-  int32_t self = 0;            // the position of the statement (of an exit: where it leads)
-  int32_t next = 0;            // where the run goes on (jumps already followed), as a position
-  int32_t alternative = 0;     // a condition that fails goes here
-  const FASTSTATEMENT* nextAt = nullptr;          // the same as entries
+  int32_t immediate = 0;                  // the right operand of the K forms
+  int32_t self = 0;                       // the position of the statement (of an exit: where it leads)
+  int32_t next = 0;                       // where the run goes on (jumps already followed), as a position
+  int32_t alternative = 0;                // a condition that fails goes here
+  const FASTSTATEMENT* nextAt = nullptr;  // the same as entries
   const FASTSTATEMENT* alternativeAt = nullptr;
   int32_t* target = nullptr;
   const int32_t* left = nullptr;
   const int32_t* right = nullptr;
-  int32_t leftValue = 0;       // other immediates live here; left or right then point at them
+  int32_t leftValue = 0;  // other immediates live here; left or right then point at them
   int32_t rightValue = 0;
   ARITH arith = A_ADD;
   ARITH arith2 = A_ADD;
@@ -151,9 +172,9 @@ struct FASTSTATEMENT {
   float fleftValue = 0.0f;
   float frightValue = 0.0f;
   float fthirdValue = 0.0f;
-  bool equal = true;           // TEXT_TEST: equality holds (else inequality)
-  int32_t site = -1;           // RETURN, CALL, TEXT_TEST: the entry of their side table
-  SCRIPT* statement = nullptr; // QUICK: the statement its group runs
+  bool equal = true;            // TEXT_TEST: equality holds (else inequality)
+  int32_t site = -1;            // RETURN, CALL, TEXT_TEST: the entry of their side table
+  SCRIPT* statement = nullptr;  // QUICK: the statement its group runs
 };
 
 class CFASTSTATEMENTS {
@@ -187,7 +208,7 @@ private:
     std::string name;
     CDIRECTINT start;
     std::vector<CDIRECTINT> arguments;
-    mutable CSCRIPT* callee = nullptr;   // found under the script list's generation
+    mutable CSCRIPT* callee = nullptr;  // found under the script list's generation
     mutable uint64_t generation = 0;
   };
   // Where the int parameters of this script, as a callee, are stored; null entries are skipped.
@@ -210,10 +231,10 @@ private:
   std::vector<CALLSITE> m_Calls;
   std::vector<CDIRECTINT> m_Returns;
   std::vector<const CSTRING*> m_Literals;
-  const CSTRING m_NoText;                 // a literal of no length
+  const CSTRING m_NoText;  // a literal of no length
   PARAMETERS m_Parameters;
   std::vector<DIRECTARGUMENT> m_Arguments;
-  std::vector<int32_t> m_ArgumentFirst;   // per statement: its first entry of m_Arguments, -1 for none
+  std::vector<int32_t> m_ArgumentFirst;  // per statement: its first entry of m_Arguments, -1 for none
   // One entry per statement, then one exit per position outside the script that a jump leads to.
   std::vector<FASTSTATEMENT> m_Statements;
   int32_t m_Count = 0;

@@ -10,20 +10,21 @@
 
 namespace {
 
-bool IsConversionLetter(char c)
-{
-  return c == 'd' || c == 'x' || c == 'u' || c == 'f' || c == 's' || c == 'c';
-}
+bool IsConversionLetter(char c) { return c == 'd' || c == 'x' || c == 'u' || c == 'f' || c == 's' || c == 'c'; }
 
-bool IsFlag(char c)
-{
-  return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#';
-}
+bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#'; }
 
 bool IsLengthModifier(char c)
 {
   switch (c) {
-    case 'h': case 'l': case 'L': case 'q': case 'j': case 'z': case 't': case 'I': return true;
+    case 'h':
+    case 'l':
+    case 'L':
+    case 'q':
+    case 'j':
+    case 'z':
+    case 't':
+    case 'I': return true;
     default: return false;
   }
 }
@@ -190,7 +191,8 @@ KEEP_LOOPS void FormatPiece(CSTRING& out, const char* piece, size_t length, cons
     if (letter == 's' || letter == 'c') {
       if (value.kind != FORMATVALUE::TEXT || !value.text) continue;
       size_t n = TextLength(value.text);
-      if (letter == 'c') n = WholeCharacters(value.text, n, IsLeadByte(static_cast<unsigned char>(value.text[0])) ? 2 : 1);
+      if (letter == 'c')
+        n = WholeCharacters(value.text, n, IsLeadByte(static_cast<unsigned char>(value.text[0])) ? 2 : 1);
       else if (spec.precision >= 0 && n > static_cast<size_t>(spec.precision))
         n = WholeCharacters(value.text, n, static_cast<size_t>(spec.precision));
       o.AddField(value.text, n, spec);
@@ -263,7 +265,8 @@ KEEP_LOOPS const char* CSCRIPT::FormatArgument(int i)
     if (a->value[KIND_INT]) values[n] = FORMATVALUE::Int(a->intValue);
     else if (a->value[KIND_BOOL]) values[n] = FORMATVALUE::Int(a->boolValue ? 1 : 0);
     else if (a->value[KIND_FLOAT]) values[n] = FORMATVALUE::Float(a->floatValue);
-    else if (a->value[KIND_TIMER]) values[n] = FORMATVALUE::Int(TimerToInt(*static_cast<const TIMERVALUE*>(a->value[KIND_TIMER])));
+    else if (a->value[KIND_TIMER])
+      values[n] = FORMATVALUE::Int(TimerToInt(*static_cast<const TIMERVALUE*>(a->value[KIND_TIMER])));
     // The evaluated copy: an immediate's own text lived on the expression stack, which the later
     // arguments have reused.
     else if (a->value[KIND_STRING]) values[n] = FORMATVALUE::Text(a->stringValue.GetString());

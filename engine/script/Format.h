@@ -13,9 +13,27 @@ struct FORMATVALUE {
   double floatValue = 0.0;
   const char* text = nullptr;
 
-  static FORMATVALUE Int(int32_t v) { FORMATVALUE f; f.kind = INT; f.intValue = v; return f; }
-  static FORMATVALUE Float(double v) { FORMATVALUE f; f.kind = FLOAT; f.floatValue = v; return f; }
-  static FORMATVALUE Text(const char* t) { FORMATVALUE f; f.kind = TEXT; f.text = t; return f; }
+  static FORMATVALUE Int(int32_t v)
+  {
+    FORMATVALUE f;
+    f.kind = INT;
+    f.intValue = v;
+    return f;
+  }
+  static FORMATVALUE Float(double v)
+  {
+    FORMATVALUE f;
+    f.kind = FLOAT;
+    f.floatValue = v;
+    return f;
+  }
+  static FORMATVALUE Text(const char* t)
+  {
+    FORMATVALUE f;
+    f.kind = TEXT;
+    f.text = t;
+    return f;
+  }
 };
 
 // Longest text one conversion piece may produce, and the widest width or precision honoured.
@@ -33,4 +51,4 @@ void FormatPiece(CSTRING& out, const char* piece, size_t length, const FORMATVAL
 // holding what was done, when a conversion opens and no value is left.
 bool FormatText(CSTRING& out, const char* text, const FORMATVALUE* values, int valueCount);
 
-extern const char kFormatValuesMessage[];   // "可変長文字列の引数の個数が足りません"
+extern const char kFormatValuesMessage[];  // "可変長文字列の引数の個数が足りません"

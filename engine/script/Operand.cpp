@@ -200,10 +200,7 @@ void OPERAND::SubscriptByPosition(const OPERAND* right)
   decl[k]->MoveToPosition(value[k], right->value[k]);
 }
 
-float IntToFloat(int32_t v)
-{
-  return static_cast<float>(v);
-}
+float IntToFloat(int32_t v) { return static_cast<float>(v); }
 
 int32_t FloatToInt(float v)
 {
@@ -212,20 +209,11 @@ int32_t FloatToInt(float v)
   return static_cast<int32_t>(v);
 }
 
-BOOLVALUE IntToBool(int32_t v)
-{
-  return v > 0 ? 1 : 0;
-}
+BOOLVALUE IntToBool(int32_t v) { return v > 0 ? 1 : 0; }
 
-BOOLVALUE FloatToBool(float v)
-{
-  return v >= 1.0f ? 1 : 0;
-}
+BOOLVALUE FloatToBool(float v) { return v >= 1.0f ? 1 : 0; }
 
-int32_t StringToInt(const CSTRING& s)
-{
-  return s.ToInt();
-}
+int32_t StringToInt(const CSTRING& s) { return s.ToInt(); }
 
 float StringToFloat(const CSTRING& s)
 {
@@ -236,10 +224,7 @@ float StringToFloat(const CSTRING& s)
   return static_cast<float>(d);
 }
 
-BOOLVALUE StringToBool(const CSTRING& s)
-{
-  return IntToBool(StringToInt(s));
-}
+BOOLVALUE StringToBool(const CSTRING& s) { return IntToBool(StringToInt(s)); }
 
 namespace {
 
@@ -248,17 +233,8 @@ TICKCLOCK g_TickClock = SystemTick;
 
 }  // namespace
 
-void SetTickClock(TICKCLOCK clock)
-{
-  g_TickClock = clock ? clock : SystemTick;
-}
+void SetTickClock(TICKCLOCK clock) { g_TickClock = clock ? clock : SystemTick; }
 
-TIMERVALUE TickNow()
-{
-  return g_TickClock();
-}
+TIMERVALUE TickNow() { return g_TickClock(); }
 
-int32_t TimerToInt(TIMERVALUE start)
-{
-  return static_cast<int32_t>(TickNow() - start);
-}
+int32_t TimerToInt(TIMERVALUE start) { return static_cast<int32_t>(TickNow() - start); }

@@ -9,9 +9,9 @@
 
 // Operand kinds of compiled items beyond the variable kinds 0-27.
 enum : int32_t {
-  OPERAND_OPERATOR = -1,       // an operator item
-  OPERAND_GLOBAL_BASE = 14,    // 14-27: global variable of kind k - 14
-  OPERAND_RESULT_INT = 28,     // 28-31: result registers int, bool, float, string
+  OPERAND_OPERATOR = -1,     // an operator item
+  OPERAND_GLOBAL_BASE = 14,  // 14-27: global variable of kind k - 14
+  OPERAND_RESULT_INT = 28,   // 28-31: result registers int, bool, float, string
   OPERAND_RESULT_STRING = 31,
   OPERAND_IMMEDIATE_INT = 32,  // 32-35: immediates int, bool, float, string
   OPERAND_IMMEDIATE_BOOL = 33,
@@ -27,8 +27,8 @@ struct OPERATORRESULT {
   BOOLVALUE boolValue = 0;
   float floatValue = 0.0f;
   CSTRING stringValue;
-  void* value[kValueKinds] = {};            // the element (or temporary) of each kind designated
-  VARIABLE_DECL* decl[kValueKinds] = {};    // the declaration owning it, null for a temporary
+  void* value[kValueKinds] = {};          // the element (or temporary) of each kind designated
+  VARIABLE_DECL* decl[kValueKinds] = {};  // the declaration owning it, null for a temporary
 
   OPERATORRESULT() = default;
   OPERATORRESULT(const OPERATORRESULT& other) { *this = other; }
@@ -46,7 +46,7 @@ struct OPERAND : OPERATORFIELDS {
   // A string temporary, only while value[KIND_STRING] designates it; the buffer is kept from
   // entry to entry, so that a string expression allocates nothing once it ran.
   CSTRING immString;
-  const CSTRING* itemText = nullptr;   // the loaded item's own text ("member", a literal), if any
+  const CSTRING* itemText = nullptr;  // the loaded item's own text ("member", a literal), if any
   int32_t dereferenced = 0;
   void* value[kValueKinds] = {};
   VARIABLE_DECL* decl[kValueKinds] = {};
@@ -120,9 +120,9 @@ struct OPERAND : OPERATORFIELDS {
 
 // Conversions between value kinds.
 float IntToFloat(int32_t v);
-int32_t FloatToInt(float v);           // toward zero; NaN and values outside the int range give INT_MIN
-BOOLVALUE IntToBool(int32_t v);        // true when greater than 0
-BOOLVALUE FloatToBool(float v);        // true when at least 1.0
+int32_t FloatToInt(float v);     // toward zero; NaN and values outside the int range give INT_MIN
+BOOLVALUE IntToBool(int32_t v);  // true when greater than 0
+BOOLVALUE FloatToBool(float v);  // true when at least 1.0
 int32_t StringToInt(const CSTRING& s);
 float StringToFloat(const CSTRING& s);
 BOOLVALUE StringToBool(const CSTRING& s);

@@ -25,8 +25,8 @@ struct VIEW {
 
 VIEW ViewOf(const OPERAND& e)
 {
-  return VIEW{static_cast<int32_t*>(e.value[KIND_INT]),    static_cast<BOOLVALUE*>(e.value[KIND_BOOL]),
-              static_cast<float*>(e.value[KIND_FLOAT]),    static_cast<CSTRING*>(e.value[KIND_STRING]),
+  return VIEW{static_cast<int32_t*>(e.value[KIND_INT]),      static_cast<BOOLVALUE*>(e.value[KIND_BOOL]),
+              static_cast<float*>(e.value[KIND_FLOAT]),      static_cast<CSTRING*>(e.value[KIND_STRING]),
               static_cast<TIMERVALUE*>(e.value[KIND_TIMER]), static_cast<CRECT*>(e.value[KIND_RECT])};
 }
 
@@ -35,10 +35,7 @@ void RequireRight(const OPERAND* right)
   if (!right) StopWithError("%s", kMissingRightOperandMessage);
 }
 
-BOOLVALUE Truth(bool v)
-{
-  return v ? 1 : 0;
-}
+BOOLVALUE Truth(bool v) { return v ? 1 : 0; }
 
 // --- results --------------------------------------------------------------------------------
 
@@ -328,7 +325,7 @@ int32_t WrapMultiply(int32_t a, int32_t b)
 
 int32_t WrapDivide(int32_t a, int32_t b)
 {
-  if (b == -1) return WrapSubtract(0, a);   // INT_MIN / -1 wraps to INT_MIN
+  if (b == -1) return WrapSubtract(0, a);  // INT_MIN / -1 wraps to INT_MIN
   return a / b;
 }
 
@@ -338,10 +335,7 @@ int32_t WrapRemainder(int32_t a, int32_t b)
   return a % b;
 }
 
-int32_t ShiftLeft(int32_t a, int32_t count)
-{
-  return static_cast<int32_t>(static_cast<uint32_t>(a) << (count & 31));
-}
+int32_t ShiftLeft(int32_t a, int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(a) << (count & 31)); }
 
 int32_t ShiftRightArithmetic(int32_t a, int32_t count)
 {
@@ -458,13 +452,13 @@ int OPERAND::StepReference(int32_t n, int direction)
 
 bool IsOneOperandCode(int32_t code)
 {
-  return code == OP_INCREMENT || code == OP_DECREMENT || code == OP_LOGICAL_NOT ||
-         code == OP_STEP_FORWARD_ONE || code == OP_STEP_BACK_ONE;
+  return code == OP_INCREMENT || code == OP_DECREMENT || code == OP_LOGICAL_NOT || code == OP_STEP_FORWARD_ONE ||
+         code == OP_STEP_BACK_ONE;
 }
 
 bool PopsAfter(int32_t code)
 {
-  static const bool kPops[OP_LAST - OP_INCREMENT + 1] = {false, false, true, true, true, true, true, true, true,
+  static const bool kPops[OP_LAST - OP_INCREMENT + 1] = {false, false, true, true,  true, true, true, true,  true,
                                                          true,  true,  true, false, true, true, true, false, false};
   if (code < OP_INCREMENT || code > OP_LAST) return true;
   return kPops[code - OP_INCREMENT];

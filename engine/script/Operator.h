@@ -11,7 +11,7 @@ class CSTRING;
 bool TextsEqual(const CSTRING& left, const CSTRING& right);
 
 enum OPERATORCODE : int32_t {
-  OP_END = -1,              // the end step of a list that ends with an operand
+  OP_END = -1,  // the end step of a list that ends with an operand
   OP_SUBSCRIPT = 0,
   OP_SUBSCRIPT_POSITION = 1,
   OP_SHIFT_LEFT_ASSIGN = 2,
@@ -69,10 +69,10 @@ int ApplyOperator(int32_t code, OPERAND& left, OPERAND* right);
 int32_t WrapAdd(int32_t a, int32_t b);
 int32_t WrapSubtract(int32_t a, int32_t b);
 int32_t WrapMultiply(int32_t a, int32_t b);
-int32_t WrapDivide(int32_t a, int32_t b);      // b != 0
-int32_t WrapRemainder(int32_t a, int32_t b);   // b != 0; the sign follows a
+int32_t WrapDivide(int32_t a, int32_t b);     // b != 0
+int32_t WrapRemainder(int32_t a, int32_t b);  // b != 0; the sign follows a
 int32_t ShiftLeft(int32_t a, int32_t count);
 int32_t ShiftRightArithmetic(int32_t a, int32_t count);
 
-extern const char kIntegerDivideByZeroMessage[];   // "Integer Divide by Zero"
-extern const char kDivideByZeroMessage[];          // "Divide by Zero"
+extern const char kIntegerDivideByZeroMessage[];  // "Integer Divide by Zero"
+extern const char kDivideByZeroMessage[];         // "Divide by Zero"

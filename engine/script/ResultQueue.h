@@ -15,7 +15,7 @@ struct RESULTSET {
 
 class CRESULTQUEUE {
 public:
-  static constexpr int kSlots = 256;   // at most 255 sets wait
+  static constexpr int kSlots = 256;  // at most 255 sets wait
 
   CRESULTQUEUE() = default;
   CRESULTQUEUE(const CRESULTQUEUE&) = delete;
@@ -41,5 +41,5 @@ private:
 
 extern CRESULTQUEUE g_ResultQueue;
 
-extern const char kResultQueueFullMessage[];    // "受け取るキューが存在しません(内部ｴﾗｰ)"
-extern const char kResultQueueEmptyMessage[];   // "取り出すキューが存在しません(内部ｴﾗｰ)"
+extern const char kResultQueueFullMessage[];   // "受け取るキューが存在しません(内部ｴﾗｰ)"
+extern const char kResultQueueEmptyMessage[];  // "取り出すキューが存在しません(内部ｴﾗｰ)"

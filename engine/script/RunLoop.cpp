@@ -58,15 +58,9 @@ int RunItemScript(CSCRIPT* item, bool& ran)
 
 }  // namespace
 
-bool IsRunning()
-{
-  return g_ScriptThread.runFlag.load() != 0;
-}
+bool IsRunning() { return g_ScriptThread.runFlag.load() != 0; }
 
-bool IsSystemLocked()
-{
-  return g_SystemLock.load() == 1;
-}
+bool IsSystemLocked() { return g_SystemLock.load() == 1; }
 
 bool ApplyPendingDisplayChange()
 {
@@ -97,7 +91,7 @@ bool CheckQuitRequest()
   REQUEST_TEXTBOX& request = g_QuitConfirmRequest;
   if (!request.pending) {
     if (!request.Post()) {
-      g_QuitRequest = 0;   // no window to ask: the game goes on
+      g_QuitRequest = 0;  // no window to ask: the game goes on
       return false;
     }
     return true;
@@ -209,10 +203,7 @@ void RepaintScreenAfterErase()
   if (g_RepaintEditBoxes) g_RepaintEditBoxes();
 }
 
-CSCRIPT* GetEndCallRunning()
-{
-  return s_EndCallRunning;
-}
+CSCRIPT* GetEndCallRunning() { return s_EndCallRunning; }
 
 int RunScript(CSCRIPT* script)
 {
@@ -220,7 +211,7 @@ int RunScript(CSCRIPT* script)
   if (g_CallStack.depth >= CALLSTACK::kEntries - 1) {
     ReportOrStop("%s", kCallStackOverflowMessage);
     ProfilerLeave(script, COMMAND_END);
-    return COMMAND_END;   // the player went on: the script is not entered
+    return COMMAND_END;  // the player went on: the script is not entered
   }
   ++g_CallStack.depth;
   g_CallStack.entries[g_CallStack.depth] = script;
@@ -231,7 +222,7 @@ int RunScript(CSCRIPT* script)
   const bool steppingSaved = g_DebugStepping != 0;
   if (steppingSaved) g_DebugStepping = script->steppingOff == 0 ? 1 : 0;
 
-  int32_t groupOnce = -1;   // a direct statement that goes through its group this time
+  int32_t groupOnce = -1;  // a direct statement that goes through its group this time
   int result = COMMAND_STOP;
   for (;;) {
     if (!IsRunning()) {

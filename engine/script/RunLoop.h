@@ -45,13 +45,13 @@ void ProfilerLeave(CSCRIPT* script, int result);
 // UI thread, from the procedures of the modal dialogs: after the screen was erased, shows the
 // current frame again (unless a movie plays) and lets the text-input boxes repaint themselves.
 void RepaintScreenAfterErase();
-extern bool (*g_MoviePlaying)();          // set by the movie player; null: none plays
-extern void (*g_RepaintEditBoxes)();      // set by the text-input boxes; null: none exist
+extern bool (*g_MoviePlaying)();      // set by the movie player; null: none plays
+extern void (*g_RepaintEditBoxes)();  // set by the text-input boxes; null: none exist
 
 // The end-call function while the quit check runs it, or null. (The menu and popup scripts are
 // not tracked here.)
 CSCRIPT* GetEndCallRunning();
 
-extern const char kCallStackOverflowMessage[];   // "スタックオーバーフロー(CallStack)"
-extern const char kEndCallLoadMessage[];         // "終了呼び出し関数のﾛｰﾄﾞに失敗しました。"
+extern const char kCallStackOverflowMessage[];  // "スタックオーバーフロー(CallStack)"
+extern const char kEndCallLoadMessage[];        // "終了呼び出し関数のﾛｰﾄﾞに失敗しました。"
 extern const char kNegativePositionMessage[];

@@ -22,10 +22,7 @@ constexpr size_t kCaseSize = 12;
 
 }  // namespace
 
-CSCRIPT::CSCRIPT()
-{
-  arguments.SetOptions(true, true);
-}
+CSCRIPT::CSCRIPT() { arguments.SetOptions(true, true); }
 
 void (*g_ScriptGoneHook)(const CSCRIPT* script) = nullptr;
 
@@ -130,8 +127,7 @@ bool CSCRIPT::ReadStatement(SCRIPTREADER& reader, SCRIPT& s)
   if (g_DebugBuild && !reader.ReadBytes(s.debugText, sizeof s.debugText)) return false;
   if (!reader.ReadInt(s.code) || !reader.ReadInt(s.reserved[0]) || !reader.ReadInt(s.reserved[1]) ||
       !reader.ReadInt(s.reserved[2]) || !reader.ReadInt(s.jump) || !reader.ReadInt(s.line) ||
-      !reader.ReadInt(s.operatorCount) || !reader.ReadInt(s.argumentCount) ||
-      !reader.ReadInt(s.caseCount)) {
+      !reader.ReadInt(s.operatorCount) || !reader.ReadInt(s.argumentCount) || !reader.ReadInt(s.caseCount)) {
     return false;
   }
   if (s.operatorCount < 0 || s.argumentCount < 0 || s.caseCount < 0) return reader.Fail();
@@ -141,8 +137,8 @@ bool CSCRIPT::ReadStatement(SCRIPTREADER& reader, SCRIPT& s)
   }
   // The no-op's expression is never evaluated: as statement 0 it is the parameter list, whose
   // entries outside the tables the call skips.
-  if (s.operatorCount > 0 && !ReadOperatorList(reader, locals, s.operatorCount, s.operators, "Script", 222,
-                                                s.code != CMD_NO_OP)) {
+  if (s.operatorCount > 0 &&
+      !ReadOperatorList(reader, locals, s.operatorCount, s.operators, "Script", 222, s.code != CMD_NO_OP)) {
     return false;
   }
   if (s.argumentCount > 0) {
@@ -177,10 +173,7 @@ void CSCRIPTLIST::Release(CSCRIPT* script)
   CMAPLIST<CSCRIPT>::Release(script);
 }
 
-void CSCRIPTLIST::DeleteAll()
-{
-  CMAPLIST<CSCRIPT>::DeleteAll();
-}
+void CSCRIPTLIST::DeleteAll() { CMAPLIST<CSCRIPT>::DeleteAll(); }
 
 CSCRIPT* LoadScript(CSCRIPT* /*caller*/, const char* scriptName)
 {

@@ -21,8 +21,8 @@ extern std::atomic<int> g_DebugBuild;
 // One switch entry, 12 bytes as stored.
 struct CASE {
   int32_t value;
-  int32_t jump;        // relative to the switch statement
-  int32_t isDefault;   // 1 = the default entry; any other value = an ordinary case
+  int32_t jump;       // relative to the switch statement
+  int32_t isDefault;  // 1 = the default entry; any other value = an ordinary case
 };
 
 // One statement.
@@ -32,12 +32,12 @@ struct SCRIPT {
   char debugText[kDebugTextSize] = {};
   int32_t code = 0;
   int32_t reserved[3] = {};
-  int32_t jump = 0;            // relative, in statements; 0 = none
-  int32_t line = 0;            // 0-based source line
+  int32_t jump = 0;  // relative, in statements; 0 = none
+  int32_t line = 0;  // 0-based source line
   int32_t operatorCount = 0;
   int32_t argumentCount = 0;
   int32_t caseCount = 0;
-  CPOINTER<TEXTSTRUCT> text;   // one record for the message-text statement, else empty
+  CPOINTER<TEXTSTRUCT> text;  // one record for the message-text statement, else empty
   CPOINTER<OPERATOR> operators;
   CPOINTER<ARGUMENT> arguments;
   CPOINTER<CASE> cases;

@@ -5,9 +5,8 @@ static_assert(sizeof(TEXTOPERATOR) == 12, "text operations are copied as stored"
 
 bool TEXTSTRUCT::Read(SCRIPTREADER& reader)
 {
-  if (!reader.ReadInt(voiceCharacter) || !reader.ReadInt(displayCharacter) ||
-      !reader.ReadInt(extraValue) || !reader.ReadInt(voiceNumber) ||
-      !reader.ReadInt(operationCount) || !reader.ReadInt(voiceFileLength) ||
+  if (!reader.ReadInt(voiceCharacter) || !reader.ReadInt(displayCharacter) || !reader.ReadInt(extraValue) ||
+      !reader.ReadInt(voiceNumber) || !reader.ReadInt(operationCount) || !reader.ReadInt(voiceFileLength) ||
       !reader.ReadInt(voiceArchiveLength)) {
     return false;
   }
@@ -25,8 +24,7 @@ bool TEXTSTRUCT::Read(SCRIPTREADER& reader)
   if (voiceFileLength > 0 && !reader.ReadText(static_cast<uint32_t>(voiceFileLength), voiceFile)) {
     return false;
   }
-  if (voiceArchiveLength > 0 &&
-      !reader.ReadText(static_cast<uint32_t>(voiceArchiveLength), voiceArchive)) {
+  if (voiceArchiveLength > 0 && !reader.ReadText(static_cast<uint32_t>(voiceArchiveLength), voiceArchive)) {
     return false;
   }
   return true;

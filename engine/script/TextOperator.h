@@ -11,11 +11,11 @@ class SCRIPTREADER;
 struct TEXTOPERATOR {
   int32_t code;
   int32_t argument;
-  char text[4];   // one Shift-JIS character, zero-padded
+  char text[4];  // one Shift-JIS character, zero-padded
 };
 
 struct TEXTSTRUCT {
-  int32_t voiceCharacter = -1;   // -1 = no voice
+  int32_t voiceCharacter = -1;  // -1 = no voice
   int32_t displayCharacter = 0;
   int32_t extraValue = 0;
   int32_t voiceNumber = -1;
@@ -23,7 +23,7 @@ struct TEXTSTRUCT {
   int32_t voiceFileLength = 0;
   int32_t voiceArchiveLength = 0;
   CPOINTER<TEXTOPERATOR> operations;
-  CSTRING voiceFile;      // no text when its length is 0
+  CSTRING voiceFile;  // no text when its length is 0
   CSTRING voiceArchive;
 
   // Reads one record. Negative counts or lengths, and texts that do not fit, fail the read.

@@ -42,15 +42,18 @@ void DestroyAll(void* storage, size_t n)
   for (size_t i = n; i > 0; --i) p[i - 1].~T();
 }
 
-void ZeroAll(void* storage, size_t n, size_t size)
-{
-  std::memset(storage, 0, n * size);
-}
+void ZeroAll(void* storage, size_t n, size_t size) { std::memset(storage, 0, n * size); }
 
 template <class T>
-T* As(void* p) { return static_cast<T*>(p); }
+T* As(void* p)
+{
+  return static_cast<T*>(p);
+}
 template <class T>
-const T* As(const void* p) { return static_cast<const T*>(p); }
+const T* As(const void* p)
+{
+  return static_cast<const T*>(p);
+}
 
 // The line list offers no copy: the lines are appended one by one, and the source keeps its cursor.
 void CopyLineList(CLINELIST& destination, const CLINELIST& source)
@@ -182,10 +185,7 @@ void CopyElement(int kind, void* destination, const void* source)
   }
 }
 
-size_t VARIABLE_DECL::ElementSize() const
-{
-  return reference ? sizeof(REFERENCE_CELL) : ElementSizeOfKind(kind);
-}
+size_t VARIABLE_DECL::ElementSize() const { return reference ? sizeof(REFERENCE_CELL) : ElementSizeOfKind(kind); }
 
 bool VARIABLE_DECL::PositionOf(const void* p, int64_t& position) const
 {
@@ -208,10 +208,7 @@ bool VARIABLE_DECL::RunFrom(const void* p, int32_t end, int64_t& first, int64_t&
   return true;
 }
 
-void VARIABLE_DECL::ReportBoundViolation() const
-{
-  StopWithError(kBoundViolationMessage, name);
-}
+void VARIABLE_DECL::ReportBoundViolation() const { StopWithError(kBoundViolationMessage, name); }
 
 void VARIABLE_DECL::CheckPosition(const void* p) const
 {
@@ -261,7 +258,7 @@ REFERENCE_CELL CellFor(int kind, void* value, VARIABLE_DECL* decl)
   }
   int64_t position;
   if (!decl->PositionOf(value, position)) decl->ReportBoundViolation();
-  if (decl->reference) return *static_cast<REFERENCE_CELL*>(value);   // binding copies the target
+  if (decl->reference) return *static_cast<REFERENCE_CELL*>(value);  // binding copies the target
   cell.target = decl;
   cell.index = position;
   cell.state = REFERENCE_CELL::BOUND;

@@ -26,12 +26,12 @@ enum VALUEKIND : int {
   KIND_INPUT = 13,
 };
 constexpr int kValueKinds = 14;
-constexpr int kDeclNameSize = 260;   // name and declaring place fields, NUL included
+constexpr int kDeclNameSize = 260;  // name and declaring place fields, NUL included
 constexpr int kDeclStrides = 32;
 
 // Element types of the plain kinds. A bool element is one byte: 0 false, anything else true.
 typedef unsigned char BOOLVALUE;
-typedef uint32_t TIMERVALUE;   // GetTickCount at the timer's start
+typedef uint32_t TIMERVALUE;  // GetTickCount at the timer's start
 
 struct VARIABLE_DECL;
 
@@ -40,21 +40,21 @@ struct VARIABLE_DECL;
 // after the index was checked against the target's element count.
 struct REFERENCE_CELL {
   enum : int32_t { UNBOUND = 0, BOUND = 1, NOT_A_VARIABLE = 2 };
-  VARIABLE_DECL* target;   // declaration owning the target element (BOUND only)
-  int64_t index;           // element index in the target
-  int32_t state;           // all-zero is unbound: a reset zero-fills the cells
+  VARIABLE_DECL* target;  // declaration owning the target element (BOUND only)
+  int64_t index;          // element index in the target
+  int32_t state;          // all-zero is unbound: a reset zero-fills the cells
 };
 
 // One declared variable: an array of elements of one kind, or of reference cells.
 struct VARIABLE_DECL {
-  void* storage;                 // owned element array (or cells)
-  char name[kDeclNameSize];      // shown in the bound-check message
-  char place[kDeclNameSize];     // where it was declared (the debugger's column)
-  int32_t reference;             // non-zero: the elements are reference cells
-  int32_t count;                 // elements of all dimensions together, at least 1
-  int32_t spare;                 // kept, read by nothing
-  int32_t strides[kDeclStrides]; // stride of dimension d in elements
-  int32_t kind;                  // value kind of the table the declaration was read into
+  void* storage;                  // owned element array (or cells)
+  char name[kDeclNameSize];       // shown in the bound-check message
+  char place[kDeclNameSize];      // where it was declared (the debugger's column)
+  int32_t reference;              // non-zero: the elements are reference cells
+  int32_t count;                  // elements of all dimensions together, at least 1
+  int32_t spare;                  // kept, read by nothing
+  int32_t strides[kDeclStrides];  // stride of dimension d in elements
+  int32_t kind;                   // value kind of the table the declaration was read into
 
   // Width of one element of this declaration (a cell for a reference variable).
   size_t ElementSize() const;
@@ -108,5 +108,5 @@ REFERENCE_CELL CellFor(int kind, void* value, VARIABLE_DECL* decl);
 void StoreParameter(int kind, VARIABLE_DECL& parameter, const OPERATORRESULT& argument);
 
 // The message texts of the variable layer.
-extern const char kBoundViolationMessage[];     // "配列[ %s ]の領域を超えてアクセスしました。"
-extern const char kUnboundReferenceMessage[];   // "参照先が決定されていないリファレンス変数に..."
+extern const char kBoundViolationMessage[];    // "配列[ %s ]の領域を超えてアクセスしました。"
+extern const char kUnboundReferenceMessage[];  // "参照先が決定されていないリファレンス変数に..."

@@ -81,7 +81,8 @@ bool CVARIABLEFRAME::Read(SCRIPTREADER& reader)
     const VARIABLE_TABLE& table = m_tables[kind];
     for (int i = 0; i < table.count && m_scalarCount >= 0; ++i) {
       const VARIABLE_DECL& decl = table.decls[i];
-      const bool scalar = (kind == KIND_INT || kind == KIND_FLOAT) && !decl.reference && decl.count == 1 && decl.storage;
+      const bool scalar =
+          (kind == KIND_INT || kind == KIND_FLOAT) && !decl.reference && decl.count == 1 && decl.storage;
       if (scalar && m_scalarCount < kScalarFrame) m_scalars[m_scalarCount++] = static_cast<int32_t*>(decl.storage);
       else m_scalarCount = -1;
     }
@@ -98,7 +99,7 @@ bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind, size_t& storageLe
   table.decls = new (std::nothrow) VARIABLE_DECL[count];
   if (!table.decls) return reader.Fail();
   std::memset(table.decls, 0, sizeof(VARIABLE_DECL) * count);
-  table.count = static_cast<int32_t>(count);   // the zeroed records release as empty ones
+  table.count = static_cast<int32_t>(count);  // the zeroed records release as empty ones
 
   for (uint32_t i = 0; i < count; ++i) {
     VARIABLE_DECL& decl = table.decls[i];
@@ -124,7 +125,7 @@ bool CVARIABLEFRAME::ReadTable(SCRIPTREADER& reader, int kind, size_t& storageLe
       return reader.Fail();
     }
     storageLeft -= size * elements;
-    void* storage = ::operator new(size * elements, std::nothrow);
+    void* storage = ::operator new(size* elements, std::nothrow);
     if (!storage) return reader.Fail();
     if (decl.reference) {
       std::memset(storage, 0, size * elements);

@@ -37,7 +37,7 @@ private:
   void UnbindReferencesTo(const CVARIABLEFRAME& released);
 
   VARIABLE_TABLE m_tables[kValueKinds];
-  uint32_t m_kindsInUse = 0;   // a bit per kind whose table has declarations (a reset walks only those)
+  uint32_t m_kindsInUse = 0;  // a bit per kind whose table has declarations (a reset walks only those)
   // A frame of a few plain int and float variables alone (most functions' locals) resets by
   // zeroing these, without walking its tables; -1: the frame has other declarations.
   static constexpr int kScalarFrame = 8;

@@ -14,14 +14,30 @@ namespace {
 
 // The fields of DSCAPS in their file order, each a little-endian uint32.
 DWORD DSCAPS::*const kCapsFields[] = {
-  &DSCAPS::dwSize, &DSCAPS::dwFlags, &DSCAPS::dwMinSecondarySampleRate, &DSCAPS::dwMaxSecondarySampleRate,
-  &DSCAPS::dwPrimaryBuffers, &DSCAPS::dwMaxHwMixingAllBuffers, &DSCAPS::dwMaxHwMixingStaticBuffers,
-  &DSCAPS::dwMaxHwMixingStreamingBuffers, &DSCAPS::dwFreeHwMixingAllBuffers, &DSCAPS::dwFreeHwMixingStaticBuffers,
-  &DSCAPS::dwFreeHwMixingStreamingBuffers, &DSCAPS::dwMaxHw3DAllBuffers, &DSCAPS::dwMaxHw3DStaticBuffers,
-  &DSCAPS::dwMaxHw3DStreamingBuffers, &DSCAPS::dwFreeHw3DAllBuffers, &DSCAPS::dwFreeHw3DStaticBuffers,
-  &DSCAPS::dwFreeHw3DStreamingBuffers, &DSCAPS::dwTotalHwMemBytes, &DSCAPS::dwFreeHwMemBytes,
-  &DSCAPS::dwMaxContigFreeHwMemBytes, &DSCAPS::dwUnlockTransferRateHwBuffers, &DSCAPS::dwPlayCpuOverheadSwBuffers,
-  &DSCAPS::dwReserved1, &DSCAPS::dwReserved2,
+    &DSCAPS::dwSize,
+    &DSCAPS::dwFlags,
+    &DSCAPS::dwMinSecondarySampleRate,
+    &DSCAPS::dwMaxSecondarySampleRate,
+    &DSCAPS::dwPrimaryBuffers,
+    &DSCAPS::dwMaxHwMixingAllBuffers,
+    &DSCAPS::dwMaxHwMixingStaticBuffers,
+    &DSCAPS::dwMaxHwMixingStreamingBuffers,
+    &DSCAPS::dwFreeHwMixingAllBuffers,
+    &DSCAPS::dwFreeHwMixingStaticBuffers,
+    &DSCAPS::dwFreeHwMixingStreamingBuffers,
+    &DSCAPS::dwMaxHw3DAllBuffers,
+    &DSCAPS::dwMaxHw3DStaticBuffers,
+    &DSCAPS::dwMaxHw3DStreamingBuffers,
+    &DSCAPS::dwFreeHw3DAllBuffers,
+    &DSCAPS::dwFreeHw3DStaticBuffers,
+    &DSCAPS::dwFreeHw3DStreamingBuffers,
+    &DSCAPS::dwTotalHwMemBytes,
+    &DSCAPS::dwFreeHwMemBytes,
+    &DSCAPS::dwMaxContigFreeHwMemBytes,
+    &DSCAPS::dwUnlockTransferRateHwBuffers,
+    &DSCAPS::dwPlayCpuOverheadSwBuffers,
+    &DSCAPS::dwReserved1,
+    &DSCAPS::dwReserved2,
 };
 static_assert(sizeof kCapsFields / sizeof kCapsFields[0] * 4 == DSDEVICEINFO::kCapsBytes, "DSCAPS fields");
 
@@ -67,7 +83,7 @@ bool DSDEVICEINFO::Load(const char* path)
     const int at = AT_CAPS + static_cast<int>(i) * 4;
     if (has(at, 4)) caps.*kCapsFields[i] = static_cast<DWORD>(ReadInt32LE(b + at));
   }
-  caps.dwSize = sizeof caps;   // the record's own size, whatever the file says
+  caps.dwSize = sizeof caps;  // the record's own size, whatever the file says
   if (has(AT_SCORE, 4)) score = ReadInt32LE(b + AT_SCORE);
   if (has(AT_USABLE, 1)) usable = b[AT_USABLE] != 0;
   return true;
@@ -76,8 +92,17 @@ bool DSDEVICEINFO::Load(const char* path)
 // ---- CDSOUND ----
 
 CDSOUND::CDSOUND()
-    : m_Device(nullptr), m_Primary(nullptr), m_PrimaryFlagIndex(0), m_CooperativeLevel(0), m_GlobalFocus(0),
-      m_Software(0), m_3d(0), m_PrimaryFlags{}, m_SecondaryFlags{}, m_Caps{}, m_LastResult(S_OK)
+  : m_Device(nullptr),
+    m_Primary(nullptr),
+    m_PrimaryFlagIndex(0),
+    m_CooperativeLevel(0),
+    m_GlobalFocus(0),
+    m_Software(0),
+    m_3d(0),
+    m_PrimaryFlags{},
+    m_SecondaryFlags{},
+    m_Caps{},
+    m_LastResult(S_OK)
 {
   InitFlagTables();
   m_Error.SetClassName("CDSOUND");
@@ -92,9 +117,14 @@ void CDSOUND::InitFlagTables()
   const DWORD locations[] = {DSBCAPS_LOCHARDWARE, DSBCAPS_LOCSOFTWARE, 0};
   const DWORD controls3d[] = {DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY,
                               DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME, DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY};
-  const DWORD controls[] = {DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY, DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN,
-                            DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY, DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY,
-                            DSBCAPS_CTRLVOLUME, DSBCAPS_CTRLPAN, DSBCAPS_CTRLFREQUENCY, 0};
+  const DWORD controls[] = {DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY,
+                            DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN,
+                            DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY,
+                            DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY,
+                            DSBCAPS_CTRLVOLUME,
+                            DSBCAPS_CTRLPAN,
+                            DSBCAPS_CTRLFREQUENCY,
+                            0};
   int i = 0;
   for (DWORD location : locations) {
     for (DWORD c : controls3d) {
@@ -203,8 +233,8 @@ bool CDSOUND::CreateBuffer(CDSOUNDBUFFER* target, DSBUFFERDESC description, bool
     target->m_CreationFlags = static_cast<uint32_t>(-1);
     return Fail(CDSOUNDERROR::ERR_BUFFER_CREATE);
   }
-  const int first = m_Software ? (want3d ? kSecondaryFirst3dSoftware : kSecondaryFirst2dSoftware)
-                               : (want3d ? 0 : kPrimaryFirst2d);
+  const int first =
+      m_Software ? (want3d ? kSecondaryFirst3dSoftware : kSecondaryFirst2dSoftware) : (want3d ? 0 : kPrimaryFirst2d);
   for (int i = first; i < kFlagSets; ++i) {
     description.dwFlags = m_SecondaryFlags[i] | (m_GlobalFocus ? DSBCAPS_GLOBALFOCUS : 0);
     IDirectSoundBuffer* buffer = nullptr;
@@ -216,16 +246,17 @@ bool CDSOUND::CreateBuffer(CDSOUNDBUFFER* target, DSBUFFERDESC description, bool
     target->m_FlagSetIndex = i;
     target->m_Device = this;
     target->m_State = CDSOUNDBUFFER::STATE_STOPPED;
-    target->m_Length = f && f->nAvgBytesPerSec
-                           ? static_cast<int32_t>(static_cast<double>(description.dwBufferBytes) / f->nAvgBytesPerSec * 1000.0)
-                           : 0;
+    target->m_Length =
+        f && f->nAvgBytesPerSec
+            ? static_cast<int32_t>(static_cast<double>(description.dwBufferBytes) / f->nAvgBytesPerSec * 1000.0)
+            : 0;
     target->m_SampleRate = f ? static_cast<int32_t>(f->nSamplesPerSec) : 0;
     target->m_Channels = f ? f->nChannels : 0;
     target->m_Bits = f ? f->wBitsPerSample : 0;
     target->m_Caps = DSBCAPS{};
     target->m_Caps.dwSize = sizeof(DSBCAPS);
     buffer->GetCaps(&target->m_Caps);
-    if (!ReadCaps()) Fail(CERRORCODE::ERR_GETCAPS);   // the buffer stays created
+    if (!ReadCaps()) Fail(CERRORCODE::ERR_GETCAPS);  // the buffer stays created
     return true;
   }
   target->m_CreationFlags = static_cast<uint32_t>(-1);
@@ -321,7 +352,8 @@ bool CDSOUND::OpenOgg(COGGSOUND* target, CFILE& file, const char* name, const ch
   const int rate = target->GetStreamRate();
   const int channels = target->GetStreamChannels();
   // Only what a sound buffer can play: a damaged header's rate or channel count goes no further.
-  if (rate < DSBFREQUENCY_MIN || rate > DSBFREQUENCY_MAX || channels <= 0 || channels > 0xFFFF / COGGSOUND::kBytesPerSample) {
+  if (rate < DSBFREQUENCY_MIN || rate > DSBFREQUENCY_MAX || channels <= 0 ||
+      channels > 0xFFFF / COGGSOUND::kBytesPerSample) {
     target->CloseDecoder();
     target->ClearMemorySource();
     return Fail(CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN);
@@ -337,7 +369,8 @@ bool CDSOUND::LoadOgg(COGGSOUND* target, const char* name, const char* pack, con
   WAVEFORMATEX format;
   if (!OpenOgg(target, file, name, pack, entry, format)) return false;
   const int64_t bytes = target->CountFrames() * format.nBlockAlign;
-  bool ok = bytes > 0 && bytes <= DSBSIZE_MAX && CreateBuffer(target, Description(static_cast<DWORD>(bytes), &format), false);
+  bool ok =
+      bytes > 0 && bytes <= DSBSIZE_MAX && CreateBuffer(target, Description(static_cast<DWORD>(bytes), &format), false);
   if (ok) {
     // A fill that fails leaves no half-decoded sound behind.
     ok = target->Lock(0, target->m_Caps.dwBufferBytes);

@@ -19,7 +19,7 @@ class CDWAVESTREAM;
 // The device preference record. Of it only the GUID is used: it selects the device.
 struct DSDEVICEINFO {
   enum { kFileBytes = 192, kMagicBytes = 16, kCapsBytes = 96, kTextAreaBytes = 28 };
-  static const char kMagic[kMagicBytes + 1];   // "DSPREINFO01_____", stored without its NUL
+  static const char kMagic[kMagicBytes + 1];  // "DSPREINFO01_____", stored without its NUL
 
   DSDEVICEINFO();
   // Reads dsdrv.inf field by field; false when it cannot be opened or its magic differs. A short
@@ -37,8 +37,14 @@ struct DSDEVICEINFO {
 class CDSOUND {
 public:
   enum {
-    OPTION_GLOBAL_FOCUS = 0x02, OPTION_SOFTWARE = 0x04, OPTION_SOFTWARE2 = 0x08, OPTION_3D = 0x10,
-    kFlagSets = 32, kPrimaryFirst2d = 9, kSecondaryFirst3dSoftware = 3, kSecondaryFirst2dSoftware = 17,
+    OPTION_GLOBAL_FOCUS = 0x02,
+    OPTION_SOFTWARE = 0x04,
+    OPTION_SOFTWARE2 = 0x08,
+    OPTION_3D = 0x10,
+    kFlagSets = 32,
+    kPrimaryFirst2d = 9,
+    kSecondaryFirst3dSoftware = 3,
+    kSecondaryFirst2dSoftware = 17,
     kCapsBytes = 96,
   };
 
@@ -76,8 +82,16 @@ public:
 
 private:
   void InitFlagTables();
-  void Begin() { m_LastResult = S_OK; m_Error.SetError(0); }
-  bool Fail(int code) { m_Error.SetError(code); return false; }
+  void Begin()
+  {
+    m_LastResult = S_OK;
+    m_Error.SetError(0);
+  }
+  bool Fail(int code)
+  {
+    m_Error.SetError(code);
+    return false;
+  }
   bool ReadCaps();
   // A factory's start: no target fails; the target's sound goes first (always, or when it has one).
   bool BeginFactory(CDSOUNDBUFFER* target, bool releaseAlways);

@@ -5,32 +5,36 @@
 // Tuned by ear, large steps at the quiet end and small ones near full volume; every entry is
 // distinct, so an attenuation maps back to at most one volume.
 const int32_t g_SoundVolumeTable[SOUND_VOLUME_STEPS] = {
-  -10000, -5750, -5500, -5250, -5000, -4750, -4500, -4250,
-  -4000, -3900, -3750, -3600, -3500, -3400, -3250, -3100,
-  -3000, -2950, -2880, -2800, -2750, -2690, -2625, -2575,
-  -2500, -2450, -2400, -2330, -2250, -2180, -2100, -2050,
-  -2000, -1960, -1925, -1885, -1850, -1825, -1800, -1750,
-  -1700, -1675, -1650, -1625, -1600, -1575, -1550, -1525,
-  -1500, -1475, -1450, -1440, -1425, -1400, -1380, -1370,
-  -1350, -1340, -1325, -1300, -1275, -1250, -1230, -1215,
-  -1200, -1175, -1150, -1125, -1100, -1090, -1075, -1060,
-  -1050, -1040, -1020, -990, -975, -950, -930, -915,
-  -900, -880, -860, -820, -800, -790, -770, -750,
-  -730, -710, -690, -670, -650, -640, -630, -620,
-  -600, -590, -580, -560, -540, -520, -500, -480,
-  -450, -430, -410, -390, -370, -350, -330, -310,
-  -300, -280, -260, -240, -220, -210, -200, -170,
-  -150, -130, -110, -90, -70, -50, -20, 0,
+    -10000, -5750, -5500, -5250, -5000, -4750, -4500, -4250, -4000, -3900, -3750, -3600, -3500, -3400, -3250, -3100,
+    -3000,  -2950, -2880, -2800, -2750, -2690, -2625, -2575, -2500, -2450, -2400, -2330, -2250, -2180, -2100, -2050,
+    -2000,  -1960, -1925, -1885, -1850, -1825, -1800, -1750, -1700, -1675, -1650, -1625, -1600, -1575, -1550, -1525,
+    -1500,  -1475, -1450, -1440, -1425, -1400, -1380, -1370, -1350, -1340, -1325, -1300, -1275, -1250, -1230, -1215,
+    -1200,  -1175, -1150, -1125, -1100, -1090, -1075, -1060, -1050, -1040, -1020, -990,  -975,  -950,  -930,  -915,
+    -900,   -880,  -860,  -820,  -800,  -790,  -770,  -750,  -730,  -710,  -690,  -670,  -650,  -640,  -630,  -620,
+    -600,   -590,  -580,  -560,  -540,  -520,  -500,  -480,  -450,  -430,  -410,  -390,  -370,  -350,  -330,  -310,
+    -300,   -280,  -260,  -240,  -220,  -210,  -200,  -170,  -150,  -130,  -110,  -90,   -70,   -50,   -20,   0,
 };
 
 namespace {
-const double kPanStep = 157.48032;   // 20000 hundredths of a decibel over 127 steps
+const double kPanStep = 157.48032;  // 20000 hundredths of a decibel over 127 steps
 }
 
 CDSOUNDBUFFER::CDSOUNDBUFFER()
-    : m_Device(nullptr), m_LastResult(S_OK), m_Buffer(nullptr), m_Caps{}, m_Region1(nullptr),
-      m_Region2(nullptr), m_Region1Size(0), m_Region2Size(0), m_State(STATE_EMPTY), m_Length(0),
-      m_SampleRate(0), m_Channels(0), m_Bits(0), m_CreationFlags(0), m_FlagSetIndex(0)
+  : m_Device(nullptr),
+    m_LastResult(S_OK),
+    m_Buffer(nullptr),
+    m_Caps{},
+    m_Region1(nullptr),
+    m_Region2(nullptr),
+    m_Region1Size(0),
+    m_Region2Size(0),
+    m_State(STATE_EMPTY),
+    m_Length(0),
+    m_SampleRate(0),
+    m_Channels(0),
+    m_Bits(0),
+    m_CreationFlags(0),
+    m_FlagSetIndex(0)
 {
   m_Error.SetClassName("CDSOUNDBUFFER");
   m_FileName = "";
@@ -94,7 +98,8 @@ bool CDSOUNDBUFFER::DuplicateFrom(const CDSOUNDBUFFER& other)
   Release();
   if (!other.m_Buffer || !other.m_Device || !other.m_Device->GetDevice()) return Fail(CERRORCODE::ERR_POINTER_NULL);
   IDirectSoundBuffer* copy = nullptr;
-  if (!Check(other.m_Device->GetDevice()->DuplicateSoundBuffer(other.m_Buffer, &copy), CERRORCODE::ERR_CREATE) || !copy) {
+  if (!Check(other.m_Device->GetDevice()->DuplicateSoundBuffer(other.m_Buffer, &copy), CERRORCODE::ERR_CREATE) ||
+      !copy) {
     return false;
   }
   m_Buffer = copy;
@@ -176,7 +181,8 @@ int CDSOUNDBUFFER::GetPan()
 bool CDSOUNDBUFFER::SetFrequency(uint32_t frequency)
 {
   if (!Begin()) return false;
-  if (!(m_CreationFlags & DSBCAPS_CTRLFREQUENCY) || frequency == 0) return Fail(CDSOUNDBUFFERERROR::ERR_FREQUENCY_UNSUPPORTED);
+  if (!(m_CreationFlags & DSBCAPS_CTRLFREQUENCY) || frequency == 0)
+    return Fail(CDSOUNDBUFFERERROR::ERR_FREQUENCY_UNSUPPORTED);
   return Check(m_Buffer->SetFrequency(frequency), CDSOUNDBUFFERERROR::ERR_SETFREQUENCY);
 }
 
@@ -211,7 +217,8 @@ bool CDSOUNDBUFFER::Unlock()
 {
   if (!Begin()) return false;
   if (!m_Region1) return Fail(CERRORCODE::ERR_UNLOCK_ALREADY);
-  if (!Check(m_Buffer->Unlock(m_Region1, m_Region1Size, m_Region2, m_Region2Size), CERRORCODE::ERR_UNLOCK)) return false;
+  if (!Check(m_Buffer->Unlock(m_Region1, m_Region1Size, m_Region2, m_Region2Size), CERRORCODE::ERR_UNLOCK))
+    return false;
   m_Region1 = m_Region2 = nullptr;
   m_Region1Size = m_Region2Size = 0;
   return true;

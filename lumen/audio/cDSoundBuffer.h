@@ -79,9 +79,22 @@ public:
 
 protected:
   friend class CDSOUND;
-  bool Begin() { m_LastResult = S_OK; m_Error.SetError(0); return m_Buffer != nullptr || Fail(CERRORCODE::ERR_POINTER_NULL); }
-  bool Fail(int code) { m_Error.SetError(code); return false; }
-  bool Check(HRESULT hr, int code) { m_LastResult = hr; return SUCCEEDED(hr) || Fail(code); }
+  bool Begin()
+  {
+    m_LastResult = S_OK;
+    m_Error.SetError(0);
+    return m_Buffer != nullptr || Fail(CERRORCODE::ERR_POINTER_NULL);
+  }
+  bool Fail(int code)
+  {
+    m_Error.SetError(code);
+    return false;
+  }
+  bool Check(HRESULT hr, int code)
+  {
+    m_LastResult = hr;
+    return SUCCEEDED(hr) || Fail(code);
+  }
   // The DirectSound buffer stopped and rewound, without touching the state record.
   bool StopAndRewind();
 

@@ -65,13 +65,18 @@ struct SMFREADER {
 
 constexpr uint32_t Tag(const char (&s)[5])
 {
-  return static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24 | static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16 |
+  return static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16 |
          static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8 | static_cast<unsigned char>(s[3]);
 }
 
 enum : unsigned char {
-  kSysExStatus = 0xF0, kMetaStatus = 0xFF, kMetaTempo = 0x51, kMetaEndOfTrack = 0x2F,
-  kControlChange = 0xB0, kAllNotesOff = 0x7B,
+  kSysExStatus = 0xF0,
+  kMetaStatus = 0xFF,
+  kMetaTempo = 0x51,
+  kMetaEndOfTrack = 0x2F,
+  kControlChange = 0xB0,
+  kAllNotesOff = 0x7B,
 };
 // Times are 32.32 in an int64: whole ticks up to this.
 constexpr uint64_t kMaxTicks = 0x7FFFFFFF;
@@ -88,7 +93,7 @@ bool ParseTrack(SMFREADER r, uint16_t division, std::vector<CMIDI::EVENT>& event
   uint32_t delta;
   if (!r.VarLen(delta)) return false;
   ticks += delta;
-  unsigned char running = 0;   // the last channel status of the track
+  unsigned char running = 0;  // the last channel status of the track
   for (;;) {
     if (events.size() >= CMIDI::kMaxRecords || ticks > kMaxTicks) return false;
     CMIDI::EVENT e{};
@@ -194,7 +199,8 @@ bool CMIDI::Parse(const unsigned char* data, int size)
   uint32_t id, length;
   uint16_t format, count, division;
   if (!r.U32(id) || !r.U32(length) || !r.U16(format) || !r.U16(count) || !r.U16(division)) return false;
-  if (id != Tag("MThd") || format > 1 || count == 0 || count > kMaxTracks || (division & 0x8000) || division == 0) return false;
+  if (id != Tag("MThd") || format > 1 || count == 0 || count > kMaxTracks || (division & 0x8000) || division == 0)
+    return false;
   std::vector<TRACK> tracks(count);
   for (TRACK& t : tracks) {
     SMFREADER chunk;
@@ -273,16 +279,13 @@ bool CMIDI::SendLong(const unsigned char* bytes, uint32_t length)
 bool CMIDI::Send(const EVENT& e)
 {
   switch (e.type) {
-  case kChannelMessage:
-    return g_MidiOutPort->Short(m_Device, static_cast<uint32_t>(e.message[0]) | static_cast<uint32_t>(e.message[1]) << 8 |
-                                              static_cast<uint32_t>(e.message[2]) << 16) == 0;
-  case kSysEx:
-    return SendLong(e.message, static_cast<uint32_t>(e.sendLength));
-  case kTempo:
-    m_Step = e.step;
-    return true;
-  default:
-    return true;
+    case kChannelMessage:
+      return g_MidiOutPort->Short(m_Device, static_cast<uint32_t>(e.message[0]) |
+                                                static_cast<uint32_t>(e.message[1]) << 8 |
+                                                static_cast<uint32_t>(e.message[2]) << 16) == 0;
+    case kSysEx: return SendLong(e.message, static_cast<uint32_t>(e.sendLength));
+    case kTempo: m_Step = e.step; return true;
+    default: return true;
   }
 }
 
@@ -337,7 +340,7 @@ void CMIDI::Close()
 void CMIDI::Tick()
 {
   LOCK l(*this);
-  if (!m_Timer) return;   // stopped while this tick waited for the lock
+  if (!m_Timer) return;  // stopped while this tick waited for the lock
   bool ended = true;
   for (uint32_t s = 0; s < m_Period; ++s) {
     for (TRACK& t : m_Tracks) {
@@ -349,7 +352,8 @@ void CMIDI::Tick()
         ++t.current;
       }
     }
-    m_Position = m_Position > std::numeric_limits<int64_t>::max() - m_Step ? std::numeric_limits<int64_t>::max() : m_Position + m_Step;
+    m_Position = m_Position > std::numeric_limits<int64_t>::max() - m_Step ? std::numeric_limits<int64_t>::max()
+                                                                           : m_Position + m_Step;
     ++m_Steps;
   }
   if (!ended) return;

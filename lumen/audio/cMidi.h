@@ -22,9 +22,9 @@ public:
   struct EVENT {
     unsigned char message[kMessageBytes];
     int32_t type;
-    int32_t sendLength;   // a System Exclusive message's bytes, F0 included
-    int64_t time;         // 32.32 ticks from the start of the track
-    int64_t step;         // a tempo event's ticks per millisecond, 32.32
+    int32_t sendLength;  // a System Exclusive message's bytes, F0 included
+    int64_t time;        // 32.32 ticks from the start of the track
+    int64_t step;        // a tempo event's ticks per millisecond, 32.32
   };
   struct TRACK {
     int32_t current = 0;

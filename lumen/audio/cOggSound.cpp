@@ -17,8 +17,14 @@ constexpr int64_t kLargestBuffer = DSBSIZE_MAX;
 }  // namespace
 
 COGGSOUND::COGGSOUND()
-    : m_Decoder{}, m_DataStart(nullptr), m_DataSize(0), m_ReadPosition(nullptr), m_SizeCopy(0), m_OwnsData(false),
-      m_DecoderOpen(false), m_Damaged(false)
+  : m_Decoder{},
+    m_DataStart(nullptr),
+    m_DataSize(0),
+    m_ReadPosition(nullptr),
+    m_SizeCopy(0),
+    m_OwnsData(false),
+    m_DecoderOpen(false),
+    m_Damaged(false)
 {
   m_Error.SetClassName("COGGSOUND");
 }
@@ -124,7 +130,7 @@ int64_t COGGSOUND::CountFrames()
   long n;
   for (;;) {
     n = ov_read(&m_Decoder, scratch.data(), kDecodeChunk, 0, kBytesPerSample, 1, &section);
-    if (n <= 0 || bytes > kLargestBuffer) break;   // the end, or damage: what came so far counts
+    if (n <= 0 || bytes > kLargestBuffer) break;  // the end, or damage: what came so far counts
     bytes += n;
   }
   if (n < 0) Reopen();
@@ -140,7 +146,7 @@ bool COGGSOUND::DecodeIntoLock(bool loop)
   if (!m_Region1) return Fail(CERRORCODE::ERR_UNLOCK_ALREADY);
   const uint32_t frameBytes = static_cast<uint32_t>(std::max(GetStreamChannels(), 1)) * kBytesPerSample;
   int section = 0;
-  bool sinceRewind = true;   // sound came since the last rewind (a stream that never yields ends)
+  bool sinceRewind = true;  // sound came since the last rewind (a stream that never yields ends)
   // Past damage the decoder is never driven on: only a rewind starts it again.
   if (m_DecoderOpen && m_Damaged && loop) Reopen();
   const bool ok = m_DecoderOpen;

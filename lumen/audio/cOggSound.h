@@ -60,5 +60,5 @@ protected:
   int32_t m_SizeCopy;
   bool m_OwnsData;
   bool m_DecoderOpen;
-  bool m_Damaged;   // the decoder met damage since the last rewind
+  bool m_Damaged;  // the decoder met damage since the last rewind
 };

@@ -47,7 +47,7 @@ bool COGGSTREAM::Start(int state)
   const bool decoded = DecodeIntoLock(state == STATE_LOOPING);
   if (!Unlock() || !decoded) return false;
   if (!Check(m_Buffer->Play(0, 0, DSBPLAY_LOOPING), CDSOUNDBUFFERERROR::ERR_PLAY)) return false;
-  m_State = state;   // before the first tick can read it
+  m_State = state;  // before the first tick can read it
   m_RefillTimer = g_SoundTimers->Start(kRefillMs, OggStreamTimerProc, this);
   if (!m_RefillTimer) {
     // Without refills the buffer would repeat its four seconds: it is stopped instead.
@@ -115,8 +115,15 @@ void COGGSTREAM::Refill()
 // ---- CDWAVESTREAM ----
 
 CDWAVESTREAM::CDWAVESTREAM()
-    : m_Busy(false), m_RefillTimer(0), m_LastWrite(0), m_NextWrite(0), m_DataStart(0), m_DataEnd(0),
-      m_ReadPosition(0), m_HalfSize(0), m_FrameBytes(1)
+  : m_Busy(false),
+    m_RefillTimer(0),
+    m_LastWrite(0),
+    m_NextWrite(0),
+    m_DataStart(0),
+    m_DataEnd(0),
+    m_ReadPosition(0),
+    m_HalfSize(0),
+    m_FrameBytes(1)
 {
   m_Error.SetClassName("CDWAVESTREAM");
   m_SourceFile = "";
@@ -157,7 +164,7 @@ bool CDWAVESTREAM::Start(int state)
   if (!Begin()) return false;
   if (m_State != STATE_STOPPED && !Stop()) return false;
   Begin();
-  m_State = state;   // the first piece and every tick read it
+  m_State = state;  // the first piece and every tick read it
   if (!FillNextHalf() || !Check(m_Buffer->SetCurrentPosition(0), CDSOUNDBUFFERERROR::ERR_REWIND) ||
       !Check(m_Buffer->Play(0, 0, DSBPLAY_LOOPING), CDSOUNDBUFFERERROR::ERR_PLAY)) {
     m_State = STATE_STOPPED;
@@ -216,7 +223,8 @@ void CDWAVESTREAM::OnTimer()
   DWORD c = 0;
   if (m_Buffer && m_RefillTimer && SUCCEEDED(m_Buffer->GetCurrentPosition(&c, nullptr))) {
     const DWORD last = static_cast<DWORD>(m_LastWrite), next = static_cast<DWORD>(m_NextWrite);
-    const bool inside = next > last ? last < c && c < next : (last < c && c < m_Caps.dwBufferBytes) || (0 < c && c < next);
+    const bool inside =
+        next > last ? last < c && c < next : (last < c && c < m_Caps.dwBufferBytes) || (0 < c && c < next);
     if (inside) FillNextHalf();
   }
   m_Busy = false;
@@ -240,8 +248,8 @@ bool CDWAVESTREAM::FillNextHalf()
     int got = 0;
     if (m_Reader.Seek(0, m_ReadPosition) == m_ReadPosition) got = m_Reader.Read(m_ReadBuffer.data(), n);
     m_Reader.Close();
-    if (got > 0) got -= got % m_FrameBytes;   // what follows stays on the frame grid
-    if (got <= 0) return false;   // a file that shrank: the next tick tries again
+    if (got > 0) got -= got % m_FrameBytes;  // what follows stays on the frame grid
+    if (got <= 0) return false;              // a file that shrank: the next tick tries again
     m_ReadPosition += n;
     if (!Lock(static_cast<uint32_t>(m_NextWrite), static_cast<uint32_t>(got))) return false;
     CopyIntoLock(m_ReadBuffer.data(), static_cast<uint32_t>(got));

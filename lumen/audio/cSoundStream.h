@@ -91,7 +91,7 @@ private:
   int32_t m_DataEnd;
   int32_t m_ReadPosition;
   int32_t m_HalfSize;
-  int32_t m_FrameBytes;   // the format's block align
+  int32_t m_FrameBytes;  // the format's block align
   CSTRING m_SourceFile;
   std::vector<unsigned char> m_ReadBuffer;
   CEASYFILE m_Reader;

@@ -16,7 +16,7 @@ struct SLOT {
   bool used = false;
   bool dead = false;
   int running = 0;
-  DWORD thread = 0;          // the thread of a running callback
+  DWORD thread = 0;  // the thread of a running callback
   UINT mmId = 0;
   SOUNDTIMERPROC proc = nullptr;
   void* user = nullptr;
@@ -57,7 +57,7 @@ void Retire(SLOT& s)
   s.proc = nullptr;
   s.user = nullptr;
   s.mmId = 0;
-  s.generation = (s.generation + 1) & 0xFFFFFF;   // the id keeps 24 bits of it
+  s.generation = (s.generation + 1) & 0xFFFFFF;  // the id keeps 24 bits of it
 }
 
 void CALLBACK Tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
@@ -68,7 +68,7 @@ void CALLBACK Tick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
   {
     GUARD g;
     s = Find(static_cast<uint32_t>(user));
-    if (!s || s->dead || s->running) return;   // one callback of a timer at a time
+    if (!s || s->dead || s->running) return;  // one callback of a timer at a time
     ++s->running;
     s->thread = GetCurrentThreadId();
     proc = s->proc;

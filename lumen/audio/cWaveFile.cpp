@@ -9,7 +9,11 @@ namespace {
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const unsigned char* p) { return static_cast<uint32_t>(ReadInt32LE(p)); }
-void PutU16(unsigned char* p, uint16_t v) { p[0] = static_cast<unsigned char>(v); p[1] = static_cast<unsigned char>(v >> 8); }
+void PutU16(unsigned char* p, uint16_t v)
+{
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
 void PutU32(unsigned char* p, uint32_t v) { WriteInt32LE(p, static_cast<int>(v)); }
 
 const unsigned char kRiff[4] = {'R', 'I', 'F', 'F'};
@@ -56,8 +60,16 @@ WAVEFORMATEX InitPcmFormat(uint32_t samplesPerSecond, uint16_t bits, uint16_t ch
 void ClearWaveFormat(WAVEFORMATEX& format) { std::memset(&format, 0, sizeof format); }
 
 CWAVEFILE::CWAVEFILE()
-    : m_Image(nullptr), m_Parsed(0), m_Created(0), m_SampleData(nullptr), m_DataSize(0), m_Length(0),
-      m_HeaderSize(0), m_Format(nullptr), m_Built(nullptr), m_ImageSize(0)
+  : m_Image(nullptr),
+    m_Parsed(0),
+    m_Created(0),
+    m_SampleData(nullptr),
+    m_DataSize(0),
+    m_Length(0),
+    m_HeaderSize(0),
+    m_Format(nullptr),
+    m_Built(nullptr),
+    m_ImageSize(0)
 {
 }
 
@@ -87,7 +99,8 @@ bool CWAVEFILE::TakeFormat(const unsigned char* chunk, uint32_t chunkSize)
 {
   if (chunkSize < kPcmFormatBytes) return false;
   // Extra bytes only as far as the chunk holds them: DirectSound reads cbSize of them.
-  const uint32_t extra = chunkSize > sizeof(WAVEFORMATEX) ? std::min<uint32_t>(chunkSize - sizeof(WAVEFORMATEX), 0xFFFF) : 0;
+  const uint32_t extra =
+      chunkSize > sizeof(WAVEFORMATEX) ? std::min<uint32_t>(chunkSize - sizeof(WAVEFORMATEX), 0xFFFF) : 0;
   WAVEFORMATEX* f = static_cast<WAVEFORMATEX*>(std::calloc(1, sizeof(WAVEFORMATEX) + extra));
   if (!f) return false;
   f->wFormatTag = U16(chunk);
@@ -193,7 +206,7 @@ bool CWAVEFILE::ReadHeader(const char* name, const char* pack, bool skipLookup)
       return true;
     }
     if (n < kBlock) return Refuse();
-    at += n - 7;   // a "data" and its size across the block end is found in the next block
+    at += n - 7;  // a "data" and its size across the block end is found in the next block
   }
 }
 

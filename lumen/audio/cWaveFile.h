@@ -52,7 +52,11 @@ private:
   // Length from the data size; false for a format without a byte rate.
   bool Finish(uint32_t dataSize);
   void FreeOwn();
-  bool Refuse() { Free(); return false; }
+  bool Refuse()
+  {
+    Free();
+    return false;
+  }
 
   const unsigned char* m_Image;
   int32_t m_Parsed;
@@ -61,7 +65,7 @@ private:
   uint32_t m_DataSize;
   int32_t m_Length;
   int32_t m_HeaderSize;
-  WAVEFORMATEX* m_Format;   // always a block of its own
-  unsigned char* m_Built;   // the image CreateImage made
+  WAVEFORMATEX* m_Format;  // always a block of its own
+  unsigned char* m_Built;  // the image CreateImage made
   int m_ImageSize;
 };

@@ -170,8 +170,7 @@ public:
       return false;
     }
     const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-    if (at < reinterpret_cast<uintptr_t>(m_start) ||
-        (m_end && at >= reinterpret_cast<uintptr_t>(m_end))) {
+    if (at < reinterpret_cast<uintptr_t>(m_start) || (m_end && at >= reinterpret_cast<uintptr_t>(m_end))) {
       OnError(ERR_RANGE);
       return false;
     }
@@ -241,8 +240,8 @@ protected:
   // Reports a failed check. Nothing is stopped: the caller gets null instead of an address.
   void OnError(int code) const
   {
-    DebugPrintf("CARRAY(ERR)...code %d, element size %u, allocated at %s(%d)\n", code,
-                unsigned(sizeof(T)), m_tagFile.c_str(), m_tagLine);
+    DebugPrintf("CARRAY(ERR)...code %d, element size %u, allocated at %s(%d)\n", code, unsigned(sizeof(T)),
+                m_tagFile.c_str(), m_tagLine);
   }
 
   // The element at offset from the cursor, after the checks; null when it is none.
@@ -367,8 +366,7 @@ private:
   void CheckGuards() const
   {
     if (!m_guard || !m_block || !m_start || !m_end) return;
-    if (ReadWord(reinterpret_cast<const char*>(m_start) - sizeof(uint32_t)) != m_guardBefore)
-      OnError(ERR_GUARD_BEFORE);
+    if (ReadWord(reinterpret_cast<const char*>(m_start) - sizeof(uint32_t)) != m_guardBefore) OnError(ERR_GUARD_BEFORE);
     if (ReadWord(GuardEnd()) != m_guardAfter) OnError(ERR_GUARD_AFTER);
   }
 

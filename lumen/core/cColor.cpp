@@ -4,15 +4,9 @@ CCOLOR::CCOLOR() { ConstructDefaultColor(*this); }
 
 CCOLOR::CCOLOR(uint32_t argb) { ConstructColorFromValue(*this, argb); }
 
-uint32_t CCOLOR::GetValue() const
-{
-  return uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
-}
+uint32_t CCOLOR::GetValue() const { return uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue; }
 
-CCOLOR& ConstructDefaultColor(CCOLOR& color)
-{
-  return SetColorArgb(color, 255, 255, 255, 255);
-}
+CCOLOR& ConstructDefaultColor(CCOLOR& color) { return SetColorArgb(color, 255, 255, 255, 255); }
 
 uint8_t& ConstructColorChannel(uint8_t& channel) { return channel = 255; }
 

@@ -11,8 +11,8 @@ struct CCOLOR {
   uint32_t GetValue() const;
 };
 
-CCOLOR& ConstructDefaultColor(CCOLOR& color);           // all four channels 255
-uint8_t& ConstructColorChannel(uint8_t& channel);       // 255
+CCOLOR& ConstructDefaultColor(CCOLOR& color);      // all four channels 255
+uint8_t& ConstructColorChannel(uint8_t& channel);  // 255
 CCOLOR& ConstructColorFromValue(CCOLOR& color, uint32_t argb);
 CCOLOR& SetColorArgb(CCOLOR& color, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
 // One channel as 0.0 .. 1.0.

@@ -18,12 +18,12 @@ void FormatInto(char (&buffer)[N], const char* format, va_list args)
 
 // The variadic arguments of the enclosing function, formatted into a local buffer of that size.
 #define FORMAT_ARGUMENTS(buffer, size, format) \
-  char buffer[size];                            \
-  {                                             \
-    va_list args;                               \
-    va_start(args, format);                     \
-    FormatInto(buffer, format, args);           \
-    va_end(args);                               \
+  char buffer[size];                           \
+  {                                            \
+    va_list args;                              \
+    va_start(args, format);                    \
+    FormatInto(buffer, format, args);          \
+    va_end(args);                              \
   }
 
 const char* FileNamePart(const char* path)
@@ -55,8 +55,8 @@ void AppendDebugFile(const char* format, ...)
 void DebugPrintLastError()
 {
   char buffer[4096];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           GetLastError(), 0, buffer, sizeof buffer, nullptr);
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0,
+                           buffer, sizeof buffer, nullptr);
   if (n == 0) return;
   OutputDebugStringA(buffer);
 }
@@ -74,9 +74,7 @@ void ShowFatalError(const char* text, const char* sourceFile, int line)
   std::exit(-1);
 }
 
-CDEBUGLOG::CDEBUGLOG() : m_flags(OUT_DEBUGGER), m_fileName("debug.txt"), m_lineNumber(0), m_owner(nullptr)
-{
-}
+CDEBUGLOG::CDEBUGLOG() : m_flags(OUT_DEBUGGER), m_fileName("debug.txt"), m_lineNumber(0), m_owner(nullptr) {}
 
 void CDEBUGLOG::BuildLine()
 {
@@ -104,8 +102,7 @@ void CDEBUGLOG::Emit()
     MessageBoxA(m_owner, m_lineText.c_str(), m_caption.c_str(), MB_SETFOREGROUND | MB_ICONERROR);
     std::exit(-1);
   }
-  if (m_flags & OUT_BOX)
-    MessageBoxA(m_owner, m_lineText.c_str(), m_caption.c_str(), MB_SETFOREGROUND | MB_ICONERROR);
+  if (m_flags & OUT_BOX) MessageBoxA(m_owner, m_lineText.c_str(), m_caption.c_str(), MB_SETFOREGROUND | MB_ICONERROR);
   // Each emit puts out one line, not everything logged so far.
   m_lineText.clear();
   m_message.clear();

@@ -17,13 +17,13 @@ void DebugPrintLastError();
 class CDEBUGLOG {
 public:
   enum {
-    OUT_DEBUGGER = 1,        // OutputDebugStringA
-    OUT_FILE = 2,            // append to the file name
-    OUT_FATALBOX = 4,        // message box, then exit code -1
-    OUT_BOX = 8,             // message box, then go on
-    PART_SOURCE = 0x10000,   // source name before the line
-    PART_LINE = 0x20000,     // "(" line number ")"
-    PART_PREFIX = 0x40000,   // prefix before the message
+    OUT_DEBUGGER = 1,       // OutputDebugStringA
+    OUT_FILE = 2,           // append to the file name
+    OUT_FATALBOX = 4,       // message box, then exit code -1
+    OUT_BOX = 8,            // message box, then go on
+    PART_SOURCE = 0x10000,  // source name before the line
+    PART_LINE = 0x20000,    // "(" line number ")"
+    PART_PREFIX = 0x40000,  // prefix before the message
   };
 
   CDEBUGLOG();

@@ -4,69 +4,102 @@
 namespace {
 
 const char* const kSharedTexts[] = {
-  "Pointer is null",
-  "Create failed",
-  "SetCooperativeLevel failed",
-  "Load failed",
-  "Save failed",
-  "Open failed",
-  "Close failed",
-  "Lock failed",
-  "Lock already",
-  "UnLock failed",
-  "UnLock already",
-  "GetCaps failed",
-  "GetDesc failed",
-  "QueryInterface failed",
-  "Area Check error",
-  "Zero error",
-  "Not Zero error",
-  "Invalid flag",
-  "Memory allocation failed",
-  "Invalid value;",
-  "Get failed",
-  "Set failed",
+    "Pointer is null",
+    "Create failed",
+    "SetCooperativeLevel failed",
+    "Load failed",
+    "Save failed",
+    "Open failed",
+    "Close failed",
+    "Lock failed",
+    "Lock already",
+    "UnLock failed",
+    "UnLock already",
+    "GetCaps failed",
+    "GetDesc failed",
+    "QueryInterface failed",
+    "Area Check error",
+    "Zero error",
+    "Not Zero error",
+    "Invalid flag",
+    "Memory allocation failed",
+    "Invalid value;",
+    "Get failed",
+    "Set failed",
 };
 
 // The texts of each component, for its codes 23, 24, ...
 const char* const kDgraphicsTexts[] = {
-  "BeginScene failed", "EndScene failed", "Clear failed", "Present failed",
-  "GetBackBuffer failed", "GetRenderTarget failed", "SetRenderTarget failed", "Reset failed",
-  "SetDialogBoxMode failed", "CheckDeviceFormat failed", "GetDeviceCaps failed",
-  "LightEnable failed", "SetLight failed", "SetTransform", "GetTransform", "SetMaterial",
-  "SetViewport",
+    "BeginScene failed",
+    "EndScene failed",
+    "Clear failed",
+    "Present failed",
+    "GetBackBuffer failed",
+    "GetRenderTarget failed",
+    "SetRenderTarget failed",
+    "Reset failed",
+    "SetDialogBoxMode failed",
+    "CheckDeviceFormat failed",
+    "GetDeviceCaps failed",
+    "LightEnable failed",
+    "SetLight failed",
+    "SetTransform",
+    "GetTransform",
+    "SetMaterial",
+    "SetViewport",
 };
 const char* const kSurfaceTexts[] = {
-  "D3DXSaveSurfaceToFile failed", "D3DXSaveSurfaceToFileInMemory faield", "Dest rect error",
-  "Src rect error", "Size error", "UpdateSurface failed", "StretchRect failed",
-  "D3DXLoadSurfaceFromFileInMemory failed",
+    "D3DXSaveSurfaceToFile failed",
+    "D3DXSaveSurfaceToFileInMemory faield",
+    "Dest rect error",
+    "Src rect error",
+    "Size error",
+    "UpdateSurface failed",
+    "StretchRect failed",
+    "D3DXLoadSurfaceFromFileInMemory failed",
 };
 const char* const kTextureTexts[] = {
-  "Invalid format", "GetSurfaceLevel failed", "Src rect error", "Dest rect error", "Size error",
-  "D3DXSaveTextureToFileInMemory failed",
+    "Invalid format", "GetSurfaceLevel failed",
+    "Src rect error", "Dest rect error",
+    "Size error",     "D3DXSaveTextureToFileInMemory failed",
 };
 const char* const kSpriteTexts[] = {"SetFVF failed", "DrawPrimitiveUP failed"};
 const char* const kPolygonTexts[] = {
-  "SetFVF failed", "DrawIndexedPrimitiveUP failed", "DrawPrimitiveUP failed",
+    "SetFVF failed",
+    "DrawIndexedPrimitiveUP failed",
+    "DrawPrimitiveUP failed",
 };
 const char* const kSpriteFontTexts[] = {
-  "SetTexture failed", "Begin faield", "End failed", "SetTransform failed", "DrawTextA failed",
+    "SetTexture failed", "Begin faield", "End failed", "SetTransform failed", "DrawTextA failed",
 };
 const char* const kRenderStateTexts[] = {"SetRenderState failed", "GetRenderState failed"};
 const char* const kSampleStateTexts[] = {"SetSamplerState failed", "GetSamplerState failed"};
 const char* const kTextureStageStateTexts[] = {
-  "SetTextureStageState failed", "GetTextureStageState failed",
+    "SetTextureStageState failed",
+    "GetTextureStageState failed",
 };
 const char* const kSpriteCursorTexts[] = {"ShowCursor failed", "SetCursorProperties failed"};
 const char* const kDsoundTexts[] = {
-  "buffer create faild", "3d flag isn't set up", "Stream length is minimum",
-  "Ogg callback open error", "SetFormat faild", "SetFormat flag isn't set up",
+    "buffer create faild",     "3d flag isn't set up", "Stream length is minimum",
+    "Ogg callback open error", "SetFormat faild",      "SetFormat flag isn't set up",
 };
 const char* const kDsoundBufferTexts[] = {
-  "GetStatus failed", "GetCurrentPosition failed", "GetCurrentPosition failed",
-  "Volume is not support", "GetVolume failed", "SetVolume failed", "Pan is not support",
-  "GetPan failed", "SetPan failed", "Frequency is not support", "GetFrequency failed",
-  "SetFrequency failed", "Stop failed", "Play failed", "Timer create failed", "Timer not created",
+    "GetStatus failed",
+    "GetCurrentPosition failed",
+    "GetCurrentPosition failed",
+    "Volume is not support",
+    "GetVolume failed",
+    "SetVolume failed",
+    "Pan is not support",
+    "GetPan failed",
+    "SetPan failed",
+    "Frequency is not support",
+    "GetFrequency failed",
+    "SetFrequency failed",
+    "Stop failed",
+    "Play failed",
+    "Timer create failed",
+    "Timer not created",
 };
 
 }  // namespace
@@ -91,8 +124,11 @@ void CERROR::SetLocation(const char* method, const char* sourceFile, int line)
 }
 
 CERRORCONTEXT::CERRORCONTEXT(CERROR& record)
-  : m_record(record), m_className(record.m_className), m_methodName(record.m_methodName),
-    m_sourceFile(record.m_sourceFile), m_line(record.m_line)
+  : m_record(record),
+    m_className(record.m_className),
+    m_methodName(record.m_methodName),
+    m_sourceFile(record.m_sourceFile),
+    m_line(record.m_line)
 {
 }
 
@@ -104,11 +140,10 @@ CERRORCONTEXT::~CERRORCONTEXT()
   m_record.m_line = m_line;
 }
 
-#define HALVO_COMPONENT_MESSAGE(CLASS, TEXTS)                                     \
-  void CLASS::SetMessage(int code)                                                \
-  {                                                                               \
-    if (!SetOwnMessage(code, TEXTS, static_cast<int>(std::size(TEXTS))))         \
-      CERROR::SetMessage(code);                                                   \
+#define HALVO_COMPONENT_MESSAGE(CLASS, TEXTS)                                                      \
+  void CLASS::SetMessage(int code)                                                                 \
+  {                                                                                                \
+    if (!SetOwnMessage(code, TEXTS, static_cast<int>(std::size(TEXTS)))) CERROR::SetMessage(code); \
   }
 
 HALVO_COMPONENT_MESSAGE(CDGRAPHICSERROR, kDgraphicsTexts)

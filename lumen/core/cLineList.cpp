@@ -20,8 +20,14 @@ bool EqualText(const wchar_t* a, const wchar_t* b, bool caseSensitive)
 
 template <class STR, class CH>
 CLINELISTBASE<STR, CH>::CLINELISTBASE()
-    : m_Begin{nullptr, &m_End, STR()}, m_End{&m_Begin, nullptr, STR()}, m_Cursor(&m_Begin), m_CursorIndex(-1),
-      m_Count(-1), m_CaseSensitive(false), m_SavedCursor(&m_Begin), m_SavedIndex(-1)
+  : m_Begin{nullptr, &m_End, STR()},
+    m_End{&m_Begin, nullptr, STR()},
+    m_Cursor(&m_Begin),
+    m_CursorIndex(-1),
+    m_Count(-1),
+    m_CaseSensitive(false),
+    m_SavedCursor(&m_Begin),
+    m_SavedIndex(-1)
 {
 }
 

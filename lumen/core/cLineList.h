@@ -38,18 +38,34 @@ public:
   const CH* GetLine(int index);
   const CH* GetCurrentLine() { return GetLine(-1); }
 
-  void MoveToHead() { m_Cursor = &m_Begin; m_CursorIndex = -1; }
-  void MoveFirst() { MoveToHead(); MoveNext(); }
+  void MoveToHead()
+  {
+    m_Cursor = &m_Begin;
+    m_CursorIndex = -1;
+  }
+  void MoveFirst()
+  {
+    MoveToHead();
+    MoveNext();
+  }
   void MoveNext();
   void MovePrev();
   void MoveToEnd();
-  void MoveLast() { MoveToEnd(); MovePrev(); }
+  void MoveLast()
+  {
+    MoveToEnd();
+    MovePrev();
+  }
   bool MoveTo(int index);
   bool IsAtBegin() const { return m_Cursor == &m_Begin; }
   bool IsAtEnd() const { return m_Cursor == &m_End; }
   int GetCursorIndex() const { return m_CursorIndex; }
   // One saved position (a second save overwrites the first).
-  void SaveCursor() { m_SavedCursor = m_Cursor; m_SavedIndex = m_CursorIndex; }
+  void SaveCursor()
+  {
+    m_SavedCursor = m_Cursor;
+    m_SavedIndex = m_CursorIndex;
+  }
   void RestoreCursor();
 
   // n = -1: the first line (from the top) that contains sub (always case-sensitive) or equals

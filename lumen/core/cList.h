@@ -21,7 +21,7 @@ public:
   CBASETEMPLATE() : m_Cursor(m_Elements.end()) {}
   // A copy holds its own copies of the elements, its cursor on the same index, no saved cursors.
   CBASETEMPLATE(const CBASETEMPLATE& other)
-      : m_Elements(other.m_Elements), m_Cursor(std::next(m_Elements.begin(), other.GetIndex()))
+    : m_Elements(other.m_Elements), m_Cursor(std::next(m_Elements.begin(), other.GetIndex()))
   {
   }
   CBASETEMPLATE& operator=(const CBASETEMPLATE& other)
@@ -89,10 +89,8 @@ public:
   void NextWrap(int fromIndex, int toIndex)
   {
     MoveNext();
-    if (IsAtEnd())
-      MoveFirst();
-    else if (fromIndex != -1 && GetIndex() == fromIndex)
-      MoveTo(toIndex);
+    if (IsAtEnd()) MoveFirst();
+    else if (fromIndex != -1 && GetIndex() == fromIndex) MoveTo(toIndex);
   }
   // One step back; from the first element to the last, else the jump of NextWrap.
   void PrevWrap(int fromIndex, int toIndex)
@@ -168,7 +166,7 @@ std::string MapListName(const T& object)
 template <class T>
 class CMAPLIST {
 public:
-  typedef std::map<std::string, T*, std::less<>> MAP;   // found by a name without a copy
+  typedef std::map<std::string, T*, std::less<>> MAP;  // found by a name without a copy
 
   CMAPLIST() : m_Cursor(m_Entries.end()) {}
   CMAPLIST(const CMAPLIST&) = delete;

@@ -5,9 +5,15 @@ namespace {
 
 // v below lo gives lo, above hi gives hi; the wrap gives the other end instead.
 template <class V, class T>
-T ClampInto(V v, T lo, T hi) { return v < lo ? lo : v > hi ? hi : T(v); }
+T ClampInto(V v, T lo, T hi)
+{
+  return v < lo ? lo : v > hi ? hi : T(v);
+}
 template <class V, class T>
-T WrapInto(V v, T lo, T hi) { return v < lo ? hi : v > hi ? lo : T(v); }
+T WrapInto(V v, T lo, T hi)
+{
+  return v < lo ? hi : v > hi ? lo : T(v);
+}
 
 }  // namespace
 

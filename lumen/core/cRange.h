@@ -11,7 +11,7 @@ struct CINTRANGE {
   int32_t value = 0;
   int32_t step = 0;
 
-  CINTRANGE& Set(int32_t min, int32_t max, int32_t stepSize, int32_t v);         // no clamping
+  CINTRANGE& Set(int32_t min, int32_t max, int32_t stepSize, int32_t v);  // no clamping
   CINTRANGE& SetClamped(int32_t min, int32_t max, int32_t stepSize, int32_t v);
   int32_t SetValue(int32_t v);
   int32_t StepUp();
@@ -34,8 +34,8 @@ struct CFLOATRANGE {
   float value = 0.0f;
   float step = 0.0f;
 
-  CFLOATRANGE& Set(float min, float max, float stepSize, float v);         // no clamping
-  CFLOATRANGE& SetRange(float min, float max, float stepSize);             // value untouched
+  CFLOATRANGE& Set(float min, float max, float stepSize, float v);  // no clamping
+  CFLOATRANGE& SetRange(float min, float max, float stepSize);      // value untouched
   CFLOATRANGE& SetClamped(float min, float max, float stepSize, float v);
   float SetValue(float v);
   float SetValueAndClamp(float v) { return SetValue(v); }

@@ -136,7 +136,6 @@ bool CRECT::FlipHorizontal(const RECT& area)
   return true;
 }
 
-
 POINT PointFromCursor()
 {
   POINT p{0, 0};

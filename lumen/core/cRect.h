@@ -18,7 +18,13 @@ public:
   }
   CRECT(const RECT& r) { Set(r.left, r.top, r.right, r.bottom); }
 
-  void Set(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+  void Set(int l, int t, int r, int b)
+  {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
   bool SetIfEmpty(int l, int t, int r, int b);
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }

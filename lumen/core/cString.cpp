@@ -129,14 +129,14 @@ CSTRINGBASE<CH>::CSTRINGBASE(const CH* text)
 
 template <typename CH>
 CSTRINGBASE<CH>::CSTRINGBASE(const CSTRINGBASE& other)
-    : m_Compare(other.m_Compare), m_BoundedCompare(other.m_BoundedCompare)
+  : m_Compare(other.m_Compare), m_BoundedCompare(other.m_BoundedCompare)
 {
   if (other.m_Text) AssignRaw(other.m_Text, other.m_Length);
 }
 
 template <typename CH>
 CSTRINGBASE<CH>::CSTRINGBASE(CSTRINGBASE&& other) noexcept
-    : m_Compare(other.m_Compare), m_BoundedCompare(other.m_BoundedCompare)
+  : m_Compare(other.m_Compare), m_BoundedCompare(other.m_BoundedCompare)
 {
   Swap(other);
 }
@@ -291,8 +291,7 @@ template <typename CH>
 const CH* CSTRINGBASE<CH>::FillScratch(const CH* a, size_t na, const CH* b, size_t nb) const
 {
   const size_t need = na + nb + 1;
-  if (need > m_ScratchCapacity || Inside(a, m_Scratch, m_ScratchCapacity) ||
-      Inside(b, m_Scratch, m_ScratchCapacity)) {
+  if (need > m_ScratchCapacity || Inside(a, m_Scratch, m_ScratchCapacity) || Inside(b, m_Scratch, m_ScratchCapacity)) {
     CH* buffer = AllocUnits<CH>(need);
     CopyUnits(buffer, a, na);
     CopyUnits(buffer + na, b, nb);
@@ -519,10 +518,8 @@ const CH* CSTRINGBASE<CH>::KeepBetween(const CH* left, const CH* right, bool exc
   const size_t ml = TEXT<CH>::Len(left), mr = TEXT<CH>::Len(right);
   const CH* r = Occurrence(l + ml, right);
   if (!r) return m_Text;
-  if (exclusive)
-    AssignRaw(l + ml, r - (l + ml));
-  else
-    AssignRaw(l, (r + mr) - l);
+  if (exclusive) AssignRaw(l + ml, r - (l + ml));
+  else AssignRaw(l, (r + mr) - l);
   return m_Text;
 }
 
@@ -688,7 +685,8 @@ int CSTRINGBASE<CH>::Count(const CH* sub, int start) const
 {
   if (!m_Text || !sub || !*sub || start < 0 || static_cast<size_t>(start) > m_Length) return 0;
   int count = 0;
-  for (const CH* hit = Occurrence(CharStartAtOrAfter(start), sub); hit; hit = Occurrence(hit + TEXT<CH>::Step(hit), sub))
+  for (const CH* hit = Occurrence(CharStartAtOrAfter(start), sub); hit;
+       hit = Occurrence(hit + TEXT<CH>::Step(hit), sub))
     ++count;
   return count;
 }
@@ -1005,15 +1003,9 @@ const char* CSTRING::GetLastFolderName() const
   return FillScratch(before + 1, last - (before + 1));
 }
 
-bool CSTRING::SetCurrentDirectory() const
-{
-  return m_Text && ::SetCurrentDirectoryA(m_Text) != 0;
-}
+bool CSTRING::SetCurrentDirectory() const { return m_Text && ::SetCurrentDirectoryA(m_Text) != 0; }
 
-bool CSTRING::CreateDirectory() const
-{
-  return m_Text && ::CreateDirectoryA(m_Text, nullptr) != 0;
-}
+bool CSTRING::CreateDirectory() const { return m_Text && ::CreateDirectoryA(m_Text, nullptr) != 0; }
 
 const char* CSTRING::TakeSystemText(const char* buffer, size_t n, size_t bufferSize)
 {
@@ -1105,10 +1097,7 @@ int CSTRING::ToInt() const
   return ParseHex(m_Text);
 }
 
-double CSTRING::ToDouble() const
-{
-  return m_Text ? std::atof(m_Text) : 0.0;
-}
+double CSTRING::ToDouble() const { return m_Text ? std::atof(m_Text) : 0.0; }
 
 // ---- CWSTRING ----------------------------------------------------------------------------------
 

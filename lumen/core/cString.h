@@ -145,7 +145,11 @@ public:
 
   // Assignment replaces the whole text and returns it.
   const char* operator=(const char* text);
-  const char* operator=(std::nullptr_t) { Clear(); return nullptr; }
+  const char* operator=(std::nullptr_t)
+  {
+    Clear();
+    return nullptr;
+  }
   const char* operator=(const CSTRING& other);
   const char* operator=(CSTRING&& other) noexcept;
   const char* operator=(const wchar_t* text);  // null: unchanged, returns null

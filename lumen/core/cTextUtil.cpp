@@ -46,8 +46,7 @@ const char* FindSubText(const char* from, const char* sub)
     const char* hit = std::strstr(p, sub);
     if (!hit) return nullptr;
     while (boundary < hit) boundary += IsDoubleByteChar(boundary) ? 2 : 1;
-    if (boundary == hit && !(danglingLead && IsTrailByte(static_cast<unsigned char>(hit[subLength]))))
-      return hit;
+    if (boundary == hit && !(danglingLead && IsTrailByte(static_cast<unsigned char>(hit[subLength])))) return hit;
     p = hit + 1;  // the hit began on a trail byte, or split a character at its end
   }
 }

@@ -12,7 +12,10 @@ const char kTag[] = "ANIMV450";
 
 // The one case-folding comparison of names; the tag is the left side, so nothing past the
 // trailer's last byte is looked at.
-bool TagMatches(const unsigned char* p) { return CompareNoCaseN(kTag, reinterpret_cast<const char*>(p), ANIME_TAG_BYTES) == 0; }
+bool TagMatches(const unsigned char* p)
+{
+  return CompareNoCaseN(kTag, reinterpret_cast<const char*>(p), ANIME_TAG_BYTES) == 0;
+}
 
 // Every number of a trailer passes this before a record is read: where the N records begin, or
 // false when the bytes hold no consistent trailer.
@@ -41,8 +44,7 @@ int Stepped(int index, int count, int first, int last, uint32_t mode)
 
 }  // namespace
 
-ANIMEFRAMEDATA::ANIMEFRAMEDATA()
-    : time(0), reserved(0), x(0), y(0), u(0), v(0), value(0), flag(0), real(0.0f), text{}
+ANIMEFRAMEDATA::ANIMEFRAMEDATA() : time(0), reserved(0), x(0), y(0), u(0), v(0), value(0), flag(0), real(0.0f), text{}
 {
 }
 
@@ -131,7 +133,10 @@ bool CopyRecord(CANIMATION* owner, CERROR& error, int index, RECORD* out, RECORD
 
 }  // namespace
 
-bool CANIMEFRAMEPROPERTY::Get(ANIMEFRAMEDATA* out, int index) { return CopyRecord(m_Owner, m_Error, index, out, &CANIMEDATAS::frame); }
+bool CANIMEFRAMEPROPERTY::Get(ANIMEFRAMEDATA* out, int index)
+{
+  return CopyRecord(m_Owner, m_Error, index, out, &CANIMEDATAS::frame);
+}
 
 const ANIMEFRAMEDATA* CANIMEFRAMEPROPERTY::GetPointer(int index)
 {
@@ -187,7 +192,10 @@ bool CANIMEFRAMEPROPERTY::Remove(int index)
   return true;
 }
 
-bool CANIMEBLTINFOPROPERTY::Get(ANIMEBLTINFO* out, int index) { return CopyRecord(m_Owner, m_Error, index, out, &CANIMEDATAS::blt); }
+bool CANIMEBLTINFOPROPERTY::Get(ANIMEBLTINFO* out, int index)
+{
+  return CopyRecord(m_Owner, m_Error, index, out, &CANIMEDATAS::blt);
+}
 
 const ANIMEBLTINFO* CANIMEBLTINFOPROPERTY::GetPointer(int index)
 {
@@ -224,7 +232,8 @@ bool CANIMATION::LoadFromMemory(const unsigned char* data, uint32_t size)
   m_Error.SetError(CERRORCODE::ERR_NONE);
   if (!data) return Fail(CERRORCODE::ERR_POINTER_NULL);
   Clear();
-  if (size < ANIME_TRAILER_BYTES || !TagMatches(data + size - ANIME_TAG_BYTES)) return Fail(CERRORCODE::ERR_INVALID_VALUE);
+  if (size < ANIME_TRAILER_BYTES || !TagMatches(data + size - ANIME_TAG_BYTES))
+    return Fail(CERRORCODE::ERR_INVALID_VALUE);
   const int32_t w = ReadInt32LE(data + size - 20);
   const int32_t h = ReadInt32LE(data + size - 16);
   const int32_t count = ReadInt32LE(data + size - 12);
@@ -233,7 +242,8 @@ bool CANIMATION::LoadFromMemory(const unsigned char* data, uint32_t size)
   cellWidth.Store(w);
   cellHeight.Store(h);
   for (int32_t i = 0; i < count; ++i) {
-    const ANIMEFRAMEDATA record = ANIMEFRAMEDATA::FromBytes(data + first + static_cast<uint32_t>(i) * ANIME_FRAME_BYTES);
+    const ANIMEFRAMEDATA record =
+        ANIMEFRAMEDATA::FromBytes(data + first + static_cast<uint32_t>(i) * ANIME_FRAME_BYTES);
     frameProperty.Add(&record);
   }
   MoveFirst();

@@ -147,7 +147,8 @@ int Check(const unsigned char* p, size_t size, bool needPixels, LAYOUT& out)
 
   if (infoSize < BMP_INFOHEADER_BYTES || infoSize > size - BMP_FILEHEADER_BYTES) return CERRORCODE::ERR_INVALID_VALUE;
   if (width <= 0 || height == 0 || height == INT_MIN) return CERRORCODE::ERR_INVALID_VALUE;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return CERRORCODE::ERR_INVALID_VALUE;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return CERRORCODE::ERR_INVALID_VALUE;
   const bool rle = (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
   if (compression != BI_RGB && !rle && !(compression == BI_BITFIELDS && (bits == 16 || bits == 32))) {
     return CERRORCODE::ERR_INVALID_VALUE;
@@ -246,7 +247,7 @@ void SwapRows(unsigned char* a, unsigned char* b, size_t n)
 }  // namespace
 
 CBITMAP::CBITMAP()
-    : m_ColourKey(0), m_LastResult(0), m_Image(nullptr), m_Source(nullptr), m_ImageSize(0), m_Locked(false)
+  : m_ColourKey(0), m_LastResult(0), m_Image(nullptr), m_Source(nullptr), m_ImageSize(0), m_Locked(false)
 {
   m_Error.SetClassName("CBITMAP");
   Clear();
@@ -300,10 +301,8 @@ void CBITMAP::TakeLayout(unsigned char* image, size_t size, bool withPixels)
   m_Stride = l.stride;
   m_PaletteSize = l.palette;
   m_Rect = CRECT(0, 0, m_Width, m_Height);
-  if (l.bitfields)
-    m_Format.Setup(l.bitsPerPixel, l.masks[3], l.masks[0], l.masks[1], l.masks[2]);
-  else
-    m_Format.SetFromBitmapHeader(&m_Info->bmiHeader);
+  if (l.bitfields) m_Format.Setup(l.bitsPerPixel, l.masks[3], l.masks[0], l.masks[1], l.masks[2]);
+  else m_Format.SetFromBitmapHeader(&m_Info->bmiHeader);
 }
 
 bool CBITMAP::ParseBlock(unsigned char* image, size_t size, bool needPixels)
@@ -381,7 +380,9 @@ bool CBITMAP::Create(int width, int height, int bitsPerPixel, int paletteSize)
   Clear();
   // An empty palette would write biClrUsed 0, which every reader takes for 256 entries.
   const int palette = bitsPerPixel != 8 ? 0 : paletteSize <= 0 ? BMP_MAX_PALETTE : paletteSize;
-  const size_t tableBytes = bitsPerPixel == 8 ? 4 * static_cast<size_t>(palette) : bitsPerPixel == 16 ? BMP_MASK_BYTES : 0;
+  const size_t tableBytes = bitsPerPixel == 8    ? 4 * static_cast<size_t>(palette)
+                            : bitsPerPixel == 16 ? BMP_MASK_BYTES
+                                                 : 0;
   const size_t rows = static_cast<size_t>(stride * height);
   const size_t blockSize = BMP_HEADER_BYTES + tableBytes + rows;
   unsigned char* block = static_cast<unsigned char*>(std::calloc(blockSize, 1));

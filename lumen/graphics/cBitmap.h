@@ -31,9 +31,22 @@ enum {
 // Where the fields of the two headers lie in the file.
 struct BMPFIELD {
   enum {
-    AT_TYPE = 0, AT_FILE_SIZE = 2, AT_RESERVED = 6, AT_OFF_BITS = 10,
-    AT_INFO_SIZE = 14, AT_WIDTH = 18, AT_HEIGHT = 22, AT_PLANES = 26, AT_BIT_COUNT = 28, AT_COMPRESSION = 30,
-    AT_SIZE_IMAGE = 34, AT_X_PELS = 38, AT_Y_PELS = 42, AT_CLR_USED = 46, AT_CLR_IMPORTANT = 50, AT_MASKS = 54,
+    AT_TYPE = 0,
+    AT_FILE_SIZE = 2,
+    AT_RESERVED = 6,
+    AT_OFF_BITS = 10,
+    AT_INFO_SIZE = 14,
+    AT_WIDTH = 18,
+    AT_HEIGHT = 22,
+    AT_PLANES = 26,
+    AT_BIT_COUNT = 28,
+    AT_COMPRESSION = 30,
+    AT_SIZE_IMAGE = 34,
+    AT_X_PELS = 38,
+    AT_Y_PELS = 42,
+    AT_CLR_USED = 46,
+    AT_CLR_IMPORTANT = 50,
+    AT_MASKS = 54,
   };
 };
 

@@ -18,8 +18,7 @@ bool CBUFFER::SaveToFile(const char* name)
 {
   m_Status.Begin();
   if (!m_Buffer || !name) return m_Status.Fail(CERRORCODE::ERR_POINTER_NULL);
-  if (!CSAFESAVE::SaveFile(name, GetPointer(), static_cast<int>(GetSize())))
-    return m_Status.Fail(CERRORCODE::ERR_OPEN);
+  if (!CSAFESAVE::SaveFile(name, GetPointer(), static_cast<int>(GetSize()))) return m_Status.Fail(CERRORCODE::ERR_OPEN);
   return true;
 }
 

@@ -27,16 +27,11 @@ const D3DCOLOR kOpaqueBlack = 0xFF000000u;
 D3DFORMAT BackBufferFormat(int bitsPerPixel)
 {
   switch (bitsPerPixel) {
-    case 8:
-      return D3DFMT_P8;
-    case 16:
-      return D3DFMT_R5G6B5;
-    case 24:
-      return D3DFMT_R8G8B8;
-    case 32:
-      return D3DFMT_A8R8G8B8;
-    default:
-      return D3DFMT_UNKNOWN;
+    case 8: return D3DFMT_P8;
+    case 16: return D3DFMT_R5G6B5;
+    case 24: return D3DFMT_R8G8B8;
+    case 32: return D3DFMT_A8R8G8B8;
+    default: return D3DFMT_UNKNOWN;
   }
 }
 
@@ -58,17 +53,17 @@ void TextureLevelSize(DWORD textureCaps, int width, int height, DWORD& levelWidt
 }
 
 CDGRAPHICS::CDGRAPHICS()
-    : m_StagesInUse(0),
-      m_StageTexturesBound(false),
-      m_D3D(nullptr),
-      m_Device(nullptr),
-      m_FrameWait(kNoFrameWait),
-      m_CreationFlags(0),
-      m_DisplayFrequency(0),
-      m_ClearColor(kOpaqueBlack),
-      m_SpriteCursor(nullptr),
-      m_Result(0),
-      m_StatePort(CDSTATEPORT::Device())
+  : m_StagesInUse(0),
+    m_StageTexturesBound(false),
+    m_D3D(nullptr),
+    m_Device(nullptr),
+    m_FrameWait(kNoFrameWait),
+    m_CreationFlags(0),
+    m_DisplayFrequency(0),
+    m_ClearColor(kOpaqueBlack),
+    m_SpriteCursor(nullptr),
+    m_Result(0),
+    m_StatePort(CDSTATEPORT::Device())
 {
   m_Error.SetClassName("CDGRAPHICS");
   std::memset(&m_Present, 0, sizeof m_Present);
@@ -113,20 +108,15 @@ bool CDGRAPHICS::Create(HWND focus, int width, int height, int bitsPerPixel, DWO
   if (!m_D3D) return Fail(DGERROR_CREATE);
 
   D3DDEVTYPE type;
-  if (flags & DGFLAG_HAL)
-    type = D3DDEVTYPE_HAL;
-  else if (flags & DGFLAG_SW)
-    type = D3DDEVTYPE_SW;
-  else if (flags & DGFLAG_REF)
-    type = D3DDEVTYPE_REF;
-  else
-    return Fail(DGERROR_FLAG);
+  if (flags & DGFLAG_HAL) type = D3DDEVTYPE_HAL;
+  else if (flags & DGFLAG_SW) type = D3DDEVTYPE_SW;
+  else if (flags & DGFLAG_REF) type = D3DDEVTYPE_REF;
+  else return Fail(DGERROR_FLAG);
 
   if (!Check(m_D3D->GetDeviceCaps(D3DADAPTER_DEFAULT, type, &m_Caps), DGERROR_GETDEVICECAPS)) return false;
   if (!(m_Caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)) flags |= DGFLAG_SOFTWAREVP;
 
-  const bool windowed = (flags & DGFLAG_WINDOWED) ||
-                        ((flags & DGFLAG_FULLSCREEN) && (flags & DGFLAG_MODECHANGE));
+  const bool windowed = (flags & DGFLAG_WINDOWED) || ((flags & DGFLAG_FULLSCREEN) && (flags & DGFLAG_MODECHANGE));
   std::memset(&m_Present, 0, sizeof m_Present);
   m_Present.BackBufferWidth = width;
   m_Present.BackBufferHeight = height;
@@ -352,8 +342,8 @@ bool CDGRAPHICS::SetBlend(DWORD source, DWORD destination)
   return true;
 }
 
-bool CDGRAPHICS::SetStages(int stage, D3DTEXTURESTAGESTATETYPE arg1Type, DWORD arg1,
-                           D3DTEXTURESTAGESTATETYPE opType, DWORD op, D3DTEXTURESTAGESTATETYPE arg2Type, DWORD arg2)
+bool CDGRAPHICS::SetStages(int stage, D3DTEXTURESTAGESTATETYPE arg1Type, DWORD arg1, D3DTEXTURESTAGESTATETYPE opType,
+                           DWORD op, D3DTEXTURESTAGESTATETYPE arg2Type, DWORD arg2)
 {
   const D3DTEXTURESTAGESTATETYPE types[] = {arg1Type, opType, arg2Type};
   const DWORD values[] = {arg1, op, arg2};
@@ -679,8 +669,8 @@ bool CDGRAPHICS::FillFromBitmap(CTEXTURE* texture, CBITMAP& bitmap, D3DFORMAT fo
   return filled;
 }
 
-bool CDGRAPHICS::LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool,
-                                       DWORD usage, D3DFORMAT format)
+bool CDGRAPHICS::LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
+                                       D3DFORMAT format)
 {
   CBITMAP bitmap;
   bool filled = false;

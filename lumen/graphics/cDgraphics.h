@@ -187,8 +187,8 @@ private:
   bool LoadTextureFromBitmap(CTEXTURE* texture, unsigned char* bytes, size_t size, D3DPOOL pool, DWORD usage,
                              D3DFORMAT format);
   bool ChangeDesktopMode(bool toWindow);
-  bool SetStages(int stage, D3DTEXTURESTAGESTATETYPE arg1Type, DWORD arg1, D3DTEXTURESTAGESTATETYPE opType,
-                 DWORD op, D3DTEXTURESTAGESTATETYPE arg2Type, DWORD arg2);
+  bool SetStages(int stage, D3DTEXTURESTAGESTATETYPE arg1Type, DWORD arg1, D3DTEXTURESTAGESTATETYPE opType, DWORD op,
+                 D3DTEXTURESTAGESTATETYPE arg2Type, DWORD arg2);
 
   IDirect3D9* m_D3D;
   IDirect3DDevice9* m_Device;

@@ -4,7 +4,7 @@
 float DegreesToRadians(float degrees) { return degrees * 3.1415927f / 180.0f; }
 
 CMATRIX::CMATRIX()
-    : m_AngleX(0), m_AngleY(0), m_AngleZ(0), m_TranslationX(0), m_TranslationY(0), m_TranslationZ(0), m_Order(0)
+  : m_AngleX(0), m_AngleY(0), m_AngleZ(0), m_TranslationX(0), m_TranslationY(0), m_TranslationZ(0), m_Order(0)
 {
   SetIdentity();
 }

@@ -23,8 +23,12 @@ unsigned long long ElementsFor(D3DPRIMITIVETYPE type, unsigned long long count)
 }  // namespace
 
 CPOLYGON::CPOLYGON()
-    : m_Stride(0), m_VertexCount(0), m_FVF(0), m_PrimitiveType(D3DPT_TRIANGLELIST), m_PrimitiveCount(0),
-      m_Status("CPOLYGON")
+  : m_Stride(0),
+    m_VertexCount(0),
+    m_FVF(0),
+    m_PrimitiveType(D3DPT_TRIANGLELIST),
+    m_PrimitiveCount(0),
+    m_Status("CPOLYGON")
 {
   std::memset(&m_Material, 0, sizeof m_Material);
   SetTransformOrder(0, 1, 2);
@@ -68,10 +72,8 @@ bool CPOLYGON::SetTriangle(int i, WORD a, WORD b, WORD c)
 bool CPOLYGON::Draw()
 {
   if (!m_Device) return false;
-  if (m_FVF == TLVERTEX::GetFVF())
-    DrawTransformed();
-  else
-    DrawInWorld();
+  if (m_FVF == TLVERTEX::GetFVF()) DrawTransformed();
+  else DrawInWorld();
   return true;
 }
 

@@ -156,18 +156,26 @@ bool CSPRITE::SetColour(int corner, float a, float r, float g, float b, bool spe
   return true;
 }
 
-bool CSPRITE::SetVertexColour(int corner, float a, float r, float g, float b) { return SetColour(corner, a, r, g, b, false); }
+bool CSPRITE::SetVertexColour(int corner, float a, float r, float g, float b)
+{
+  return SetColour(corner, a, r, g, b, false);
+}
 
 bool CSPRITE::SetVertexColourArgb(int corner, DWORD argb)
 {
-  return SetColour(corner, ByteChannel(argb, 24), ByteChannel(argb, 16), ByteChannel(argb, 8), ByteChannel(argb, 0), false);
+  return SetColour(corner, ByteChannel(argb, 24), ByteChannel(argb, 16), ByteChannel(argb, 8), ByteChannel(argb, 0),
+                   false);
 }
 
-bool CSPRITE::SetSpecularColour(int corner, float a, float r, float g, float b) { return SetColour(corner, a, r, g, b, true); }
+bool CSPRITE::SetSpecularColour(int corner, float a, float r, float g, float b)
+{
+  return SetColour(corner, a, r, g, b, true);
+}
 
 bool CSPRITE::SetSpecularColourArgb(int corner, DWORD argb)
 {
-  return SetColour(corner, ByteChannel(argb, 24), ByteChannel(argb, 16), ByteChannel(argb, 8), ByteChannel(argb, 0), true);
+  return SetColour(corner, ByteChannel(argb, 24), ByteChannel(argb, 16), ByteChannel(argb, 8), ByteChannel(argb, 0),
+                   true);
 }
 
 void CSPRITE::SetRotationCentre(float cx, float cy)
@@ -199,10 +207,8 @@ void CSPRITE::SelectFrame(int frame, DWORD flags)
     return;
   }
   CANIMATION& animation = m_Stages[0].texture->GetAnimation();
-  if (flags & ADVANCE_BY_TIME)
-    animation.AdvanceByTime();
-  else
-    animation.currentFrame.Set(frame);
+  if (flags & ADVANCE_BY_TIME) animation.AdvanceByTime();
+  else animation.currentFrame.Set(frame);
   ANIMEBLTINFO blit;
   if (!animation.bltInfoProperty.Get(&blit, -1)) return;  // the previous source rectangle stays
   SetSourceRect(blit.sheet.left, blit.sheet.top, blit.sheet.right, blit.sheet.bottom);

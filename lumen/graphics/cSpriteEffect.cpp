@@ -4,8 +4,16 @@
 #include "core/cRange.h"
 
 CSPRITEEFFECT::CSPRITEEFFECT()
-    : m_SavedStages{}, m_Flags(0), m_Step(0), m_Level(1.0f), m_Phase(PHASE_START), m_Timed(false), m_HalfDuration(0),
-      m_PhaseStart(0), m_Mask(nullptr), m_Sprite(nullptr)
+  : m_SavedStages{},
+    m_Flags(0),
+    m_Step(0),
+    m_Level(1.0f),
+    m_Phase(PHASE_START),
+    m_Timed(false),
+    m_HalfDuration(0),
+    m_PhaseStart(0),
+    m_Mask(nullptr),
+    m_Sprite(nullptr)
 {
   m_Error.SetClassName("CSPRITEEFFECT");
 }

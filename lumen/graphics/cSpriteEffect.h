@@ -23,11 +23,11 @@ public:
   int GetError() const { return m_Error.GetError(); }
 
   enum {
-    PHASE_START,     // saves the sprite's stages and puts the mask in
-    PHASE_FADE_IN,   // mask alpha minus the level
-    PHASE_FILL,      // mask alpha plus the level
-    PHASE_FULL,      // one more frame at full opacity
-    PHASE_RESTORE,   // the sprite's own stages again
+    PHASE_START,    // saves the sprite's stages and puts the mask in
+    PHASE_FADE_IN,  // mask alpha minus the level
+    PHASE_FILL,     // mask alpha plus the level
+    PHASE_FULL,     // one more frame at full opacity
+    PHASE_RESTORE,  // the sprite's own stages again
     PHASE_FINISHED,
   };
   static const int STARTED = 0x1;

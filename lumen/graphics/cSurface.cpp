@@ -29,8 +29,14 @@ bool CopyPixels(CPIXELBUFFER& destination, CPIXELBUFFER& source)
 }
 
 CSURFACE::CSURFACE()
-    : m_Locked(false), m_BackBufferBound(false), m_Device(nullptr), m_Surface(nullptr), m_Status("CSURFACE"),
-      m_Binding(SURFACEBIND_NONE), m_TargetIndex(0), m_LevelOf(nullptr)
+  : m_Locked(false),
+    m_BackBufferBound(false),
+    m_Device(nullptr),
+    m_Surface(nullptr),
+    m_Status("CSURFACE"),
+    m_Binding(SURFACEBIND_NONE),
+    m_TargetIndex(0),
+    m_LevelOf(nullptr)
 {
   std::memset(&m_Desc, 0, sizeof m_Desc);
 }

@@ -88,7 +88,7 @@ private:
   D3DSURFACE_DESC m_Desc;
   CPIXELBUFFER m_Pixels;
   CSURFACEBINDING m_Binding;
-  int m_TargetIndex;  // the render target's index, or the texture level's
+  int m_TargetIndex;    // the render target's index, or the texture level's
   CTEXTURE* m_LevelOf;  // the texture whose level this is
 };
 

@@ -233,7 +233,8 @@ void CTEXTURE::SaveForReset()
     if (GetSurfaceLevel(&level, 0) &&
         m_Device->CreateOffscreenSurface(&m_ResetSurface, m_LevelDesc.Width, m_LevelDesc.Height, D3DPOOL_SYSTEMMEM,
                                          m_LevelDesc.Format))
-      m_Status.SetResult(m_Device->GetDevice()->GetRenderTargetData(level.GetInterface(), m_ResetSurface.GetInterface()));
+      m_Status.SetResult(
+          m_Device->GetDevice()->GetRenderTargetData(level.GetInterface(), m_ResetSurface.GetInterface()));
   }
   // A level still held elsewhere would keep the texture referenced and the reset refused.
   for (CSURFACE* surface : m_Levels) surface->DropInterface();
@@ -261,8 +262,8 @@ bool CTEXTURE::RestoreAfterReset()
     } else if (!m_ResetSurface.IsEmpty()) {
       CSURFACE level;
       if (GetSurfaceLevel(&level, 0))
-        m_Status.SetResult(device->GetDevice()->UpdateSurface(m_ResetSurface.GetInterface(), nullptr,
-                                                              level.GetInterface(), nullptr));
+        m_Status.SetResult(
+            device->GetDevice()->UpdateSurface(m_ResetSurface.GetInterface(), nullptr, level.GetInterface(), nullptr));
     }
   }
   m_ResetCopy.clear();

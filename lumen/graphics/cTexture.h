@@ -33,8 +33,14 @@ public:
   bool IsEmpty() const { return m_Texture == nullptr; }
   bool HasAnimation() const;
   bool GetLevelDesc(int level);
-  CRECT GetImageRect() const { return CRECT(0, 0, static_cast<int>(m_ImageInfo.Width), static_cast<int>(m_ImageInfo.Height)); }
-  CRECT GetLevelRect() const { return CRECT(0, 0, static_cast<int>(m_LevelDesc.Width), static_cast<int>(m_LevelDesc.Height)); }
+  CRECT GetImageRect() const
+  {
+    return CRECT(0, 0, static_cast<int>(m_ImageInfo.Width), static_cast<int>(m_ImageInfo.Height));
+  }
+  CRECT GetLevelRect() const
+  {
+    return CRECT(0, 0, static_cast<int>(m_LevelDesc.Width), static_cast<int>(m_LevelDesc.Height));
+  }
   bool GetSurfaceLevel(CSURFACE* target, int level);
   // An all-zero rectangle locks the whole level 0.
   bool Lock(CRECT rect);

@@ -59,7 +59,10 @@ public:
   // Sends the stages through the device's state caches; textures are set directly.
   bool Apply();
 
-  CTEXTURE* GetTexture(int stage = 0) const { return stage >= 0 && stage < kStages ? m_Stages[stage].texture : nullptr; }
+  CTEXTURE* GetTexture(int stage = 0) const
+  {
+    return stage >= 0 && stage < kStages ? m_Stages[stage].texture : nullptr;
+  }
   int GetStageError() const { return m_StageError.GetError(); }
 
   CDGRAPHICS* m_Device;  // first: the device's CreateSprite binds any object through it

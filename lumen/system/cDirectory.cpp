@@ -157,8 +157,13 @@ int CompareItemNames(const char* a, const char* b)
 // ---- CDIRECTORY ----
 
 CDIRECTORY::CDIRECTORY()
-    : m_EnterFolder(nullptr), m_LeaveFolder(nullptr), m_File(nullptr), m_User(nullptr), m_Root{},
-      m_Depth(0), m_Cancel(false)
+  : m_EnterFolder(nullptr),
+    m_LeaveFolder(nullptr),
+    m_File(nullptr),
+    m_User(nullptr),
+    m_Root{},
+    m_Depth(0),
+    m_Cancel(false)
 {
 }
 
@@ -169,8 +174,7 @@ bool CDIRECTORY::Create(const char* path)
   if (!Copy(target, sizeof target, path)) return false;
   // "Debug\" names the folder Debug: a trailing separator is not a level of its own.
   long last;
-  while ((last = LastCharOffset(target)) > 0 && IsSeparator(target[last]) && target[last - 1] != ':')
-    target[last] = 0;
+  while ((last = LastCharOffset(target)) > 0 && IsSeparator(target[last]) && target[last - 1] != ':') target[last] = 0;
   if (CreateDirectoryA(target, nullptr)) return true;
   // Level 0 also creates the first component, so relative paths get every level.
   return CreateLevels(target, 0);
@@ -205,7 +209,10 @@ bool CDIRECTORY::DeleteTree(const char* folder, bool clearAttributes)
   bool ok = true;
   bool listed = List(folder, "*.*", [&](const WIN32_FIND_DATAA& d) {
     char full[MAX_PATH];
-    if (!JoinPath(full, sizeof full, folder, d.cFileName)) { ok = false; return; }
+    if (!JoinPath(full, sizeof full, folder, d.cFileName)) {
+      ok = false;
+      return;
+    }
     if (IsFolder(d)) {
       ok = DeleteTree(full, clearAttributes) && ok;
     } else {
@@ -224,7 +231,10 @@ bool CDIRECTORY::DeleteFiles(const char* folder, const char* pattern, bool clear
   bool ok = true;
   bool listed = List(folder, pattern, [&](const WIN32_FIND_DATAA& d) {
     char full[MAX_PATH];
-    if (!JoinPath(full, sizeof full, folder, d.cFileName)) { ok = false; return; }
+    if (!JoinPath(full, sizeof full, folder, d.cFileName)) {
+      ok = false;
+      return;
+    }
     if (IsFolder(d)) {
       if (recursive) ok = DeleteFiles(full, pattern, clearAttributes, true) && ok;
     } else {
@@ -288,7 +298,10 @@ bool CDIRECTORY::WalkUnsorted(const char* folder, const char* pattern, bool recu
     if (IsDotEntry(data.cFileName)) continue;
     if (!IsFolder(data)) {
       if (!MatchesFilter(data.cFileName, pattern)) continue;
-      if (!FillItem(item, folder, data)) { ok = false; continue; }
+      if (!FillItem(item, folder, data)) {
+        ok = false;
+        continue;
+      }
       if (m_File) m_Cancel = m_File(&item);
     } else if (recursive) {
       ++m_Depth;
@@ -317,10 +330,12 @@ bool CDIRECTORY::WalkSorted(const char* folder, const char* pattern, bool recurs
     DIRECTORYITEM item;
     if (!IsFolder(d)) {
       if (!MatchesFilter(d.cFileName, pattern)) return;
-      if (FillItem(item, folder, d)) files.push_back(item); else ok = false;
+      if (FillItem(item, folder, d)) files.push_back(item);
+      else ok = false;
     } else if (recursive) {
       ++m_Depth;
-      if (FillItem(item, folder, d)) folders.push_back(item); else ok = false;
+      if (FillItem(item, folder, d)) folders.push_back(item);
+      else ok = false;
       --m_Depth;
     }
   });

@@ -20,7 +20,11 @@ public:
   void SetFromSystemTime(const SYSTEMTIME& t);
   void SetLocalOf(const FILETIME& utc);
   void SetUtcOf(const FILETIME& local);
-  CFILETIMEVALUE& operator=(const FILETIME& t) { m_Time = t; return *this; }
+  CFILETIMEVALUE& operator=(const FILETIME& t)
+  {
+    m_Time = t;
+    return *this;
+  }
 
   const FILETIME& Get() const { return m_Time; }
   FILETIME* GetPointer() { return &m_Time; }
@@ -43,7 +47,11 @@ public:
   void SetNowUtc();
   void SetNowLocal();
   void SetFromFileTime(const FILETIME& t);
-  CSYSTEMTIMEVALUE& operator=(const SYSTEMTIME& t) { m_Time = t; return *this; }
+  CSYSTEMTIMEVALUE& operator=(const SYSTEMTIME& t)
+  {
+    m_Time = t;
+    return *this;
+  }
   void Clear() { m_Time = SYSTEMTIME{}; }
 
   const SYSTEMTIME& Get() const { return m_Time; }
@@ -61,7 +69,7 @@ struct DIRECTORYITEM {
   char relativePath[MAX_PATH];  // full path without the root
   char name[MAX_PATH];
   WIN32_FIND_DATAA findData;
-  int depth;                    // a file: its folder's depth; a subfolder: the depth inside it
+  int depth;  // a file: its folder's depth; a subfolder: the depth inside it
   void* user;
 };
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-CFILEWRITER::WRITEFUNCTION g_WriteFunction = nullptr;   // WriteFile
+CFILEWRITER::WRITEFUNCTION g_WriteFunction = nullptr;  // WriteFile
 CEASYFILE::SAVEFAILED g_SaveFailed = nullptr;
 // The objects with a safe save open, for the commit at the orderly end.
 std::set<CEASYFILE*> g_OpenSaves;
@@ -69,7 +69,8 @@ bool CFILETIME::SetFileTimes(const FILETIME* creation, const FILETIME* lastAcces
   return true;
 }
 
-bool CFILETIME::SetLocalTimes(const SYSTEMTIME* creation, const SYSTEMTIME* lastAccess, const SYSTEMTIME* lastWrite) const
+bool CFILETIME::SetLocalTimes(const SYSTEMTIME* creation, const SYSTEMTIME* lastAccess,
+                              const SYSTEMTIME* lastWrite) const
 {
   if (!m_Handle) return false;
   const SYSTEMTIME* in[3] = {creation, lastAccess, lastWrite};
@@ -156,8 +157,8 @@ bool CFILEREADER::Open(const char* name)
   Close();
   if (!name) return false;
   // Shared for reading: a stream may re-open a pack archive while a picture loads from it.
-  return Adopt(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Adopt(
+      CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int CFILEREADER::Read(void* buffer, int count)
@@ -217,7 +218,7 @@ void CEASYFILE::EndSave(bool commit)
   g_OpenSaves.erase(this);
   const bool ok = !commit || save->Commit();
   if (!ok && g_SaveFailed) g_SaveFailed(save->GetTarget());
-  delete save;   // an uncommitted save is dropped: the target stays as it was
+  delete save;  // an uncommitted save is dropped: the target stays as it was
 }
 
 const char* CEASYFILE::GetSaveTarget() const { return m_Save ? m_Save->GetTarget() : ""; }
@@ -267,9 +268,18 @@ bool CEASYFILE::OpenWrite(const char* name)
 
 bool CEASYFILE::Close()
 {
-  if (m_Save) { EndSave(true); return true; }
-  if (m_Reader.IsOpen()) { m_Reader.Close(); return true; }
-  if (m_Writer.IsOpen()) { m_Writer.Close(); return true; }
+  if (m_Save) {
+    EndSave(true);
+    return true;
+  }
+  if (m_Reader.IsOpen()) {
+    m_Reader.Close();
+    return true;
+  }
+  if (m_Writer.IsOpen()) {
+    m_Writer.Close();
+    return true;
+  }
   return false;
 }
 
@@ -324,10 +334,10 @@ CFILEPOSITION* CEASYFILE::OpenPosition()
 int CEASYFILE::Seek(int origin, int distance)
 {
   switch (origin) {
-  case 0: return SeekAbsolute(distance);
-  case 1: return SeekRelative(distance);
-  case 2: return SeekFromEnd(distance);
-  default: return -1;
+    case 0: return SeekAbsolute(distance);
+    case 1: return SeekRelative(distance);
+    case 2: return SeekFromEnd(distance);
+    default: return -1;
   }
 }
 
@@ -459,12 +469,11 @@ bool CSAFESAVE::Write(const void* buffer, int count)
   if (!m_Writer.IsOpen() || count < 0 || (count > 0 && !buffer)) m_Failed = true;
   if (m_Failed || count == 0) return !m_Failed;
   if (count > INT_MAX - m_Written) {
-    m_Failed = true;   // past the 2 GB the positions can hold
+    m_Failed = true;  // past the 2 GB the positions can hold
     return false;
   }
   m_Written += count;
-  if (m_Block.size() + static_cast<size_t>(count) > static_cast<size_t>(kBlockBytes) && !WriteCollected())
-    return false;
+  if (m_Block.size() + static_cast<size_t>(count) > static_cast<size_t>(kBlockBytes) && !WriteCollected()) return false;
   if (count >= kBlockBytes) {
     // The raw writer may reverse in place; it never does here, the flag is off.
     if (m_Writer.Write(const_cast<void*>(buffer), count) != count) m_Failed = true;

@@ -57,7 +57,12 @@ public:
 class CFILEPOSITION {
 public:
   CFILEPOSITION() : m_Handle(nullptr), m_Position(0) {}
-  void SetHandle(HANDLE h) { m_Handle = h; m_Position = 0; m_Saved.clear(); }
+  void SetHandle(HANDLE h)
+  {
+    m_Handle = h;
+    m_Position = 0;
+    m_Saved.clear();
+  }
 
   int SeekAbsolute(int distance) { return Seek(distance, FILE_BEGIN); }
   int SeekRelative(int distance) { return Seek(distance, FILE_CURRENT); }
@@ -197,7 +202,7 @@ public:
   // by Close, another open or CommitAllSaves. Destroying the object before drops the save, so a
   // program that stops on a fault keeps the old file.
   bool OpenSave(const char* name);
-  bool Close();                      // false when nothing was open
+  bool Close();  // false when nothing was open
   bool IsSaving() const { return m_Save != nullptr; }
   // The target of the open safe save, "" without one.
   const char* GetSaveTarget() const;
@@ -229,7 +234,7 @@ public:
   int SeekBack(int d) { return SeekRelative(-d); }
   int GetPosition() { return SeekRelative(0); }
   int Tell() { return SeekRelative(0); }
-  int GetSize();         // a safe save: the bytes written so far
+  int GetSize();        // a safe save: the bytes written so far
   int GetMode() const;  // 0 nothing open, 1 reading, 2 writing (also a safe save)
 
   // Read side: local times and raw (UTC) times.

@@ -31,10 +31,8 @@ bool CKEYBOARD::IsDown(int code) const
   if (code < 0 || code >= kKeys) return false;
   // Code 1 is always the primary button, whichever physical button that is.
   if (GetSystemMetrics(SM_SWAPBUTTON)) {
-    if (code == VK_LBUTTON)
-      code = VK_RBUTTON;
-    else if (code == VK_RBUTTON)
-      code = VK_LBUTTON;
+    if (code == VK_LBUTTON) code = VK_RBUTTON;
+    else if (code == VK_RBUTTON) code = VK_LBUTTON;
   }
   return GetAsyncKeyState(code) < 0;
 }
@@ -90,16 +88,11 @@ int CJOYSTICK::ReadState(int input)
   info.dwFlags = JOY_RETURNALL;
   if (m_Source->Read(m_Id, &info) != JOYERR_NOERROR) return -1;
   switch (input) {
-    case RIGHT:
-      return info.dwXpos > kCentre + kDeadZone;
-    case LEFT:
-      return info.dwXpos < kCentre - kDeadZone;
-    case UP:
-      return info.dwYpos < kCentre - kDeadZone;
-    case DOWN:
-      return info.dwYpos > kCentre + kDeadZone;
-    default:
-      return (info.dwButtons & m_Masks[input]) != 0;
+    case RIGHT: return info.dwXpos > kCentre + kDeadZone;
+    case LEFT: return info.dwXpos < kCentre - kDeadZone;
+    case UP: return info.dwYpos < kCentre - kDeadZone;
+    case DOWN: return info.dwYpos > kCentre + kDeadZone;
+    default: return (info.dwButtons & m_Masks[input]) != 0;
   }
 }
 

@@ -81,7 +81,10 @@ int LZCOMPRESS::Inflate(SOURCE& source, unsigned char* out, int length)
     if (z.avail_in == 0 && !ended) {
       const unsigned char* piece = nullptr;
       int count = 0;
-      if (!source.Next(piece, count)) { code = CFILEERROR::ERR_LOAD; break; }
+      if (!source.Next(piece, count)) {
+        code = CFILEERROR::ERR_LOAD;
+        break;
+      }
       ended = count <= 0;
       z.next_in = const_cast<Bytef*>(piece);
       z.avail_in = ended ? 0 : static_cast<uInt>(count);
@@ -91,9 +94,15 @@ int LZCOMPRESS::Inflate(SOURCE& source, unsigned char* out, int length)
       if (spilling ? z.avail_out == 0 : z.avail_out != 0) code = CFILEERROR::ERR_SIZE_MISMATCH;
       break;
     }
-    if (r != Z_OK && r != Z_BUF_ERROR) { code = CFILEERROR::ERR_BAD_STREAM; break; }
+    if (r != Z_OK && r != Z_BUF_ERROR) {
+      code = CFILEERROR::ERR_BAD_STREAM;
+      break;
+    }
     if (z.avail_out == 0) {
-      if (spilling) { code = CFILEERROR::ERR_SIZE_MISMATCH; break; }
+      if (spilling) {
+        code = CFILEERROR::ERR_SIZE_MISMATCH;
+        break;
+      }
       spilling = true;
       z.next_out = &spill;
       z.avail_out = 1;
@@ -127,7 +136,8 @@ void* LZCOMPRESS::Uncompress(const void* source, int sourceLength, int uncompres
   unsigned char* out = Allocate(uncompressedLength);
   if (!out) return nullptr;
   m_Size = uncompressedLength;
-  if (InflateInto(static_cast<const unsigned char*>(source), sourceLength, out, uncompressedLength) != CFILEERROR::ERR_NONE) {
+  if (InflateInto(static_cast<const unsigned char*>(source), sourceLength, out, uncompressedLength) !=
+      CFILEERROR::ERR_NONE) {
     std::free(out);
     return nullptr;
   }
@@ -348,8 +358,7 @@ bool CFILE::InflateMember(const unsigned char* header)
   // Pieces small enough to stay in the cache while they inflate.
   class PIECES : public SOURCE {
   public:
-    PIECES(CEASYFILE& file, int length)
-        : file_(file), left_(length), buffer_(std::max(1, std::min(length, 1 << 18))) {}
+    PIECES(CEASYFILE& file, int length) : file_(file), left_(length), buffer_(std::max(1, std::min(length, 1 << 18))) {}
     bool Next(const unsigned char*& piece, int& count) override
     {
       count = std::min(left_, static_cast<int>(buffer_.size()));

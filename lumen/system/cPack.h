@@ -115,7 +115,11 @@ public:
   static bool NameMatches(const PACK_ENTRY& entry, const char* name);
 
 private:
-  bool Fail(int code) { m_Error.SetError(code); return false; }
+  bool Fail(int code)
+  {
+    m_Error.SetError(code);
+    return false;
+  }
   // Opens the archive, checks its count and reads the first `wanted` entries (all when -1) in one
   // read; the archive is closed again unless it is kept open for a load that follows.
   bool ReadDirectory(const char* pack, int wanted, std::vector<PACK_ENTRY>& entries, bool keepOpen = false);

@@ -18,8 +18,8 @@ bool CPROCESS::Start(const char* programPath, const char* commandLine, const cha
   // CreateProcessA may write into the command line: give it a copy of its own.
   const char* line = commandLine ? commandLine : "";
   std::vector<char> writable(line, line + std::strlen(line) + 1);
-  if (!CreateProcessA(programPath, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      currentFolder, &m_Startup, &m_Info)) {
+  if (!CreateProcessA(programPath, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, currentFolder, &m_Startup,
+                      &m_Info)) {
     std::memset(&m_Info, 0, sizeof m_Info);
     return false;
   }
@@ -52,5 +52,5 @@ double GetMillisecondsSinceProcessStart()
   if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
   GetSystemTimeAsFileTime(&now);
   auto ticks = [](const FILETIME& t) { return (static_cast<int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;   // 100 ns ticks
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;  // 100 ns ticks
 }

@@ -10,10 +10,7 @@ namespace {
 
 const char kMagic[16] = {'P', 'R', 'O', 'C', 'E', 'S', 'S', 'O', 'R', 'I', 'N', 'F', 'O', '0', '1', '_'};
 
-void Cpuid(unsigned leaf, unsigned& a, unsigned& b, unsigned& c, unsigned& d)
-{
-  __cpuid(leaf, a, b, c, d);
-}
+void Cpuid(unsigned leaf, unsigned& a, unsigned& b, unsigned& c, unsigned& d) { __cpuid(leaf, a, b, c, d); }
 
 void AppendText(char* buffer, const char* text)
 {

@@ -6,8 +6,8 @@
 class CPROCESSORINFO {
 public:
   static constexpr int kDescriptionSize = 512;
-  static constexpr int kRecordSize = 8 * 4 + kDescriptionSize;   // 544
-  static constexpr int kFileSize = 16 + kRecordSize;              // 560
+  static constexpr int kRecordSize = 8 * 4 + kDescriptionSize;  // 544
+  static constexpr int kFileSize = 16 + kRecordSize;            // 560
 
   CPROCESSORINFO() { Clear(); }
   void Clear();

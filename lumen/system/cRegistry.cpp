@@ -18,8 +18,8 @@ bool CREGISTRY::Open(HKEY root, const char* path)
 bool CREGISTRY::Create(HKEY root, const char* path)
 {
   Close();
-  return Succeeded(RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                   &m_Key, nullptr)) ||
+  return Succeeded(RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_Key,
+                                   nullptr)) ||
          (m_Key = nullptr, false);
 }
 
@@ -31,21 +31,15 @@ bool CREGISTRY::Close()
   return closed;
 }
 
-bool CREGISTRY::DeleteKey(HKEY root, const char* path)
-{
-  return Succeeded(RegDeleteKeyA(root, path));
-}
+bool CREGISTRY::DeleteKey(HKEY root, const char* path) { return Succeeded(RegDeleteKeyA(root, path)); }
 
-bool CREGISTRY::DeleteValue(const char* name)
-{
-  return m_Key && Succeeded(RegDeleteValueA(m_Key, name));
-}
+bool CREGISTRY::DeleteValue(const char* name) { return m_Key && Succeeded(RegDeleteValueA(m_Key, name)); }
 
 bool CREGISTRY::WriteBinary(const char* name, const void* bytes, int count)
 {
   if (!m_Key || count < 0 || (count > 0 && !bytes)) return false;
-  return Succeeded(RegSetValueExA(m_Key, name, 0, REG_BINARY, static_cast<const BYTE*>(bytes),
-                                  static_cast<DWORD>(count)));
+  return Succeeded(
+      RegSetValueExA(m_Key, name, 0, REG_BINARY, static_cast<const BYTE*>(bytes), static_cast<DWORD>(count)));
 }
 
 bool CREGISTRY::WriteString(const char* name, const char* text)
@@ -54,8 +48,8 @@ bool CREGISTRY::WriteString(const char* name, const char* text)
   if (!text) text = "";
   const size_t length = strlen(text);
   if (length >= static_cast<size_t>(INT_MAX)) return false;
-  return Succeeded(RegSetValueExA(m_Key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                  static_cast<DWORD>(length + 1)));
+  return Succeeded(
+      RegSetValueExA(m_Key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1)));
 }
 
 bool CREGISTRY::WriteDword(const char* name, DWORD value)

@@ -12,8 +12,8 @@ public:
   CREGISTRY& operator=(const CREGISTRY&) = delete;
 
   // Each answers whether the system call succeeded. A key still open is closed first.
-  bool Open(HKEY root, const char* path);     // an existing key, full access
-  bool Create(HKEY root, const char* path);   // created non-volatile when missing, else opened
+  bool Open(HKEY root, const char* path);    // an existing key, full access
+  bool Create(HKEY root, const char* path);  // created non-volatile when missing, else opened
   bool OpenClassesRoot(const char* path) { return Open(HKEY_CLASSES_ROOT, path); }
   bool OpenCurrentConfig(const char* path) { return Open(HKEY_CURRENT_CONFIG, path); }
   bool OpenCurrentUser(const char* path) { return Open(HKEY_CURRENT_USER, path); }
@@ -30,7 +30,7 @@ public:
   bool DeleteValue(const char* name);
 
   bool WriteBinary(const char* name, const void* bytes, int count);
-  bool WriteString(const char* name, const char* text);   // REG_SZ with its zero
+  bool WriteString(const char* name, const char* text);  // REG_SZ with its zero
   bool WriteDword(const char* name, DWORD value);
 
   // Any value read as bytes, whatever its type; null when it cannot be read (size 0 then).

@@ -68,10 +68,7 @@ bool CSTRING::LoadFromFile(const char* file, const char* pack, const PACK_ENTRY*
   return true;
 }
 
-bool CSTRING::SaveToFile(const char* file) const
-{
-  return m_Text && CSAFESAVE::SaveFile(file, m_Text, GetLength());
-}
+bool CSTRING::SaveToFile(const char* file) const { return m_Text && CSAFESAVE::SaveFile(file, m_Text, GetLength()); }
 
 int CSTRING::MatchWordList(const CLINELIST& list, int pos, bool fromBack) const
 {

@@ -38,7 +38,7 @@ bool CTHREAD::Await(bool orHeld)
     const DWORD r = MsgWaitForMultipleObjects(1, &m_Handle, FALSE, slice, QS_ALLINPUT);
     if (r == WAIT_OBJECT_0) return true;
     if (r == WAIT_TIMEOUT && orHeld) continue;
-    if (r != WAIT_OBJECT_0 + 1) return false;   // failed or timed out
+    if (r != WAIT_OBJECT_0 + 1) return false;  // failed or timed out
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
@@ -71,7 +71,7 @@ void CTHREAD::Hold()
   // Held already, by its own hold or by suspension.
   if (holdFlag.load() && (heldFlag.load() || m_Suspended == 1)) return;
   holdFlag = 1;
-  Resume();   // a suspended thread could never reach its hold
+  Resume();  // a suspended thread could never reach its hold
   runFlag = 0;
   if (!Await(true)) Suspend();
 }
@@ -124,9 +124,8 @@ int CTHREAD::GetState() const
 
 int CTHREAD::SetPriority(int index)
 {
-  static const int kPriorities[5] = {THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_ABOVE_NORMAL,
-                                     THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_BELOW_NORMAL,
-                                     THREAD_PRIORITY_LOWEST};
+  static const int kPriorities[5] = {THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_NORMAL,
+                                     THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_LOWEST};
   if (!m_Handle || index < 0 || index > 4) return 0;
   return SetThreadPriority(m_Handle, kPriorities[index]);
 }
@@ -134,7 +133,7 @@ int CTHREAD::SetPriority(int index)
 void CTHREAD::Exit(unsigned code)
 {
   _endthreadex(code);
-  for (;;) {}   // not reached
+  for (;;) {}  // not reached
 }
 
 void CCRITICALSECTION::Initialize()

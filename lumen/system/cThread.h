@@ -54,8 +54,8 @@ public:
   std::atomic<int32_t> runFlag{0};
   std::atomic<int32_t> exitFlag{0};
   std::atomic<int32_t> waitFlag{0};
-  std::atomic<int32_t> holdFlag{0};   // owner: the thread is to hold
-  std::atomic<int32_t> heldFlag{0};   // thread: it holds
+  std::atomic<int32_t> holdFlag{0};  // owner: the thread is to hold
+  std::atomic<int32_t> heldFlag{0};  // thread: it holds
 
 private:
   // Waits for the end (or the hold, when orHeld) while pumping messages; false on time-out.

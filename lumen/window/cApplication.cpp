@@ -62,10 +62,8 @@ void CAPPLICATION::SetClassAppearance(DWORD background, WORD menuId, HCURSOR cur
 {
   if (m_Brush) DeleteObject(m_Brush);
   // A value with its top byte set names a stock object; otherwise it is a colour.
-  if (background & 0xFF000000u)
-    m_Brush = static_cast<HBRUSH>(GetStockObject(static_cast<int>(background & 0xFFFFFFu)));
-  else
-    m_Brush = CreateSolidBrush(background);
+  if (background & 0xFF000000u) m_Brush = static_cast<HBRUSH>(GetStockObject(static_cast<int>(background & 0xFFFFFFu)));
+  else m_Brush = CreateSolidBrush(background);
   m_Class.hbrBackground = m_Brush;
   m_Class.lpszMenuName = MAKEINTRESOURCEA(menuId);
   m_Class.hCursor = cursor;
@@ -130,8 +128,7 @@ bool CAPPLICATION::Pump()
 bool CAPPLICATION::Run()
 {
   if (!m_Idle) {
-    while (Pump()) {
-    }
+    while (Pump()) {}
   } else {
     for (;;) {
       MSG peeked;
@@ -149,10 +146,8 @@ bool CAPPLICATION::BlockSystemKeys(bool release)
 {
   if (!release) {
     if (m_KeysBlocked) return false;
-    if (m_IsNt)
-      g_KeyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardHookProc, m_Class.hInstance, 0);
-    else
-      SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &m_PreviousScreenSaver, 0);
+    if (m_IsNt) g_KeyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardHookProc, m_Class.hInstance, 0);
+    else SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &m_PreviousScreenSaver, 0);
     m_KeysBlocked = TRUE;
     return true;
   }
@@ -174,16 +169,14 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
     const bool alt = (key->flags & LLKHF_ALTDOWN) != 0;
     switch (key->vkCode) {
       case VK_LWIN:
-      case VK_RWIN:
-        return 1;
+      case VK_RWIN: return 1;
       case VK_TAB:
         if (alt) return 1;
         break;
       case VK_ESCAPE:
         if (alt || IsKeyDown(VK_CONTROL) || IsKeyDown(VK_SHIFT)) return 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return CallNextHookEx(g_KeyboardHook, code, wParam, lParam);

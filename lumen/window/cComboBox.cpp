@@ -35,10 +35,7 @@ LPARAM CCOMBOBOXUSER::Get()
 
 void CCOMBOBOXUSER::Set(LPARAM value) { Send(CB_SETITEMDATA, m_Index, value); }
 
-CCOMBOBOXITEM::CCOMBOBOXITEM(CCOMBOBOX* owner, int index) : m_Index(index)
-{
-  Attach(owner);
-}
+CCOMBOBOXITEM::CCOMBOBOXITEM(CCOMBOBOX* owner, int index) : m_Index(index) { Attach(owner); }
 
 CCOMBOBOXITEM& CCOMBOBOXITEM::operator=(const CCOMBOBOXITEM& other)
 {

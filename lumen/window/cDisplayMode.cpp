@@ -15,10 +15,7 @@ bool CDISPLAYMODESOURCE::ReadDesktop(int& bits, int& width, int& height, int& re
   return true;
 }
 
-BOOL CDISPLAYMODESOURCE::EnumMode(DWORD number, DEVMODEA* mode)
-{
-  return EnumDisplaySettingsA(nullptr, number, mode);
-}
+BOOL CDISPLAYMODESOURCE::EnumMode(DWORD number, DEVMODEA* mode) { return EnumDisplaySettingsA(nullptr, number, mode); }
 
 LONG CDISPLAYMODESOURCE::ChangeMode(DEVMODEA* mode, DWORD flags) { return ChangeDisplaySettingsA(mode, flags); }
 
@@ -36,10 +33,7 @@ CDISPLAYMODE::CDISPLAYMODE() : m_Source(CDISPLAYMODESOURCE::System())
 
 CDISPLAYMODE::~CDISPLAYMODE() { Reset(); }
 
-void CDISPLAYMODE::SetSource(CDISPLAYMODESOURCE* source)
-{
-  m_Source = source ? source : CDISPLAYMODESOURCE::System();
-}
+void CDISPLAYMODE::SetSource(CDISPLAYMODESOURCE* source) { m_Source = source ? source : CDISPLAYMODESOURCE::System(); }
 
 void CDISPLAYMODE::Reset()
 {

@@ -83,8 +83,8 @@ bool CPROPERTYSHEETCAPTION::Set(const char* text)
 CPROPERTYSHEET::CPROPERTYSHEET() : m_Header{}
 {
   m_Header.dwSize = sizeof m_Header;
-  CPROPERTYSHEETPROPERTY* properties[] = {&m_Default, &m_Help,   &m_Modeless, &m_NoApply, &m_Wizard,
-                                          &m_Callback, &m_Instance, &m_Window, &m_Caption};
+  CPROPERTYSHEETPROPERTY* properties[] = {&m_Default,  &m_Help,     &m_Modeless, &m_NoApply, &m_Wizard,
+                                          &m_Callback, &m_Instance, &m_Window,   &m_Caption};
   for (CPROPERTYSHEETPROPERTY* property : properties) property->Attach(this);
 }
 

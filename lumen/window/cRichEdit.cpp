@@ -23,10 +23,7 @@ CRICHEDITLIBRARY::~CRICHEDITLIBRARY()
 
 // ---- format records
 
-CRICHEDITCHARFORMAT::CRICHEDITCHARFORMAT() : m_Format{}
-{
-  m_Format.cbSize = sizeof m_Format;
-}
+CRICHEDITCHARFORMAT::CRICHEDITCHARFORMAT() : m_Format{} { m_Format.cbSize = sizeof m_Format; }
 
 void CRICHEDITCHARFORMAT::SetFont(const LOGFONTA& font)
 {
@@ -46,10 +43,7 @@ void CRICHEDITCHARFORMAT::SetColor(COLORREF color)
   m_Format.crTextColor = color;
 }
 
-CRICHEDITPARAFORMAT::CRICHEDITPARAFORMAT() : m_Format{}
-{
-  m_Format.cbSize = sizeof m_Format;
-}
+CRICHEDITPARAFORMAT::CRICHEDITPARAFORMAT() : m_Format{} { m_Format.cbSize = sizeof m_Format; }
 
 void CRICHEDITPARAFORMAT::SetTabs(int step, int alignment, int leader)
 {
@@ -340,7 +334,7 @@ CRICHEDIT::~CRICHEDIT() { AttachRichEditProperties(nullptr); }
 
 void CRICHEDIT::AttachRichEditProperties(CRICHEDIT* owner)
 {
-  CRICHEDITPROPERTY* properties[] = {&m_Undo, &m_Redo,  &m_Text,   &m_Select, &m_Cursor,
+  CRICHEDITPROPERTY* properties[] = {&m_Undo,  &m_Redo, &m_Text,   &m_Select, &m_Cursor,
                                      &m_Lines, &m_View, &m_Option, &m_BkColor};
   for (CRICHEDITPROPERTY* property : properties) property->Attach(owner);
 }
@@ -479,10 +473,9 @@ bool CRICHEDIT::OnNotify(WPARAM, NMHDR* header)
   if (!header || !GetHandle() || header->hwndFrom != GetHandle()) return false;
   m_LastNotify = header;
   m_LastNotifyCode = header->code;
-  static const UINT kSlots[NOTIFY_KINDS] = {EN_CORRECTTEXT, EN_DROPFILES,      EN_LINK,
-                                            EN_MSGFILTER,   EN_OLEOPFAILED,    EN_PROTECTED,
-                                            EN_REQUESTRESIZE, EN_SAVECLIPBOARD, EN_SELCHANGE,
-                                            EN_OBJECTPOSITIONS};
+  static const UINT kSlots[NOTIFY_KINDS] = {EN_CORRECTTEXT, EN_DROPFILES,      EN_LINK,          EN_MSGFILTER,
+                                            EN_OLEOPFAILED, EN_PROTECTED,      EN_REQUESTRESIZE, EN_SAVECLIPBOARD,
+                                            EN_SELCHANGE,   EN_OBJECTPOSITIONS};
   for (int i = 0; i < NOTIFY_KINDS; ++i)
     if (kSlots[i] == header->code) m_Notify[i] = header;
   return true;

@@ -98,7 +98,7 @@ public:
 class CTABCONTROL : public CWINDOWCONTROL {
 public:
   static const int kKeyDownCode = TCN_KEYDOWN;  // -550
-  static const int kFocusChangeCode = -553;      // TCN_FOCUSCHANGE
+  static const int kFocusChangeCode = -553;     // TCN_FOCUSCHANGE
   CTABCONTROL();
   ~CTABCONTROL() override;
   bool Create(WINDOWCREATEINFO info) override;

@@ -71,21 +71,14 @@ int CWINRECTPROPERTY::Get()
   const RECT r = m_Selector == CLIENT ? GetClientRect() : GetWindowRect();
   switch (m_Kind) {
     case LEFT:
-    case X:
-      return r.left;
+    case X: return r.left;
     case TOP:
-    case Y:
-      return r.top;
-    case RIGHT:
-      return r.right;
-    case BOTTOM:
-      return r.bottom;
-    case WIDTH:
-      return r.right - r.left;
-    case HEIGHT:
-      return r.bottom - r.top;
-    default:
-      return 0;
+    case Y: return r.top;
+    case RIGHT: return r.right;
+    case BOTTOM: return r.bottom;
+    case WIDTH: return r.right - r.left;
+    case HEIGHT: return r.bottom - r.top;
+    default: return 0;
   }
 }
 
@@ -100,20 +93,11 @@ void CWINRECTPROPERTY::Set(int value)
   }
   const RECT r = GetWindowRect();
   switch (m_Kind) {
-    case WIDTH:
-      Resize(value, r.bottom - r.top);
-      break;
-    case HEIGHT:
-      Resize(r.right - r.left, value);
-      break;
-    case X:
-      Move(value, r.top);
-      break;
-    case Y:
-      Move(r.left, value);
-      break;
-    default:
-      break;
+    case WIDTH: Resize(value, r.bottom - r.top); break;
+    case HEIGHT: Resize(r.right - r.left, value); break;
+    case X: Move(value, r.top); break;
+    case Y: Move(r.left, value); break;
+    default: break;
   }
 }
 
@@ -134,10 +118,8 @@ bool CWINRECTPROPERTY::SetClientSize(int cx, int cy)
   const DWORD style = GetWindowLongA(m_Handle, GWL_STYLE);
   const DWORD exStyle = GetWindowLongA(m_Handle, GWL_EXSTYLE);
   const BOOL hasMenu = ::GetMenu(m_Handle) != nullptr && !IsChild(m_Handle);
-  if (exStyle)
-    AdjustWindowRectEx(&r, style, hasMenu, exStyle);
-  else
-    AdjustWindowRect(&r, style, hasMenu);
+  if (exStyle) AdjustWindowRectEx(&r, style, hasMenu, exStyle);
+  else AdjustWindowRect(&r, style, hasMenu);
   if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
   if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
   return SetWindowPos(m_Handle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOMOVE) != 0;
@@ -149,9 +131,9 @@ template <class RECTANGLE>
 void AttachCoordinates(RECTANGLE& r, CWINDOWCONTROL* owner, int selector)
 {
   CWINRECTPROPERTY* members[] = {&r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_X, &r.m_Y, &r.m_Width, &r.m_Height};
-  const int kinds[] = {CWINRECTPROPERTY::LEFT, CWINRECTPROPERTY::TOP, CWINRECTPROPERTY::RIGHT,
-                       CWINRECTPROPERTY::BOTTOM, CWINRECTPROPERTY::X, CWINRECTPROPERTY::Y,
-                       CWINRECTPROPERTY::WIDTH, CWINRECTPROPERTY::HEIGHT};
+  const int kinds[] = {CWINRECTPROPERTY::LEFT,   CWINRECTPROPERTY::TOP,   CWINRECTPROPERTY::RIGHT,
+                       CWINRECTPROPERTY::BOTTOM, CWINRECTPROPERTY::X,     CWINRECTPROPERTY::Y,
+                       CWINRECTPROPERTY::WIDTH,  CWINRECTPROPERTY::HEIGHT};
   for (int i = 0; i < 8; ++i) members[i]->Attach(owner, kinds[i], selector);
 }
 
@@ -276,10 +258,8 @@ bool CWINMOUSECAPTURE::Get() { return IsValid() && GetCapture() == m_Handle; }
 void CWINMOUSECAPTURE::Set(bool capture)
 {
   if (!IsValid()) return;
-  if (capture)
-    SetCapture(m_Handle);
-  else if (GetCapture() == m_Handle)
-    ReleaseCapture();
+  if (capture) SetCapture(m_Handle);
+  else if (GetCapture() == m_Handle) ReleaseCapture();
 }
 
 void CWINMOUSE::Attach(CWINDOWCONTROL* owner)

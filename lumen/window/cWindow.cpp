@@ -56,10 +56,10 @@ CWINDOWCONTROL::~CWINDOWCONTROL() { CWINDOWCONTROL::Detach(); }
 
 void CWINDOWCONTROL::AttachProperties(CWINDOWCONTROL* owner)
 {
-  CWINPROPERTY* properties[] = {&m_Rect,  &m_Client,    &m_Caption, &m_Style, &m_ExStyle,  &m_Focus,   &m_Visible,
-                                &m_Foreground, &m_Enable, &m_Mouse, &m_Font,  &m_Menu,     &m_PopupMenu,
-                                &m_Icon, &m_ZOrder,       &m_Subclass, &m_Timer, &m_DC,    &m_Drop,    &m_Ime,
-                                &m_TaskIcon};
+  CWINPROPERTY* properties[] = {&m_Rect,      &m_Client,     &m_Caption, &m_Style,    &m_ExStyle, &m_Focus,
+                                &m_Visible,   &m_Foreground, &m_Enable,  &m_Mouse,    &m_Font,    &m_Menu,
+                                &m_PopupMenu, &m_Icon,       &m_ZOrder,  &m_Subclass, &m_Timer,   &m_DC,
+                                &m_Drop,      &m_Ime,        &m_TaskIcon};
   for (CWINPROPERTY* property : properties) property->Attach(owner);
 }
 
@@ -67,9 +67,9 @@ bool CWINDOWCONTROL::Create(WINDOWCREATEINFO info)
 {
   // A second window would orphan the first one.
   if (GetHandle() || !info.className) return false;
-  HWND window = CreateWindowExA(info.exStyle, info.className, info.caption, info.style, info.rect.left,
-                                info.rect.top, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top,
-                                nullptr, nullptr, info.instance, nullptr);
+  HWND window = CreateWindowExA(info.exStyle, info.className, info.caption, info.style, info.rect.left, info.rect.top,
+                                info.rect.right - info.rect.left, info.rect.bottom - info.rect.top, nullptr, nullptr,
+                                info.instance, nullptr);
   if (!window) return false;
   return SetHandle(window);
 }

@@ -21,8 +21,8 @@ using Frame = lumentest::WindowFrame;
 
 bool IsFullScreenFrame(const Frame& f, int width, int height)
 {
-  return f.rect.left == 0 && f.rect.top == 0 && f.client.cx == width && f.client.cy == height &&
-         (f.style & WS_POPUP) && !(f.style & WS_CAPTION) && f.exStyle == 0 && !f.menu;
+  return f.rect.left == 0 && f.rect.top == 0 && f.client.cx == width && f.client.cy == height && (f.style & WS_POPUP) &&
+         !(f.style & WS_CAPTION) && f.exStyle == 0 && !f.menu;
 }
 
 // Polls the window until the test holds; the frame last seen.
@@ -50,7 +50,7 @@ GameBuilder LoopingGame()
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));  // WaitMs 50
   s.Add(stmt::Jump(-1));
   game.Script("main.spt", s);
   return game;
@@ -97,11 +97,13 @@ TEST_F(DisplayChangeHostTest, GameGoesToFullScreenAndComesBackToItsWindow)
 
   Frame seen;
   SetEvent(toggle);
-  EXPECT_TRUE(WaitForFrame(window, [](const Frame& f) { return IsFullScreenFrame(f, 800, 600); }, seen))
+  EXPECT_TRUE(WaitForFrame(
+      window, [](const Frame& f) { return IsFullScreenFrame(f, 800, 600); }, seen))
       << Describe(seen);
 
   SetEvent(toggle);
-  EXPECT_TRUE(WaitForFrame(window, [&](const Frame& f) { return SameFrame(f, windowed); }, seen))
+  EXPECT_TRUE(WaitForFrame(
+      window, [&](const Frame& f) { return SameFrame(f, windowed); }, seen))
       << "now " << Describe(seen) << ", was " << Describe(windowed);
   // The frame check of the timer leaves the window as it is now.
   Sleep(1500);
@@ -127,8 +129,8 @@ TEST_F(DisplayChangeHostTest, TheFrameTimerMendsAClientSizeThatDriftedBothWays)
   // Both drifted, and the window was moved: the size comes back where the window now stands.
   SetWindowPos(window, nullptr, 40, 30, width - 40, height - 30, SWP_NOZORDER | SWP_NOACTIVATE);
   Frame seen;
-  EXPECT_TRUE(WaitForFrame(window, [](const Frame& f) { return f.client.cx == 800 && f.client.cy == 600; }, seen,
-                           5000))
+  EXPECT_TRUE(WaitForFrame(
+      window, [](const Frame& f) { return f.client.cx == 800 && f.client.cy == 600; }, seen, 5000))
       << Describe(seen);
   EXPECT_EQ(seen.rect.left, 40);
   EXPECT_EQ(seen.rect.top, 30);

@@ -54,8 +54,7 @@ bool GameProcess::Start(const std::string& folder, const char* name, const char*
   if (*arguments) command += std::string(" ") + arguments;
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                      &info_))
+  if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &info_))
     return false;
   watch_ = std::make_unique<WatchedProcess>(info_.dwProcessId);
   return true;

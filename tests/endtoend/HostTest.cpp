@@ -28,7 +28,7 @@ ScriptWriter LoopingScript()
 {
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));   // WaitMs 50
+  s.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));  // WaitMs 50
   s.Add(stmt::Jump(-1));
   return s;
 }
@@ -251,7 +251,7 @@ TEST_F(HostTest, StartUpStartAndEndScriptsRunInTheirOrder)
   ScriptWriter end;
   end.Add(stmt::Function());
   end.Add(AppendDigit(3));
-  end.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));   // ShowMessage
+  end.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("結果")}, {item::Str("%d")}, {item::Global(0, 0)}}));  // ShowMessage
   game.Script("boot.spt", boot).Script("main.spt", start).Script("end.spt", end);
   ASSERT_TRUE(Install(game));
   GameProcess process;
@@ -277,16 +277,18 @@ TEST_F(HostTest, FormattedTextsTakeImmediateValues)
   ScriptWriter start;
   start.Add(stmt::Function());
   // ShowMessage("名前", "%s-%02d.dat", "save", 3)
-  start.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("名前")}, {item::Str("%s-%02d.dat")}, {item::Str("save")}, {item::Int(3)}}));
+  start.Add(stmt::Code(CMD_SHOW_MESSAGE,
+                       {{item::Str("名前")}, {item::Str("%s-%02d.dat")}, {item::Str("save")}, {item::Int(3)}}));
   // Call(0, "dou%s.spt", "ble", 21): the name takes "ble", 21 is the parameter.
   start.Add(stmt::Code(CMD_CALL, {{item::Int(0)}, {item::Str("dou%s.spt")}, {item::Str("ble")}, {item::Int(21)}}));
   start.Add(stmt::Code(CMD_WAIT_MS, {{item::Int(50)}}));
   start.Add(stmt::Jump(-1));
   ScriptWriter twice;
-  const int p = twice.Local(0, Decl::Var("p"));   // an int
+  const int p = twice.Local(0, Decl::Var("p"));  // an int
   twice.Add(stmt::Function({item::Local(0, p)}));
-  twice.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("倍")}, {item::Str("%d")},
-                                {item::Local(0, p), item::Int(2), item::Op(OP_MULTIPLY)}}));   // p * 2
+  twice.Add(stmt::Code(
+      CMD_SHOW_MESSAGE,
+      {{item::Str("倍")}, {item::Str("%d")}, {item::Local(0, p), item::Int(2), item::Op(OP_MULTIPLY)}}));  // p * 2
   twice.Add(stmt::Return());
   game.Script("main.spt", start).Script("double.spt", twice);
   ASSERT_TRUE(Install(game));
@@ -304,7 +306,7 @@ TEST_F(HostTest, FatalErrorInAScriptShutsDownAndEndsWithMinusOne)
   GameBuilder game = MinimalGame(false);
   ScriptWriter start;
   start.Add(stmt::Function());
-  start.Add(stmt::Code(CodeOf(GROUP_EMPTY_SLOT, 0x00)));   // no such group
+  start.Add(stmt::Code(CodeOf(GROUP_EMPTY_SLOT, 0x00)));  // no such group
   game.Script("main.spt", start);
   ASSERT_TRUE(Install(game));
   GameProcess process;
@@ -324,29 +326,32 @@ TEST_F(HostTest, DamagedGamesReportAndEndWithMinusOne)
   struct Case {
     const char* name;
     std::function<void(GameBuilder&)> damage;
-    std::string message;   // the start of the box's text
+    std::string message;  // the start of the box's text
     std::function<void()> afterInstall = [] {};
-    bool startedUp = false;   // start-up completed: the shutdown saves the skip map
+    bool startedUp = false;  // start-up completed: the shutdown saves the skip map
   };
   const Case cases[] = {
       {"halvo.hvi cut short", [](GameBuilder&) {}, "初期化ファイルのオープンに失敗しました\n" + hviPath,
        [&] { WriteFileBytes(hviPath, MinimalGame().hvi.Build().substr(0, HviWriter::kSectionsOffset + 10)); }},
       {"halvo.hvi display mode 9", [](GameBuilder& g) { g.hvi.displayMode = 9; },
        "初期化ファイルのオープンに失敗しました\n" + hviPath},
-      {"global.dat cut short", [](GameBuilder& g) {
+      {"global.dat cut short",
+       [](GameBuilder& g) {
          g.writeGlobalData = false;
          g.File("global.dat", g.global.Image().substr(0, 30));
        },
        "ﾌｧｲﾙ[ global.dat ]のﾛｰﾄﾞに失敗しました"},
       {"global.dat missing", [](GameBuilder& g) { g.writeGlobalData = false; },
        "ﾌｧｲﾙ[ global.dat ]のﾛｰﾄﾞに失敗しました"},
-      {"skip.map of version 101", [](GameBuilder& g) {
+      {"skip.map of version 101",
+       [](GameBuilder& g) {
          SkipMapWriter map;
          map.version = 101;
          g.File("skip.map", map.Build());
        },
        "スキップマップのロードに失敗しました\n" + (folder_ / "skip.map")},
-      {"skip.map cut short", [](GameBuilder& g) {
+      {"skip.map cut short",
+       [](GameBuilder& g) {
          SkipMapWriter map;
          map.Add("main.spt", "main.txt", {{1, 0}});
          g.File("skip.map", map.Build().substr(0, 20));
@@ -391,7 +396,7 @@ TEST_F(HostTest, MissingFolderAsksForTheCdUntilThePlayerCancels)
   EXPECT_EQ(first.text,
             "インストール先にフォルダ「絵」が存在しません。\nフォルダのデータをＣＤから読み込むため、ＣＤが必要です。\n"
             "正しいＣＤを入れて再試行ボタンを押してください。");
-  Sleep(500);   // the answered box closes before the next one is looked for: both have one caption
+  Sleep(500);  // the answered box closes before the next one is looked for: both have one caption
   BoxSeen second = Answer(process, "エラー", IDRETRY);
   ASSERT_TRUE(second.found);
   EXPECT_EQ(second.text, "ＣＤに「絵」フォルダがありません\n正しいＣＤを入れて再試行ボタンを押してください");

@@ -22,11 +22,11 @@ using namespace halvotest;
 
 namespace {
 
-constexpr int kGo = VK_F24;    // posted as a key press: the case's statements start
-constexpr int kStop = VK_F23;  // posted as a key press: a loop of the case ends
+constexpr int kGo = VK_F24;              // posted as a key press: the case's statements start
+constexpr int kStop = VK_F23;            // posted as a key press: a loop of the case ends
 constexpr int kReadyX = 7, kReadyY = 9;  // where a game's script puts the pointer once it runs
-constexpr DWORD kNoBoxMs = 400;  // a wait that must not end is watched this long
-constexpr DWORD kHoldMs = 80;    // polled tests see a held input at 16 ms a pass
+constexpr DWORD kNoBoxMs = 400;          // a wait that must not end is watched this long
+constexpr DWORD kHoldMs = 80;            // polled tests see a held input at 16 ms a pass
 
 // Globals of the games: ints g0-g9 (g0 counts the idle passes), and the input variable in.
 enum { G_PASSES = 0, G_TAKEN = 1, G_A = 2, G_B = 3 };
@@ -165,6 +165,7 @@ protected:
     PostMessageA(window, WM_KEYDOWN, kGo, 0);
     Sleep(50);
   }
+
 public:
   // No report box within the time: the wait goes on.
   void ExpectNoReport(const char* when)
@@ -172,6 +173,7 @@ public:
     const BoxSeen early = Answer(process_, "入力", IDOK, kNoBoxMs);
     EXPECT_FALSE(early.found) << when << ": " << early.text;
   }
+
 protected:
   // The report's text; then the game is closed.
   std::string Report(HWND window)
@@ -273,99 +275,110 @@ void CloseMenu(HWND window) { PostMessageA(window, WM_MBUTTONUP, 0, 0); }
 TEST_F(InputCommandTest, WaitsAndTestsOnRealInput)
 {
   const INPUTCASE cases[] = {
-    {"a held Enter does not end InputWaitKey; its release does",
-     {stmt::Code(CMD_INPUT_WAIT_KEY, {In(), Int('X'), Int(VK_RETURN)})}, nullptr,
-     [](HWND, InputCommandTest& t) {
-       lumentest::KeyDown(VK_RETURN);
-       t.ExpectNoReport("Enter held");
-       lumentest::KeyUp(VK_RETURN);
-     },
-     "0 0", true},
-    {"a click outside the client area is spent by InputWaitClick",
-     {stmt::Code(CMD_INPUT_WAIT_CLICK, {In(), Int(kInputLeftButton)})}, nullptr,
-     [](HWND window, InputCommandTest& t) {
-       RECT frame{};
-       GetWindowRect(window, &frame);
-       EXPECT_TRUE(PointAtScreen(POINT{frame.left + 40, frame.bottom + 20}));
-       Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-       EXPECT_TRUE(PointAt(window, 300, 200));
-       t.ExpectNoReport("clicked outside");
-       Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-     },
-     "0 0", true},
-    {"InputWaitAny ends on the mouse button of its three",
-     {stmt::Code(CMD_INPUT_WAIT_ANY, {In(), Int('X'), Int(kInputRightButton), Int(3)})}, nullptr,
-     [](HWND, InputCommandTest& t) {
-       Press('Y');
-       t.ExpectNoReport("another key");
-       Click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-     },
-     "0 0", true},
-    {"InputWaitClickRelease ends once the button is up",
-     {stmt::Code(CMD_INPUT_WAIT_CLICK_RELEASE, {In(), Int(kInputLeftButton)})},
-     [](HWND) { lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN); },
-     [](HWND, InputCommandTest& t) {
-       t.ExpectNoReport("button held");
-       lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
-     },
-     "0 0", true},
-    {"InputWaitAllRelease ends at once without a joystick",
-     {stmt::Code(CMD_INPUT_WAIT_ALL_RELEASE, {In(), Int(VK_SHIFT), Int(kInputLeftButton), Int(0)})},
-     [](HWND) { lumentest::KeyDown(VK_SHIFT); },
-     [](HWND, InputCommandTest&) { lumentest::KeyUp(VK_SHIFT); }, "0 0", false},
-    {"while a menu is open InputWaitKeyReleaseFree ends at once",
-     {stmt::Code(CMD_INPUT_WAIT_KEY_RELEASE_FREE, {In(), Int(VK_SHIFT)})},
-     [](HWND window) {
-       lumentest::KeyDown(VK_SHIFT);
-       OpenMenu(window);
-     },
-     [](HWND window, InputCommandTest&) {
-       lumentest::KeyUp(VK_SHIFT);
-       CloseMenu(window);
-     },
-     "0 0", false},
-    {"while a menu is open InputWaitKeyRelease repeats without idling",
-     {stmt::Code(CMD_INPUT_WAIT_KEY_RELEASE, {In(), Int(VK_SHIFT)})},
-     [](HWND window) {
-       lumentest::KeyDown(VK_SHIFT);
-       OpenMenu(window);
-     },
-     [](HWND window, InputCommandTest& t) {
-       t.ExpectNoReport("Shift held");
-       lumentest::KeyUp(VK_SHIFT);
-       t.ExpectNoReport("the menu open");
-       CloseMenu(window);
-     },
-     "0 0", false},
-    {"InputTestKeyDown sees the held key, InputTestKeyEdge one release per press", KeyTests(), nullptr,
-     [](HWND window, InputCommandTest&) {
-       Press('K');
-       Sleep(kHoldMs);
-       Press('K');
-       Sleep(kHoldMs);
-       StopLoop(window);
-     },
-     "1 2", false},
-    {"one wheel code per turn", WheelTests(), nullptr,
-     [](HWND window, InputCommandTest&) {
-       for (int i = 0; i < 3; ++i) Wheel(WHEEL_DELTA);
-       for (int i = 0; i < 2; ++i) Wheel(-WHEEL_DELTA);
-       StopLoop(window);
-     },
-     "3 2", false},
-    {"InputTestAnyDown and InputTestAnyEdge on the mouse button", AnyTests(), nullptr,
-     [](HWND window, InputCommandTest&) {
-       Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-       Sleep(kHoldMs);
-       StopLoop(window);
-     },
-     "1 1", false},
-    {"the joystick tests are false without a device", PadTests(), nullptr,
-     [](HWND window, InputCommandTest&) {
-       Sleep(kHoldMs);
-       StopLoop(window);
-     },
-     "0 0", false},
+      {"a held Enter does not end InputWaitKey; its release does",
+       {stmt::Code(CMD_INPUT_WAIT_KEY, {In(), Int('X'), Int(VK_RETURN)})},
+       nullptr,
+       [](HWND, InputCommandTest& t) {
+         lumentest::KeyDown(VK_RETURN);
+         t.ExpectNoReport("Enter held");
+         lumentest::KeyUp(VK_RETURN);
+       },
+       "0 0",
+       true},
+      {"a click outside the client area is spent by InputWaitClick",
+       {stmt::Code(CMD_INPUT_WAIT_CLICK, {In(), Int(kInputLeftButton)})},
+       nullptr,
+       [](HWND window, InputCommandTest& t) {
+         RECT frame{};
+         GetWindowRect(window, &frame);
+         EXPECT_TRUE(PointAtScreen(POINT{frame.left + 40, frame.bottom + 20}));
+         Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+         EXPECT_TRUE(PointAt(window, 300, 200));
+         t.ExpectNoReport("clicked outside");
+         Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+       },
+       "0 0",
+       true},
+      {"InputWaitAny ends on the mouse button of its three",
+       {stmt::Code(CMD_INPUT_WAIT_ANY, {In(), Int('X'), Int(kInputRightButton), Int(3)})},
+       nullptr,
+       [](HWND, InputCommandTest& t) {
+         Press('Y');
+         t.ExpectNoReport("another key");
+         Click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+       },
+       "0 0",
+       true},
+      {"InputWaitClickRelease ends once the button is up",
+       {stmt::Code(CMD_INPUT_WAIT_CLICK_RELEASE, {In(), Int(kInputLeftButton)})},
+       [](HWND) { lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN); },
+       [](HWND, InputCommandTest& t) {
+         t.ExpectNoReport("button held");
+         lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
+       },
+       "0 0",
+       true},
+      {"InputWaitAllRelease ends at once without a joystick",
+       {stmt::Code(CMD_INPUT_WAIT_ALL_RELEASE, {In(), Int(VK_SHIFT), Int(kInputLeftButton), Int(0)})},
+       [](HWND) { lumentest::KeyDown(VK_SHIFT); },
+       [](HWND, InputCommandTest&) { lumentest::KeyUp(VK_SHIFT); },
+       "0 0",
+       false},
+      {"while a menu is open InputWaitKeyReleaseFree ends at once",
+       {stmt::Code(CMD_INPUT_WAIT_KEY_RELEASE_FREE, {In(), Int(VK_SHIFT)})},
+       [](HWND window) {
+         lumentest::KeyDown(VK_SHIFT);
+         OpenMenu(window);
+       },
+       [](HWND window, InputCommandTest&) {
+         lumentest::KeyUp(VK_SHIFT);
+         CloseMenu(window);
+       },
+       "0 0",
+       false},
+      {"while a menu is open InputWaitKeyRelease repeats without idling",
+       {stmt::Code(CMD_INPUT_WAIT_KEY_RELEASE, {In(), Int(VK_SHIFT)})},
+       [](HWND window) {
+         lumentest::KeyDown(VK_SHIFT);
+         OpenMenu(window);
+       },
+       [](HWND window, InputCommandTest& t) {
+         t.ExpectNoReport("Shift held");
+         lumentest::KeyUp(VK_SHIFT);
+         t.ExpectNoReport("the menu open");
+         CloseMenu(window);
+       },
+       "0 0",
+       false},
+      {"InputTestKeyDown sees the held key, InputTestKeyEdge one release per press", KeyTests(), nullptr,
+       [](HWND window, InputCommandTest&) {
+         Press('K');
+         Sleep(kHoldMs);
+         Press('K');
+         Sleep(kHoldMs);
+         StopLoop(window);
+       },
+       "1 2", false},
+      {"one wheel code per turn", WheelTests(), nullptr,
+       [](HWND window, InputCommandTest&) {
+         for (int i = 0; i < 3; ++i) Wheel(WHEEL_DELTA);
+         for (int i = 0; i < 2; ++i) Wheel(-WHEEL_DELTA);
+         StopLoop(window);
+       },
+       "3 2", false},
+      {"InputTestAnyDown and InputTestAnyEdge on the mouse button", AnyTests(), nullptr,
+       [](HWND window, InputCommandTest&) {
+         Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+         Sleep(kHoldMs);
+         StopLoop(window);
+       },
+       "1 1", false},
+      {"the joystick tests are false without a device", PadTests(), nullptr,
+       [](HWND window, InputCommandTest&) {
+         Sleep(kHoldMs);
+         StopLoop(window);
+       },
+       "0 0", false},
   };
   for (const INPUTCASE& c : cases) {
     SCOPED_TRACE(c.name);
@@ -406,14 +419,14 @@ TEST_F(InputCommandTest, KeysButtonsAndTheWheelReachTheQueuesAsTheirCodes)
     std::function<void()> send;
     int code;
   } cases[] = {
-    {"A", [] { Press('A'); }, 'A'},
-    {"Enter", [] { Press(VK_RETURN); }, VK_RETURN},
-    {"Shift", [] { Press(VK_SHIFT); }, VK_SHIFT},
-    {"left button", [] { Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }, kInputLeftButton},
-    {"right button", [] { Click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }, kInputRightButton},
-    {"middle button", [] { Click(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP); }, kInputMiddleButton},
-    {"wheel forward", [] { Wheel(WHEEL_DELTA); }, kInputWheelForward},
-    {"wheel backward", [] { Wheel(-WHEEL_DELTA); }, kInputWheelBackward},
+      {"A", [] { Press('A'); }, 'A'},
+      {"Enter", [] { Press(VK_RETURN); }, VK_RETURN},
+      {"Shift", [] { Press(VK_SHIFT); }, VK_SHIFT},
+      {"left button", [] { Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }, kInputLeftButton},
+      {"right button", [] { Click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }, kInputRightButton},
+      {"middle button", [] { Click(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP); }, kInputMiddleButton},
+      {"wheel forward", [] { Wheel(WHEEL_DELTA); }, kInputWheelForward},
+      {"wheel backward", [] { Wheel(-WHEEL_DELTA); }, kInputWheelBackward},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,8 +617,18 @@ TEST_F(InputCommandTest, AScrollBarFollowsARealDragAndStepsOnAClickBesideTheThum
   ScriptWriter s;
   Prologue(s);
   // Track 100..400 at y 100..120, thumb 20 wide: travel 280; maximum 100, step 10, value 50.
-  s.Add(stmt::Code(CMD_SCROLLBAR_DEFINE, {Int(0), Int(100), Int(100), Int(400), Int(120), Int(20), Int(20), Int(100),
-                                          Int(10), {item::Float(50.0f)}, {item::Bool(false)}, {item::Bool(true)}}));
+  s.Add(stmt::Code(CMD_SCROLLBAR_DEFINE, {Int(0),
+                                          Int(100),
+                                          Int(100),
+                                          Int(400),
+                                          Int(120),
+                                          Int(20),
+                                          Int(20),
+                                          Int(100),
+                                          Int(10),
+                                          {item::Float(50.0f)},
+                                          {item::Bool(false)},
+                                          {item::Bool(true)}}));
   std::vector<Statement> body;
   body.push_back(stmt::Code(CMD_INPUT_TEST_CLICK_DOWN, {In(), Int(kInputLeftButton)}));
   body.push_back(stmt::Code(CMD_PUSH_RESULT));

@@ -10,7 +10,6 @@ using namespace halvotest;
 
 namespace {
 
-
 // Alt opens the bar, Down the first menu with its first item lit; downs more items, Enter chooses.
 void ChooseByKeys(HWND window, int downs)
 {
@@ -38,7 +37,7 @@ GameBuilder MenuGame()
   s.Add(stmt::Code(CMD_MENU_ATTACH_SUBMENU, {{item::Int(0)}, {item::Int(0)}, {item::Int(1)}}));
   s.Add(stmt::Code(CMD_MENU_ADD_ITEM, {{item::Int(1)}, {item::Int(0)}, {item::Str("count.spt")}}));
   s.Add(Caption("menu"));
-  s.Add(WaitMs(20));                                                        // 9
+  s.Add(WaitMs(20));  // 9
   s.Add(stmt::Code(CMD_MENU_GET_CHOSEN));
   KeepResult(s, 0, 1);
   s.Add(stmt::If({item::Global(0, 1), item::Int(0), item::Op(OP_GREATER_EQUAL)}, -4));

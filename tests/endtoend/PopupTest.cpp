@@ -10,7 +10,6 @@ using namespace halvotest;
 
 namespace {
 
-
 struct FINDMENU {
   DWORD process;
   HWND found;
@@ -59,14 +58,14 @@ GameBuilder PopupGame()
   s.Add(WaitMs(1500));
   s.Add(stmt::Code(CMD_POPUP_SHOW));
   s.Add(Caption("shown"));
-  s.Add(WaitMs(20));                                                              // 8
+  s.Add(WaitMs(20));  // 8
   s.Add(stmt::If({item::Global(0, 0), item::Int(0), item::Op(OP_GREATER)}, -1));
-  s.Add(WaitMs(1500));                                                            // 10: the report stands
+  s.Add(WaitMs(1500));  // 10: the report stands
   s.Add(stmt::Code(CMD_INPUT_FLUSH_ALL));
   s.Add(stmt::Evaluate({item::Global(0, 2), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
   s.Add(stmt::Code(CMD_POPUP_SHOW));
   s.Add(Caption("shown%d", {Global(2)}));
-  s.Add(WaitMs(20));                                                              // 15
+  s.Add(WaitMs(20));  // 15
   s.Add(stmt::Code(CMD_INPUT_POP_DOWN));
   KeepResult(s, 0, 1);
   s.Add(stmt::If({item::Global(0, 1), item::Int(0), item::Op(OP_NOT_EQUAL)}, -4));

@@ -20,7 +20,7 @@ using namespace halvotest;
 namespace {
 
 constexpr int kRecords = 1000;
-constexpr int kRecordInts = 1024;   // 4 KB a record: 4 MB a save
+constexpr int kRecordInts = 1024;  // 4 KB a record: 4 MB a save
 constexpr size_t kRecordBytes = 4 + 4 * kRecordInts;
 // Kills: each starts halvo.exe once, which takes a second or more under Wine; a few kills
 // already land in every phase of the save (collecting, block writes, flush, the move).
@@ -44,15 +44,15 @@ ScriptWriter SavingScript(bool loop)
 {
   ScriptWriter s;
   s.Add(stmt::Function());
-  s.Add(stmt::Evaluate(Join(Int(GLOBAL_K), Join(Int(GLOBAL_K), Number(1), OP_ADD), OP_ASSIGN)));   // 1
+  s.Add(stmt::Evaluate(Join(Int(GLOBAL_K), Join(Int(GLOBAL_K), Number(1), OP_ADD), OP_ASSIGN)));  // 1
   s.Add(stmt::Evaluate(Join(Record0(), Int(GLOBAL_K), OP_ASSIGN)));
   s.Add(stmt::Code(CMD_FILE_OPEN_WRITE, {{item::Global(KIND_FILE, 0)}, {item::Str("save.dat")}}));
   s.Add(stmt::Evaluate(Join(Int(GLOBAL_I), Number(0), OP_ASSIGN)));
-  s.Add(stmt::Code(CMD_FILE_WRITE, {{item::Global(KIND_FILE, 0)}, Record0(), Number(kRecordInts)}));   // 5
+  s.Add(stmt::Code(CMD_FILE_WRITE, {{item::Global(KIND_FILE, 0)}, Record0(), Number(kRecordInts)}));  // 5
   s.Add(stmt::Evaluate(Join(Int(GLOBAL_I), Join(Int(GLOBAL_I), Number(1), OP_ADD), OP_ASSIGN)));
-  s.Add(stmt::If(Join(Number(kRecords), Int(GLOBAL_I), OP_LESS_EQUAL), -2));   // back to 5 while i < kRecords
+  s.Add(stmt::If(Join(Number(kRecords), Int(GLOBAL_I), OP_LESS_EQUAL), -2));  // back to 5 while i < kRecords
   s.Add(stmt::Code(CMD_FILE_CLOSE, {{item::Global(KIND_FILE, 0)}}));
-  if (loop) s.Add(stmt::Jump(-8));   // back to 1
+  if (loop) s.Add(stmt::Jump(-8));  // back to 1
   s.Add(stmt::Return());
   return s;
 }
@@ -113,7 +113,7 @@ TEST(SaveGame, KilledWhileSavingLeavesTheOldOrTheNewFile)
   ASSERT_TRUE(SavingGame(true).WriteTo(folder.Path()));
   ASSERT_TRUE(WriteFileBytes(save, SaveImage(0)));
   std::mt19937 random(20261219);
-  int cutOff = 0;   // kills that met a save under way
+  int cutOff = 0;  // kills that met a save under way
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     GameProcess game;
@@ -149,7 +149,8 @@ TEST(SaveGame, OptionFiveSavesIntoTheUserFolder)
   char documents[MAX_PATH] = {};
   ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)));
   // Process ids come round again under Wine: the tick count makes the folder new.
-  const std::string top = "HalvoSaveTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+  const std::string top =
+      "HalvoSaveTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
   const std::string user = std::string(documents) + "\\" + top + "\\deeper\\";
   ASSERT_FALSE(Exists(user)) << "the user folder does not exist yet";
   TempFolder folder("user");

@@ -19,7 +19,7 @@ using namespace halvotest;
 
 namespace {
 
-constexpr int kLocalSound = KIND_SOUND;   // operand kind of a local sound variable
+constexpr int kLocalSound = KIND_SOUND;  // operand kind of a local sound variable
 
 Statement Call(int32_t code, std::vector<Expr> args = {}) { return stmt::Code(code, std::move(args)); }
 Expr Se(int i) { return Element(kLocalSound, 0, {{item::Int(i)}}); }
@@ -51,7 +51,8 @@ ScriptWriter WaitingScript()
 std::string UnixPath(const std::string& windowsPath)
 {
   typedef char*(__cdecl * GETUNIX)(const wchar_t*);
-  auto get = reinterpret_cast<GETUNIX>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  auto get = reinterpret_cast<GETUNIX>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   if (!get) return std::string();
   std::wstring wide(windowsPath.begin(), windowsPath.end());
   char* unix = get(wide.c_str());
@@ -65,7 +66,8 @@ std::string UnixPath(const std::string& windowsPath)
 std::string DosPath(const std::string& unixPath)
 {
   typedef wchar_t*(__cdecl * GETDOS)(const char*);
-  auto get = reinterpret_cast<GETDOS>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+  auto get = reinterpret_cast<GETDOS>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
   if (!get) return std::string();
   wchar_t* dos = get(unixPath.c_str());
   if (!dos) return std::string();
@@ -95,8 +97,9 @@ public:
     }
     const std::string capture = UnixPath(folder / name) + "." + std::to_string(GetCurrentProcessId());
     path_ = DosPath(capture);
-    active_ = WriteFileBytes(conf_, "pcm.!default { type file slave.pcm \"null\" file \"" + capture +
-                                        "\" format \"raw\" }\npcm.null { type null }\nctl.!default { type hw card 0 }\n");
+    active_ =
+        WriteFileBytes(conf_, "pcm.!default { type file slave.pcm \"null\" file \"" + capture +
+                                  "\" format \"raw\" }\npcm.null { type null }\nctl.!default { type hw card 0 }\n");
   }
   ~CaptureTo()
   {
@@ -111,7 +114,7 @@ public:
   {
     const Bytes raw = ReadFileBytes(path_);
     std::vector<float> out;
-    const size_t window = 480 * 2;   // 10 ms of stereo at 48 kHz
+    const size_t window = 480 * 2;  // 10 ms of stereo at 48 kHz
     const size_t samples = raw.size() / 4;
     for (size_t at = 0; at + window <= samples; at += window) {
       float peak = 0;
@@ -182,8 +185,9 @@ std::vector<float> Heard(ScriptWriter main, const std::vector<Statement>& statem
 std::string Describe(const std::vector<std::pair<size_t, size_t>>& runs, const std::vector<float>& e)
 {
   std::string seen;
-  for (const auto& r : runs) seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
-                                     std::to_string(PeakOf(e, r.first, r.second)) + "]";
+  for (const auto& r : runs)
+    seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
+            std::to_string(PeakOf(e, r.first, r.second)) + "]";
   return seen;
 }
 
@@ -197,11 +201,15 @@ TEST(SoundGame, StartsWhateverDsdrvInfSays)
   absent.Raw(Bytes(64, '\0'));
   Bytes damaged = absent.Get();
   damaged[3] = 'X';
-  const struct { const char* what; Bytes file; bool present; } cases[] = {
-    {"missing", Bytes(), false},
-    {"absent device", absent.Get(), true},
-    {"damaged magic", damaged, true},
-    {"cut short", absent.Get().substr(0, 20), true},
+  const struct {
+    const char* what;
+    Bytes file;
+    bool present;
+  } cases[] = {
+      {"missing", Bytes(), false},
+      {"absent device", absent.Get(), true},
+      {"damaged magic", damaged, true},
+      {"cut short", absent.Get().substr(0, 20), true},
   };
   for (const auto& c : cases) {
     TempFolder folder("sndgame");
@@ -222,19 +230,14 @@ TEST(SoundGame, WhatTheGameSoundsLike)
   const Bytes bgm = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100 * 9 / 2, 2, 44100, 440, peak));
   ScriptWriter main;
   main.Local(KIND_SOUND, Decl::Array("se", {1}));
-  const std::vector<float> e = Heard(main, {
-         stmt::Function(),
-         Wait(500),
-         Call(CMD_SOUND_LOAD, {Se(0), S("tone.wav")}),
-         Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500),
-         Call(CMD_SOUND_SET_VOLUME, {Se(0), I(64)}),
-         Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500),
-         Call(CMD_SOUND_SET_VOLUME, {Se(0), I(-1)}),
-         Call(CMD_SOUND_PLAY, {Se(0), B(true)}), Wait(300),
-         Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), Wait(1700),
-         Call(CMD_STREAM_PLAY, {S("bgm.wav")}), Wait(7000),
-         Call(CMD_STREAM_STOP_ALL), Wait(800),
-         stmt::Return()}, {{"tone.wav", tone}, {"bgm.wav", bgm}});
+  const std::vector<float> e =
+      Heard(main,
+            {stmt::Function(), Wait(500), Call(CMD_SOUND_LOAD, {Se(0), S("tone.wav")}),
+             Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500), Call(CMD_SOUND_SET_VOLUME, {Se(0), I(64)}),
+             Call(CMD_SOUND_PLAY, {Se(0), B(false)}), Wait(1500), Call(CMD_SOUND_SET_VOLUME, {Se(0), I(-1)}),
+             Call(CMD_SOUND_PLAY, {Se(0), B(true)}), Wait(300), Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), Wait(1700),
+             Call(CMD_STREAM_PLAY, {S("bgm.wav")}), Wait(7000), Call(CMD_STREAM_STOP_ALL), Wait(800), stmt::Return()},
+            {{"tone.wav", tone}, {"bgm.wav", bgm}});
   ASSERT_GT(e.size(), 1000u) << "nothing was captured";
   const float full = peak / 32768.0f;
   const auto runs = LoudRuns(e, 0.004f);
@@ -272,13 +275,12 @@ TEST(SoundGame, AnOggStreamAndACrossFadeAsHeard)
   const int loud = 12000, quiet = 4000;
   const Bytes first = EncodeOgg(ToneSamples16(44100 * 3, 2, 44100, 440, loud), 2, 44100, 0.5f);
   const Bytes second = EncodeOgg(ToneSamples16(44100 * 3, 2, 44100, 440, quiet), 2, 44100, 0.5f);
-  const std::vector<float> e = Heard(ScriptWriter(), {
-         stmt::Function(),
-         Wait(500),
-         Call(CMD_STREAM_PLAY, {S("first.ogg")}), Wait(4000),   // past the end of the piece
-         Call(CMD_STREAM_CROSS_FADE, {I(1000), S("second.ogg")}), Wait(4000),
-         Call(CMD_STREAM_STOP_ALL), Wait(800),
-         stmt::Return()}, {{"first.ogg", first}, {"second.ogg", second}});
+  const std::vector<float> e = Heard(
+      ScriptWriter(),
+      {stmt::Function(), Wait(500), Call(CMD_STREAM_PLAY, {S("first.ogg")}), Wait(4000),  // past the end of the piece
+       Call(CMD_STREAM_CROSS_FADE, {I(1000), S("second.ogg")}), Wait(4000), Call(CMD_STREAM_STOP_ALL), Wait(800),
+       stmt::Return()},
+      {{"first.ogg", first}, {"second.ogg", second}});
   ASSERT_GT(e.size(), 1000u) << "nothing was captured";
   const auto runs = LoudRuns(e, 0.004f);
   const std::string seen = Describe(runs, e);

@@ -21,12 +21,9 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kX = 40, kY = 24, kSize = 8;
-constexpr uint32_t kBlack = 0x000000;   // the device's clear colour
+constexpr uint32_t kBlack = 0x000000;  // the device's clear colour
 
-Expr Sprite(int i)
-{
-  return {item::Global(KIND_SPRITE, i)};
-}
+Expr Sprite(int i) { return {item::Global(KIND_SPRITE, i)}; }
 
 Picture ReadBmp(const std::string& path, int* bits = nullptr) { return ReadBmpFile(path, bits); }
 
@@ -53,13 +50,21 @@ protected:
     s.Add(stmt::Code(CMD_SPRITE_LOAD, {Sprite(0), {item::Str("pic.png")}}));
     s.Add(stmt::Code(CMD_SPRITE_SET_BLEND, {Sprite(0), {item::Int(BLENDPRESET_COPY)}}));
     s.Add(stmt::Code(CMD_SPRITE_SET_POSITION, {Sprite(0), {item::Int(kX)}, {item::Int(kY)}}));
-    s.Add(stmt::Code(CMD_SPRITE_DRAW, {Sprite(0), {item::Bool(false)}, {item::Bool(false)}, {item::Bool(false)}, {item::Int(0)}}));
+    s.Add(stmt::Code(CMD_SPRITE_DRAW,
+                     {Sprite(0), {item::Bool(false)}, {item::Bool(false)}, {item::Bool(false)}, {item::Int(0)}}));
     // The picture's one frame as digit 0, drawn once more to its right.
-    s.Add(stmt::Code(CMD_SPRITE_DRAW_NUMBER, {Sprite(0), {item::Bool(false)}, {item::Bool(false)}, {item::Int(0)},
-                                              {item::Int(0)}, {item::Int(kX + kSize)}, {item::Int(kY)}, {item::Int(0)},
+    s.Add(stmt::Code(CMD_SPRITE_DRAW_NUMBER, {Sprite(0),
+                                              {item::Bool(false)},
+                                              {item::Bool(false)},
+                                              {item::Int(0)},
+                                              {item::Int(0)},
+                                              {item::Int(kX + kSize)},
+                                              {item::Int(kY)},
+                                              {item::Int(0)},
                                               {item::Int(0)}}));
     s.Add(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(false)}}));
-    s.Add(stmt::Code(CMD_SPRITE_CREATE, {Sprite(2), {item::Int(0)}, {item::Int(0)}, {item::Bool(false)}, {item::Bool(true)}}));
+    s.Add(stmt::Code(CMD_SPRITE_CREATE,
+                     {Sprite(2), {item::Int(0)}, {item::Int(0)}, {item::Bool(false)}, {item::Bool(true)}}));
     s.Add(stmt::Code(CMD_SPRITE_CAPTURE_SCREEN, {Sprite(2)}));
     s.Add(stmt::Code(CMD_SPRITE_SAVE_TEXTURE, {Sprite(2), {item::Str(saved)}}));
     s.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("保存")}, {item::Str("ok")}}));

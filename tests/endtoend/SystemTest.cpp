@@ -58,10 +58,10 @@ TEST_F(SystemTest, NestedLockHoldsTheQuitQuestionUntilTheLastUnlock)
   s.Add(stmt::Code(CMD_SYSTEM_LOCK, {Global(0)}));
   s.Add(stmt::Code(CMD_SYSTEM_LOCK, {Global(0)}));
   s.Add(Caption("locked"));
-  s.Add(WaitMs(20));                                  // 4
+  s.Add(WaitMs(20));  // 4
   s.Add(stmt::Code(CMD_IS_QUIT_REQUESTED));
   s.Add(stmt::Code(CMD_PUSH_RESULT));
-  s.Add(stmt::If({item::Result(1)}, -3));             // back to 4 until the close came
+  s.Add(stmt::If({item::Result(1)}, -3));  // back to 4 until the close came
   s.Add(stmt::Code(CMD_SYSTEM_UNLOCK, {Global(0)}));
   s.Add(Caption("inner%d", {Global(0)}));
   s.Add(WaitMs(1500));

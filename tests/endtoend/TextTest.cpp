@@ -42,7 +42,7 @@ TextLine FirstLine()
 {
   TextLine line;
   line.ops = {{TextOpChar, 0, "漢"}, {TextOpChar, 0, "字"}, {TextOpRubyBegin, 2, ""}, {TextOpChar, 0, "か"},
-              {TextOpChar, 0, "ん"}, {TextOpChar, 0, "じ"}, {TextOpRubyEnd, 0, ""},  {TextOpFont, 1, ""},
+              {TextOpChar, 0, "ん"}, {TextOpChar, 0, "じ"}, {TextOpRubyEnd, 0, ""},   {TextOpFont, 1, ""},
               {TextOpChar, 0, "だ"}, {TextOpEnd, 0, ""}};
   return line;
 }
@@ -52,8 +52,8 @@ GameBuilder TextGame()
   GameBuilder game;
   game.hvi.Caption("テキストゲーム");
   game.hvi.displayMode = 1;
-  game.hvi.options[4] = 1;            // GDI drawing
-  game.hvi.textSpeeds[5] = 5;         // the speed without per-character waits
+  game.hvi.options[4] = 1;     // GDI drawing
+  game.hvi.textSpeeds[5] = 5;  // the speed without per-character waits
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   DeclTables& g = game.global.globals;
   g.Add(KIND_INT, Decl::Var("started"));
@@ -67,7 +67,8 @@ GameBuilder TextGame()
   main.Add(stmt::Function());
   const int heights[3] = {24, 12, 32};
   for (int f = 0; f < 3; ++f)
-    main.Add(stmt::Code(CMD_FONT_CREATE, {G(KIND_FONT, f), Int(heights[f]), Str("ＭＳ ゴシック"), Bool(false), Bool(false)}));
+    main.Add(stmt::Code(CMD_FONT_CREATE,
+                        {G(KIND_FONT, f), Int(heights[f]), Str("ＭＳ ゴシック"), Bool(false), Bool(false)}));
   main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(0), G(KIND_FONT, FONT_BODY)}));
   main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(255), G(KIND_FONT, FONT_RUBY)}));
   main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(1), G(KIND_FONT, FONT_BIG)}));
@@ -90,8 +91,9 @@ GameBuilder TextGame()
   main.Add(stmt::Code(CMD_BACKLOG_GET_TEXT, {Int(0), Bool(true)}));
   main.Add(stmt::Code(CMD_PUSH_RESULT));
   main.Add(Take(KIND_STRING, STR_NEWER));
-  main.Add(stmt::Code(CMD_SHOW_MESSAGE, {Str("結果"), Str("%d %d %s|%s"), G(KIND_INT, INT_STARTED),
-                                         G(KIND_INT, INT_COUNT), G(KIND_STRING, STR_OLDER), G(KIND_STRING, STR_NEWER)}));
+  main.Add(
+      stmt::Code(CMD_SHOW_MESSAGE, {Str("結果"), Str("%d %d %s|%s"), G(KIND_INT, INT_STARTED), G(KIND_INT, INT_COUNT),
+                                    G(KIND_STRING, STR_OLDER), G(KIND_STRING, STR_NEWER)}));
   main.Add(stmt::Code(CMD_WAIT_MS, {Int(50)}));
   main.Add(stmt::Jump(-1));
 
@@ -217,9 +219,11 @@ GameBuilder Direct3DTextGame(const std::string& lineBmp, const std::string& back
   main.Add(stmt::Function());
   const int heights[3] = {24, 12, 32};
   for (int f = 0; f < 3; ++f) {
-    main.Add(stmt::Code(CMD_FONT_CREATE, {G(KIND_FONT, f), Int(heights[f]), Str("ＭＳ ゴシック"), Bool(false), Bool(false)}));
+    main.Add(stmt::Code(CMD_FONT_CREATE,
+                        {G(KIND_FONT, f), Int(heights[f]), Str("ＭＳ ゴシック"), Bool(false), Bool(false)}));
     // The ruby stays white: twelve smoothed pixels of yellow leave too few bright ones to find.
-    if (f != FONT_RUBY) main.Add(stmt::Code(CMD_FONT_SET_COLOR, {G(KIND_FONT, f), Int(255), Int(255), Int(255), Int(0)}));
+    if (f != FONT_RUBY)
+      main.Add(stmt::Code(CMD_FONT_SET_COLOR, {G(KIND_FONT, f), Int(255), Int(255), Int(255), Int(0)}));
   }
   main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(0), G(KIND_FONT, FONT_BODY)}));
   main.Add(stmt::Code(CMD_TEXT_SET_FONT, {Int(255), G(KIND_FONT, FONT_RUBY)}));
@@ -278,7 +282,7 @@ TEST(TextGameDirect3D, ALineAndItsBacklogDrawingReadBackFromTheBackBuffer)
 
   const Picture backlog = ReadBmpFile(backlogBmp);
   ASSERT_GT(backlog.width, 0);
-  ExpectFirstLine(backlog);   // the message line stays where it was drawn
+  ExpectFirstLine(backlog);  // the message line stays where it was drawn
   const int big = 32, ruby = 12;
   for (int i = 0; i < 3; ++i)
     EXPECT_GT(InkIn(backlog, kOriginX + i * big, kBacklogY, kOriginX + (i + 1) * big, kBacklogY + big), 30)
@@ -286,7 +290,8 @@ TEST(TextGameDirect3D, ALineAndItsBacklogDrawingReadBackFromTheBackBuffer)
   const int rubyLeft = kOriginX + big - 3 * ruby / 2;
   EXPECT_GT(InkIn(backlog, rubyLeft, kBacklogY - ruby, rubyLeft + 3 * ruby, kBacklogY), 5) << "かんじ above 漢字";
   EXPECT_EQ(YellowIn(backlog, 0, kClearBelow, backlog.width, backlog.height), 0) << "drawn white, not yellow";
-  EXPECT_EQ(InkIn(backlog, kOriginX + 3 * big + 4, kClearBelow, backlog.width, backlog.height), 0) << "nothing right of it";
+  EXPECT_EQ(InkIn(backlog, kOriginX + 3 * big + 4, kClearBelow, backlog.width, backlog.height), 0)
+      << "nothing right of it";
   EXPECT_EQ(InkIn(backlog, 0, kBacklogY + big + 4, backlog.width, backlog.height), 0) << "nothing below it";
   EXPECT_EQ(InkIn(backlog, 0, kClearBelow, backlog.width, kBacklogY - ruby - 4), 0) << "nothing above its ruby";
 
@@ -299,5 +304,5 @@ TEST_F(TextGameTest, TwoLinesWithRubyAndAFontChangeReadTwice)
 {
   ASSERT_TRUE(TextGame().WriteTo(folder_.Path()));
   RunOnce("0");
-  RunOnce("1");   // skip.map kept both lines as read
+  RunOnce("1");  // skip.map kept both lines as read
 }

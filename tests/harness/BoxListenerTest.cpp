@@ -16,15 +16,9 @@ namespace {
 const char kReportText[] = "箱の試験 %d";
 
 // Run by the tests below in a child process only.
-TEST(BoxListenerChild, DISABLED_ShowsAnEngineReport)
-{
-  ReportRuntimeError(kReportText, 7);
-}
+TEST(BoxListenerChild, DISABLED_ShowsAnEngineReport) { ReportRuntimeError(kReportText, 7); }
 
-TEST(BoxListenerChild, DISABLED_ShowsABox)
-{
-  MessageBoxA(nullptr, "子の箱", "子", MB_OK);
-}
+TEST(BoxListenerChild, DISABLED_ShowsABox) { MessageBoxA(nullptr, "子の箱", "子", MB_OK); }
 
 TEST(BoxListenerChild, DISABLED_EndsWithoutABox) {}
 

@@ -25,17 +25,13 @@ HWND MakeWindow(int width, int height)
   }
   RECT r{0, 0, width, height};
   AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  HWND h = CreateWindowExA(0, "HalvoPlatformTest", "platform", WS_OVERLAPPEDWINDOW, 0, 0,
-                           r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+  HWND h = CreateWindowExA(0, "HalvoPlatformTest", "platform", WS_OVERLAPPEDWINDOW, 0, 0, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (h) ShowWindow(h, SW_SHOW);
   return h;
 }
 
-TEST(Platform, AnsiCodePageIs932)
-{
-  EXPECT_EQ(GetACP(), 932u);
-}
+TEST(Platform, AnsiCodePageIs932) { EXPECT_EQ(GetACP(), 932u); }
 
 TEST(Platform, JapaneseLiteralsAreShiftJis)
 {
@@ -85,7 +81,8 @@ TEST(Platform, Direct3D9ClearsPresentsAndReadsBack)
   D3DSURFACE_DESC desc{};
   back->GetDesc(&desc);
   IDirect3DSurface9* sys = nullptr;
-  ASSERT_EQ(dev->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &sys, nullptr), D3D_OK);
+  ASSERT_EQ(dev->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &sys, nullptr),
+            D3D_OK);
   ASSERT_EQ(dev->GetRenderTargetData(back, sys), D3D_OK);
   D3DLOCKED_RECT lr{};
   ASSERT_EQ(sys->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);

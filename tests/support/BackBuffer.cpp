@@ -9,17 +9,16 @@ BackBufferPixels ReadRenderTarget(IDirect3DDevice9* device, IDirect3DSurface9* t
   BackBufferPixels out;
   IDirect3DSurface9* back = target;
   if (!device) return out;
-  if (back)
-    back->AddRef();
-  else if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-    return out;
+  if (back) back->AddRef();
+  else if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return out;
   D3DSURFACE_DESC desc{};
   back->GetDesc(&desc);
   IDirect3DSurface9* copy = nullptr;
   if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
                                                     nullptr))) {
     D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    if (SUCCEEDED(device->GetRenderTargetData(back, copy)) &&
+        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
       out.width = static_cast<int>(desc.Width);
       out.height = static_cast<int>(desc.Height);
       out.pixels.reserve(static_cast<size_t>(out.width) * out.height);

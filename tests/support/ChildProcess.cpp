@@ -27,8 +27,8 @@ void WaitForEnd(const PROCESS_INFORMATION& pi, DWORD timeoutMs, ChildRun& run)
 
 }  // namespace
 
-ChildRun RunChild(const std::string& program, const std::string& arguments, const char* caption,
-                  int buttonId, DWORD timeoutMs)
+ChildRun RunChild(const std::string& program, const std::string& arguments, const char* caption, int buttonId,
+                  DWORD timeoutMs)
 {
   ChildRun run;
   std::string command = "\"" + program + "\" " + arguments;
@@ -84,9 +84,10 @@ std::string ProgramBeside(const char* name)
 
 ChildRun RunTestInChild(const std::string& testName, const char* caption, int buttonId, DWORD timeoutMs)
 {
-  return RunChild(SelfPath(), "--gtest_filter=" + testName + " --gtest_also_run_disabled_tests --gtest_color=no " +
-                      kParentAnswersBoxes,
-                  caption, buttonId, timeoutMs);
+  return RunChild(
+      SelfPath(),
+      "--gtest_filter=" + testName + " --gtest_also_run_disabled_tests --gtest_color=no " + kParentAnswersBoxes,
+      caption, buttonId, timeoutMs);
 }
 
 }  // namespace halvotest

@@ -9,10 +9,10 @@ namespace halvotest {
 
 struct ChildRun {
   bool started = false;
-  bool ended = false;        // false: it had to be terminated after the time-out
+  bool ended = false;  // false: it had to be terminated after the time-out
   DWORD exitCode = 0;
-  BoxSeen box;               // the box that was answered, if one came up
-  std::string output;        // what it wrote (RunCapturingOutput only)
+  BoxSeen box;         // the box that was answered, if one came up
+  std::string output;  // what it wrote (RunCapturingOutput only)
 };
 
 // The argument that tells a test executable run by RunTestInChild that the parent answers its

@@ -27,8 +27,7 @@ DebugCapture::~DebugCapture()
 LONG CALLBACK DebugCapture::Handler(EXCEPTION_POINTERS* info)
 {
   const EXCEPTION_RECORD* record = info->ExceptionRecord;
-  if (record->ExceptionCode != DBG_PRINTEXCEPTION_C || record->NumberParameters < 2)
-    return EXCEPTION_CONTINUE_SEARCH;
+  if (record->ExceptionCode != DBG_PRINTEXCEPTION_C || record->NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
   const char* text = reinterpret_cast<const char*>(record->ExceptionInformation[1]);
   std::lock_guard<std::mutex> lock(g_activeMutex);
   if (g_active && text) {

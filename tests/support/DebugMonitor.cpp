@@ -5,7 +5,7 @@
 namespace halvotest {
 namespace {
 
-constexpr DWORD kBufferSize = 4096;   // the sender's process id, then the text and its zero
+constexpr DWORD kBufferSize = 4096;  // the sender's process id, then the text and its zero
 
 bool Begins(const std::string& text, const std::string& begin) { return text.compare(0, begin.size(), begin) == 0; }
 

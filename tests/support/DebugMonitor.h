@@ -15,7 +15,7 @@ class DebugMonitor {
 public:
   struct Line {
     DWORD process = 0;
-    double at = 0;   // GetPerformanceMilliseconds() when it came
+    double at = 0;  // GetPerformanceMilliseconds() when it came
     std::string text;
   };
 

@@ -12,8 +12,8 @@ public:
   struct Mode {
     int width, height, bits, rate;
   };
-  std::vector<Mode> modes{{800, 600, 32, 60}, {640, 480, 16, 60}, {640, 480, 32, 60}, {640, 480, 32, 72},
-                          {1024, 768, 32, 60}};
+  std::vector<Mode> modes{
+      {800, 600, 32, 60}, {640, 480, 16, 60}, {640, 480, 32, 60}, {640, 480, 32, 72}, {1024, 768, 32, 60}};
   int desktopBits = 32;
   LONG testAnswer = DISP_CHANGE_SUCCESSFUL;
   LONG changeAnswer = DISP_CHANGE_SUCCESSFUL;

@@ -12,15 +12,15 @@ inline const char* const kFoldNames[] = {
 
 struct FOLDLOOKUP {
   const char* asked;
-  int found;   // index into kFoldNames, -1 for none
+  int found;  // index into kFoldNames, -1 for none
 };
 
 inline const FOLDLOOKUP kFoldLookups[] = {
-    {"ア.spt", 0},  {"ヂ.spt", 1},     {"セ.spt", 2},      {"ホ.spt", 3},  {"尿.spt", 4},
-    {"蚤.spt", -1},  // not stored: only a fold of its trail byte would find "尿"
-    {"濃.spt", 5},  {"配.spt", 6},     {"ソ.spt", 7},      {"能.spt", 8},
-    {"ア.SPT", 0},  {"アb.spt", 9},    {"ソa能.SPT", 10},  // ASCII letters still fold
-    {"ヂB.spt", -1},  // "アB" with its trail byte folded
+    {"ア.spt", 0},     {"ヂ.spt", 1},  {"セ.spt", 2},     {"ホ.spt", 3},
+    {"尿.spt", 4},     {"蚤.spt", -1},  // not stored: only a fold of its trail byte would find "尿"
+    {"濃.spt", 5},     {"配.spt", 6},  {"ソ.spt", 7},     {"能.spt", 8},
+    {"ア.SPT", 0},     {"アb.spt", 9}, {"ソa能.SPT", 10},  // ASCII letters still fold
+    {"ヂB.spt", -1},                                       // "アB" with its trail byte folded
     {"ソA配.spt", -1},
 };
 

@@ -14,7 +14,7 @@ public:
     void* user;
     bool alive;
   };
-  bool refuse = false;   // Start fails, as when the system has no timer left
+  bool refuse = false;  // Start fails, as when the system has no timer left
 
   uint32_t Start(uint32_t periodMs, SOUNDTIMERPROC proc, void* user) override
   {

@@ -15,10 +15,10 @@ class MidiRecorder : public CMIDIOUTPORT {
 public:
   struct MESSAGE {
     int64_t step;
-    std::string bytes;   // a short message's status and data bytes, or the whole long message
+    std::string bytes;  // a short message's status and data bytes, or the whole long message
     bool isLong;
   };
-  uint32_t openResult = 0;   // what Open answers
+  uint32_t openResult = 0;  // what Open answers
   const CMIDI* player = nullptr;
   int opens = 0, closes = 0;
 

@@ -33,7 +33,7 @@ Picture SmoothPicture(int width, int height)
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       p.pixels.push_back(0xFF000080u | (static_cast<uint32_t>(x * 255 / width) << 16) |
-                       (static_cast<uint32_t>(y * 255 / height) << 8));
+                         (static_cast<uint32_t>(y * 255 / height) << 8));
   return p;
 }
 
@@ -83,7 +83,7 @@ Bytes PngFileAs(const Picture& picture, PngForm form)
     return Bytes();
   }
   png_set_write_fn(png, &out, PngWrite, PngFlush);
-  const int type = form == PngForm::Gray                                  ? PNG_COLOR_TYPE_GRAY
+  const int type = form == PngForm::Gray                                      ? PNG_COLOR_TYPE_GRAY
                    : form == PngForm::Rgba || form == PngForm::InterlacedRgba ? PNG_COLOR_TYPE_RGB_ALPHA
                                                                               : PNG_COLOR_TYPE_RGB;
   const int depth = form == PngForm::Rgb16 ? 16 : 8;
@@ -93,7 +93,8 @@ Bytes PngFileAs(const Picture& picture, PngForm form)
   png_write_info(png, info);
   const int channels = type == PNG_COLOR_TYPE_GRAY ? 1 : type == PNG_COLOR_TYPE_RGB ? 3 : 4;
   const int bytes = depth / 8;
-  std::vector<std::vector<uint8_t>> rows(picture.height, std::vector<uint8_t>(size_t(picture.width) * channels * bytes));
+  std::vector<std::vector<uint8_t>> rows(picture.height,
+                                         std::vector<uint8_t>(size_t(picture.width) * channels * bytes));
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const uint32_t c = picture.At(x, y);
@@ -131,7 +132,8 @@ bool DecodePng(const Bytes& file, Picture& out)
   out.height = static_cast<int>(png_get_image_height(png, info));
   out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   std::vector<png_bytep> rows(out.height);
-  for (int y = 0; y < out.height; ++y) rows[y] = reinterpret_cast<png_bytep>(&out.pixels[static_cast<size_t>(y) * out.width]);
+  for (int y = 0; y < out.height; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(&out.pixels[static_cast<size_t>(y) * out.width]);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -200,7 +202,8 @@ bool DecodeJpegTo(const Bytes& file, const JpegRows& rowsFor)
     return false;
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<unsigned char*>(const_cast<char*>(reinterpret_cast<const char*>(file.data()))), static_cast<unsigned long>(file.size()));
+  jpeg_mem_src(&info, reinterpret_cast<unsigned char*>(const_cast<char*>(reinterpret_cast<const char*>(file.data()))),
+               static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);

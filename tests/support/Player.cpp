@@ -59,7 +59,7 @@ struct Expectation {
 };
 struct ListenerState {
   std::mutex lock;
-  std::vector<DWORD> watched;            // besides this process
+  std::vector<DWORD> watched;  // besides this process
   std::vector<const Expectation*> expected;
   int answered = 0;
 };
@@ -93,8 +93,7 @@ std::string TextOf(HWND hwnd)
 {
   char text[4096] = {};
   DWORD_PTR copied = 0;
-  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
-                      &copied);
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000, &copied);
   return text;
 }
 
@@ -149,8 +148,8 @@ void AnswerUnexpected(HWND box, DWORD pid)
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "(between tests)";
   ADD_FAILURE() << "unexpected message box in " << name
-                << (pid == GetCurrentProcessId() ? std::string() : " (process " + std::to_string(pid) + ")")
-                << ": \"" << caption << "\": " << text;
+                << (pid == GetCurrentProcessId() ? std::string() : " (process " + std::to_string(pid) + ")") << ": \""
+                << caption << "\": " << text;
   // Answered only once the failure is recorded: the box's caller may end the test as it returns.
   for (int id : {IDCANCEL, IDNO, IDABORT, IDOK}) {
     HWND button = GetDlgItem(box, id);
@@ -181,10 +180,8 @@ void ListenForBoxes()
       if (IsExpected(box, pid)) continue;
       auto since = unclaimed.find(box);
       const Clock::time_point first = since == unclaimed.end() ? now : since->second;
-      if (now - first >= std::chrono::milliseconds(kUnexpectedBoxGraceMs))
-        AnswerUnexpected(box, pid);
-      else
-        still[box] = first;
+      if (now - first >= std::chrono::milliseconds(kUnexpectedBoxGraceMs)) AnswerUnexpected(box, pid);
+      else still[box] = first;
     }
     unclaimed.swap(still);
     Sleep(100);
@@ -193,10 +190,7 @@ void ListenForBoxes()
 
 }  // namespace
 
-void StartBoxListener()
-{
-  std::thread(ListenForBoxes).detach();
-}
+void StartBoxListener() { std::thread(ListenForBoxes).detach(); }
 
 int UnexpectedBoxCount()
 {
@@ -242,8 +236,7 @@ BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* ca
         EnumChildWindows(s.found, CollectStatic, reinterpret_cast<LPARAM>(&seen.text));
         seen.found = true;
         // A click as the player makes it: the button tells its dialog.
-        PostMessageA(s.found, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(button));
+        PostMessageA(s.found, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
         return seen;
       }
     }

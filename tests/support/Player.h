@@ -10,8 +10,8 @@ namespace halvotest {
 
 struct BoxSeen {
   bool found = false;
-  std::string caption;   // Shift-JIS, as the window holds it
-  std::string text;      // the static text of the box (message boxes: the message)
+  std::string caption;        // Shift-JIS, as the window holds it
+  std::string text;           // the static text of the box (message boxes: the message)
   bool processEnded = false;  // the search stopped because the process was gone
 };
 

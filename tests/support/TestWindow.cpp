@@ -47,9 +47,8 @@ std::string Describe(const WindowFrame& f)
 {
   char text[200];
   std::snprintf(text, sizeof text, "%ld,%ld-%ld,%ld client %ldx%ld style %08lx ex %08lx menu %p", f.rect.left,
-                f.rect.top, f.rect.right, f.rect.bottom, f.client.cx, f.client.cy,
-                static_cast<unsigned long>(f.style), static_cast<unsigned long>(f.exStyle),
-                static_cast<void*>(f.menu));
+                f.rect.top, f.rect.right, f.rect.bottom, f.client.cx, f.client.cy, static_cast<unsigned long>(f.style),
+                static_cast<unsigned long>(f.exStyle), static_cast<void*>(f.menu));
   return text;
 }
 

@@ -48,7 +48,10 @@ GameBuilder& GameBuilder::File(const std::string& relativePath, const Bytes& byt
   return *this;
 }
 
-std::string GameBuilder::ScriptFolder() const { return ListLine(hvi, HviWriter::LIST_FOLDERS, HviWriter::FOLDER_SCRIPT); }
+std::string GameBuilder::ScriptFolder() const
+{
+  return ListLine(hvi, HviWriter::LIST_FOLDERS, HviWriter::FOLDER_SCRIPT);
+}
 std::string GameBuilder::ScriptArchive() const { return ListLine(hvi, HviWriter::LIST_ARCHIVES, 1); }
 
 bool MakeParentFolders(const std::string& path)

@@ -18,7 +18,7 @@ public:
   std::vector<std::string> names;
   std::vector<std::string> preload;
 
-  Bytes Body() const;   // after the scramble header, unscrambled
+  Bytes Body() const;  // after the scramble header, unscrambled
   Bytes Image() const;
 };
 

@@ -133,8 +133,8 @@ bool WriteFileBytes(const std::string& path, const Bytes& bytes)
 
 Bytes ReadFileBytes(const std::string& path)
 {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return Bytes();
   Bytes out(GetFileSize(h, nullptr), '\0');
   DWORD got = 0;

@@ -75,12 +75,21 @@ public:
   static const std::string kNoEntry;
   enum { LIST_SCRIPTS = 0, LIST_FOLDERS = 1, LIST_ARCHIVES = 2, LIST_OVERRIDES = 3, LIST_GAME = 4 };
   // Lines of list 0.
-  enum { SCRIPT_STARTUP = 0, SCRIPT_END_CALL = 1, SCRIPT_END = 2, SCRIPT_SAVE = 3, SCRIPT_LOAD = 4,
-         SCRIPT_START = 5 };
+  enum { SCRIPT_STARTUP = 0, SCRIPT_END_CALL = 1, SCRIPT_END = 2, SCRIPT_SAVE = 3, SCRIPT_LOAD = 4, SCRIPT_START = 5 };
   // Lines of list 1.
-  enum { FOLDER_CD = 0, FOLDER_SAVE = 1, FOLDER_PICTURE = 2, FOLDER_SCRIPT = 3, FOLDER_SOUND = 4,
-         FOLDER_STREAM = 5, FOLDER_MIDI = 6, FOLDER_MOVIE = 7, FOLDER_SCREENSHOT = 8, FOLDER_VOICE = 9,
-         FOLDER_OVERRIDE_ROOT = 10 };
+  enum {
+    FOLDER_CD = 0,
+    FOLDER_SAVE = 1,
+    FOLDER_PICTURE = 2,
+    FOLDER_SCRIPT = 3,
+    FOLDER_SOUND = 4,
+    FOLDER_STREAM = 5,
+    FOLDER_MIDI = 6,
+    FOLDER_MOVIE = 7,
+    FOLDER_SCREENSHOT = 8,
+    FOLDER_VOICE = 9,
+    FOLDER_OVERRIDE_ROOT = 10
+  };
 
   uint32_t version = 2;
   int32_t displayMode = 1;
@@ -93,7 +102,7 @@ public:
   std::vector<uint8_t> textFlags = std::vector<uint8_t>(14, 0);
   int32_t pixelWidth = 600;
   std::vector<uint8_t> menuFlags = std::vector<uint8_t>(18, 0);
-  std::vector<std::pair<int32_t, uint16_t>> volumes;   // int32, then the two bytes (low first)
+  std::vector<std::pair<int32_t, uint16_t>> volumes;  // int32, then the two bytes (low first)
   int32_t voiceDigits = 4;
   std::vector<std::array<std::string, 3>> voiceChars;  // folder, archive name, override folder
   std::vector<std::pair<int32_t, int32_t>> inputs = std::vector<std::pair<int32_t, int32_t>>(11, {0, 0});
@@ -118,7 +127,7 @@ public:
   struct Table {
     std::string scriptName;
     std::string sourceName;
-    std::vector<std::pair<int32_t, int32_t>> entries;   // key (source line), flag
+    std::vector<std::pair<int32_t, int32_t>> entries;  // key (source line), flag
   };
   int32_t version = 100;
   std::vector<Table> tables;
@@ -145,7 +154,7 @@ public:
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }     // ends in a backslash
+  const std::string& Path() const { return path_; }  // ends in a backslash
   std::string operator/(const std::string& name) const { return path_ + name; }
 
 private:

@@ -30,10 +30,7 @@ SmfWriter& SmfWriter::Track()
   return *this;
 }
 
-SmfWriter& SmfWriter::Event(uint32_t delta, const Bytes& bytes)
-{
-  return Raw(MidiVarLen(delta) + bytes);
-}
+SmfWriter& SmfWriter::Event(uint32_t delta, const Bytes& bytes) { return Raw(MidiVarLen(delta) + bytes); }
 
 SmfWriter& SmfWriter::Tempo(uint32_t delta, uint32_t t)
 {

@@ -14,7 +14,7 @@ class SmfWriter {
 public:
   uint16_t format = 1;
   uint16_t division = 480;
-  int32_t statedTrackCount = -1;   // -1: the true count
+  int32_t statedTrackCount = -1;  // -1: the true count
 
   // A new track; events go to the last one.
   SmfWriter& Track();

@@ -3,7 +3,7 @@
 namespace halvotest {
 
 BmpWriter::BmpWriter(int width, int height, int bits)
-    : width_(width), height_(height), bits_(bits), pixels_(static_cast<size_t>(width) * height, 0)
+  : width_(width), height_(height), bits_(bits), pixels_(static_cast<size_t>(width) * height, 0)
 {
   bitfields_ = bits == 16;
   if (bits <= 8) palette_.assign(static_cast<size_t>(1) << bits, 0);
@@ -77,7 +77,8 @@ Bytes BmpWriter::Build() const
         const int bit = x * bits_;
         bytes[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>((v & ((1u << bits_) - 1)) << (8 - bits_ - bit % 8));
       } else {
-        for (int b = 0; b < bits_ / 8; ++b) bytes[static_cast<size_t>(x * (bits_ / 8) + b)] = static_cast<uint8_t>(v >> (8 * b));
+        for (int b = 0; b < bits_ / 8; ++b)
+          bytes[static_cast<size_t>(x * (bits_ / 8) + b)] = static_cast<uint8_t>(v >> (8 * b));
       }
     }
     for (uint8_t b : bytes) w.U8(b);
@@ -85,19 +86,19 @@ Bytes BmpWriter::Build() const
   return w.Get();
 }
 
-Bytes AnimTrailer(int32_t cellWidth, int32_t cellHeight, const std::vector<TrailerFrame>& frames, const std::string& tag,
-                  int64_t statedCount)
+Bytes AnimTrailer(int32_t cellWidth, int32_t cellHeight, const std::vector<TrailerFrame>& frames,
+                  const std::string& tag, int64_t statedCount)
 {
   ByteWriter w;
   for (const TrailerFrame& f : frames) {
     w.U16(f.time).U16(f.reserved).U16(static_cast<uint16_t>(f.x)).U16(static_cast<uint16_t>(f.y)).U16(f.u).U16(f.v);
     w.I32(f.value).I32(f.flag).F32(f.real);
-    if (f.textFillsField)
-      w.FixedNoNul(f.text, 64);
-    else
-      w.Fixed(f.text, 64);
+    if (f.textFillsField) w.FixedNoNul(f.text, 64);
+    else w.Fixed(f.text, 64);
   }
-  w.I32(cellWidth).I32(cellHeight).I32(statedCount != kCountOfFrames ? static_cast<int32_t>(statedCount) : static_cast<int32_t>(frames.size()));
+  w.I32(cellWidth)
+      .I32(cellHeight)
+      .I32(statedCount != kCountOfFrames ? static_cast<int32_t>(statedCount) : static_cast<int32_t>(frames.size()));
   w.Raw(tag.substr(0, 8));
   return w.Get();
 }

@@ -28,8 +28,17 @@ public:
 
   static int Stride(int width, int bits) { return (width * bits + 31) / 32 * 4; }
   // Offsets of the fields the damage tests change.
-  enum { kOffBits = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kBitCount = 28, kCompression = 30,
-         kSizeImage = 34, kClrUsed = 46, kMasks = 54 };
+  enum {
+    kOffBits = 10,
+    kInfoSize = 14,
+    kWidth = 18,
+    kHeight = 22,
+    kBitCount = 28,
+    kCompression = 30,
+    kSizeImage = 34,
+    kClrUsed = 46,
+    kMasks = 54
+  };
   // The bytes of the two headers.
   enum { kHeaderBytes = 54 };
 
@@ -51,7 +60,7 @@ struct TrailerFrame {
   uint16_t u = 0, v = 0;
   int32_t value = 0, flag = 0;
   float real = 0.0f;
-  std::string text;         // written NUL-padded to 64 bytes (cut to 63)
+  std::string text;             // written NUL-padded to 64 bytes (cut to 63)
   bool textFillsField = false;  // write 64 bytes of text without a terminator
   uint16_t reserved = 0;
 };

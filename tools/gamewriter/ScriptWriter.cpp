@@ -13,10 +13,7 @@ Item Local(int kind, int index, int dimension)
   return i;
 }
 
-Item Global(int kind, int index, int dimension)
-{
-  return Local(14 + kind, index, dimension);
-}
+Item Global(int kind, int index, int dimension) { return Local(14 + kind, index, dimension); }
 
 Item Int(int32_t v)
 {
@@ -107,8 +104,7 @@ TextLine TextLine::Of(const std::string& sjisText)
   TextLine line;
   for (size_t i = 0; i < sjisText.size();) {
     const unsigned char lead = static_cast<unsigned char>(sjisText[i]);
-    const bool twoBytes = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
-                          i + 1 < sjisText.size();
+    const bool twoBytes = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && i + 1 < sjisText.size();
     const size_t n = twoBytes ? 2 : 1;
     line.ops.push_back({7, 0, sjisText.substr(i, n)});
     i += n;
@@ -156,10 +152,7 @@ Statement Jump(int32_t offset)
   return s;
 }
 
-Statement Goto(int32_t label)
-{
-  return Code(CMD_GOTO, {{item::Int(label)}});
-}
+Statement Goto(int32_t label) { return Code(CMD_GOTO, {{item::Int(label)}}); }
 
 Statement Return(Expr value)
 {
@@ -319,10 +312,7 @@ Bytes ScriptWriter::Build(bool debugBuild, std::vector<size_t>* offsets) const
   return out.Get();
 }
 
-Bytes ScriptWriter::Body(bool debugBuild) const
-{
-  return Build(debugBuild, nullptr);
-}
+Bytes ScriptWriter::Body(bool debugBuild) const { return Build(debugBuild, nullptr); }
 
 std::vector<size_t> ScriptWriter::StatementOffsets(bool debugBuild) const
 {
@@ -341,9 +331,6 @@ bool ScriptWriter::Save(const std::string& path, bool debugBuild) const
   return WriteFileBytes(path, Image(debugBuild));
 }
 
-Bytes CompiledImage(const Bytes& body, int row, int groupType)
-{
-  return ScrambledImage(body, row, groupType);
-}
+Bytes CompiledImage(const Bytes& body, int row, int groupType) { return ScrambledImage(body, row, groupType); }
 
 }  // namespace halvotest

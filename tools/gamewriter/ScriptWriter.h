@@ -32,15 +32,15 @@ namespace halvotest {
 // One postfix expression item (an OPERATOR record).
 struct Item {
   int32_t opCode = 0;
-  int32_t kind = -1;         // -1 operator; 0-13 local, 14-27 global, 28-31 register, 32-35 immediate
+  int32_t kind = -1;  // -1 operator; 0-13 local, 14-27 global, 28-31 register, 32-35 immediate
   int32_t varIndex = 0;
   int32_t dimension = 0;
   int32_t immInt = 0;
   uint8_t immBool = 0;
   float immFloat = 0.0f;
   std::string text;
-  std::optional<int32_t> storedLength;   // the length field written; unset = the text's length
-  bool terminator = true;      // false: the text is written without its zero byte (damaged files)
+  std::optional<int32_t> storedLength;  // the length field written; unset = the text's length
+  bool terminator = true;               // false: the text is written without its zero byte (damaged files)
 };
 using Expr = std::vector<Item>;
 
@@ -51,9 +51,9 @@ Item Int(int32_t v);
 Item Bool(bool v);
 Item Float(float v);
 Item Str(const std::string& v);
-Item Result(int kind);                   // the result register of kind 0-3
-Item Op(int code);                       // operator item, OP_* of script/Operator.h
-Item Member(int rectOperandKind, int index, int member);   // "member" 0-3 of a rect variable
+Item Result(int kind);                                    // the result register of kind 0-3
+Item Op(int code);                                        // operator item, OP_* of script/Operator.h
+Item Member(int rectOperandKind, int index, int member);  // "member" 0-3 of a rect variable
 }  // namespace item
 
 // a[i0][i1]...: the compiler's form for an element of a declared array (see the conventions).
@@ -71,7 +71,7 @@ struct Case {
 struct TextOp {
   int32_t code = 0;
   int32_t argument = 0;
-  std::string character;   // up to 4 bytes, zero-padded when written
+  std::string character;  // up to 4 bytes, zero-padded when written
 };
 
 struct TextLine {
@@ -91,23 +91,23 @@ struct Statement {
   int32_t reserved[3] = {0, 0, 0};
   int32_t jump = 0;
   int32_t line = 0;
-  std::string debugText;          // written (32 bytes) in debug builds only
-  Expr expr;                      // the statement's own expression
+  std::string debugText;  // written (32 bytes) in debug builds only
+  Expr expr;              // the statement's own expression
   std::vector<Expr> args;
   std::vector<Case> cases;
-  std::optional<TextLine> text;   // written for CMD_TEXT_LINE (an empty line when not given)
+  std::optional<TextLine> text;  // written for CMD_TEXT_LINE (an empty line when not given)
 };
 
 namespace stmt {
 Statement Code(int code, std::vector<Expr> args = {});
-Statement Function(Expr parameters = {});       // statement 0 of a function (see the conventions)
-Statement Evaluate(Expr expression);            // CMD_EXPR_STATEMENT
-Statement If(Expr condition, int32_t jumpWhenFalse);   // CMD_COND_JUMP
-Statement Jump(int32_t offset);                 // CMD_JUMP
-Statement Goto(int32_t label);                  // CMD_GOTO
-Statement Return(Expr value = {});              // CMD_RETURN
+Statement Function(Expr parameters = {});               // statement 0 of a function (see the conventions)
+Statement Evaluate(Expr expression);                    // CMD_EXPR_STATEMENT
+Statement If(Expr condition, int32_t jumpWhenFalse);    // CMD_COND_JUMP
+Statement Jump(int32_t offset);                         // CMD_JUMP
+Statement Goto(int32_t label);                          // CMD_GOTO
+Statement Return(Expr value = {});                      // CMD_RETURN
 Statement Switch(Expr value, std::vector<Case> cases);  // CMD_SWITCH
-Statement Text(TextLine line);                  // CMD_TEXT_LINE
+Statement Text(TextLine line);                          // CMD_TEXT_LINE
 }  // namespace stmt
 
 // One declared variable.
@@ -117,8 +117,8 @@ struct Decl {
   bool reference = false;
   int32_t count = 1;
   int32_t spare = 0;
-  std::vector<int32_t> strides;   // dimension 0 first; missing ones are written as 0
-  uint32_t storedNameLength = UINT32_MAX;   // overrides the name's length field (damaged files)
+  std::vector<int32_t> strides;            // dimension 0 first; missing ones are written as 0
+  uint32_t storedNameLength = UINT32_MAX;  // overrides the name's length field (damaged files)
 
   static Decl Var(const std::string& name);
   static Decl Array(const std::string& name, const std::vector<int32_t>& dimensions);

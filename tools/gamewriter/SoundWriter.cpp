@@ -17,11 +17,15 @@ Bytes WaveWriter::Build(const Bytes& samples) const
   if (formatChunkSize >= 18) fmt.U16(0);
   while (fmt.Size() < formatChunkSize) fmt.U8(0);
   ByteWriter body;
-  body.Raw("WAVE", 4).Raw("fmt ", 4).I32(static_cast<int32_t>(formatChunkSize)).Raw(fmt.Get().substr(0, formatChunkSize));
+  body.Raw("WAVE", 4)
+      .Raw("fmt ", 4)
+      .I32(static_cast<int32_t>(formatChunkSize))
+      .Raw(fmt.Get().substr(0, formatChunkSize));
   for (const auto& chunk : chunksBeforeData) {
     body.Raw(chunk.first.data(), 4).I32(static_cast<int32_t>(chunk.second.size())).Raw(chunk.second);
   }
-  body.Raw("data", 4).I32(statedDataSize < 0 ? static_cast<int32_t>(samples.size()) : static_cast<int32_t>(statedDataSize));
+  body.Raw("data", 4).I32(statedDataSize < 0 ? static_cast<int32_t>(samples.size())
+                                             : static_cast<int32_t>(statedDataSize));
   body.Raw(samples);
   ByteWriter file;
   file.Raw("RIFF", 4).I32(static_cast<int32_t>(body.Size())).Raw(body.Get());
@@ -87,7 +91,7 @@ Bytes EncodeOgg(const Bytes& samples16, int channels, int rate, float quality)
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 12345);   // a fixed serial: the same input gives the same file
+  ogg_stream_init(&os, 12345);  // a fixed serial: the same input gives the same file
   Bytes out;
   ogg_packet header, comments, codebooks;
   vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
@@ -159,7 +163,9 @@ size_t Read(void* p, size_t size, size_t count, void* s)
 int Seek(void* s, ogg_int64_t offset, int origin)
 {
   MEMORY* m = static_cast<MEMORY*>(s);
-  int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? static_cast<int64_t>(m->at) : static_cast<int64_t>(m->data->size());
+  int64_t base = origin == SEEK_SET   ? 0
+                 : origin == SEEK_CUR ? static_cast<int64_t>(m->at)
+                                      : static_cast<int64_t>(m->data->size());
   int64_t to = base + offset;
   if (to < 0 || to > static_cast<int64_t>(m->data->size())) return -1;
   m->at = static_cast<size_t>(to);
@@ -209,7 +215,7 @@ Bytes DamageOggPage(const Bytes& ogg, double where)
   Bytes out = ogg;
   const size_t at = pages[index];
   const size_t bodyStart = at + 27 + static_cast<unsigned char>(ogg[at + 26]);
-  out[bodyStart] = static_cast<char>(out[bodyStart] ^ 0x5A);   // the page's checksum no longer holds
+  out[bodyStart] = static_cast<char>(out[bodyStart] ^ 0x5A);  // the page's checksum no longer holds
   return out;
 }
 

@@ -19,9 +19,9 @@ public:
   // 0: the block align and byte rate that follow from the fields above.
   uint16_t blockAlign = 0;
   uint32_t byteRate = 0;
-  uint32_t formatChunkSize = 16;   // 18 adds cbSize 0; more adds zero bytes
-  std::vector<std::pair<std::string, Bytes>> chunksBeforeData;   // e.g. {"fact", ...}
-  int64_t statedDataSize = -1;     // -1: the true size
+  uint32_t formatChunkSize = 16;                                // 18 adds cbSize 0; more adds zero bytes
+  std::vector<std::pair<std::string, Bytes>> chunksBeforeData;  // e.g. {"fact", ...}
+  int64_t statedDataSize = -1;                                  // -1: the true size
 
   WaveWriter() = default;
   WaveWriter(uint32_t r, uint16_t b, uint16_t c) : channels(c), rate(r), bits(b) {}

@@ -21,10 +21,7 @@ bool CBUTTONSCRIPT::BindOperands()
   return true;
 }
 
-BUTTON_OBJ* CBUTTONSCRIPT::ButtonOfArgument()
-{
-  return m_Group ? m_Group->Button(GetArgInt(1)) : nullptr;
-}
+BUTTON_OBJ* CBUTTONSCRIPT::ButtonOfArgument() { return m_Group ? m_Group->Button(GetArgInt(1)) : nullptr; }
 
 BUTTON_OBJ* CBUTTONSCRIPT::CheckedButton()
 {
@@ -50,7 +47,8 @@ int CBUTTONSCRIPT::ButtonRelease()
   // The end is clipped to the declaration's elements.
   const VARIABLE_DECL* decl = GetArgButtonGroupDecl(0);
   int64_t first = 0, end = 0;
-  if (!m_Group || !decl || !decl->RunFrom(m_Group, GetArgInt(1), first, end)) StopWithError("%s", kButtonReleaseMessage);
+  if (!m_Group || !decl || !decl->RunFrom(m_Group, GetArgInt(1), first, end))
+    StopWithError("%s", kButtonReleaseMessage);
   for (int64_t j = first; j < end; ++j) static_cast<BUTTON_GROUP*>(decl->ElementAt(j))->Clear();
   return resultCode;
 }
@@ -70,10 +68,7 @@ int CBUTTONSCRIPT::ButtonUpdate()
   return resultCode;
 }
 
-int CBUTTONSCRIPT::ButtonNop()
-{
-  return resultCode;
-}
+int CBUTTONSCRIPT::ButtonNop() { return resultCode; }
 
 int CBUTTONSCRIPT::ButtonSetMessageScript()
 {

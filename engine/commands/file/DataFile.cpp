@@ -18,10 +18,7 @@ void* ArgumentElementsOf(const OPERATORRESULT* argument, int kind, int32_t& avai
   return element;
 }
 
-int32_t ClipCount(int32_t n, int32_t available)
-{
-  return n < 0 ? 0 : n > available ? available : n;
-}
+int32_t ClipCount(int32_t n, int32_t available) { return n < 0 ? 0 : n > available ? available : n; }
 
 bool MEMORYDATASOURCE::Take(void* out, int count)
 {

@@ -61,9 +61,9 @@ private:
 // One record as read, before it is stored.
 struct DATARECORD {
   int32_t tag = -1;
-  std::vector<unsigned char> plain;    // ints, bools and floats as stored (bools as 0 or 1)
-  std::vector<std::string> texts;      // the strings, or the lines of all lists one after another
-  std::vector<int32_t> lineCounts;     // per list its line count, -1 for a never-used list
+  std::vector<unsigned char> plain;  // ints, bools and floats as stored (bools as 0 or 1)
+  std::vector<std::string> texts;    // the strings, or the lines of all lists one after another
+  std::vector<int32_t> lineCounts;   // per list its line count, -1 for a never-used list
 };
 
 enum DATAREAD { DATAREAD_OK, DATAREAD_WRONG_TAG, DATAREAD_DAMAGED };

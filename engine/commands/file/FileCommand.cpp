@@ -25,10 +25,7 @@ namespace {
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 // A save that could not be completed: the old file is kept, and the game stops.
-void StopOnFailedSave(const char* target)
-{
-  StopWithError(kFileSaveMessage, OrEmpty(target));
-}
+void StopOnFailedSave(const char* target) { StopWithError(kFileSaveMessage, OrEmpty(target)); }
 
 // The first of the record kinds that the argument designates, in the order of the tests; -1.
 int RecordKindOf(const OPERATORRESULT* argument)
@@ -51,20 +48,11 @@ CSTRING DataFilePath(const char* name)
   return path;
 }
 
-void CommitOpenDataFiles()
-{
-  CEASYFILE::CommitAllSaves();
-}
+void CommitOpenDataFiles() { CEASYFILE::CommitAllSaves(); }
 
-void RegisterDataFileHooks()
-{
-  CEASYFILE::SetSaveFailedHandler(StopOnFailedSave);
-}
+void RegisterDataFileHooks() { CEASYFILE::SetSaveFailedHandler(StopOnFailedSave); }
 
-bool AreDataFileHooksRegistered()
-{
-  return CEASYFILE::GetSaveFailedHandler() == StopOnFailedSave;
-}
+bool AreDataFileHooksRegistered() { return CEASYFILE::GetSaveFailedHandler() == StopOnFailedSave; }
 
 bool CFILECOMMAND::BindOperands()
 {
@@ -77,7 +65,7 @@ int CFILECOMMAND::FileOpenRead()
 {
   if (!m_File) return resultCode;
   const CSTRING path = DataFilePath(script->FormatArgument(1));
-  m_File->Close();   // a save still open is committed first
+  m_File->Close();  // a save still open is committed first
   g_ResultQueue.staging.boolValue = m_File->OpenRead(path.GetString());
   return resultCode;
 }

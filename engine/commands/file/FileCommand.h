@@ -47,5 +47,5 @@ void CommitOpenDataFiles();
 void RegisterDataFileHooks();
 bool AreDataFileHooksRegistered();
 
-extern const char kDataTypeMessage[];      // "ファイルのデータタイプが違います"
-extern const char kDataDamagedMessage[];   // "ファイルのデータが壊れています"
+extern const char kDataTypeMessage[];     // "ファイルのデータタイプが違います"
+extern const char kDataDamagedMessage[];  // "ファイルのデータが壊れています"

@@ -118,8 +118,8 @@ int32_t ArrayUpdateWhere(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY&
   return changed;
 }
 
-int32_t ArrayUpdateWhereIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index,
-                                int32_t indexStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f)
+int32_t ArrayUpdateWhereIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index, int32_t indexStart,
+                                const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f)
 {
   if (!data.Contains(start)) return 0;
   const int32_t n = ArrayRangeLength(indexStart, count, index.count);
@@ -163,8 +163,8 @@ int32_t ArrayFindNth(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY& q, 
   return found;
 }
 
-int32_t ArrayFindAll(const INTARRAYVIEW& a, int32_t start, const INTARRAYVIEW& destination,
-                     int32_t destinationStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f)
+int32_t ArrayFindAll(const INTARRAYVIEW& a, int32_t start, const INTARRAYVIEW& destination, int32_t destinationStart,
+                     const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f)
 {
   if (!destination.Contains(destinationStart)) return 0;
   int32_t written = 0;
@@ -179,8 +179,8 @@ int32_t ArrayFindAll(const INTARRAYVIEW& a, int32_t start, const INTARRAYVIEW& d
   return written;
 }
 
-int32_t ArrayFindIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index,
-                         int32_t indexStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f)
+int32_t ArrayFindIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index, int32_t indexStart,
+                         const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f)
 {
   if (!data.Contains(start)) return -1;
   const int32_t n = ArrayRangeLength(indexStart, count, index.count);
@@ -201,8 +201,8 @@ int32_t ArrayCountWhere(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY& 
   return matched;
 }
 
-void ArraySort(const INTARRAYVIEW& a, int32_t start, int32_t first, int32_t second, int32_t operand,
-               int32_t keyOp, int32_t keyOperand, int32_t count, const INTARRAYVIEW* paired, ARRAYFAULT& f)
+void ArraySort(const INTARRAYVIEW& a, int32_t start, int32_t first, int32_t second, int32_t operand, int32_t keyOp,
+               int32_t keyOperand, int32_t count, const INTARRAYVIEW* paired, ARRAYFAULT& f)
 {
   const int32_t n = ArrayRangeLength(start, count, a.count);
   if (n < 2) return;

@@ -44,13 +44,13 @@ struct ARRAYFAULT {
 // Element tests: the low byte of a test code (any other low byte never passes).
 enum ARRAYTESTCODE : int32_t {
   ARRAYTEST_ALWAYS = 0,
-  ARRAYTEST_AND = 1,          // (v AND x) not 0
-  ARRAYTEST_OR = 2,           // (v OR x) not 0
-  ARRAYTEST_XOR = 3,          // (v XOR x) not 0
+  ARRAYTEST_AND = 1,  // (v AND x) not 0
+  ARRAYTEST_OR = 2,   // (v OR x) not 0
+  ARRAYTEST_XOR = 3,  // (v XOR x) not 0
   ARRAYTEST_EQUAL = 4,
-  ARRAYTEST_NOT_AND = 5,      // (v AND x) is 0
-  ARRAYTEST_NOT_OR = 6,       // (v OR x) is 0
-  ARRAYTEST_NOT_XOR = 7,      // (v XOR x) is 0
+  ARRAYTEST_NOT_AND = 5,  // (v AND x) is 0
+  ARRAYTEST_NOT_OR = 6,   // (v OR x) is 0
+  ARRAYTEST_NOT_XOR = 7,  // (v XOR x) is 0
   ARRAYTEST_NOT_EQUAL = 8,
   ARRAYTEST_GREATER_EQUAL = 9,
   ARRAYTEST_LESS_EQUAL = 10,
@@ -59,8 +59,8 @@ enum ARRAYTESTCODE : int32_t {
 };
 constexpr int32_t kArrayTestMask = 0xff;
 // Test bits of the searches and counts.
-constexpr int32_t kArrayTestNoMatch = 0x1000;    // passing the test is enough
-constexpr int32_t kArrayTestBackward = 0x2000;   // scan from the end of the range
+constexpr int32_t kArrayTestNoMatch = 0x1000;   // passing the test is enough
+constexpr int32_t kArrayTestBackward = 0x2000;  // scan from the end of the range
 
 // Element operations: the low 16 bits of an op code (any other value gives the first operand).
 enum ARRAYOPCODE : int32_t {
@@ -77,18 +77,18 @@ enum ARRAYOPCODE : int32_t {
   ARRAYOP_REMAINDER = 10,
 };
 constexpr int32_t kArrayOpMask = 0xffff;
-constexpr int32_t kArrayOpSwap = 0x10000;   // the element and the operand change places first
+constexpr int32_t kArrayOpSwap = 0x10000;  // the element and the operand change places first
 
 // How the sorts' pair test combines the test of the left element (t1) and of the right one
 // (t2): the bits from 16 up of the criterion, whose low byte is the test (0: never holds).
 enum ARRAYPAIRCODE : int32_t {
-  ARRAYPAIR_LEFT_ONLY = 0x10000,    // t1 and not t2
-  ARRAYPAIR_RIGHT_ONLY = 0x20000,   // t2 and not t1
+  ARRAYPAIR_LEFT_ONLY = 0x10000,   // t1 and not t2
+  ARRAYPAIR_RIGHT_ONLY = 0x20000,  // t2 and not t1
   ARRAYPAIR_LEFT = 0x30000,
   ARRAYPAIR_RIGHT = 0x40000,
-  ARRAYPAIR_ONE_OF = 0x50000,       // exactly one of them
+  ARRAYPAIR_ONE_OF = 0x50000,  // exactly one of them
   ARRAYPAIR_BOTH = 0x60000,
-  ARRAYPAIR_EITHER = 0x70000,       // at least one
+  ARRAYPAIR_EITHER = 0x70000,  // at least one
 };
 constexpr uint32_t kArrayPairMask = 0xffff0000u;
 
@@ -114,22 +114,23 @@ struct ARRAYQUERY {
 };
 
 int32_t ArrayUpdateWhere(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
-int32_t ArrayUpdateWhereIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index,
-                                int32_t indexStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
+int32_t ArrayUpdateWhereIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index, int32_t indexStart,
+                                const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
 int32_t ArrayCollectWhere(const INTARRAYVIEW& source, int32_t start, const INTARRAYVIEW& destination,
                           int32_t destinationStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
-int32_t ArrayFindNth(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY& q, int32_t count, int32_t n, ARRAYFAULT& f);
-int32_t ArrayFindAll(const INTARRAYVIEW& a, int32_t start, const INTARRAYVIEW& destination,
-                     int32_t destinationStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
-int32_t ArrayFindIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index,
-                         int32_t indexStart, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
+int32_t ArrayFindNth(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY& q, int32_t count, int32_t n,
+                     ARRAYFAULT& f);
+int32_t ArrayFindAll(const INTARRAYVIEW& a, int32_t start, const INTARRAYVIEW& destination, int32_t destinationStart,
+                     const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
+int32_t ArrayFindIndexed(const INTARRAYVIEW& data, int32_t start, const INTARRAYVIEW& index, int32_t indexStart,
+                         const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
 int32_t ArrayCountWhere(const INTARRAYVIEW& a, int32_t start, const ARRAYQUERY& q, int32_t count, ARRAYFAULT& f);
 
 // Neighbour-exchange sort of the range; paired (may be null) exchanges the elements of the same
 // indices along. A criterion that holds both ways cannot make it run forever: it stops after
 // as many passes as the range has elements.
-void ArraySort(const INTARRAYVIEW& a, int32_t start, int32_t first, int32_t second, int32_t operand,
-               int32_t keyOp, int32_t keyOperand, int32_t count, const INTARRAYVIEW* paired, ARRAYFAULT& f);
+void ArraySort(const INTARRAYVIEW& a, int32_t start, int32_t first, int32_t second, int32_t operand, int32_t keyOp,
+               int32_t keyOperand, int32_t count, const INTARRAYVIEW* paired, ARRAYFAULT& f);
 
 // Kind-generic range statements (int, bool, float, string elements).
 template <class T, class V>

@@ -69,11 +69,28 @@ CSTRING AsString(const OPERATORRESULT& a)
   return text;
 }
 
-template <class T> T ValueAs(const OPERATORRESULT& a);
-template <> int32_t ValueAs<int32_t>(const OPERATORRESULT& a) { return AsInt(a); }
-template <> BOOLVALUE ValueAs<BOOLVALUE>(const OPERATORRESULT& a) { return AsBool(a); }
-template <> float ValueAs<float>(const OPERATORRESULT& a) { return AsFloat(a); }
-template <> CSTRING ValueAs<CSTRING>(const OPERATORRESULT& a) { return AsString(a); }
+template <class T>
+T ValueAs(const OPERATORRESULT& a);
+template <>
+int32_t ValueAs<int32_t>(const OPERATORRESULT& a)
+{
+  return AsInt(a);
+}
+template <>
+BOOLVALUE ValueAs<BOOLVALUE>(const OPERATORRESULT& a)
+{
+  return AsBool(a);
+}
+template <>
+float ValueAs<float>(const OPERATORRESULT& a)
+{
+  return AsFloat(a);
+}
+template <>
+CSTRING ValueAs<CSTRING>(const OPERATORRESULT& a)
+{
+  return AsString(a);
+}
 
 void ReportArrayFault(CSCRIPT* script, const ARRAYFAULT& f)
 {
@@ -194,33 +211,21 @@ int CGLOBALCOMMAND::ArrayUpdateWhere()
   return IntResult(script, r, r.hasA ? ::ArrayUpdateWhere(r.a, r.start, q, GetArgInt(5), r.fault) : 0);
 }
 
-int CGLOBALCOMMAND::ArrayUpdateWhereIndexed()
-{
-  return TwoArrayQuery(*this, ::ArrayUpdateWhereIndexed, false, 6, 0);
-}
+int CGLOBALCOMMAND::ArrayUpdateWhereIndexed() { return TwoArrayQuery(*this, ::ArrayUpdateWhereIndexed, false, 6, 0); }
 
-int CGLOBALCOMMAND::ArrayCollectWhere()
-{
-  return TwoArrayQuery(*this, ::ArrayCollectWhere, false, 6, 0);
-}
+int CGLOBALCOMMAND::ArrayCollectWhere() { return TwoArrayQuery(*this, ::ArrayCollectWhere, false, 6, 0); }
 
 int CGLOBALCOMMAND::ArrayFindNth()
 {
   INTRANGES r(*this);
-  return IntResult(script, r,
-                   r.hasA ? ::ArrayFindNth(r.a, r.start, QueryAt(*this, 1, true), GetArgInt(6), GetArgInt(7), r.fault)
-                          : -1);
+  return IntResult(
+      script, r,
+      r.hasA ? ::ArrayFindNth(r.a, r.start, QueryAt(*this, 1, true), GetArgInt(6), GetArgInt(7), r.fault) : -1);
 }
 
-int CGLOBALCOMMAND::ArrayFindAll()
-{
-  return TwoArrayQuery(*this, ::ArrayFindAll, true, 7, 0);
-}
+int CGLOBALCOMMAND::ArrayFindAll() { return TwoArrayQuery(*this, ::ArrayFindAll, true, 7, 0); }
 
-int CGLOBALCOMMAND::ArrayFindIndexed()
-{
-  return TwoArrayQuery(*this, ::ArrayFindIndexed, true, 7, -1);
-}
+int CGLOBALCOMMAND::ArrayFindIndexed() { return TwoArrayQuery(*this, ::ArrayFindIndexed, true, 7, -1); }
 
 int CGLOBALCOMMAND::ArrayCountWhere()
 {
@@ -243,8 +248,8 @@ int CGLOBALCOMMAND::ArraySortPaired()
 {
   INTRANGES r(*this);
   if (r.Both(*this))
-    ::ArraySort(r.a, r.start, GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), GetArgInt(7),
-                &r.b, r.fault);
+    ::ArraySort(r.a, r.start, GetArgInt(2), GetArgInt(3), GetArgInt(4), GetArgInt(5), GetArgInt(6), GetArgInt(7), &r.b,
+                r.fault);
   ReportArrayFault(script, r.fault);
   return COMMAND_DONE;
 }

@@ -23,10 +23,7 @@ void AddDivideByZeroMessage(CSCRIPT* script)
                               statement ? statement->line : 0);
 }
 
-bool CGLOBALCOMMAND::WAITSPOT::At(const CSCRIPT* s) const
-{
-  return active && s == script && s->position == position;
-}
+bool CGLOBALCOMMAND::WAITSPOT::At(const CSCRIPT* s) const { return active && s == script && s->position == position; }
 
 void CGLOBALCOMMAND::BeginWait(WAITSPOT& spot)
 {
@@ -69,15 +66,9 @@ int CGLOBALCOMMAND::ConditionalJump(bool boolOnly)
   return COMMAND_AGAIN;
 }
 
-int CGLOBALCOMMAND::CondJump()
-{
-  return ConditionalJump(false);
-}
+int CGLOBALCOMMAND::CondJump() { return ConditionalJump(false); }
 
-int CGLOBALCOMMAND::BoolCondJump()
-{
-  return ConditionalJump(true);
-}
+int CGLOBALCOMMAND::BoolCondJump() { return ConditionalJump(true); }
 
 int CGLOBALCOMMAND::Jump()
 {
@@ -167,15 +158,9 @@ void CSCRIPT::BindCallArguments(CSCRIPT* callee, const CPOINTER<OPERATORRESULT>&
   }
 }
 
-int CGLOBALCOMMAND::Call()
-{
-  return CallScript(false);
-}
+int CGLOBALCOMMAND::Call() { return CallScript(false); }
 
-int CGLOBALCOMMAND::CallByName()
-{
-  return CallScript(true);
-}
+int CGLOBALCOMMAND::CallByName() { return CallScript(true); }
 
 int CGLOBALCOMMAND::CallScript(bool byName)
 {
@@ -196,15 +181,9 @@ int CGLOBALCOMMAND::CallScript(bool byName)
   return r;
 }
 
-int CGLOBALCOMMAND::JumpScript()
-{
-  return SwitchScript(false);
-}
+int CGLOBALCOMMAND::JumpScript() { return SwitchScript(false); }
 
-int CGLOBALCOMMAND::JumpScriptAt()
-{
-  return SwitchScript(true);
-}
+int CGLOBALCOMMAND::JumpScriptAt() { return SwitchScript(true); }
 
 int CGLOBALCOMMAND::SwitchScript(bool byLine)
 {

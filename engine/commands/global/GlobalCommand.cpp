@@ -14,4 +14,3 @@ void CGLOBALCOMMAND::BindStatement(CSCRIPT* running)
   if (waiting) arguments.ShareFrom(running->arguments);
   takeArguments = true;
 }
-

@@ -116,8 +116,8 @@ extern CGLOBALCOMMAND g_GlobalCommand;
 // "Divide by Zero" for the debugger, with the running statement's script and line.
 void AddDivideByZeroMessage(CSCRIPT* script);
 
-extern const char kNoConditionMessage[];     // "条件文の結果が取得出来ませんでした。"
-extern const char kRecursiveCallMessage[];   // "関数の再帰呼び出しはサポートされていません。"
-extern const char kProgramStartMessage[];    // "%s は実行できませんでした。"
-extern const char kRandomRangeMessage[];     // "引数の値が不正です Max = %d Min = %d"
-extern const char kArrayIndexMessage[];      // "配列[ %s ]の領域を超えてアクセスしました。\nIndex = %d Num = %d"
+extern const char kNoConditionMessage[];    // "条件文の結果が取得出来ませんでした。"
+extern const char kRecursiveCallMessage[];  // "関数の再帰呼び出しはサポートされていません。"
+extern const char kProgramStartMessage[];   // "%s は実行できませんでした。"
+extern const char kRandomRangeMessage[];    // "引数の値が不正です Max = %d Min = %d"
+extern const char kArrayIndexMessage[];  // "配列[ %s ]の領域を超えてアクセスしました。\nIndex = %d Num = %d"

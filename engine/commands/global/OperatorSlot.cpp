@@ -30,8 +30,7 @@ void COPERATORSLOTLIST::SetRegister(int32_t operand, int32_t value)
 {
   if (operand >= OPERAND_FIRST_REGISTER && operand < OPERAND_FIRST_REGISTER + kRegisters)
     registers[operand - OPERAND_FIRST_REGISTER] = value;
-  else if (operand == OPERAND_FLAG)
-    flag = value;
+  else if (operand == OPERAND_FLAG) flag = value;
 }
 
 int32_t* COPERATORSLOTLIST::Resolve(int32_t operand, SLOTFAULT& fault)
@@ -73,10 +72,7 @@ bool Compare(int op, int32_t l, int32_t r)
   }
 }
 
-bool DesignatesSomething(int32_t operand)
-{
-  return operand >= 1 && operand <= COPERATORSLOTLIST::OPERAND_FLAG;
-}
+bool DesignatesSomething(int32_t operand) { return operand >= 1 && operand <= COPERATORSLOTLIST::OPERAND_FLAG; }
 
 }  // namespace
 
@@ -150,7 +146,7 @@ int COPERATORSLOTLIST::ExecuteInstruction(const COPERATORSLOT& slot, SLOTFAULT& 
         fault.operand = slot.right;
         return -2;
       }
-      if (*r == -1) *d = op == SLOTOP_DIVIDE ? static_cast<int32_t>(0u - ul) : 0;   // INT_MIN / -1 wraps
+      if (*r == -1) *d = op == SLOTOP_DIVIDE ? static_cast<int32_t>(0u - ul) : 0;  // INT_MIN / -1 wraps
       else *d = op == SLOTOP_DIVIDE ? *l / *r : *l % *r;
       break;
   }

@@ -15,20 +15,20 @@ enum SLOTOPERATION : int32_t {
   SLOTOP_LESS_EQUAL = 3,
   SLOTOP_GREATER = 4,
   SLOTOP_LESS = 5,
-  SLOTOP_ANY_BITS = 6,      // (L AND R) not 0
-  SLOTOP_NO_BITS = 7,       // (L AND R) is 0
+  SLOTOP_ANY_BITS = 6,  // (L AND R) not 0
+  SLOTOP_NO_BITS = 7,   // (L AND R) is 0
   SLOTOP_AND = 8,
   SLOTOP_OR = 9,
   SLOTOP_XOR = 10,
-  SLOTOP_EXCHANGE = 11,     // L and R change values
-  SLOTOP_MOVE = 12,         // D := L
+  SLOTOP_EXCHANGE = 11,  // L and R change values
+  SLOTOP_MOVE = 12,      // D := L
   SLOTOP_ADD = 13,
   SLOTOP_SUBTRACT = 14,
   SLOTOP_MULTIPLY = 15,
   SLOTOP_DIVIDE = 16,
   SLOTOP_REMAINDER = 17,
-  SLOTOP_STOP = 18,         // ends the run
-  SLOTOP_POINT = 19,        // pointer slot D := L's element moved by R
+  SLOTOP_STOP = 18,   // ends the run
+  SLOTOP_POINT = 19,  // pointer slot D := L's element moved by R
   SLOTOP_LAST = SLOTOP_POINT,
 };
 
@@ -44,14 +44,14 @@ struct COPERATORSLOT {
 struct SLOTFAULT {
   enum CODE {
     NONE = 0,
-    OUT_OF_RANGE,        // a pointer outside its array: name, index, count
-    NO_VALUE,            // an operand that designates nothing (or an unbound pointer slot)
-    BAD_POINTER_SLOT,    // SLOTOP_POINT with a destination or left operand outside 1-8
-    ZERO_DIVISOR,        // SLOTOP_DIVIDE or SLOTOP_REMAINDER by zero
+    OUT_OF_RANGE,      // a pointer outside its array: name, index, count
+    NO_VALUE,          // an operand that designates nothing (or an unbound pointer slot)
+    BAD_POINTER_SLOT,  // SLOTOP_POINT with a destination or left operand outside 1-8
+    ZERO_DIVISOR,      // SLOTOP_DIVIDE or SLOTOP_REMAINDER by zero
   };
   CODE code = NONE;
-  int instruction = 0;   // 0-based position of the instruction in the program
-  int32_t operand = 0;   // the operand number concerned
+  int instruction = 0;  // 0-based position of the instruction in the program
+  int32_t operand = 0;  // the operand number concerned
   const char* name = "";
   int64_t index = 0;
   int32_t count = 0;
@@ -86,8 +86,8 @@ public:
 
   int32_t registers[kRegisters];
   struct POINTERSLOT {
-    INTARRAYVIEW array;     // data null: unbound
-    int64_t current = 0;    // element index now
+    INTARRAYVIEW array;   // data null: unbound
+    int64_t current = 0;  // element index now
     int64_t start = 0;
     int32_t stepMode = -1;
   } pointers[kPointers];

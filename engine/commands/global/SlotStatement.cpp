@@ -9,13 +9,11 @@
 namespace {
 
 const char kSlotOperandMessage[] = "演算スロット[ %d ]の命令 %d のオペランド %d は値を指していません。";
-const char kSlotPointerMessage[] = "演算スロット[ %d ]の命令 %d のポインタ番号 %d は 1 以上 9 未満で設定しなくてはいけません。";
+const char kSlotPointerMessage[] =
+    "演算スロット[ %d ]の命令 %d のポインタ番号 %d は 1 以上 9 未満で設定しなくてはいけません。";
 const char kSlotDivideMessage[] = "演算スロット[ %d ]の命令 %d で 0 による除算が行われました。";
 
-bool StopRequested()
-{
-  return !IsRunning() || g_QuitRequest.load() != 0;
-}
+bool StopRequested() { return !IsRunning() || g_QuitRequest.load() != 0; }
 
 void ReportSlotFault(int n, const SLOTFAULT& f)
 {
@@ -26,7 +24,7 @@ void ReportSlotFault(int n, const SLOTFAULT& f)
     case SLOTFAULT::BAD_POINTER_SLOT: ReportOrStop(kSlotPointerMessage, n, f.instruction + 1, f.operand); return;
     case SLOTFAULT::ZERO_DIVISOR: ReportOrStop(kSlotDivideMessage, n, f.instruction + 1); return;
   }
-  StopOnFatalError();   // a fault code of its own kind
+  StopOnFatalError();  // a fault code of its own kind
 }
 
 }  // namespace

@@ -148,8 +148,10 @@ int CGLOBALCOMMAND::InList()
   reg.boolValue = 0;
   const OPERATORRESULT* a = GetArg(0);
   if (!a) return COMMAND_DONE;
-  const int kind = a->value[KIND_INT] ? KIND_INT : a->value[KIND_BOOL] ? KIND_BOOL
-                 : a->value[KIND_FLOAT] ? KIND_FLOAT : KIND_STRING;
+  const int kind = a->value[KIND_INT]     ? KIND_INT
+                   : a->value[KIND_BOOL]  ? KIND_BOOL
+                   : a->value[KIND_FLOAT] ? KIND_FLOAT
+                                          : KIND_STRING;
   for (int i = 1; i < GetArgCount(); ++i) {
     if (SameAs(kind, a, GetArg(i))) {
       reg.boolValue = 1;

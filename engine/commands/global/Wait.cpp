@@ -56,7 +56,7 @@ int CGLOBALCOMMAND::WaitMs()
 
 int CGLOBALCOMMAND::RunProgram()
 {
-  CPROCESS process;   // not waited for; its handles are closed at once
+  CPROCESS process;  // not waited for; its handles are closed at once
   StartProgram(process, script->FormatArgument(0));
   return COMMAND_DONE;
 }
@@ -64,7 +64,7 @@ int CGLOBALCOMMAND::RunProgram()
 int CGLOBALCOMMAND::RunProgramWait()
 {
   if (!s_ProgramWait.At(script)) {
-    EndWait(s_ProgramWait);   // a wait left by a stopped script is forgotten
+    EndWait(s_ProgramWait);  // a wait left by a stopped script is forgotten
     s_WaitedProcess.Close();
     if (!StartProgram(s_WaitedProcess, script->FormatArgument(0))) return COMMAND_DONE;
     BeginWait(s_ProgramWait);
@@ -81,7 +81,7 @@ int CGLOBALCOMMAND::ShowMessage()
   REQUEST_TEXTBOX* request = g_InfoBoxRecords.Find(script, position);
   if (!request) {
     request = g_InfoBoxRecords.Take(script, position);
-    if (!request) return COMMAND_DONE;   // boxes nested deeper than the records: none shown
+    if (!request) return COMMAND_DONE;  // boxes nested deeper than the records: none shown
     const char* caption = GetArgText(0);
     request->caption = caption ? caption : "";
     const char* text = script->FormatArgument(1);

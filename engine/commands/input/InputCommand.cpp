@@ -70,10 +70,7 @@ int CINPUTCOMMAND::Idle()
   return resultCode;
 }
 
-int CINPUTCOMMAND::Wait(bool satisfied)
-{
-  return satisfied ? resultCode : Idle();
-}
+int CINPUTCOMMAND::Wait(bool satisfied) { return satisfied ? resultCode : Idle(); }
 
 int CINPUTCOMMAND::Flag(bool value)
 {
@@ -89,10 +86,7 @@ bool CINPUTCOMMAND::AnyCode(TEST test)
   return false;
 }
 
-bool CINPUTCOMMAND::Inside() const
-{
-  return input && input->keyboard.IsCursorInRect(g_MainWindow.m_Client.Get());
-}
+bool CINPUTCOMMAND::Inside() const { return input && input->keyboard.IsCursorInRect(g_MainWindow.m_Client.Get()); }
 
 bool CINPUTCOMMAND::ClickTest(int code, bool edge)
 {
@@ -158,8 +152,7 @@ int CINPUTCOMMAND::InputWaitAllRelease()
 {
   if (!input || g_InputPaused == 1) return resultCode;
   // Any one input up ends the wait; the mouse button counts as held while the pointer is outside.
-  const bool satisfied = !input->joystick.IsDownActive(GetArgInt(3)) ||
-                         !input->keyboard.IsDownActive(GetArgInt(1)) ||
+  const bool satisfied = !input->joystick.IsDownActive(GetArgInt(3)) || !input->keyboard.IsDownActive(GetArgInt(1)) ||
                          (!input->keyboard.IsDownActive(GetArgInt(2)) && Inside());
   return Wait(satisfied);
 }

@@ -49,7 +49,7 @@ public:
   int InputFlushUp();
   int InputFlushAll();
 
-  INPUT_OBJ* input = nullptr;   // the current input object
+  INPUT_OBJ* input = nullptr;  // the current input object
 
 private:
   // How a waiting pass ends: satisfied goes on; otherwise paused or idle.

@@ -25,10 +25,7 @@ const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
-void CLISTSTRINGCOMMAND::BindList()
-{
-  m_List = GetArgLineList(0);
-}
+void CLISTSTRINGCOMMAND::BindList() { m_List = GetArgLineList(0); }
 
 int CLISTSTRINGCOMMAND::ListStrClear()
 {

@@ -36,5 +36,5 @@ private:
 
 extern CLISTSTRINGCOMMAND g_ListStringCommand;
 
-extern const char kFileSaveMessage[];          // "ファイル[ %s ]のセーブに失敗しました"
-extern const char kListStringReleaseMessage[]; // "ﾘｽﾄｽﾄﾘﾝｸﾞｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)"
+extern const char kFileSaveMessage[];  // "ファイル[ %s ]のセーブに失敗しました"
+extern const char kListStringReleaseMessage[];  // "ﾘｽﾄｽﾄﾘﾝｸﾞｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)"

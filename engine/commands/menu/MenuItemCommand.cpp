@@ -28,7 +28,7 @@ int CMENUITEMCOMMAND::AddItem()
     if (!name || !*name) {
       m_ScriptNames.erase(key);
     } else {
-      LoadScript(script, name);   // a name that cannot be loaded is reported now
+      LoadScript(script, name);  // a name that cannot be loaded is reported now
       m_ScriptNames[key] = name;
     }
   }

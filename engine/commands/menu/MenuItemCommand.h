@@ -41,5 +41,5 @@ private:
   // and the player went on; false when the menu number is out of range.
   bool ItemArgument(CMENUITEM& item, int& menu, int& place);
 
-  std::map<int, std::string> m_ScriptNames;   // by menu x kItemsPerMenu + position
+  std::map<int, std::string> m_ScriptNames;  // by menu x kItemsPerMenu + position
 };

@@ -24,7 +24,7 @@ public:
   int RectHeight();
 
 private:
-  CRECT* m_Rect = nullptr;   // the rect variable of argument 0
+  CRECT* m_Rect = nullptr;  // the rect variable of argument 0
 };
 
 extern CRECTCOMMAND g_RectCommand;

@@ -47,7 +47,7 @@ extern CRECTLISTCOMMAND g_RectListCommand;
 // its cell in the picture.
 void RectListFromFrames(CRECTLIST& list, CANIMATION& animation, int first, int count, bool sheet);
 
-extern const char kListFileLoadMessage[];        // "ﾘｽﾄﾌｧｲﾙ%sのﾛｰﾄﾞに失敗しました"
-extern const char kListedFileLoadMessage[];      // "ﾘｽﾄﾌｧｲﾙの%d番目の[ %s ]のﾛｰﾄﾞに失敗しました"
-extern const char kRectListReleaseMessage[];     // "ﾚｸﾄﾘｽﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)"
-extern const char kNotAnimatedSpriteMessage[];   // "第２引数で指定されたスプライトはアニメーションではありません"
+extern const char kListFileLoadMessage[];  // "ﾘｽﾄﾌｧｲﾙ%sのﾛｰﾄﾞに失敗しました"
+extern const char kListedFileLoadMessage[];  // "ﾘｽﾄﾌｧｲﾙの%d番目の[ %s ]のﾛｰﾄﾞに失敗しました"
+extern const char kRectListReleaseMessage[];  // "ﾚｸﾄﾘｽﾄｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)"
+extern const char kNotAnimatedSpriteMessage[];  // "第２引数で指定されたスプライトはアニメーションではありません"

@@ -64,10 +64,8 @@ void SCROLLBAR::Update(int click, bool held, bool anyDragging, POINT mouse)
     currentMouse = mouse;
     if (currentMouse.x != previousMouse.x) {
       thumb.Offset(currentMouse.x - previousMouse.x, 0);
-      if (thumb.left < track.left)
-        thumb.MoveTo(track.left, track.top);
-      else if (thumb.left > track.right - thumbWidth)
-        thumb.MoveTo(track.right - thumbWidth, track.top);
+      if (thumb.left < track.left) thumb.MoveTo(track.left, track.top);
+      else if (thumb.left > track.right - thumbWidth) thumb.MoveTo(track.right - thumbWidth, track.top);
       ValueFromThumb();
     }
     previousMouse = currentMouse;

@@ -8,16 +8,16 @@
 
 struct SCROLLBAR {
   CRECT track;
-  CRECT thumb;            // its top and bottom are the track's
-  int32_t step = 0;       // what a click beside the thumb adds or takes
+  CRECT thumb;       // its top and bottom are the track's
+  int32_t step = 0;  // what a click beside the thumb adds or takes
   int32_t maximum = 0;
-  float value = 0.0f;     // kept within 0..maximum
-  int32_t travel = 0;     // track width - thumb width
+  float value = 0.0f;  // kept within 0..maximum
+  int32_t travel = 0;  // track width - thumb width
   int32_t thumbWidth = 0;
   int32_t trackWidth = 0;
-  bool spare = false;     // stored, used by nothing
+  bool spare = false;  // stored, used by nothing
   bool dragging = false;
-  bool forward = false;   // the value grows from left to right
+  bool forward = false;  // the value grows from left to right
   POINT previousMouse = {0, 0};
   POINT currentMouse = {0, 0};
 

@@ -113,7 +113,7 @@ int CSOUNDCOMMAND::ForRange(F f)
     StopWithError("%s", kNotASoundMessage);
   }
   int64_t end = GetArgInt(1);
-  if (end == 0 || end > decl->count) end = decl->count;   // never past the array
+  if (end == 0 || end > decl->count) end = decl->count;  // never past the array
   for (int64_t i = first; i < end; ++i) f(static_cast<SOUND*>(decl->ElementAt(i)));
   return resultCode;
 }
@@ -235,7 +235,7 @@ int CSOUNDCOMMAND::SetVolume()
 {
   if (!current) return resultCode;
   const int v = GetArgInt(1);
-  CheckArgumentRange(-1, 128, v, 2);   // when the run goes on the value is stored all the same
+  CheckArgumentRange(-1, 128, v, 2);  // when the run goes on the value is stored all the same
   current->volume = v;
   current->ApplyVolume();
   return resultCode;

@@ -59,10 +59,10 @@ private:
 
 extern CSOUNDCOMMAND g_SoundCommand;
 
-extern const char kSoundLoadFailedMessage[];       // "ﾌｧｲﾙ[ %s ]のﾛｰﾄﾞに失敗しました"
-extern const char kSuppressErrorsQuestion[];       // "同じｴﾗｰﾒｯｾｰｼﾞをこれ以後出さないようにしますか？"
-extern const char kSuppressErrorsCaption[];        // "質問"
-extern const char kFileLoadFailedMessage[];        // "ファイル[ %s ]のロードに失敗しました"
-extern const char kSoundListFailedMessage[];       // "ﾘｽﾄﾌｧｲﾙ%sのﾛｰﾄﾞに失敗しました"
-extern const char kSoundListItemFailedMessage[];   // "ﾘｽﾄﾌｧｲﾙの%d番目の[ %s ]のﾛｰﾄﾞに失敗しました"
-extern const char kNotASoundMessage[];             // "ｻｳﾝﾄﾞｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)"
+extern const char kSoundLoadFailedMessage[];  // "ﾌｧｲﾙ[ %s ]のﾛｰﾄﾞに失敗しました"
+extern const char kSuppressErrorsQuestion[];  // "同じｴﾗｰﾒｯｾｰｼﾞをこれ以後出さないようにしますか？"
+extern const char kSuppressErrorsCaption[];   // "質問"
+extern const char kFileLoadFailedMessage[];   // "ファイル[ %s ]のロードに失敗しました"
+extern const char kSoundListFailedMessage[];  // "ﾘｽﾄﾌｧｲﾙ%sのﾛｰﾄﾞに失敗しました"
+extern const char kSoundListItemFailedMessage[];  // "ﾘｽﾄﾌｧｲﾙの%d番目の[ %s ]のﾛｰﾄﾞに失敗しました"
+extern const char kNotASoundMessage[];  // "ｻｳﾝﾄﾞｵﾌﾞｼﾞｪｸﾄ以外の解放(内部ｴﾗｰ)"

@@ -36,8 +36,10 @@ CRECT RectVar(const CCOMMAND& command, int i)
 // 3 right-bottom.
 void MoveCorner(CRECT& r, int vertex, int x, int y)
 {
-  if (vertex & 1) r.right = x; else r.left = x;
-  if (vertex & 2) r.bottom = y; else r.top = y;
+  if (vertex & 1) r.right = x;
+  else r.left = x;
+  if (vertex & 2) r.bottom = y;
+  else r.top = y;
 }
 
 POINT CornerOf(const CRECT& r, int vertex)
@@ -148,10 +150,7 @@ bool CGDISPRITECOMMAND::LoadPictureFile(SPRITE_OBJ& s, const char* path, bool)
   return true;
 }
 
-bool& CGDISPRITECOMMAND::ShowLoadErrors()
-{
-  return g_ShowGdiSpriteLoadErrors;
-}
+bool& CGDISPRITECOMMAND::ShowLoadErrors() { return g_ShowGdiSpriteLoadErrors; }
 
 int CGDISPRITECOMMAND::Draw()
 {

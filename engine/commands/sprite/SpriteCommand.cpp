@@ -26,10 +26,7 @@ namespace {
 // Draw flags the statements build (CSPRITEENUMS names the others).
 constexpr DWORD kDrawGivenFrame = 0x2;
 
-int Truncated(float v)
-{
-  return static_cast<int>(std::trunc(v));
-}
+int Truncated(float v) { return static_cast<int>(std::trunc(v)); }
 
 WIPEPICTURE PictureOf(SPRITE_OBJ* sprite)
 {
@@ -68,20 +65,15 @@ bool IsRenderTargetTexture(const CTEXTURE& texture)
 
 }  // namespace
 
-void RegisterSpriteCommands()
-{
-  g_GdiSpriteCommand = &g_GdiSpriteCommandGroup;
-}
+void RegisterSpriteCommands() { g_GdiSpriteCommand = &g_GdiSpriteCommandGroup; }
 
 // ---- pixel copies
 
 void CSPRITECOMMAND::CopyRects(const CRECT& dest, const CRECT& src)
 {
   if (!current || !second) return;
-  if (second->surface.IsEmpty())
-    current->texture.CopyRect(&second->texture, dest, src);
-  else
-    current->texture.CopyFromSurface(&second->surface, dest, src);
+  if (second->surface.IsEmpty()) current->texture.CopyRect(&second->texture, dest, src);
+  else current->texture.CopyFromSurface(&second->surface, dest, src);
 }
 
 int CSPRITECOMMAND::CopyRect()
@@ -233,10 +225,7 @@ bool CSPRITECOMMAND::LoadPictureFile(SPRITE_OBJ& s, const char* path, bool alpha
   return true;
 }
 
-bool& CSPRITECOMMAND::ShowLoadErrors()
-{
-  return g_ShowSpriteLoadErrors;
-}
+bool& CSPRITECOMMAND::ShowLoadErrors() { return g_ShowSpriteLoadErrors; }
 
 // ---- drawing
 
@@ -489,7 +478,7 @@ int CSPRITECOMMAND::Kind7()
     a.layerCount = GetArgInt(5);
     a.launchInterval = GetArgInt(6);
     a.preRoll = GetArgInt(7);
-    float* const fields[] = {&a.eyeX, &a.eyeY, &a.eyeZ, &a.startHeight, &a.fallSpeed,
+    float* const fields[] = {&a.eyeX,      &a.eyeY,      &a.eyeZ,    &a.startHeight, &a.fallSpeed,
                              &a.extraFall, &a.endHeight, &a.spreadX, &a.spreadZ};
     for (int i = 0; i < 9; ++i) *fields[i] = GetArgFloat(8 + i);
   }

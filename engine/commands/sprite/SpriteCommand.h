@@ -47,7 +47,7 @@ public:
   int Load();
   int LoadList();
   int LoadImage();
-  int Ignore();   // a statement the back end has nothing to do for
+  int Ignore();  // a statement the back end has nothing to do for
 
   // Rotation, cross-fades, transitions and the reduction copy: drawn by the Direct3D group, which
   // hides these with its own; the GDI display has no software form of them.
@@ -65,8 +65,8 @@ public:
   int StretchCopy() { return Ignore(); }
   int StretchCopyVar() { return Ignore(); }
 
-  SPRITE_OBJ* current = nullptr;   // S: argument 0
-  SPRITE_OBJ* second = nullptr;    // T: argument 1
+  SPRITE_OBJ* current = nullptr;  // S: argument 0
+  SPRITE_OBJ* second = nullptr;   // T: argument 1
 
 protected:
   // Frame n of S's animation after the range check (argument number 2); false ends the statement.

@@ -34,7 +34,7 @@ const char kReduceLargerMessage[] = "転送先が転送元よりも大きいで�
 namespace {
 
 constexpr const char kQuestionCaption[] = "質問";
-constexpr int kMinusFrame = 10;       // the digit frames 0-9, then the minus sign
+constexpr int kMinusFrame = 10;  // the digit frames 0-9, then the minus sign
 constexpr int kMinusFrames = kMinusFrame + 1;
 
 }  // namespace
@@ -45,10 +45,7 @@ void CSPRITECOMMANDBASE::BindSprites()
   if (GetArgCount() >= 2) second = GetArgSprite(1);
 }
 
-bool CSPRITECOMMANDBASE::CheckFrame(int n)
-{
-  return CheckArgumentRange(0, current->GetTotalFrames(), n, 2);
-}
+bool CSPRITECOMMANDBASE::CheckFrame(int n) { return CheckArgumentRange(0, current->GetTotalFrames(), n, 2); }
 
 const ANIMEFRAMEDATA* CSPRITECOMMANDBASE::FrameRecord()
 {
@@ -56,10 +53,7 @@ const ANIMEFRAMEDATA* CSPRITECOMMANDBASE::FrameRecord()
   return current->GetAnimation().frameProperty.GetPointer(GetArgInt(1));
 }
 
-void CSPRITECOMMANDBASE::SetBoolResult(bool value)
-{
-  g_ResultQueue.staging.boolValue = value ? 1 : 0;
-}
+void CSPRITECOMMANDBASE::SetBoolResult(bool value) { g_ResultQueue.staging.boolValue = value ? 1 : 0; }
 
 const char* CSPRITECOMMANDBASE::FileName(int i)
 {
@@ -134,10 +128,7 @@ uint32_t CSPRITECOMMANDBASE::DrawFlags() const
   return flags;
 }
 
-int CSPRITECOMMANDBASE::Ignore()
-{
-  return resultCode;
-}
+int CSPRITECOMMANDBASE::Ignore() { return resultCode; }
 
 int CSPRITECOMMANDBASE::SetFont()
 {
@@ -191,7 +182,8 @@ int CSPRITECOMMANDBASE::GetFrameRect()
     if (!list) return resultCode;
     ANIMEBLTINFO blt;
     for (int f = 0; f < animation.totalFrame.Get(); ++f)
-      if (animation.bltInfoProperty.Get(&blt, f)) list->Add(blt.offset.left, blt.offset.top, blt.offset.right, blt.offset.bottom);
+      if (animation.bltInfoProperty.Get(&blt, f))
+        list->Add(blt.offset.left, blt.offset.top, blt.offset.right, blt.offset.bottom);
     return resultCode;
   }
   const int n = GetArgInt(1);
@@ -251,29 +243,25 @@ int CSPRITECOMMANDBASE::GetTotalFrames()
 
 int CSPRITECOMMANDBASE::GetFrameFlag()
 {
-  if (const ANIMEFRAMEDATA* frame = FrameRecord())
-    SetBoolResult(frame->flag != 0);
+  if (const ANIMEFRAMEDATA* frame = FrameRecord()) SetBoolResult(frame->flag != 0);
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameFloat()
 {
-  if (const ANIMEFRAMEDATA* frame = FrameRecord())
-    g_ResultQueue.staging.floatValue = frame->real;
+  if (const ANIMEFRAMEDATA* frame = FrameRecord()) g_ResultQueue.staging.floatValue = frame->real;
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameInt()
 {
-  if (const ANIMEFRAMEDATA* frame = FrameRecord())
-    g_ResultQueue.staging.intValue = frame->value;
+  if (const ANIMEFRAMEDATA* frame = FrameRecord()) g_ResultQueue.staging.intValue = frame->value;
   return resultCode;
 }
 
 int CSPRITECOMMANDBASE::GetFrameText()
 {
-  if (const ANIMEFRAMEDATA* frame = FrameRecord())
-    g_ResultQueue.staging.stringValue = frame->text;
+  if (const ANIMEFRAMEDATA* frame = FrameRecord()) g_ResultQueue.staging.stringValue = frame->text;
   return resultCode;
 }
 
@@ -319,12 +307,9 @@ int CSPRITECOMMANDBASE::DrawNumber()
   }
   if (stepX == 0 && stepY == 0) stepX = current->GetAnimation().cellWidth.Get();
   char text[64];
-  if (digits == 0)
-    std::snprintf(text, sizeof text, "%d", value);
-  else if (zeroFill)
-    std::snprintf(text, sizeof text, "%0*d", digits, value);
-  else
-    std::snprintf(text, sizeof text, "%*d", digits, value);
+  if (digits == 0) std::snprintf(text, sizeof text, "%d", value);
+  else if (zeroFill) std::snprintf(text, sizeof text, "%0*d", digits, value);
+  else std::snprintf(text, sizeof text, "%*d", digits, value);
   // Every digit's frame is checked before anything is drawn, as for a single frame.
   for (const char* c = text; *c; ++c) {
     const int frame = *c == '-' ? kMinusFrame : *c - '0';

@@ -8,10 +8,7 @@ STREAM_CHANNEL* g_IdleStreamChannel = nullptr;
 std::atomic<int32_t> g_StreamSoundEnabled{1};
 std::atomic<int32_t> g_StreamVolume{127};
 
-STREAM_CHANNEL::STREAM_CHANNEL()
-{
-  fileName = "";
-}
+STREAM_CHANNEL::STREAM_CHANNEL() { fileName = ""; }
 
 STREAM_CHANNEL::~STREAM_CHANNEL()
 {
@@ -47,7 +44,7 @@ bool STREAM_CHANNEL::KillFade()
 void STREAM_CHANNEL::Stop(bool wait)
 {
   if (wait && KillFade()) FinishFade();
-  if (CDSOUNDBUFFER* s = InUse()) s->Stop();   // the stream's own stop: refill timer, rewind
+  if (CDSOUNDBUFFER* s = InUse()) s->Stop();  // the stream's own stop: refill timer, rewind
 }
 
 void STREAM_CHANNEL::Release()

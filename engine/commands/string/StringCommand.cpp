@@ -23,7 +23,7 @@ const CSTRING* CSTRINGCOMMAND::TextOf(int i) const
 
 int CSTRINGCOMMAND::StringResult(const char* text)
 {
-  Register() = text;   // null (nothing found) leaves the register without text
+  Register() = text;  // null (nothing found) leaves the register without text
   return resultCode;
 }
 

@@ -101,9 +101,7 @@ int CSYSTEMCOMMAND::SystemGetFolder()
   result.Empty();
   const GAMEFOLDERS& folders = g_Environment.folders;
   switch (GetArgInt(0)) {
-    case 0:
-      result = folders.install;
-      break;
+    case 0: result = folders.install; break;
     case 1: {
       char windows[MAX_PATH] = {};
       const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
@@ -113,14 +111,9 @@ int CSYSTEMCOMMAND::SystemGetFolder()
     case 2:
       if (folders.cd.GetLength() >= 3) result = folders.cd.Mid(0, 3);
       break;
-    case 3:
-      result = folders.save;
-      break;
-    case 4:
-      result = folders.screenshot;
-      break;
-    default:
-      break;
+    case 3: result = folders.save; break;
+    case 4: result = folders.screenshot; break;
+    default: break;
   }
   return resultCode;
 }
@@ -142,8 +135,8 @@ int CSYSTEMCOMMAND::SystemGetTime()
   int32_t* target = GetArgIntPtr(0);
   SYSTEMTIME t{};
   GetLocalTime(&t);
-  const int32_t values[kTimeElements] = {t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond,
-                                         t.wMilliseconds};
+  const int32_t values[kTimeElements] = {t.wYear, t.wMonth,  t.wDay,    t.wDayOfWeek,
+                                         t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
   const int64_t present = ElementsFrom(target, GetArgIntDecl(0));
   for (int64_t i = 0; i < present && i < kTimeElements; ++i) target[i] = values[i];
   return resultCode;
@@ -200,10 +193,7 @@ int CSYSTEMCOMMAND::DebugTrace()
   return resultCode;
 }
 
-int CSYSTEMCOMMAND::SystemNop2()
-{
-  return resultCode;
-}
+int CSYSTEMCOMMAND::SystemNop2() { return resultCode; }
 
 int CSYSTEMCOMMAND::SystemGetCommandLine()
 {

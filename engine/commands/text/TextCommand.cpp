@@ -120,8 +120,7 @@ int CTEXTCOMMAND::BacklogGetEntry()
   TEXTVOICE& voice = g_TextSystem.backlog.voice;
   voice.Take(line->voice);
   const int32_t values[kEntryValues] = {line->voice.voiceNumber, line->voice.voiceCharacter,
-                                        line->voice.displayCharacter, line->voice.extraValue,
-                                        voice.Exists() ? 1 : 0};
+                                        line->voice.displayCharacter, line->voice.extraValue, voice.Exists() ? 1 : 0};
   PutInts(values, kEntryValues, 2, 1, 1);
   return resultCode;
 }
@@ -421,7 +420,7 @@ int CTEXTCOMMAND::BacklogDrawLine()
   drawer.m_OnlyNewlyComplete = false;
   drawer.HideAll();
   for (const CFONTOPERATOR& glyph : line->GetList()) drawer.AddOperator(glyph);
-  drawer.Layout();   // takes the stored indents out and puts them in again
+  drawer.Layout();  // takes the stored indents out and puts them in again
   if (g_DGraphics.BeginScene()) {
     drawer.Draw();
     g_DGraphics.EndScene();

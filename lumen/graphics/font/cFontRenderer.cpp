@@ -35,9 +35,25 @@ DWORD CMILLISECONDCLOCK::Now() { return timeGetTime(); }
 // CFONTOPERATOR
 
 CFONTOPERATOR::CFONTOPERATOR()
-    : m_Motion{}, m_Position{}, m_HalfSize{}, m_Line(0), m_Fade(0), m_OutlineFade(0), m_ShadowOffset{},
-      m_Colour{}, m_OutlineColour{}, m_Gradient(false), m_Outline(false), m_Shadow(false), m_Smooth(false),
-      m_RubySpan(0), m_Result(S_OK), m_RevealInterval(0), m_Character{}, m_Font(nullptr), m_Inserted(false)
+  : m_Motion{},
+    m_Position{},
+    m_HalfSize{},
+    m_Line(0),
+    m_Fade(0),
+    m_OutlineFade(0),
+    m_ShadowOffset{},
+    m_Colour{},
+    m_OutlineColour{},
+    m_Gradient(false),
+    m_Outline(false),
+    m_Shadow(false),
+    m_Smooth(false),
+    m_RubySpan(0),
+    m_Result(S_OK),
+    m_RevealInterval(0),
+    m_Character{},
+    m_Font(nullptr),
+    m_Inserted(false)
 {
   m_Error.SetClassName("CFONTOPERATOR");
 }
@@ -305,10 +321,8 @@ void CFONTRENDERER::Place()
       if (m_AlignBottom) op.m_Position.y += space;
     }
     const float advance = static_cast<float>(m_UniformAdvance ? lineLargest : size);
-    if (m_Vertical)
-      y += advance + m_Gap.y;
-    else
-      x += advance + m_Gap.x;
+    if (m_Vertical) y += advance + m_Gap.y;
+    else x += advance + m_Gap.x;
   }
 }
 

@@ -1,10 +1,7 @@
 #include "graphics/font/cHyphenation.h"
 #include <cstring>
 
-CHYPHNATION::CHYPHNATION() : m_Character{}
-{
-  m_Error.SetClassName("CHYPHNATION");
-}
+CHYPHNATION::CHYPHNATION() : m_Character{} { m_Error.SetClassName("CHYPHNATION"); }
 
 void CHYPHNATION::SetCharacter(const char* text, bool doubleByte)
 {

@@ -26,19 +26,25 @@ struct PRESET {
   int colorOp, color1, color2, alphaOp, alpha1, alpha2, sourceBlend, destBlend;
 };
 const PRESET kPresets[CEFFECT::TYPE_COUNT] = {
-  {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SUBTRACT, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-  {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_ONE, D3DBLEND_ZERO},
-  {0, 0, 0, 0, 0, 0, 0, 0},  // the OR of source and colour: no stage emulation
-  {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_ONE, D3DBLEND_ZERO},
+    {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA},
+    {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA},
+    {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SUBTRACT, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA},
+    {D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DBLEND_ONE, D3DBLEND_ZERO},
+    {0, 0, 0, 0, 0, 0, 0, 0},  // the OR of source and colour: no stage emulation
+    {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, 0, D3DBLEND_ONE, D3DBLEND_ZERO},
 };
 
 bool NeedsSource(int type) { return type != CEFFECT::TYPE_FILL_BLEND && type != CEFFECT::TYPE_FILL; }
@@ -67,8 +73,14 @@ inline __m128i Load2(const unsigned char* p)
 {
   return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
 }
-inline __m128i Lanes(uint64_t pixels) { return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pixels)), _mm_setzero_si128()); }
-inline uint64_t Packed(__m128i lanes) { return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, lanes))); }
+inline __m128i Lanes(uint64_t pixels)
+{
+  return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pixels)), _mm_setzero_si128());
+}
+inline uint64_t Packed(__m128i lanes)
+{
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, lanes)));
+}
 inline __m128i MulLanes(__m128i a, __m128i b)
 {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
@@ -94,9 +106,9 @@ inline void Write64(unsigned char* p, uint64_t v) { std::memcpy(p, &v, 8); }
 inline void Write32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 struct LANECONSTANTS {
-  __m128i color;       // C in both pixels
-  __m128i colorAlpha;  // C's alpha in every lane
-  __m128i full;        // 255 in every lane
+  __m128i color;             // C in both pixels
+  __m128i colorAlpha;        // C's alpha in every lane
+  __m128i full;              // 255 in every lane
   uint64_t sourceAlphaFill;  // ORed into source pixels without an alpha channel
   uint64_t colorBits;        // the colour channels of both pixels
   uint64_t alphaOut;         // alpha 255 in the destination's format, both pixels
@@ -109,16 +121,46 @@ inline __m128i BlendLanes(__m128i s, __m128i d, const LANECONSTANTS& k)
 {
   __m128i cs, w;
   switch (TYPE) {
-    case CEFFECT::TYPE_ALPHA: cs = s; w = AlphaLanes(s); break;
-    case CEFFECT::TYPE_COLOR_SHAPE: cs = k.color; w = AlphaLanes(s); break;
-    case CEFFECT::TYPE_UNIFORM_ALPHA: cs = s; w = k.colorAlpha; break;
-    case CEFFECT::TYPE_FILL_BLEND: cs = k.color; w = k.colorAlpha; break;
-    case CEFFECT::TYPE_TINT: cs = MulLanes(s, k.color); w = AlphaLanes(s); break;
-    case CEFFECT::TYPE_FADE: cs = s; w = MulLanes(AlphaLanes(s), k.colorAlpha); break;
-    case CEFFECT::TYPE_TINT_FADE: cs = MulLanes(s, k.color); w = MulLanes(AlphaLanes(s), k.colorAlpha); break;
-    case CEFFECT::TYPE_COLOR_SHAPE_FADE: cs = k.color; w = MulLanes(AlphaLanes(s), k.colorAlpha); break;
-    case CEFFECT::TYPE_TINT_UNIFORM_ALPHA: cs = MulLanes(s, k.color); w = k.colorAlpha; break;
-    default: cs = _mm_subs_epu16(k.color, s); w = AlphaLanes(s); break;  // TYPE_INVERT
+    case CEFFECT::TYPE_ALPHA:
+      cs = s;
+      w = AlphaLanes(s);
+      break;
+    case CEFFECT::TYPE_COLOR_SHAPE:
+      cs = k.color;
+      w = AlphaLanes(s);
+      break;
+    case CEFFECT::TYPE_UNIFORM_ALPHA:
+      cs = s;
+      w = k.colorAlpha;
+      break;
+    case CEFFECT::TYPE_FILL_BLEND:
+      cs = k.color;
+      w = k.colorAlpha;
+      break;
+    case CEFFECT::TYPE_TINT:
+      cs = MulLanes(s, k.color);
+      w = AlphaLanes(s);
+      break;
+    case CEFFECT::TYPE_FADE:
+      cs = s;
+      w = MulLanes(AlphaLanes(s), k.colorAlpha);
+      break;
+    case CEFFECT::TYPE_TINT_FADE:
+      cs = MulLanes(s, k.color);
+      w = MulLanes(AlphaLanes(s), k.colorAlpha);
+      break;
+    case CEFFECT::TYPE_COLOR_SHAPE_FADE:
+      cs = k.color;
+      w = MulLanes(AlphaLanes(s), k.colorAlpha);
+      break;
+    case CEFFECT::TYPE_TINT_UNIFORM_ALPHA:
+      cs = MulLanes(s, k.color);
+      w = k.colorAlpha;
+      break;
+    default:
+      cs = _mm_subs_epu16(k.color, s);
+      w = AlphaLanes(s);
+      break;  // TYPE_INVERT
   }
   return _mm_add_epi16(MulLanes(cs, w), MulLanes(d, _mm_sub_epi16(k.full, w)));
 }
@@ -128,9 +170,10 @@ inline __m128i BlendLanes(__m128i s, __m128i d, const LANECONSTANTS& k)
 template <int TYPE>
 inline bool ShortCut(uint64_t s, uint64_t d, const LANECONSTANTS& k, uint64_t& out)
 {
-  const bool keepsOnZero = TYPE == CEFFECT::TYPE_ALPHA || TYPE == CEFFECT::TYPE_COLOR_SHAPE || TYPE == CEFFECT::TYPE_TINT ||
-                           TYPE == CEFFECT::TYPE_FADE || TYPE == CEFFECT::TYPE_TINT_FADE ||
-                           TYPE == CEFFECT::TYPE_COLOR_SHAPE_FADE || TYPE == CEFFECT::TYPE_INVERT;
+  const bool keepsOnZero = TYPE == CEFFECT::TYPE_ALPHA || TYPE == CEFFECT::TYPE_COLOR_SHAPE ||
+                           TYPE == CEFFECT::TYPE_TINT || TYPE == CEFFECT::TYPE_FADE ||
+                           TYPE == CEFFECT::TYPE_TINT_FADE || TYPE == CEFFECT::TYPE_COLOR_SHAPE_FADE ||
+                           TYPE == CEFFECT::TYPE_INVERT;
   if (keepsOnZero && s == 0) {
     out = (d & k.colorBits) | k.alphaOut;
     return true;
@@ -162,7 +205,8 @@ void BlendRow(unsigned char* d, const unsigned char* sRow, int w, int32_t xStep,
     const uint64_t s = (static_cast<uint64_t>(s0) | static_cast<uint64_t>(s1) << 32) | k.sourceAlphaFill;
     const uint64_t dp = Read64(d);
     uint64_t out;
-    if (!ShortCut<TYPE>(s, dp, k, out)) out = (Packed(BlendLanes<TYPE>(Lanes(s), Lanes(dp), k)) & k.colorBits) | k.alphaOut;
+    if (!ShortCut<TYPE>(s, dp, k, out))
+      out = (Packed(BlendLanes<TYPE>(Lanes(s), Lanes(dp), k)) & k.colorBits) | k.alphaOut;
     Write64(d, out);
   }
   if (x < w) {
@@ -175,7 +219,8 @@ void BlendRow(unsigned char* d, const unsigned char* sRow, int w, int32_t xStep,
 
 typedef void (*BLENDROW)(unsigned char*, const unsigned char*, int, int32_t, bool, const LANECONSTANTS&);
 const BLENDROW kBlendRows[] = {
-  BlendRow<0>, BlendRow<1>, BlendRow<2>, BlendRow<3>, BlendRow<4>, BlendRow<5>, BlendRow<6>, BlendRow<7>, BlendRow<8>, BlendRow<9>,
+    BlendRow<0>, BlendRow<1>, BlendRow<2>, BlendRow<3>, BlendRow<4>,
+    BlendRow<5>, BlendRow<6>, BlendRow<7>, BlendRow<8>, BlendRow<9>,
 };
 
 int32_t Step(int source, int dest) { return static_cast<int32_t>(65536.0 * source / dest); }
@@ -301,9 +346,7 @@ bool CEFFECT::Fetch(const CPIXELBUFFER& buffer, const unsigned char* at, PIXEL& 
       return true;
     }
     case 16: v = static_cast<uint32_t>(at[0] | at[1] << 8); break;
-    case 24:
-      out = PIXEL{at[f.blue.zeroLowBytes], at[f.green.zeroLowBytes], at[f.red.zeroLowBytes], 255};
-      return true;
+    case 24: out = PIXEL{at[f.blue.zeroLowBytes], at[f.green.zeroLowBytes], at[f.red.zeroLowBytes], 255}; return true;
     case 32: v = Read32(at); break;
     default: return false;
   }
@@ -494,7 +537,8 @@ bool CEFFECT::FastBlend(int type, int w, int h, int sw, int sh)
 {
   LANECONSTANTS k;
   const PIXEL c = ColorPixel(m_Color);
-  k.color = _mm_set_epi16(short(c.a), short(c.r), short(c.g), short(c.b), short(c.a), short(c.r), short(c.g), short(c.b));
+  k.color =
+      _mm_set_epi16(short(c.a), short(c.r), short(c.g), short(c.b), short(c.a), short(c.r), short(c.g), short(c.b));
   k.colorAlpha = _mm_set1_epi16(static_cast<short>(c.a));
   k.full = _mm_set1_epi16(255);
   const bool hasSource = NeedsSource(type);

@@ -276,8 +276,7 @@ bool CGDIDC::Ellipse(int left, int top, int right, int bottom, COLORREF penColor
 
 bool CGDIDC::Rectangle(int left, int top, int right, int bottom, COLORREF penColor, COLORREF brushColor)
 {
-  return WithTools(penColor, brushColor,
-                   [&](HBRUSH) { return ::Rectangle(m_DC, left, top, right, bottom) != FALSE; });
+  return WithTools(penColor, brushColor, [&](HBRUSH) { return ::Rectangle(m_DC, left, top, right, bottom) != FALSE; });
 }
 
 bool CGDIDC::FrameRect(RECT rect, COLORREF color)

@@ -93,7 +93,11 @@ public:
   bool EndPaint();
   // Holds a DC that someone else owns (a window's DC for one present); Detach lets go of it.
   void Attach(HDC dc) { m_DC = dc; }
-  void Detach() { m_DC = nullptr; m_Window = nullptr; }
+  void Detach()
+  {
+    m_DC = nullptr;
+    m_Window = nullptr;
+  }
 
   bool SelectObject(HGDIOBJ object);
   bool SetBkMode(int mode);

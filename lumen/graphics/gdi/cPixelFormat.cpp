@@ -34,15 +34,9 @@ void CPIXELCHANNEL::Set(uint32_t channelMask, int bitCount)
   wideHalfMask = (wideMask >> 1) & wideMask;
 }
 
-uint32_t CPIXELCHANNEL::To8(uint32_t pixel) const
-{
-  return ShiftLeft(ShiftRight(pixel & mask, shift), loss) & 0xFFu;
-}
+uint32_t CPIXELCHANNEL::To8(uint32_t pixel) const { return ShiftLeft(ShiftRight(pixel & mask, shift), loss) & 0xFFu; }
 
-uint32_t CPIXELCHANNEL::From8(uint32_t value) const
-{
-  return ShiftLeft(ShiftRight(value & 0xFFu, loss), shift) & mask;
-}
+uint32_t CPIXELCHANNEL::From8(uint32_t value) const { return ShiftLeft(ShiftRight(value & 0xFFu, loss), shift) & mask; }
 
 bool CPIXELFORMAT::Setup(int bits, uint32_t alphaMask, uint32_t redMask, uint32_t greenMask, uint32_t blueMask)
 {

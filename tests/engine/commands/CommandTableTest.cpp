@@ -54,15 +54,23 @@ void ExpectSoundTable(const CCOMMANDTABLE<GROUP>& table, COMMANDGROUP group)
 // A group of two statements that records which handler ran.
 struct FAKEGROUP {
   int ran = 0;
-  int First() { ran = 1; return COMMAND_DONE; }
-  int Second() { ran = 2; return COMMAND_AGAIN; }
+  int First()
+  {
+    ran = 1;
+    return COMMAND_DONE;
+  }
+  int Second()
+  {
+    ran = 2;
+    return COMMAND_AGAIN;
+  }
 };
 
 constexpr int32_t kFirst = GROUP_TEXT << 8 | 0x05;
 constexpr int32_t kSecond = GROUP_TEXT << 8 | 0x06;
 const COMMANDENTRY<FAKEGROUP> kFakeCommands[] = {
-  {kFirst, "First", &FAKEGROUP::First},
-  {kSecond, "Second", &FAKEGROUP::Second},
+    {kFirst, "First", &FAKEGROUP::First},
+    {kSecond, "Second", &FAKEGROUP::Second},
 };
 
 TEST(CommandTableTest, RunsTheHandlerOfTheCodeAndAnswersUnknownForOthers)
@@ -81,10 +89,7 @@ TEST(CommandTableTest, RunsTheHandlerOfTheCodeAndAnswersUnknownForOthers)
   ExpectSoundTable(table, GROUP_TEXT);
 }
 
-TEST(CommandTableTest, GlobalTableIsSound)
-{
-  ExpectSoundTable(CGLOBALCOMMAND::Table(), GROUP_GLOBAL);
-}
+TEST(CommandTableTest, GlobalTableIsSound) { ExpectSoundTable(CGLOBALCOMMAND::Table(), GROUP_GLOBAL); }
 
 TEST(CommandTableTest, InputTableIsSoundAndNamesItsCodes)
 {
@@ -106,10 +111,7 @@ TEST(CommandTableTest, SoundAndStreamTablesAreSoundAndWhole)
   EXPECT_EQ(CSTREAMSOUNDCOMMAND::Table().Find(0x030d), nullptr);
 }
 
-TEST(CommandTableTest, FontTableIsSound)
-{
-  ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT);
-}
+TEST(CommandTableTest, FontTableIsSound) { ExpectSoundTable(CFONTCOMMAND::Table(), GROUP_FONT); }
 
 // Both back ends answer all 62 codes of group 1, under the same names.
 TEST(CommandTableTest, SpriteTablesAreSoundAndTwins)
@@ -131,17 +133,66 @@ TEST(CommandTableTest, SpriteTablesAreSoundAndTwins)
 TEST(CommandTableTest, GlobalTableHoldsEveryNamedCodeAndNoOther)
 {
   const std::set<int32_t> named = {
-    CMD_TEXT_LINE, CMD_COND_JUMP, CMD_COND_JUMP2, CMD_GOTO, CMD_RETURN, CMD_JUMP, CMD_JUMP2, CMD_SWITCH,
-    CMD_BOOL_COND_JUMP, CMD_COND_JUMP3, CMD_NO_OP, CMD_EXPR_STATEMENT, CMD_CALL, CMD_CALL_BY_NAME,
-    CMD_JUMP_SCRIPT, CMD_JUMP_SCRIPT_AT, CMD_WAIT_MS, CMD_RUN_PROGRAM, CMD_RUN_PROGRAM_WAIT, CMD_SHOW_MESSAGE,
-    CMD_SHOW_MESSAGE_EX, CMD_MATH_RANDOM, CMD_MATH_SIN, CMD_MATH_COS, CMD_MATH_TAN, CMD_MATH_SQRT,
-    CMD_MATH_POW, CMD_MATH_ABS, CMD_MATH_FABS, CMD_MATH_ASIN, CMD_MATH_ACOS, CMD_MATH_ATAN, CMD_CLAMP,
-    CMD_ASSIGN_IF_GREATER, CMD_ASSIGN_IF_LESS, CMD_SELECT_INT, CMD_TEST_EQUAL, CMD_SELECT_FLOAT,
-    CMD_SELECT_STRING, CMD_PUSH_RESULT, CMD_IN_LIST, CMD_ARRAY_FILL, CMD_ARRAY_SET_LIST, CMD_ARRAY_COPY,
-    CMD_ARRAY_UPDATE_WHERE, CMD_ARRAY_UPDATE_WHERE_INDEXED, CMD_ARRAY_COLLECT_WHERE, CMD_ARRAY_FIND_NTH,
-    CMD_ARRAY_FIND_ALL, CMD_ARRAY_FIND_INDEXED, CMD_ARRAY_COUNT_WHERE, CMD_ARRAY_SORT, CMD_ARRAY_SORT_PAIRED,
-    CMD_ARRAY_GATHER, CMD_SLOT_ADD_INSTRUCTION, CMD_SLOT_CLEAR, CMD_SLOT_RUN, CMD_SLOT_BIND_ARRAY,
-    CMD_SLOT_SET_MODE, CMD_SLOT_SET_REGISTER,
+      CMD_TEXT_LINE,
+      CMD_COND_JUMP,
+      CMD_COND_JUMP2,
+      CMD_GOTO,
+      CMD_RETURN,
+      CMD_JUMP,
+      CMD_JUMP2,
+      CMD_SWITCH,
+      CMD_BOOL_COND_JUMP,
+      CMD_COND_JUMP3,
+      CMD_NO_OP,
+      CMD_EXPR_STATEMENT,
+      CMD_CALL,
+      CMD_CALL_BY_NAME,
+      CMD_JUMP_SCRIPT,
+      CMD_JUMP_SCRIPT_AT,
+      CMD_WAIT_MS,
+      CMD_RUN_PROGRAM,
+      CMD_RUN_PROGRAM_WAIT,
+      CMD_SHOW_MESSAGE,
+      CMD_SHOW_MESSAGE_EX,
+      CMD_MATH_RANDOM,
+      CMD_MATH_SIN,
+      CMD_MATH_COS,
+      CMD_MATH_TAN,
+      CMD_MATH_SQRT,
+      CMD_MATH_POW,
+      CMD_MATH_ABS,
+      CMD_MATH_FABS,
+      CMD_MATH_ASIN,
+      CMD_MATH_ACOS,
+      CMD_MATH_ATAN,
+      CMD_CLAMP,
+      CMD_ASSIGN_IF_GREATER,
+      CMD_ASSIGN_IF_LESS,
+      CMD_SELECT_INT,
+      CMD_TEST_EQUAL,
+      CMD_SELECT_FLOAT,
+      CMD_SELECT_STRING,
+      CMD_PUSH_RESULT,
+      CMD_IN_LIST,
+      CMD_ARRAY_FILL,
+      CMD_ARRAY_SET_LIST,
+      CMD_ARRAY_COPY,
+      CMD_ARRAY_UPDATE_WHERE,
+      CMD_ARRAY_UPDATE_WHERE_INDEXED,
+      CMD_ARRAY_COLLECT_WHERE,
+      CMD_ARRAY_FIND_NTH,
+      CMD_ARRAY_FIND_ALL,
+      CMD_ARRAY_FIND_INDEXED,
+      CMD_ARRAY_COUNT_WHERE,
+      CMD_ARRAY_SORT,
+      CMD_ARRAY_SORT_PAIRED,
+      CMD_ARRAY_GATHER,
+      CMD_SLOT_ADD_INSTRUCTION,
+      CMD_SLOT_CLEAR,
+      CMD_SLOT_RUN,
+      CMD_SLOT_BIND_ARRAY,
+      CMD_SLOT_SET_MODE,
+      CMD_SLOT_SET_REGISTER,
   };
   const CCOMMANDTABLE<CGLOBALCOMMAND>& table = CGLOBALCOMMAND::Table();
   EXPECT_EQ(table.size(), named.size());
@@ -166,8 +217,8 @@ TEST(CommandTableTest, GlobalHandlersAreSharedOnlyByTwinCodes)
     if (codes.size() > 1) shared.insert(codes);
   }
   const std::set<std::set<int32_t>> twins = {
-    {CMD_COND_JUMP, CMD_COND_JUMP2, CMD_COND_JUMP3},
-    {CMD_JUMP, CMD_JUMP2},
+      {CMD_COND_JUMP, CMD_COND_JUMP2, CMD_COND_JUMP3},
+      {CMD_JUMP, CMD_JUMP2},
   };
   EXPECT_EQ(shared, twins);
 }
@@ -198,21 +249,22 @@ TEST(CommandTableTest, SmallGroupTablesHoldEveryNamedCodeAndNoOther)
   ExpectTableOfNamedCodes(g_RectCommand, GROUP_RECT,
                           {CMD_RECT_SET, CMD_RECT_GET, CMD_RECT_CONTAINS, CMD_RECT_OFFSET, CMD_RECT_MOVE_TO_ORIGIN,
                            CMD_RECT_MOVE_TO, CMD_RECT_WIDTH, CMD_RECT_HEIGHT});
-  ExpectTableOfNamedCodes(g_RectListCommand, GROUP_RECTLIST,
-                          {CMD_RECT_LIST_LOAD, CMD_RECT_LIST_LOAD_LIST, CMD_RECT_LIST_CLEAR, CMD_RECT_LIST_RELEASE,
-                           CMD_RECT_LIST_SET, CMD_RECT_LIST_SET_VAR, CMD_RECT_LIST_GET, CMD_RECT_LIST_GET_VAR,
-                           CMD_RECT_LIST_HIT_TEST, CMD_RECT_LIST_ADD, CMD_RECT_LIST_ADD_VAR, CMD_RECT_LIST_REMOVE,
-                           CMD_RECT_LIST_FROM_ANIMATION, CMD_RECT_LIST_FROM_ANIMATION2});
+  ExpectTableOfNamedCodes(
+      g_RectListCommand, GROUP_RECTLIST,
+      {CMD_RECT_LIST_LOAD, CMD_RECT_LIST_LOAD_LIST, CMD_RECT_LIST_CLEAR, CMD_RECT_LIST_RELEASE, CMD_RECT_LIST_SET,
+       CMD_RECT_LIST_SET_VAR, CMD_RECT_LIST_GET, CMD_RECT_LIST_GET_VAR, CMD_RECT_LIST_HIT_TEST, CMD_RECT_LIST_ADD,
+       CMD_RECT_LIST_ADD_VAR, CMD_RECT_LIST_REMOVE, CMD_RECT_LIST_FROM_ANIMATION, CMD_RECT_LIST_FROM_ANIMATION2});
   ExpectTableOfNamedCodes(g_StringCommand, GROUP_STRING,
-                          {CMD_STR_SUBSTRING, CMD_STR_INSERT, CMD_STR_DELETE, CMD_STR_LENGTH, CMD_STR_FILE_NAME,
-                           CMD_STR_FOLDER_PART, CMD_STR_EXTENSION, CMD_STR_FIND_FROM, CMD_STR_REMOVE_ALL,
-                           CMD_STR_BEFORE, CMD_STR_AFTER, CMD_STR_COUNT, CMD_STR_FORMAT, CMD_STR_TO_INT,
-                           CMD_STR_TO_FLOAT, CMD_INT_TO_WIDE_DIGITS, CMD_FLOAT_TO_WIDE_DIGITS, CMD_STR_MID,
-                           CMD_STR_UPPER, CMD_STR_LOWER, CMD_CREATE_FOLDER});
-  ExpectTableOfNamedCodes(g_ListStringCommand, GROUP_LISTSTRING,
-                          {CMD_LIST_STR_CLEAR, CMD_LIST_STR_RELEASE, CMD_LIST_STR_LOAD, CMD_LIST_STR_COUNT,
-                           CMD_LIST_STR_GET, CMD_LIST_STR_ADD, CMD_LIST_STR_REMOVE, CMD_LIST_STR_FIND,
-                           CMD_LIST_STR_INSERT, CMD_LIST_STR_SAVE});
+                          {CMD_STR_SUBSTRING,        CMD_STR_INSERT,      CMD_STR_DELETE,    CMD_STR_LENGTH,
+                           CMD_STR_FILE_NAME,        CMD_STR_FOLDER_PART, CMD_STR_EXTENSION, CMD_STR_FIND_FROM,
+                           CMD_STR_REMOVE_ALL,       CMD_STR_BEFORE,      CMD_STR_AFTER,     CMD_STR_COUNT,
+                           CMD_STR_FORMAT,           CMD_STR_TO_INT,      CMD_STR_TO_FLOAT,  CMD_INT_TO_WIDE_DIGITS,
+                           CMD_FLOAT_TO_WIDE_DIGITS, CMD_STR_MID,         CMD_STR_UPPER,     CMD_STR_LOWER,
+                           CMD_CREATE_FOLDER});
+  ExpectTableOfNamedCodes(
+      g_ListStringCommand, GROUP_LISTSTRING,
+      {CMD_LIST_STR_CLEAR, CMD_LIST_STR_RELEASE, CMD_LIST_STR_LOAD, CMD_LIST_STR_COUNT, CMD_LIST_STR_GET,
+       CMD_LIST_STR_ADD, CMD_LIST_STR_REMOVE, CMD_LIST_STR_FIND, CMD_LIST_STR_INSERT, CMD_LIST_STR_SAVE});
   ExpectTableOfNamedCodes(g_FunctionCommand, GROUP_FUNCTION,
                           {CMD_SCRIPT_GET_POSITION, CMD_SCRIPT_SET_POSITION, CMD_WATCH_TEXT_LOCATION,
                            CMD_SCRIPT_GET_NAME, CMD_SCRIPT_GET_CALLER});
@@ -231,7 +283,7 @@ struct LISTEDCODE {
 struct GROUPLIST {
   const char* title;
   COMMANDGROUP group;
-  const CCOMMAND* command;   // as the dispatch finds it
+  const CCOMMAND* command;  // as the dispatch finds it
   std::vector<LISTEDCODE> listed;
 };
 
@@ -239,28 +291,28 @@ std::vector<GROUPLIST> GroupLists()
 {
   RegisterEngineParts();
   return {
-    {"global", GROUP_GLOBAL, g_CommandTable[GROUP_GLOBAL], {GLOBAL_COMMAND_LIST(LISTED_CODE)}},
-    {"sprite", GROUP_SPRITE, g_CommandTable[GROUP_SPRITE], {SPRITE_COMMAND_LIST(LISTED_CODE)}},
-    {"GDI sprite", GROUP_SPRITE, g_GdiSpriteCommand, {SPRITE_COMMAND_LIST(LISTED_CODE)}},
-    {"sound", GROUP_SOUND, g_CommandTable[GROUP_SOUND], {SOUND_COMMAND_LIST(LISTED_CODE)}},
-    {"stream", GROUP_STREAM, g_CommandTable[GROUP_STREAM], {STREAM_COMMAND_LIST(LISTED_CODE)}},
-    {"text", GROUP_TEXT, g_CommandTable[GROUP_TEXT], {TEXT_COMMAND_LIST(LISTED_CODE)}},
-    {"timer", GROUP_TIMER, g_CommandTable[GROUP_TIMER], {TIMER_COMMAND_LIST(LISTED_CODE)}},
-    {"input", GROUP_INPUT, g_CommandTable[GROUP_INPUT], {INPUT_COMMAND_LIST(LISTED_CODE)}},
-    {"rect", GROUP_RECT, g_CommandTable[GROUP_RECT], {RECT_COMMAND_LIST(LISTED_CODE)}},
-    {"rect list", GROUP_RECTLIST, g_CommandTable[GROUP_RECTLIST], {RECTLIST_COMMAND_LIST(LISTED_CODE)}},
-    {"string", GROUP_STRING, g_CommandTable[GROUP_STRING], {STRING_COMMAND_LIST(LISTED_CODE)}},
-    {"string list", GROUP_LISTSTRING, g_CommandTable[GROUP_LISTSTRING], {LISTSTRING_COMMAND_LIST(LISTED_CODE)}},
-    {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
-    {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
-    {"cursor", GROUP_CURSOR, g_CommandTable[GROUP_CURSOR], {CURSOR_COMMAND_LIST(LISTED_CODE)}},
-    {"button", GROUP_BUTTON, g_CommandTable[GROUP_BUTTON], {BUTTON_COMMAND_LIST(LISTED_CODE)}},
-    {"scroll bar", GROUP_SCROLLBAR, g_CommandTable[GROUP_SCROLLBAR], {SCROLLBAR_COMMAND_LIST(LISTED_CODE)}},
-    {"file", GROUP_FILE, g_CommandTable[GROUP_FILE], {FILE_COMMAND_LIST(LISTED_CODE)}},
-    {"registry", GROUP_REGISTRY, g_CommandTable[GROUP_REGISTRY], {REGISTRY_COMMAND_LIST(LISTED_CODE)}},
-    {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
-    {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
-    {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
+      {"global", GROUP_GLOBAL, g_CommandTable[GROUP_GLOBAL], {GLOBAL_COMMAND_LIST(LISTED_CODE)}},
+      {"sprite", GROUP_SPRITE, g_CommandTable[GROUP_SPRITE], {SPRITE_COMMAND_LIST(LISTED_CODE)}},
+      {"GDI sprite", GROUP_SPRITE, g_GdiSpriteCommand, {SPRITE_COMMAND_LIST(LISTED_CODE)}},
+      {"sound", GROUP_SOUND, g_CommandTable[GROUP_SOUND], {SOUND_COMMAND_LIST(LISTED_CODE)}},
+      {"stream", GROUP_STREAM, g_CommandTable[GROUP_STREAM], {STREAM_COMMAND_LIST(LISTED_CODE)}},
+      {"text", GROUP_TEXT, g_CommandTable[GROUP_TEXT], {TEXT_COMMAND_LIST(LISTED_CODE)}},
+      {"timer", GROUP_TIMER, g_CommandTable[GROUP_TIMER], {TIMER_COMMAND_LIST(LISTED_CODE)}},
+      {"input", GROUP_INPUT, g_CommandTable[GROUP_INPUT], {INPUT_COMMAND_LIST(LISTED_CODE)}},
+      {"rect", GROUP_RECT, g_CommandTable[GROUP_RECT], {RECT_COMMAND_LIST(LISTED_CODE)}},
+      {"rect list", GROUP_RECTLIST, g_CommandTable[GROUP_RECTLIST], {RECTLIST_COMMAND_LIST(LISTED_CODE)}},
+      {"string", GROUP_STRING, g_CommandTable[GROUP_STRING], {STRING_COMMAND_LIST(LISTED_CODE)}},
+      {"string list", GROUP_LISTSTRING, g_CommandTable[GROUP_LISTSTRING], {LISTSTRING_COMMAND_LIST(LISTED_CODE)}},
+      {"function", GROUP_FUNCTION, g_CommandTable[GROUP_FUNCTION], {FUNCTION_COMMAND_LIST(LISTED_CODE)}},
+      {"font", GROUP_FONT, g_CommandTable[GROUP_FONT], {FONT_COMMAND_LIST(LISTED_CODE)}},
+      {"cursor", GROUP_CURSOR, g_CommandTable[GROUP_CURSOR], {CURSOR_COMMAND_LIST(LISTED_CODE)}},
+      {"button", GROUP_BUTTON, g_CommandTable[GROUP_BUTTON], {BUTTON_COMMAND_LIST(LISTED_CODE)}},
+      {"scroll bar", GROUP_SCROLLBAR, g_CommandTable[GROUP_SCROLLBAR], {SCROLLBAR_COMMAND_LIST(LISTED_CODE)}},
+      {"file", GROUP_FILE, g_CommandTable[GROUP_FILE], {FILE_COMMAND_LIST(LISTED_CODE)}},
+      {"registry", GROUP_REGISTRY, g_CommandTable[GROUP_REGISTRY], {REGISTRY_COMMAND_LIST(LISTED_CODE)}},
+      {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
+      {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
+      {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
@@ -308,10 +360,11 @@ TEST(CommandTableTest, QuickStatementsAreThoseOfGroupZeroMathAndTheStringOperati
   for (const GROUPLIST& list : GroupLists())
     for (const LISTEDCODE& line : list.listed)
       if (line.quick) quick.insert(line.code);
-  std::set<int32_t> expected = {CMD_MATH_RANDOM, CMD_MATH_SIN, CMD_MATH_COS, CMD_MATH_TAN, CMD_MATH_SQRT, CMD_MATH_POW,
-                                CMD_MATH_ABS, CMD_MATH_FABS, CMD_MATH_ASIN, CMD_MATH_ACOS, CMD_MATH_ATAN, CMD_CLAMP,
+  std::set<int32_t> expected = {CMD_MATH_RANDOM,       CMD_MATH_SIN,       CMD_MATH_COS,   CMD_MATH_TAN,
+                                CMD_MATH_SQRT,         CMD_MATH_POW,       CMD_MATH_ABS,   CMD_MATH_FABS,
+                                CMD_MATH_ASIN,         CMD_MATH_ACOS,      CMD_MATH_ATAN,  CMD_CLAMP,
                                 CMD_ASSIGN_IF_GREATER, CMD_ASSIGN_IF_LESS, CMD_SELECT_INT, CMD_TEST_EQUAL,
-                                CMD_SELECT_FLOAT, CMD_SELECT_STRING, CMD_IN_LIST};
+                                CMD_SELECT_FLOAT,      CMD_SELECT_STRING,  CMD_IN_LIST};
   for (int32_t code = CMD_STR_SUBSTRING; code <= CMD_STR_LOWER; ++code) expected.insert(code);
   EXPECT_EQ(quick, expected);
 }
@@ -322,12 +375,10 @@ TEST(CommandTableTest, RegisterPutsEveryGroupOfTheListIntoTheDispatchTable)
     COMMANDGROUP group;
     CCOMMAND* command;
   } groups[] = {
-    {GROUP_GLOBAL, &g_GlobalCommand},     {GROUP_TIMER, &g_TimerCommand},
-    {GROUP_RECT, &g_RectCommand},         {GROUP_RECTLIST, &g_RectListCommand},
-    {GROUP_STRING, &g_StringCommand},     {GROUP_LISTSTRING, &g_ListStringCommand},
-    {GROUP_FUNCTION, &g_FunctionCommand}, {GROUP_SOUND, &g_SoundCommand},
-    {GROUP_STREAM, &g_StreamSoundCommand}, {GROUP_FONT, &g_FontCommand},
-    {GROUP_SPRITE, &g_SpriteCommand},     {GROUP_TEXT, &g_TextCommand},
+      {GROUP_GLOBAL, &g_GlobalCommand},     {GROUP_TIMER, &g_TimerCommand},   {GROUP_RECT, &g_RectCommand},
+      {GROUP_RECTLIST, &g_RectListCommand}, {GROUP_STRING, &g_StringCommand}, {GROUP_LISTSTRING, &g_ListStringCommand},
+      {GROUP_FUNCTION, &g_FunctionCommand}, {GROUP_SOUND, &g_SoundCommand},   {GROUP_STREAM, &g_StreamSoundCommand},
+      {GROUP_FONT, &g_FontCommand},         {GROUP_SPRITE, &g_SpriteCommand}, {GROUP_TEXT, &g_TextCommand},
   };
   CCOMMAND* saved[kCommandGroups];
   for (int g = 0; g < kCommandGroups; ++g) {

@@ -62,9 +62,17 @@ TEST(DebuggerStepping, NoBreakStatements)
   // The compiler's codes of group 0 that are no statements of the group, and the push to the
   // result queue.
   const std::set<int32_t> noBreak = {
-    CodeOf(GROUP_GLOBAL, 0x00), CodeOf(GROUP_GLOBAL, 0x07), CodeOf(GROUP_GLOBAL, 0x08), CodeOf(GROUP_GLOBAL, 0x09),
-    CodeOf(GROUP_GLOBAL, 0x0a), CodeOf(GROUP_GLOBAL, 0x0b), CodeOf(GROUP_GLOBAL, 0x0c), CodeOf(GROUP_GLOBAL, 0x15),
-    CodeOf(GROUP_GLOBAL, 0x16), CodeOf(GROUP_GLOBAL, 0x17), CMD_PUSH_RESULT,
+      CodeOf(GROUP_GLOBAL, 0x00),
+      CodeOf(GROUP_GLOBAL, 0x07),
+      CodeOf(GROUP_GLOBAL, 0x08),
+      CodeOf(GROUP_GLOBAL, 0x09),
+      CodeOf(GROUP_GLOBAL, 0x0a),
+      CodeOf(GROUP_GLOBAL, 0x0b),
+      CodeOf(GROUP_GLOBAL, 0x0c),
+      CodeOf(GROUP_GLOBAL, 0x15),
+      CodeOf(GROUP_GLOBAL, 0x16),
+      CodeOf(GROUP_GLOBAL, 0x17),
+      CMD_PUSH_RESULT,
   };
   for (int32_t code = -1; code < CodeOf(GROUP_SOUND, 0x00); ++code)
     EXPECT_EQ(CDEBUGGER::IsNoBreakStatement(code), noBreak.count(code) != 0) << std::hex << code;

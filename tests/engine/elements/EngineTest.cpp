@@ -32,7 +32,7 @@ TEST(EngineRecords, StorageKinds)
   EXPECT_EQ(CARRAY<CINI_VOLUME_ONE>::kStorage, CARRAYSTORAGE::PLAIN);
   EXPECT_EQ(CARRAY<CINI_INPUT_ONE>::kStorage, CARRAYSTORAGE::PLAIN);
   EXPECT_EQ(CARRAY<BUTTON_OBJ>::kStorage, CARRAYSTORAGE::CONSTRUCTED);
-  EXPECT_EQ(CARRAY<SKIPMAP>::kStorage, CARRAYSTORAGE::CONSTRUCTED);   // a view into the list's storage
+  EXPECT_EQ(CARRAY<SKIPMAP>::kStorage, CARRAYSTORAGE::CONSTRUCTED);  // a view into the list's storage
   EXPECT_EQ(CARRAY<CINI_VOICE_CHAR>::kStorage, CARRAYSTORAGE::COUNTED);
   EXPECT_EQ(sizeof(SKIPMAPDATA), 8u);  // also the size of an entry in skip.map
   EXPECT_EQ(sizeof(CINI_INPUT_ONE), 8u);

@@ -136,7 +136,7 @@ TEST_F(EnvironmentTest, VoiceFoldersArchivesAndOverridesPerCharacter)
   w.voiceChars = {{"a", "a.pak", "ao"}, {"b", "", ""}};
   Build(w);
   const std::string base = game_.Path();
-  EXPECT_STREQ(g_Environment.folders.voiceFolders.GetLine(0), "");   // its voices are in the archive
+  EXPECT_STREQ(g_Environment.folders.voiceFolders.GetLine(0), "");  // its voices are in the archive
   EXPECT_STREQ(g_Environment.archives.voices.GetLine(0), (base + "a\\a.pak").c_str());
   EXPECT_STREQ(g_Environment.folders.voiceFolders.GetLine(1), (base + "b\\").c_str());
   EXPECT_STREQ(g_Environment.archives.voices.GetLine(1), "");
@@ -165,7 +165,7 @@ TEST_F(EnvironmentTest, TextListAndExistenceLoadersUseTheirCategories)
   ASSERT_TRUE(g_Environment.LoadRectListFile(list, "r.dat"));
   EXPECT_EQ(list.GetCount(), 1);
   EXPECT_TRUE(g_Environment.DataFileExists("shown.bmp"));
-  EXPECT_FALSE(g_Environment.DataFileExists("list.txt"));   // a script-category file
+  EXPECT_FALSE(g_Environment.DataFileExists("list.txt"));  // a script-category file
   EXPECT_FALSE(g_Environment.LoadTextFile(text, nullptr));
 }
 

@@ -157,10 +157,7 @@ TEST_F(IniTest, NegativeLengthLeavesTheLineOutAndLaterLinesMoveUp)
   EXPECT_STREQ(ini_.GetListLine(1, 2), "scripts");
 }
 
-TEST_F(IniTest, MissingFileFails)
-{
-  EXPECT_FALSE(ini_.ReadFrom((folder_ / "none.hvi").c_str()));
-}
+TEST_F(IniTest, MissingFileFails) { EXPECT_FALSE(ini_.ReadFrom((folder_ / "none.hvi").c_str())); }
 
 // Each case damages a good file; every one must be refused, none may read past the file.
 TEST_F(IniTest, ShortOrCorruptFilesAreRefused)
@@ -179,23 +176,46 @@ TEST_F(IniTest, ShortOrCorruptFilesAreRefused)
       {"before the sections", [&] { return good.substr(0, a); }},
       {"inside a string", [&] { return good.substr(0, a + 4 * 6 + 2); }},
       {"one byte short", [&] { return good.substr(0, good.size() - 1); }},
-      {"list count negative", [&] { Bytes b = good; halvotest::PatchI32(b, a, -2); return b; }},
-      {"list count huge", [&] { Bytes b = good; halvotest::PatchI32(b, a, 0x7FFFFFFF); return b; }},
-      {"string longer than the file", [&] {
+      {"list count negative",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, a, -2);
+         return b;
+       }},
+      {"list count huge",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, a, 0x7FFFFFFF);
+         return b;
+       }},
+      {"string longer than the file",
+       [&] {
          HviWriter w = base;
          w.lists[0] = {"x"};
          Bytes b = w.Build();
          halvotest::PatchI32(b, a + 4, 0x10000000);
          return b;
        }},
-      {"display mode 8", [&] { Bytes b = good; halvotest::PatchI32(b, 4, 8); return b; }},
-      {"display mode -1", [&] { Bytes b = good; halvotest::PatchI32(b, 4, -1); return b; }},
-      {"negative length in a voice character", [&] {
+      {"display mode 8",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 4, 8);
+         return b;
+       }},
+      {"display mode -1",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 4, -1);
+         return b;
+       }},
+      {"negative length in a voice character",
+       [&] {
          HviWriter w = base;
          w.voiceChars = {{HviWriter::kNoEntry, "", ""}};
          return w.Build();
        }},
-      {"negative user sub-folder length", [&] {
+      {"negative user sub-folder length",
+       [&] {
          HviWriter w = base;
          w.userSubFolder = HviWriter::kNoEntry;
          return w.Build();
@@ -209,8 +229,8 @@ TEST(DisplayModes, SizeFromHalfTheModeAndBitsFromItsParity)
 {
   const struct {
     int mode, width, height, bits;
-  } table[] = {{0, 640, 480, 16}, {1, 640, 480, 32}, {3, 800, 600, 32}, {5, 1024, 768, 32},
-               {6, 1280, 1024, 16}, {7, 1280, 1024, 32}};
+  } table[] = {{0, 640, 480, 16},  {1, 640, 480, 32},   {3, 800, 600, 32},
+               {5, 1024, 768, 32}, {6, 1280, 1024, 16}, {7, 1280, 1024, 32}};
   for (const auto& t : table) {
     DISPLAYMODESIZE s{};
     ASSERT_TRUE(GetDisplayModeSize(t.mode, s)) << t.mode;

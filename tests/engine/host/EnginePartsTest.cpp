@@ -56,14 +56,14 @@ TEST_F(EngineParts, EachHookLeftOutIsNamed)
     const char* name;
     std::function<void()> leaveOut;
   } cases[] = {
-    {"command groups", [] { g_CommandTable[GROUP_TEXT] = nullptr; }},
-    {"g_GdiSpriteCommand", [] { g_GdiSpriteCommand = nullptr; }},
-    {"g_TextLineStep", [] { g_TextLineStep = nullptr; }},
-    {"g_FontGoneHook", [] { g_FontGoneHook = nullptr; }},
-    {"g_SoundGoneHook", [] { g_SoundGoneHook = nullptr; }},
-    {"g_ScriptGoneHook", [] { g_ScriptGoneHook = nullptr; }},
-    {"g_MenuItemScript", [] { g_MenuItemScript = nullptr; }},
-    {"g_PopupItemScript", [] { g_PopupItemScript = nullptr; }},
+      {"command groups", [] { g_CommandTable[GROUP_TEXT] = nullptr; }},
+      {"g_GdiSpriteCommand", [] { g_GdiSpriteCommand = nullptr; }},
+      {"g_TextLineStep", [] { g_TextLineStep = nullptr; }},
+      {"g_FontGoneHook", [] { g_FontGoneHook = nullptr; }},
+      {"g_SoundGoneHook", [] { g_SoundGoneHook = nullptr; }},
+      {"g_ScriptGoneHook", [] { g_ScriptGoneHook = nullptr; }},
+      {"g_MenuItemScript", [] { g_MenuItemScript = nullptr; }},
+      {"g_PopupItemScript", [] { g_PopupItemScript = nullptr; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,7 +83,7 @@ TEST_F(EngineParts, ReleaseBuildDoesNotReportAnUnsetHook)
   ReportUnsetEngineHooks();
   RegisterEngineParts();
   g_DebugBuild = 1;
-  ReportUnsetEngineHooks();   // nothing unset: nothing to say
+  ReportUnsetEngineHooks();  // nothing unset: nothing to say
 }
 
 TEST_F(EngineParts, DISABLED_DebugBuildWithAnUnsetHook)

@@ -32,7 +32,7 @@ TEST_F(GlobalDataTest, FillsDebugFlagGlobalsNamesAndLoadsThePreloadedScripts)
 {
   halvotest::ScriptWriter first;
   first.Add(halvotest::stmt::Function());
-  Save("first.spt", first, true);   // the flag below makes it a debug build
+  Save("first.spt", first, true);  // the flag below makes it a debug build
   GlobalDataWriter w;
   w.debugFlag = 1;
   w.globals.Add(0, halvotest::Decl::Var("score"));
@@ -54,7 +54,7 @@ TEST_F(GlobalDataTest, NoNamesAndNoScriptsIsFine)
   ASSERT_TRUE(Read(Restored(w)));
   EXPECT_EQ(g_DebugBuild, 0);
   EXPECT_EQ(g_DebugMode, 0);
-  EXPECT_EQ(g_DebugStepping, 1);   // set whatever the flag says
+  EXPECT_EQ(g_DebugStepping, 1);  // set whatever the flag says
   EXPECT_EQ(g_DebugTrace, 1);
   EXPECT_TRUE(g_Environment.nameText.IsEmpty());
   EXPECT_EQ(g_ScriptList.GetCount(), 0);
@@ -65,7 +65,7 @@ TEST_F(GlobalDataTest, ShortOrInconsistentImagesAreRefused)
   GlobalDataWriter w;
   w.names = {"a", "b"};
   const Bytes good = Restored(w);
-  const size_t namesAt = good.size() - 4 - 2 * 260 - 4;   // N, the two fields, M
+  const size_t namesAt = good.size() - 4 - 2 * 260 - 4;  // N, the two fields, M
   struct Case {
     const char* name;
     std::function<Bytes()> make;
@@ -74,12 +74,28 @@ TEST_F(GlobalDataTest, ShortOrInconsistentImagesAreRefused)
       {"empty", [] { return Bytes(); }},
       {"header only", [&] { return good.substr(0, 4); }},
       {"no declaration tables", [&] { return good.substr(0, 8); }},
-      {"name count huge", [&] { Bytes b = good; halvotest::PatchI32(b, namesAt, 0x7FFFFFFF); return b; }},
-      {"name count negative", [&] { Bytes b = good; halvotest::PatchI32(b, namesAt, -1); return b; }},
+      {"name count huge",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, namesAt, 0x7FFFFFFF);
+         return b;
+       }},
+      {"name count negative",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, namesAt, -1);
+         return b;
+       }},
       {"name field cut", [&] { return good.substr(0, namesAt + 4 + 300); }},
       {"no script count", [&] { return good.substr(0, good.size() - 4); }},
-      {"script count past the end", [&] { Bytes b = good; halvotest::PatchI32(b, good.size() - 4, 3); return b; }},
-      {"name field without its zero", [&] {
+      {"script count past the end",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, good.size() - 4, 3);
+         return b;
+       }},
+      {"name field without its zero",
+       [&] {
          Bytes b = good;
          for (size_t i = 0; i < 260; ++i) b[namesAt + 4 + i] = 'x';
          return b;

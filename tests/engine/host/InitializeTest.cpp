@@ -85,7 +85,7 @@ TEST_F(StartupStepTest, StartScriptsGetTheirExtensionOnceAndFillTheirSlots)
   EXPECT_TRUE(g_Environment.scriptNames[SCRIPTNAMES::END].IsEmpty());
   EXPECT_STREQ(g_Environment.scriptNames[SCRIPTNAMES::START].GetString(), "main.spt");
   EXPECT_EQ(g_ScriptList.GetCount(), 3);
-  EXPECT_STREQ(g_EndCallFunction.GetString(), "quit.spt");   // as the script list names it
+  EXPECT_STREQ(g_EndCallFunction.GetString(), "quit.spt");  // as the script list names it
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(SoundLoaderTest, SoundsByCategoryAndTheirOggTest)
   g_Environment.archives.sound = Path("se.pak").c_str();
   g_Environment.overrides.sound = over.Path().c_str();
   ASSERT_TRUE(g_Environment.LoadSound(&s, "o.wav"));
-  EXPECT_STREQ(s.GetPackName().GetString(), "");   // the override's plain file
+  EXPECT_STREQ(s.GetPackName().GetString(), "");  // the override's plain file
   ASSERT_TRUE(g_Environment.LoadSound(&s, "m.wav"));
   EXPECT_STREQ(s.GetPackName().GetString(), Path("se.pak").c_str());
 }
@@ -81,15 +81,15 @@ TEST_F(SoundLoaderTest, VoicesTakeTheOverrideOfTheirCharacter)
   TempFolder over("voiceover");
   ASSERT_TRUE(WriteFileBytes(over / "v001.wav", WaveWriter(11025, 8, 1).Build(Bytes(100, '\x80'))));
   g_Environment.archives.voices.Append("");
-  g_Environment.archives.voices.Append("x:\\elsewhere\\chara.pak");   // the file-name part matters, any case
+  g_Environment.archives.voices.Append("x:\\elsewhere\\chara.pak");  // the file-name part matters, any case
   g_Environment.overrides.voices.Append("");
   g_Environment.overrides.voices.Append(over.Path().c_str());
   COGGSOUND s;
   EXPECT_FALSE(g_Environment.LoadVoice(&s, nullptr, archive.c_str()));
   ASSERT_TRUE(g_Environment.LoadVoice(&s, "v001.wav", archive.c_str()));
-  EXPECT_EQ(s.GetBits(), 8);                           // from the override folder
+  EXPECT_EQ(s.GetBits(), 8);  // from the override folder
   ASSERT_TRUE(g_Environment.LoadVoice(&s, "v002.ogg", archive.c_str()));
-  EXPECT_STREQ(s.GetPackName().GetString(), archive.c_str());   // not overridden: the member
+  EXPECT_STREQ(s.GetPackName().GetString(), archive.c_str());  // not overridden: the member
   // An archive no character uses: no override, the member of the given archive.
   const std::string other = Path("other.pak");
   ASSERT_TRUE(pack.Save(other));

@@ -4,12 +4,15 @@
 
 TEST(SoundStartup, SoundBytesGiveTheDeviceOptions)
 {
-  struct { uint8_t byte0, byte1; unsigned options; } cases[] = {
-    {1, 1, CDSOUND::OPTION_SOFTWARE},
-    {0, 0, CDSOUND::OPTION_SOFTWARE | CDSOUND::OPTION_SOFTWARE2 | CDSOUND::OPTION_GLOBAL_FOCUS},
-    {0, 1, CDSOUND::OPTION_SOFTWARE | CDSOUND::OPTION_SOFTWARE2},
-    {1, 0, CDSOUND::OPTION_SOFTWARE | CDSOUND::OPTION_GLOBAL_FOCUS},
-    {7, 1, CDSOUND::OPTION_SOFTWARE},
+  struct {
+    uint8_t byte0, byte1;
+    unsigned options;
+  } cases[] = {
+      {1, 1, CDSOUND::OPTION_SOFTWARE},
+      {0, 0, CDSOUND::OPTION_SOFTWARE | CDSOUND::OPTION_SOFTWARE2 | CDSOUND::OPTION_GLOBAL_FOCUS},
+      {0, 1, CDSOUND::OPTION_SOFTWARE | CDSOUND::OPTION_SOFTWARE2},
+      {1, 0, CDSOUND::OPTION_SOFTWARE | CDSOUND::OPTION_GLOBAL_FOCUS},
+      {7, 1, CDSOUND::OPTION_SOFTWARE},
   };
   for (auto& c : cases) {
     CINI ini;

@@ -149,13 +149,43 @@ TEST_F(SkipMapTest, DamagedFilesFailAndLeaveTheMapEmpty)
   };
   const Case cases[] = {
       {"empty file", [] { return Bytes(); }},
-      {"version 101", [&] { Bytes b = good; halvotest::PatchI32(b, 0, 101); return b; }},
+      {"version 101",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 0, 101);
+         return b;
+       }},
       {"no table count", [&] { return good.substr(0, 4); }},
-      {"table count negative", [&] { Bytes b = good; halvotest::PatchI32(b, 4, -1); return b; }},
-      {"table count huge", [&] { Bytes b = good; halvotest::PatchI32(b, 4, 0x7FFFFFFF); return b; }},
-      {"name longer than the file", [&] { Bytes b = good; halvotest::PatchI32(b, 8, 1 << 30); return b; }},
-      {"negative name length", [&] { Bytes b = good; halvotest::PatchI32(b, 8, -3); return b; }},
-      {"entry count huge", [&] { Bytes b = good; halvotest::PatchI32(b, 16, 1 << 28); return b; }},
+      {"table count negative",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 4, -1);
+         return b;
+       }},
+      {"table count huge",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 4, 0x7FFFFFFF);
+         return b;
+       }},
+      {"name longer than the file",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 8, 1 << 30);
+         return b;
+       }},
+      {"negative name length",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 8, -3);
+         return b;
+       }},
+      {"entry count huge",
+       [&] {
+         Bytes b = good;
+         halvotest::PatchI32(b, 16, 1 << 28);
+         return b;
+       }},
       {"last entry cut", [&] { return good.substr(0, good.size() - 3); }},
   };
   for (const Case& c : cases) {

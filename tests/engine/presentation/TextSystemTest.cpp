@@ -30,8 +30,8 @@ TextLine ThreeSegments()
   TextLine line;
   line.voiceCharacter = 0;
   line.voiceNumber = 10;
-  line.ops = {{TextOpChar, 0, "あ"}, {TextOpPause, 0, ""}, {TextOpChar, 0, "い"},
-              {TextOpPause, 0, ""}, {TextOpChar, 0, "う"}, {TextOpEnd, 0, ""}};
+  line.ops = {{TextOpChar, 0, "あ"}, {TextOpPause, 0, ""},  {TextOpChar, 0, "い"},
+              {TextOpPause, 0, ""},  {TextOpChar, 0, "う"}, {TextOpEnd, 0, ""}};
   return line;
 }
 
@@ -57,12 +57,11 @@ TEST_F(TextSystemTest, ALineRunsSegmentBySegmentIntoTheBacklog)
   // The start hook keeps each segment's voice number: arr[g1] := current voice number.
   SaveHook("start", {Call(CMD_TEXT_GET_LINE_INFO, {G(5), G(6), G(7), G(8), G(9)}),
                      stmt::Evaluate(Assign(halvotest::Element(OPERAND_GLOBAL_BASE + KIND_INT, RunLoopTest::kIntArray,
-                                                   {{item::Global(KIND_INT, 1)}}),
+                                                              {{item::Global(KIND_INT, 1)}}),
                                            G(6))),
                      Count(1)});
   EXPECT_EQ(RunText("line", {Hook(CMD_TEXT_SET_HOOK_START, "start.spt"),
-                             Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt"), stmt::Text(ThreeSegments()),
-                             Count(2)}),
+                             Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt"), stmt::Text(ThreeSegments()), Count(2)}),
             COMMAND_END);
   EXPECT_EQ(Int(1), 3) << "the start hook runs once per segment";
   EXPECT_EQ(Int(0), 3) << "one draw per segment";
@@ -82,13 +81,13 @@ TEST_F(TextSystemTest, ResultCodesOfThePhases)
 {
   struct ROW {
     const char* name;
-    std::vector<Statement> hooks;     // set before the line
-    std::vector<Statement> before;    // run before the line in the main script
-    int lines;                        // text statements in a row
-    int result;                       // of the run
-    int backlog;                      // lines in the backlog afterwards
-    int after;                        // g2: statements after the lines that ran
-    int switched;                     // g3: the switch target ran
+    std::vector<Statement> hooks;   // set before the line
+    std::vector<Statement> before;  // run before the line in the main script
+    int lines;                      // text statements in a row
+    int result;                     // of the run
+    int backlog;                    // lines in the backlog afterwards
+    int after;                      // g2: statements after the lines that ran
+    int switched;                   // g3: the switch target ran
   };
   SaveHook("advance", {Count(0), Call(CMD_TEXT_ADVANCE)});
   SaveHook("cancel", {Call(CMD_TEXT_CANCEL), Call(CMD_TEXT_ADVANCE)});
@@ -104,15 +103,31 @@ TEST_F(TextSystemTest, ResultCodesOfThePhases)
       {"CancelWhileDrawing", {Hook(CMD_TEXT_SET_HOOK_BEFORE_DRAW, "cancel.spt")}, {}, 1, COMMAND_END, 0, 0, 0},
       // Asked for as the line ends: the line is shown, and the next one is not cut short unseen.
       {"CancelFromTheEndHookEndsNothing",
-       {Hook(CMD_TEXT_SET_HOOK_END, "cancel.spt"), Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt")}, {}, 2,
-       COMMAND_END, 2, 1, 0},
-      {"CancelBetweenLinesEndsNothing", {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt")},
-       {Call(CMD_TEXT_CANCEL)}, 1, COMMAND_END, 1, 1, 0},
+       {Hook(CMD_TEXT_SET_HOOK_END, "cancel.spt"), Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt")},
+       {},
+       2,
+       COMMAND_END,
+       2,
+       1,
+       0},
+      {"CancelBetweenLinesEndsNothing",
+       {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt")},
+       {Call(CMD_TEXT_CANCEL)},
+       1,
+       COMMAND_END,
+       1,
+       1,
+       0},
       {"SwitchFromTheStartHook", {Hook(CMD_TEXT_SET_HOOK_START, "leave.spt")}, {}, 1, COMMAND_END, 0, 0, 1},
       {"SwitchFromTheAfterDrawHook", {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "leave.spt")}, {}, 1, COMMAND_END, 0, 0, 1},
       {"SwitchFromTheEndHook",
-       {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt"), Hook(CMD_TEXT_SET_HOOK_END, "leave.spt")}, {}, 1,
-       COMMAND_END, 0, 0, 1},
+       {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "advance.spt"), Hook(CMD_TEXT_SET_HOOK_END, "leave.spt")},
+       {},
+       1,
+       COMMAND_END,
+       0,
+       0,
+       1},
   };
   for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +160,7 @@ TEST_F(TextSystemTest, AFontChangeAndRubyLastOnlyToTheNextPause)
 {
   AdvanceEveryDraw();
   TextLine line;
-  line.ops = {{TextOpFont, 1, ""}, {TextOpChar, 0, "赤"}, {TextOpRubyBegin, 1, ""}, {TextOpChar, 0, "あ"},
+  line.ops = {{TextOpFont, 1, ""},  {TextOpChar, 0, "赤"}, {TextOpRubyBegin, 1, ""}, {TextOpChar, 0, "あ"},
               {TextOpPause, 0, ""}, {TextOpChar, 0, "白"}, {TextOpEnd, 0, ""}};
   EXPECT_EQ(RunText("fonts", {Call(CMD_FONT_CREATE, {FntAt(0), I(16), S(fonttest::kFace), B(false), B(false)}),
                               Call(CMD_TEXT_SET_FONT, {I(1), FntAt(0)}),
@@ -168,8 +183,8 @@ TEST_F(TextSystemTest, AFontChangeAndRubyLastOnlyToTheNextPause)
 TEST_F(TextSystemTest, SpeedTable)
 {
   struct ROW {
-    std::vector<Expr> speeds;   // index, then entries 0-4
-    int index;                  // as stored
+    std::vector<Expr> speeds;  // index, then entries 0-4
+    int index;                 // as stored
     bool reveal;
     DWORD interval;
   };
@@ -184,7 +199,8 @@ TEST_F(TextSystemTest, SpeedTable)
     SCOPED_TRACE(c.index);
     g_ScriptList.DeleteAll();
     g_TextSystem.Reset();
-    SaveSounds("speed.spt", {Call(CMD_TEXT_SET_SPEED, c.speeds), Call(CMD_TEXT_GET_SPEED, {G(0), G(1), G(2), G(3), G(4), G(5)})});
+    SaveSounds("speed.spt",
+               {Call(CMD_TEXT_SET_SPEED, c.speeds), Call(CMD_TEXT_GET_SPEED, {G(0), G(1), G(2), G(3), G(4), G(5)})});
     ASSERT_EQ(Run("speed.spt"), COMMAND_END);
     EXPECT_EQ(Int(0), c.index);
     EXPECT_EQ(Int(4), c.speeds[4][0].immInt);
@@ -197,8 +213,7 @@ TEST_F(TextSystemTest, SpeedTable)
   // Set during a line: that line keeps its pace.
   g_ScriptList.DeleteAll();
   g_TextSystem.Reset();
-  SaveHook("faster", {Call(CMD_TEXT_SET_SPEED, {I(1), I(80), I(64), I(48), I(32), I(16)}),
-                      Call(CMD_TEXT_ADVANCE)});
+  SaveHook("faster", {Call(CMD_TEXT_SET_SPEED, {I(1), I(80), I(64), I(48), I(32), I(16)}), Call(CMD_TEXT_ADVANCE)});
   EXPECT_EQ(RunText("during", {Hook(CMD_TEXT_SET_HOOK_AFTER_DRAW, "faster.spt"), stmt::Text(TextLine::Of("遅"))}),
             COMMAND_END);
   EXPECT_FALSE(g_TextSystem.renderer.m_Animate);
@@ -229,9 +244,9 @@ TEST_F(TextSystemTest, ReadLinesAreRecordedInTheSkipMap)
 TEST_F(TextSystemTest, BacklogMaximum)
 {
   struct ROW {
-    int maximumBefore;   // set before the first lines
+    int maximumBefore;  // set before the first lines
     int linesBefore;
-    int maximumAfter;    // then set, and one more line shown
+    int maximumAfter;  // then set, and one more line shown
     int countBeforeLast;
     int countAtEnd;
   };
@@ -272,20 +287,21 @@ TEST_F(TextSystemTest, VoiceLookup)
   WriteFile("chara0\\008.wav", ShortVoice());
   WriteFile("override\\020.wav", ShortVoice());
   PackWriter pack;
-  pack.Add("inpack.wav", ShortVoice()).Add("020.wav", LongVoice()).Add("021.ogg",
-      EncodeOgg(ToneSamples16(4410, 2, 22050, 440, 9000), 2, 22050));
+  pack.Add("inpack.wav", ShortVoice())
+      .Add("020.wav", LongVoice())
+      .Add("021.ogg", EncodeOgg(ToneSamples16(4410, 2, 22050, 440, 9000), 2, 22050));
   ASSERT_TRUE(pack.Save(dir + "voice.pak"));
   g_Ini.voiceDigits = 3;
 
   struct ROW {
     const char* name;
-    std::string file, archive;     // the line's voice names
+    std::string file, archive;  // the line's voice names
     int character, number;
-    bool archived;                 // character 0's voices in voice.pak, its override folder "override"
+    bool archived;  // character 0's voices in voice.pak, its override folder "override"
     bool enabled;
     bool played;
     const char* extensionAfter;
-    DWORD bytes;                   // of the loaded buffer; 0 = not checked
+    DWORD bytes;  // of the loaded buffer; 0 = not checked
   };
   const DWORD shortBytes = 4410 * 4, longBytes = 11025 * 4;
   const ROW cases[] = {
@@ -347,8 +363,7 @@ TEST_F(TextSystemTest, AVoiceLoadedOverAFadingSoundEndsTheFade)
   SaveHook("voice", {Call(CMD_TEXT_PLAY_VOICE), ToBool(0)});
   EXPECT_EQ(RunText("faded", {Call(CMD_SOUND_SET_FLAGS, {Se(0), B(true), B(true)}),
                               Call(CMD_SOUND_LOAD, {Se(0), S("before.wav")}),
-                              Call(CMD_SOUND_FADE_OUT, {Se(0), I(2000)}),
-                              Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {Se(0)}),
+                              Call(CMD_SOUND_FADE_OUT, {Se(0), I(2000)}), Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {Se(0)}),
                               Hook(CMD_TEXT_SET_HOOK_START, "voice.spt"), stmt::Text(line)}),
             COMMAND_END);
   EXPECT_EQ(Bool(0), 1);
@@ -376,10 +391,10 @@ TEST_F(TextSystemTest, FontsAndVoiceBuffersOfAScriptDoNotOutliveIt)
   const int local = w.Local(KIND_FONT, Decl::Var("localFont"));
   const int sound = w.Local(KIND_SOUND, Decl::Var("localVoice"));
   const Expr lf = {item::Local(KIND_FONT, local)};
-  AddStatements(w, {Call(CMD_FONT_CREATE, {lf, I(kFontHeight), S(fonttest::kFace), B(false), B(false)}),
-                    Call(CMD_TEXT_SET_FONT, {I(0), lf}), Call(CMD_TEXT_SET_FONT, {I(7), lf}),
-                    Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {{item::Local(KIND_SOUND, sound)}}),
-                    stmt::Text(NoWait("局所"))});
+  AddStatements(w,
+                {Call(CMD_FONT_CREATE, {lf, I(kFontHeight), S(fonttest::kFace), B(false), B(false)}),
+                 Call(CMD_TEXT_SET_FONT, {I(0), lf}), Call(CMD_TEXT_SET_FONT, {I(7), lf}),
+                 Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {{item::Local(KIND_SOUND, sound)}}), stmt::Text(NoWait("局所"))});
   Save("local.spt", w);
   EXPECT_EQ(Run("local.spt"), COMMAND_END);
   EXPECT_EQ(g_TextSystem.GetFontSlot(0), nullptr) << "the script's locals were reset as it returned";
@@ -477,7 +492,7 @@ TEST(TextSettings, ApplyTextSettings)
   const ROW cases[] = {
       {{90, 70, 50, 30, 10, 1}, {1, 5, 13}, true, 70, true, true, true, true},
       {{90, 70, 50, 30, 10, 5}, {3}, false, 0, false, false, false, false},
-      {{90, 70, 50, 30, 10, 12}, {}, false, 0, false, false, false, true},   // an index past the table: clamped
+      {{90, 70, 50, 30, 10, 12}, {}, false, 0, false, false, false, true},  // an index past the table: clamped
   };
   for (const ROW& c : cases) {
     SCOPED_TRACE(c.speeds[5]);

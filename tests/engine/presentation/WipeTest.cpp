@@ -310,8 +310,8 @@ TEST_F(WipeTest, StepsThatCannotReachTheEndGoStraightToTheFinalImage)
   } cases[] = {
       {"row mesh alpha step 0", [&] { WipeRowMesh(a_.Picture(), WIPEPICTURE(), 0, 10, 3, 0.2f); }, 1, kRed},
       {"row mesh alpha step -5", [&] { WipeRowMesh(a_.Picture(), b_.Picture(), -5, 10, 3, 0.2f); }, 1, kRed},
-      {"row mesh alpha step too small", [&] { WipeRowMesh(a_.Picture(), WIPEPICTURE(), 1e-6f, 10, 3, 0.2f); }, kMaxFrames,
-       kRed},
+      {"row mesh alpha step too small", [&] { WipeRowMesh(a_.Picture(), WIPEPICTURE(), 1e-6f, 10, 3, 0.2f); },
+       kMaxFrames, kRed},
       {"grid speed 0", [&] { WipeGrid(a_.Picture(), b_.Picture(), 0, 64); }, 1, kRed},
       {"grid speed -3", [&] { WipeGrid(a_.Picture(), b_.Picture(), -3, 64); }, 1, kRed},
       {"grid band 0", [&] { WipeGrid(a_.Picture(), b_.Picture(), 32, 0); }, 1, kRed},
@@ -508,7 +508,8 @@ TEST_F(WipeLayerTest, SeededLayersGiveTheSamePixels)
   } cases[] = {
       {"kind 6", [&](bool setup) { WipeKind6Setup(Kind6(setup)); }},
       {"kind 7", [&](bool setup) { WipeKind7(Kind7(setup)); }},
-      {"kind 8", [&](bool setup) {
+      {"kind 8",
+       [&](bool setup) {
          CLOCK::Now() += 11;  // one pulse per step
          WipeBlocks(Kind8(setup));
        }},
@@ -650,16 +651,63 @@ TEST_F(WipeLayerTest, BadSlotsAndRangesAreReported)
     std::function<void()> run;
     int argument, min, max, value;
   } cases[] = {
-      {"kind 6 slot 4", [&] { WIPE6_ARGS a = Kind6(true); a.slot = 4; WipeKind6Setup(a); }, 4, 0, 4, 4},
-      {"kind 6 slot -1", [&] { WIPE6_ARGS a = Kind6(false); a.slot = -1; WipeKind6Setup(a); }, 4, 0, 4, -1},
-      {"kind 6 columns", [&] { WIPE6_ARGS a = Kind6(true); a.columns = -2; WipeKind6Setup(a); }, 6, 0, kWipeMaxQuads + 1, -2},
-      {"kind 6 rows past the indices", [&] { WIPE6_ARGS a = Kind6(true); a.columns = 1000; a.rows = 17; WipeKind6Setup(a); },
+      {"kind 6 slot 4",
+       [&] {
+         WIPE6_ARGS a = Kind6(true);
+         a.slot = 4;
+         WipeKind6Setup(a);
+       },
+       4, 0, 4, 4},
+      {"kind 6 slot -1",
+       [&] {
+         WIPE6_ARGS a = Kind6(false);
+         a.slot = -1;
+         WipeKind6Setup(a);
+       },
+       4, 0, 4, -1},
+      {"kind 6 columns",
+       [&] {
+         WIPE6_ARGS a = Kind6(true);
+         a.columns = -2;
+         WipeKind6Setup(a);
+       },
+       6, 0, kWipeMaxQuads + 1, -2},
+      {"kind 6 rows past the indices",
+       [&] {
+         WIPE6_ARGS a = Kind6(true);
+         a.columns = 1000;
+         a.rows = 17;
+         WipeKind6Setup(a);
+       },
        7, 0, kWipeMaxQuads / 1000 + 1, 17},
-      {"kind 7 layer count 32", [&] { WIPE7_ARGS a = Kind7(true); a.layerCount = 32; WipeKind7(a); }, 6, 0, 32, 32},
-      {"kind 7 squares", [&] { WIPE7_ARGS a = Kind7(true); a.squaresPerLayer = 20000; WipeKind7(a); }, 5, 0,
-       kWipeMaxQuads + 1, 20000},
-      {"kind 8 slot 3", [&] { WIPE8_ARGS a = Kind8(true); a.slot = 3; WipeBlocks(a); }, 1, 0, 3, 3},
-      {"kind 8 count", [&] { WIPE8_ARGS a = Kind8(true); a.count = -1; WipeBlocks(a); }, 7, 0, kWipeMaxQuads + 1, -1},
+      {"kind 7 layer count 32",
+       [&] {
+         WIPE7_ARGS a = Kind7(true);
+         a.layerCount = 32;
+         WipeKind7(a);
+       },
+       6, 0, 32, 32},
+      {"kind 7 squares",
+       [&] {
+         WIPE7_ARGS a = Kind7(true);
+         a.squaresPerLayer = 20000;
+         WipeKind7(a);
+       },
+       5, 0, kWipeMaxQuads + 1, 20000},
+      {"kind 8 slot 3",
+       [&] {
+         WIPE8_ARGS a = Kind8(true);
+         a.slot = 3;
+         WipeBlocks(a);
+       },
+       1, 0, 3, 3},
+      {"kind 8 count",
+       [&] {
+         WIPE8_ARGS a = Kind8(true);
+         a.count = -1;
+         WipeBlocks(a);
+       },
+       7, 0, kWipeMaxQuads + 1, -1},
   };
   for (const ROW& c : cases) {
     SCOPED_TRACE(c.name);
@@ -669,7 +717,8 @@ TEST_F(WipeLayerTest, BadSlotsAndRangesAreReported)
     ASSERT_TRUE(box.found);
     char expected[256];
     std::snprintf(expected, sizeof expected,
-                  "%d 番目の引数は設定範囲を超えています。\n値は %d 以上 %d 未満で設定しなくてはいけません。\n現在の値は %d です。",
+                  "%d 番目の引数は設定範囲を超えています。\n値は %d 以上 %d "
+                  "未満で設定しなくてはいけません。\n現在の値は %d です。",
                   c.argument, c.min, c.max, c.value);
     EXPECT_EQ(box.text.rfind(expected, 0), 0u) << box.text;
   }

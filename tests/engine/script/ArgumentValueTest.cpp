@@ -80,14 +80,8 @@ protected:
   CARGUMENTRECORDER recorder_;
 };
 
-Expr Global(int kind, int i)
-{
-  return {item::Global(kind, i)};
-}
-Expr Item(const halvotest::Item& i)
-{
-  return {i};
-}
+Expr Global(int kind, int i) { return {item::Global(kind, i)}; }
+Expr Item(const halvotest::Item& i) { return {i}; }
 
 TEST_F(ArgumentValues, EachArgumentKeepsItsValueAfterTheLaterOnesAreEvaluated)
 {
@@ -125,8 +119,11 @@ TEST_F(ArgumentValues, EachArgumentKeepsItsValueAfterTheLaterOnesAreEvaluated)
   w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Global(KIND_INT, 0), item::Op(OP_BIND_REFERENCE)}));
   w.Add(stmt::Evaluate({item::Member(KIND_RECT, rect, 1), item::Int(7), item::Op(OP_ASSIGN)}));
   for (const Case& c : cases) w.Add(stmt::Code(kRecordCode, c.args));
-  w.Add(stmt::Code(kRecordCode, {{item::Local(KIND_INT, ref)}, S("mid"), {item::Member(KIND_RECT, rect, 1)},
-                                 Bin({item::Local(KIND_INT, ref)}, I(1), OP_ADD), S("end")}));
+  w.Add(stmt::Code(kRecordCode, {{item::Local(KIND_INT, ref)},
+                                 S("mid"),
+                                 {item::Member(KIND_RECT, rect, 1)},
+                                 Bin({item::Local(KIND_INT, ref)}, I(1), OP_ADD),
+                                 S("end")}));
   Save("args.spt", w);
   Int(0) = 10;
   Arr(2) = 12;

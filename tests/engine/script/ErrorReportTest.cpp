@@ -34,10 +34,7 @@ std::string ReadAll(const std::string& path)
   return s.str();
 }
 
-bool Exists(const std::string& path)
-{
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The settings as start-up leaves them: started or not, feature flag 1, files under a folder.
 void Configure(bool startedUp, bool askToContinue, const std::string& userFolder)
@@ -79,7 +76,7 @@ protected:
     CSCRIPT* i = LoadScript(nullptr, "inner.spt");
     i->position = 1;
     g_CallStack.entries[0] = o;
-    g_CallStack.entries[1] = nullptr;   // an empty entry is skipped
+    g_CallStack.entries[1] = nullptr;  // an empty entry is skipped
     g_CallStack.entries[2] = i;
     g_CallStack.depth = 2;
   }
@@ -130,9 +127,10 @@ TEST_F(CallStackScripts, AskedNoWritesTheReportAndTheCallStack)
   ASSERT_TRUE(box.found);
   EXPECT_FALSE(goOn);
   const std::string shown = std::string("値が不正です 7\nスクリプト名:inner.spt\nライン:12\n") + kQuestion;
-  EXPECT_EQ(ReadAll(ErrorFile()), "□Error Message\n\r\n" + shown + "\r\n□Call Stack Info\n\r\n"
-                                  "スクリプト名:outer.spt\nライン:3\n\n\r\n"
-                                  "スクリプト名:inner.spt\nライン:12\n\n\r\n");
+  EXPECT_EQ(ReadAll(ErrorFile()), "□Error Message\n\r\n" + shown +
+                                      "\r\n□Call Stack Info\n\r\n"
+                                      "スクリプト名:outer.spt\nライン:3\n\n\r\n"
+                                      "スクリプト名:inner.spt\nライン:12\n\n\r\n");
 }
 
 TEST_F(CallStackScripts, NotAskedShowsOkAndWritesTheFile)
@@ -181,8 +179,9 @@ TEST_F(CallStackScripts, ArgumentRange)
     EXPECT_FALSE(CheckArgumentRange(0, 5, 5, 2));
     const BoxSeen box = answer.Wait();
     ASSERT_TRUE(box.found);
-    EXPECT_EQ(box.text.substr(0, box.text.find("\nスクリプト名")),
-              "2 番目の引数は設定範囲を超えています。\n値は 0 以上 5 未満で設定しなくてはいけません。\n現在の値は 5 です。");
+    EXPECT_EQ(
+        box.text.substr(0, box.text.find("\nスクリプト名")),
+        "2 番目の引数は設定範囲を超えています。\n値は 0 以上 5 未満で設定しなくてはいけません。\n現在の値は 5 です。");
   }
   for (int value : {2, 3, 4}) {
     // An empty range fails for every value.
@@ -255,8 +254,9 @@ TEST_F(FatalReportChild, DISABLED_ProgramFolder)
 TEST(FatalReport, BoxFileAndExitCode)
 {
   const std::string expectedText = "Integer Divide by Zero\nスクリプト名:divide.spt\nライン:9\n";
-  const std::string stack = "□Call Stack Info\n\r\nスクリプト名:main.spt\nライン:5\n\n\r\n"
-                            "スクリプト名:divide.spt\nライン:9\n\n\r\n";
+  const std::string stack =
+      "□Call Stack Info\n\r\nスクリプト名:main.spt\nライン:5\n\n\r\n"
+      "スクリプト名:divide.spt\nライン:9\n\n\r\n";
   {
     const std::string file = FatalReportFolder() + "Debug\\err.txt";
     DeleteFileA(file.c_str());
@@ -298,7 +298,7 @@ TEST_F(CallStackScripts, DISABLED_ReportOrStopChild)
   Configure(true, true, "");
   g_CallStack.depth = -1;
   ReportOrStop("値が不正です %d", 7);
-  std::exit(3);   // reached only when the player went on
+  std::exit(3);  // reached only when the player went on
 }
 
 TEST_F(CallStackScripts, DISABLED_StopWithErrorChild)
@@ -318,7 +318,7 @@ TEST(ReportingCalls, WhichAnswerEndsTheProgram)
   const Case cases[] = {
       {"CallStackScripts.DISABLED_ReportOrStopChild", IDYES, 3},
       {"CallStackScripts.DISABLED_ReportOrStopChild", IDNO, static_cast<DWORD>(-1)},
-      {"CallStackScripts.DISABLED_StopWithErrorChild", IDYES, static_cast<DWORD>(-1)},   // whatever the answer
+      {"CallStackScripts.DISABLED_StopWithErrorChild", IDYES, static_cast<DWORD>(-1)},  // whatever the answer
       {"CallStackScripts.DISABLED_StopWithErrorChild", IDNO, static_cast<DWORD>(-1)},
   };
   for (const Case& c : cases) {

@@ -88,15 +88,16 @@ TEST_F(Evaluation, ArgumentsBecomeEvaluatedArguments)
   const int x = w.Local(KIND_INT, Decl::Var("x"));
   const int a = w.Local(KIND_INT, Decl::Var("a"));
   const int s = w.Local(KIND_STRING, Decl::Var("s"));
-  w.Add(stmt::Code(kRecordArguments, {
-      {item::Local(KIND_INT, x)},                                        // 0: x itself
-      {item::Local(KIND_INT, a), item::Int(5), item::Op(OP_ASSIGN)},            // 1: a = 5, yields a
-      {item::Local(KIND_INT, a), item::Int(5), item::Op(OP_ADD)},            // 2: a + 5, a temporary
-      {},                                                                // 3: empty
-      {item::Local(KIND_STRING, s), item::Str("日本"), item::Op(OP_ASSIGN)},    // 4: s = "日本"
-      {item::Int(7), item::Int(2), item::Op(OP_DIVIDE)},                        // 5: 7 / 2
-      {item::Local(KIND_INT, x), item::Int(3), item::Op(OP_LESS)},            // 6: x < 3
-  }));
+  w.Add(stmt::Code(kRecordArguments,
+                   {
+                       {item::Local(KIND_INT, x)},                                             // 0: x itself
+                       {item::Local(KIND_INT, a), item::Int(5), item::Op(OP_ASSIGN)},          // 1: a = 5, yields a
+                       {item::Local(KIND_INT, a), item::Int(5), item::Op(OP_ADD)},             // 2: a + 5, a temporary
+                       {},                                                                     // 3: empty
+                       {item::Local(KIND_STRING, s), item::Str("日本"), item::Op(OP_ASSIGN)},  // 4: s = "日本"
+                       {item::Int(7), item::Int(2), item::Op(OP_DIVIDE)},                      // 5: 7 / 2
+                       {item::Local(KIND_INT, x), item::Int(3), item::Op(OP_LESS)},            // 6: x < 3
+                   }));
   CSCRIPT* script = Run(w);
   ASSERT_TRUE(script->EvaluateArguments());
   ASSERT_EQ(script->arguments.GetCount(), 7u);
@@ -169,7 +170,7 @@ TEST_F(Evaluation, ResultRegistersTakeSetsInItemOrder)
 {
   ScriptWriter w;
   w.Add(stmt::Code(kRecordArguments, {{item::Result(KIND_INT), item::Result(KIND_BOOL), item::Op(OP_EQUAL)},
-                            {item::Result(KIND_STRING)}}));
+                                      {item::Result(KIND_STRING)}}));
   CSCRIPT* script = Run(w);
   g_ResultQueue.staging.intValue = 1;
   g_ResultQueue.staging.boolValue = 0;
@@ -196,7 +197,8 @@ TEST_F(Evaluation, ReferencesBindStepAndReadThrough)
   w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Int(2), item::Op(OP_STEP_FORWARD)}));
   w.Add(stmt::Evaluate({item::Local(KIND_INT, ref), item::Op(OP_STEP_BACK_ONE)}));
   w.Add(stmt::Evaluate({item::Local(KIND_INT, ref2), item::Local(KIND_INT, ref), item::Op(OP_BIND_REFERENCE)}));
-  w.Add(stmt::Code(kRecordArguments, {{item::Local(KIND_INT, ref2)}, {item::Local(KIND_INT, ref), item::Int(6), item::Op(OP_ASSIGN)}}));
+  w.Add(stmt::Code(kRecordArguments,
+                   {{item::Local(KIND_INT, ref2)}, {item::Local(KIND_INT, ref), item::Int(6), item::Op(OP_ASSIGN)}}));
   CSCRIPT* script = Run(w);
   int32_t* storage = static_cast<int32_t*>(script->locals.GetDecl(KIND_INT, values)->storage);
   storage[1] = 21;
@@ -217,8 +219,8 @@ TEST_F(Evaluation, DivideByZeroGoesOnAndTellsTheDebugger)
   ScriptWriter w;
   const int a = w.Local(KIND_INT, Decl::Var("a"));
   Statement s = stmt::Code(kRecordArguments, {{item::Int(7), item::Int(0), item::Op(OP_DIVIDE)},
-                                    {item::Local(KIND_INT, a), item::Int(0), item::Op(OP_REMAINDER_ASSIGN)},
-                                    {item::Float(1.5f), item::Int(0), item::Op(OP_DIVIDE_ASSIGN)}});
+                                              {item::Local(KIND_INT, a), item::Int(0), item::Op(OP_REMAINDER_ASSIGN)},
+                                              {item::Float(1.5f), item::Int(0), item::Op(OP_DIVIDE_ASSIGN)}});
   s.line = 41;
   w.Add(s);
   CSCRIPT* script = Run(w);
@@ -246,7 +248,9 @@ TEST_F(Evaluation, StatementsReachTheirGroup)
   g_CommandTable[GROUP_STREAM] = &group;
   ScriptWriter w;
   const int n = w.Local(KIND_INT, Decl::Var("n"));
-  w.Add(stmt::Code(kRecordArguments, {{item::Int(12), item::Int(30), item::Op(OP_ADD)}, {item::Str("日本語")}, {item::Local(KIND_INT, n)}}));
+  w.Add(stmt::Code(
+      kRecordArguments,
+      {{item::Int(12), item::Int(30), item::Op(OP_ADD)}, {item::Str("日本語")}, {item::Local(KIND_INT, n)}}));
   w.Add(stmt::Code(kRecordAgain));
   w.Add(stmt::Code(kRecordNothing));
   CSCRIPT* script = Run(w);
@@ -404,7 +408,8 @@ TEST(EvaluationFaults, AreReportedAndStop)
     ASSERT_TRUE(run.started);
     EXPECT_TRUE(run.box.found) << c.child;
     EXPECT_NE(run.box.text.find(c.message), std::string::npos) << c.child << ": " << run.box.text;
-    EXPECT_NE(run.box.text.find("スクリプト名:bad.spt\nライン:10"), std::string::npos) << c.child << ": " << run.box.text;
+    EXPECT_NE(run.box.text.find("スクリプト名:bad.spt\nライン:10"), std::string::npos)
+        << c.child << ": " << run.box.text;
     EXPECT_TRUE(run.ended) << c.child;
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1)) << c.child;
   }

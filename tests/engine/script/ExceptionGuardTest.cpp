@@ -11,16 +11,13 @@ namespace {
 // An address no page is mapped at; read at run time so that the compiler cannot see it.
 volatile uintptr_t g_BadAddress = 0x10;
 
-__attribute__((noinline)) void WriteThroughBadPointer()
-{
-  *reinterpret_cast<volatile int*>(g_BadAddress) = 1;
-}
+__attribute__((noinline)) void WriteThroughBadPointer() { *reinterpret_cast<volatile int*>(g_BadAddress) = 1; }
 
 }  // namespace
 
 TEST(ExceptionGuard, AccessViolationAbandonsOnlyTheStep)
 {
-  volatile int reached = 0;   // volatile: the store before the fault must not be merged away
+  volatile int reached = 0;  // volatile: the store before the fault must not be merged away
   EXPECT_FALSE(RunGuarded([&] {
     reached = 1;
     WriteThroughBadPointer();

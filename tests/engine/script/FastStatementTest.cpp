@@ -26,7 +26,7 @@ namespace {
 struct Direct {
   const char* name;
   std::function<void(ScriptWriter&)> build;
-  bool direct;   // statement 1 (after the set-up) has a direct form
+  bool direct;  // statement 1 (after the set-up) has a direct form
 };
 
 Statement E(Expr e) { return stmt::Evaluate(std::move(e)); }
@@ -45,13 +45,24 @@ Statement Prologue() { return E(Assign(G(9), I(0))); }
 std::vector<Direct> Cases()
 {
   std::vector<Direct> cases;
-  struct Arith { const char* name; int op; int32_t a, b; } ariths[] = {
-    {"Add", OP_ADD, 7, 3}, {"AddWraps", OP_ADD, INT_MAX, 1}, {"Sub", OP_SUBTRACT, INT_MIN, 1},
-    {"Mul", OP_MULTIPLY, 65536, 65536}, {"And", OP_AND, 12, 10}, {"Or", OP_OR, 12, 10}, {"Xor", OP_XOR, 12, 10},
-    {"Shl", OP_SHIFT_LEFT, 1, 33}, {"Shr", OP_SHIFT_RIGHT, -64, 2},
+  struct Arith {
+    const char* name;
+    int op;
+    int32_t a, b;
+  } ariths[] = {
+      {"Add", OP_ADD, 7, 3},
+      {"AddWraps", OP_ADD, INT_MAX, 1},
+      {"Sub", OP_SUBTRACT, INT_MIN, 1},
+      {"Mul", OP_MULTIPLY, 65536, 65536},
+      {"And", OP_AND, 12, 10},
+      {"Or", OP_OR, 12, 10},
+      {"Xor", OP_XOR, 12, 10},
+      {"Shl", OP_SHIFT_LEFT, 1, 33},
+      {"Shr", OP_SHIFT_RIGHT, -64, 2},
   };
   for (const Arith& a : ariths) {
-    cases.push_back({a.name, [a](ScriptWriter& w) {
+    cases.push_back({a.name,
+                     [a](ScriptWriter& w) {
                        w.Add(E(Assign(G(1), I(a.a))));
                        w.Add(E(Assign(G(2), I(a.b))));
                        w.Add(E(Assign(G(0), Bin(G(1), G(2), a.op))));
@@ -60,13 +71,17 @@ std::vector<Direct> Cases()
                      },
                      true});
   }
-  struct Compound { const char* name; int op; } compounds[] = {
-    {"AddAssign", OP_ADD_ASSIGN}, {"SubAssign", OP_SUBTRACT_ASSIGN}, {"MulAssign", OP_MULTIPLY_ASSIGN},
-    {"AndAssign", OP_AND_ASSIGN}, {"OrAssign", OP_OR_ASSIGN}, {"XorAssign", OP_XOR_ASSIGN},
-    {"ShlAssign", OP_SHIFT_LEFT_ASSIGN}, {"ShrAssign", OP_SHIFT_RIGHT_ASSIGN},
+  struct Compound {
+    const char* name;
+    int op;
+  } compounds[] = {
+      {"AddAssign", OP_ADD_ASSIGN},        {"SubAssign", OP_SUBTRACT_ASSIGN},    {"MulAssign", OP_MULTIPLY_ASSIGN},
+      {"AndAssign", OP_AND_ASSIGN},        {"OrAssign", OP_OR_ASSIGN},           {"XorAssign", OP_XOR_ASSIGN},
+      {"ShlAssign", OP_SHIFT_LEFT_ASSIGN}, {"ShrAssign", OP_SHIFT_RIGHT_ASSIGN},
   };
   for (const Compound& c : compounds) {
-    cases.push_back({c.name, [c](ScriptWriter& w) {
+    cases.push_back({c.name,
+                     [c](ScriptWriter& w) {
                        w.Add(E(Assign(G(0), I(-1000))));
                        w.Add(E(Bin(G(0), I(35), c.op)));
                        w.Add(E(Assign(G(1), I(6))));
@@ -74,19 +89,24 @@ std::vector<Direct> Cases()
                      },
                      true});
   }
-  cases.push_back({"IncrementDecrement", [](ScriptWriter& w) {
+  cases.push_back({"IncrementDecrement",
+                   [](ScriptWriter& w) {
                      w.Add(E(Assign(G(0), I(INT_MAX))));
                      w.Add(E({item::Global(KIND_INT, 0), item::Op(OP_INCREMENT)}));
                      w.Add(E({item::Global(KIND_INT, 1), item::Op(OP_DECREMENT)}));
                    },
                    true});
-  struct Cmp { const char* name; int op; } cmps[] = {
-    {"Le", OP_LESS_EQUAL}, {"Ge", OP_GREATER_EQUAL}, {"Lt", OP_LESS}, {"Gt", OP_GREATER}, {"Eq", OP_EQUAL},
-    {"Ne", OP_NOT_EQUAL},
+  struct Cmp {
+    const char* name;
+    int op;
+  } cmps[] = {
+      {"Le", OP_LESS_EQUAL}, {"Ge", OP_GREATER_EQUAL}, {"Lt", OP_LESS},
+      {"Gt", OP_GREATER},    {"Eq", OP_EQUAL},         {"Ne", OP_NOT_EQUAL},
   };
   for (const Cmp& c : cmps) {
     for (int32_t v : {4, 5, 6}) {
-      cases.push_back({c.name, [c, v](ScriptWriter& w) {
+      cases.push_back({c.name,
+                       [c, v](ScriptWriter& w) {
                          w.Add(E(Assign(G(0), I(v))));
                          w.Add(stmt::If(Bin(G(0), I(5), c.op), 2));
                          w.Add(E(Assign(G(1), I(1))));
@@ -98,7 +118,8 @@ std::vector<Direct> Cases()
                        true});
     }
   }
-  cases.push_back({"ThreadedJumpsAndOffsets", [](ScriptWriter& w) {
+  cases.push_back({"ThreadedJumpsAndOffsets",
+                   [](ScriptWriter& w) {
                      w.Add(stmt::Jump(2));
                      w.Add(E(Assign(G(1), I(1))));
                      w.Add(stmt::Jump(2));
@@ -109,26 +130,33 @@ std::vector<Direct> Cases()
                      w.Add(E(Assign(G(4), I(4))));
                      w.Add(stmt::Code(CMD_NO_OP));
                      w.Add(E(Assign(G(5), I(5))));
-                     w.Add(stmt::Jump(50));   // past the end: the script ends
+                     w.Add(stmt::Jump(50));  // past the end: the script ends
                      w.Add(E(Assign(G(6), I(6))));
                    },
                    true});
-  cases.push_back({"MixedWithOtherStatements", [](ScriptWriter& w) {
+  cases.push_back({"MixedWithOtherStatements",
+                   [](ScriptWriter& w) {
                      w.Add(E(Assign(G(0), I(0))));
                      w.Add(stmt::If(Bin(G(0), I(20), OP_LESS), 5));
                      w.Add(E(Bin(G(0), I(1), OP_ADD_ASSIGN)));
-                     w.Add(stmt::Code(CMD_ARRAY_FILL, {A(0), G(0), I(1)}));   // through the group
-                     w.Add(E(Bin(G(1), {item::Float(0.5f)}, OP_ADD_ASSIGN)));      // a float: through the group
+                     w.Add(stmt::Code(CMD_ARRAY_FILL, {A(0), G(0), I(1)}));    // through the group
+                     w.Add(E(Bin(G(1), {item::Float(0.5f)}, OP_ADD_ASSIGN)));  // a float: through the group
                      w.Add(stmt::Jump(-4));
                    },
                    true});
   // Floats: computed in double precision and rounded to single, after each operation.
-  struct FloatArith { const char* name; int op; float a, b, c; } floats[] = {
-    {"FloatAdd", OP_ADD, 0.1f, 0.2f, 1e8f}, {"FloatSub", OP_SUBTRACT, 1e-8f, 1.0f, 3.0f},
-    {"FloatMul", OP_MULTIPLY, 1.0f / 3.0f, 3.0f, 0.7f},
+  struct FloatArith {
+    const char* name;
+    int op;
+    float a, b, c;
+  } floats[] = {
+      {"FloatAdd", OP_ADD, 0.1f, 0.2f, 1e8f},
+      {"FloatSub", OP_SUBTRACT, 1e-8f, 1.0f, 3.0f},
+      {"FloatMul", OP_MULTIPLY, 1.0f / 3.0f, 3.0f, 0.7f},
   };
   for (const FloatArith& a : floats) {
-    cases.push_back({a.name, [a](ScriptWriter& w) {
+    cases.push_back({a.name,
+                     [a](ScriptWriter& w) {
                        w.Add(E(Assign(F(1), Fl(a.a))));
                        w.Add(E(Assign(F(2), Fl(a.b))));
                        w.Add(E(Assign(F(0), Bin(F(1), F(2), a.op))));
@@ -139,11 +167,17 @@ std::vector<Direct> Cases()
                      },
                      true});
   }
-  struct FloatCompound { const char* name; int op; } floatCompounds[] = {
-    {"FloatAddAssign", OP_ADD_ASSIGN}, {"FloatSubAssign", OP_SUBTRACT_ASSIGN}, {"FloatMulAssign", OP_MULTIPLY_ASSIGN},
+  struct FloatCompound {
+    const char* name;
+    int op;
+  } floatCompounds[] = {
+      {"FloatAddAssign", OP_ADD_ASSIGN},
+      {"FloatSubAssign", OP_SUBTRACT_ASSIGN},
+      {"FloatMulAssign", OP_MULTIPLY_ASSIGN},
   };
   for (const FloatCompound& c : floatCompounds) {
-    cases.push_back({c.name, [c](ScriptWriter& w) {
+    cases.push_back({c.name,
+                     [c](ScriptWriter& w) {
                        w.Add(E(Bin(F(0), Fl(0.3f), c.op)));
                        w.Add(E(Assign(F(1), Fl(1e7f))));
                        w.Add(E(Bin(F(1), Fl(0.6f), c.op)));
@@ -151,17 +185,17 @@ std::vector<Direct> Cases()
                      },
                      true});
   }
-  cases.push_back({"FloatDivideGoesThroughTheGroup", [](ScriptWriter& w) {
-                     w.Add(E(Assign(F(0), Bin(Fl(1.0f), F(1), OP_DIVIDE))));   // f1 is 0: the group's zero rule
+  cases.push_back({"FloatDivideGoesThroughTheGroup",
+                   [](ScriptWriter& w) {
+                     w.Add(E(Assign(F(0), Bin(Fl(1.0f), F(1), OP_DIVIDE))));  // f1 is 0: the group's zero rule
                    },
                    false});
-  cases.push_back({"FloatFromIntGoesThroughTheGroup", [](ScriptWriter& w) {
-                     w.Add(E(Assign(F(0), Bin(G(0), Fl(0.5f), OP_ADD))));
-                   },
-                   false});
+  cases.push_back({"FloatFromIntGoesThroughTheGroup",
+                   [](ScriptWriter& w) { w.Add(E(Assign(F(0), Bin(G(0), Fl(0.5f), OP_ADD)))); }, false});
   // Elements of the int array, read and written, by variable and immediate subscripts.
   for (int32_t index : {0, 4, 9}) {
-    cases.push_back({"ElementReadAndWrite", [index](ScriptWriter& w) {
+    cases.push_back({"ElementReadAndWrite",
+                     [index](ScriptWriter& w) {
                        w.Add(E(Assign(G(2), I(index))));
                        w.Add(E(Assign(At(G(2)), I(40 + index))));
                        w.Add(E(Assign(A(3), Bin(G(2), I(7), OP_ADD))));
@@ -172,7 +206,8 @@ std::vector<Direct> Cases()
                      },
                      true});
   }
-  cases.push_back({"RowsOfATwoDimensionArray", [](ScriptWriter& w) {
+  cases.push_back({"RowsOfATwoDimensionArray",
+                   [](ScriptWriter& w) {
                      // grid[3][4]: a subscript of dimension 0 alone moves by whole rows of 4.
                      const int grid = w.Local(KIND_INT, Decl::Array("grid", {3, 4}));
                      w.Add(E(Assign(G(2), I(2))));
@@ -183,7 +218,8 @@ std::vector<Direct> Cases()
                      w.Add(E(Assign(G(1), cell)));
                    },
                    true});
-  cases.push_back({"ReferenceGoesThroughTheGroup", [](ScriptWriter& w) {
+  cases.push_back({"ReferenceGoesThroughTheGroup",
+                   [](ScriptWriter& w) {
                      const int r = w.Local(KIND_INT, Decl::Ref("r"));
                      w.Add(E({item::Local(KIND_INT, r), item::Global(KIND_INT, 2), item::Op(OP_BIND_REFERENCE)}));
                      w.Add(E(Assign({item::Local(KIND_INT, r)}, I(8))));
@@ -230,7 +266,8 @@ protected:
     for (int i = 0; i < kInts; ++i) EXPECT_EQ(direct.ints[i], group.ints[i]) << "g" << i;
     for (int i = 0; i < kIntArray; ++i) EXPECT_EQ(direct.arr[i], group.arr[i]) << "arr" << i;
     // Bit for bit: the same roundings in the same order.
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&direct.floats[i], &group.floats[i], sizeof(float)), 0) << "f" << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::memcmp(&direct.floats[i], &group.floats[i], sizeof(float)), 0) << "f" << i;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(direct.texts[i], group.texts[i]) << "s" << i;
   }
 };
@@ -277,7 +314,7 @@ TEST_F(FastStatementTest, DISABLED_ElementOutsideTheArrayStops)
 {
   ScriptWriter w;
   w.Add(E(Assign(G(2), I(0))));
-  w.Add(stmt::If(Bin(G(2), I(11), OP_LESS), 4));   // the last round is the first element past the end
+  w.Add(stmt::If(Bin(G(2), I(11), OP_LESS), 4));  // the last round is the first element past the end
   w.Add(E(Assign(G(0), Cat(Cat(G(0), At(G(2))), {item::Op(OP_ADD)}))));
   w.Add(E(Bin(G(2), I(1), OP_ADD_ASSIGN)));
   w.Add(stmt::Jump(-3));
@@ -378,7 +415,8 @@ std::vector<Program> Programs()
                         const int a = add2.Local(KIND_INT, Decl::Var("a"));
                         const int b = add2.Local(KIND_INT, Decl::Var("b"));
                         add2.Add(stmt::Function({P(KIND_INT, a), P(KIND_INT, b)}));
-                        add2.Add(stmt::Return({P(KIND_INT, a), item::Int(2), item::Op(OP_MULTIPLY), P(KIND_INT, b), item::Op(OP_ADD)}));
+                        add2.Add(stmt::Return(
+                            {P(KIND_INT, a), item::Int(2), item::Op(OP_MULTIPLY), P(KIND_INT, b), item::Op(OP_ADD)}));
                         callees.push_back({"add2.spt", add2});
                         // The first round loads the callee through the group; the others call it directly.
                         w.Add(stmt::If(Bin(G(2), I(5), OP_LESS), 6));
@@ -427,7 +465,7 @@ std::vector<Program> Programs()
                         ScriptWriter end;
                         const int e = end.Local(KIND_INT, Decl::Var("e"));
                         end.Add(stmt::Function({P(KIND_INT, e)}));
-                        end.Add(E(Assign(G(6), {P(KIND_INT, e)})));   // no return: the script runs to its end
+                        end.Add(E(Assign(G(6), {P(KIND_INT, e)})));  // no return: the script runs to its end
                         callees.push_back({"end.spt", end});
                         for (int round = 0; round < 3; ++round) {
                           w.Add(Call("outer.spt", {Bin(G(1), I(3), OP_ADD)}));
@@ -454,7 +492,7 @@ std::vector<Program> Programs()
                           w.Add(Call("half.spt", {I(3), I(9)}));
                           w.Add(Push());
                           w.Add(E(Assign(G(0), R(KIND_INT))));
-                          w.Add(Call("bump.spt", {G(2)}));   // a reference parameter binds to g2
+                          w.Add(Call("bump.spt", {G(2)}));  // a reference parameter binds to g2
                         }
                       }});
   programs.push_back({"ResultsAreTakenInTheirOrder", [](ScriptWriter& w, CALLEES&) {
@@ -467,9 +505,14 @@ std::vector<Program> Programs()
                         w.Add(E(Assign(G(2), R(KIND_INT))));
                       }});
   programs.push_back({"TextTestsCompareAsTheEvaluator", [](ScriptWriter& w, CALLEES&) {
-                        struct Test { const char* format; const char* literal; int op; int target; } tests[] = {
-                          {"n%d", "n4", OP_EQUAL, 0}, {"N%d", "n4", OP_EQUAL, 1}, {"n%d", "n5", OP_EQUAL, 2},
-                          {"n%d", "n5", OP_NOT_EQUAL, 3}, {"n%d", "", OP_EQUAL, 4}, {"", "", OP_EQUAL, 5},
+                        struct Test {
+                          const char* format;
+                          const char* literal;
+                          int op;
+                          int target;
+                        } tests[] = {
+                            {"n%d", "n4", OP_EQUAL, 0},     {"N%d", "n4", OP_EQUAL, 1}, {"n%d", "n5", OP_EQUAL, 2},
+                            {"n%d", "n5", OP_NOT_EQUAL, 3}, {"n%d", "", OP_EQUAL, 4},   {"", "", OP_EQUAL, 5},
                         };
                         for (const Test& t : tests) {
                           w.Add(stmt::Code(CMD_STR_FORMAT, {{item::Str(t.format)}, I(4)}));
@@ -551,7 +594,7 @@ TEST_F(FastStatementTest, CallsResultsAndTextTestsAreDirectAndRight)
   EXPECT_EQ(v.ints[2], 0);
   EXPECT_EQ(v.ints[3], 1);
   EXPECT_EQ(v.ints[4], 0);
-  EXPECT_EQ(v.ints[5], 1);   // an empty text equals the literal "", stored as no text
+  EXPECT_EQ(v.ints[5], 1);  // an empty text equals the literal "", stored as no text
   v = run("ArgumentsInTheirDirectFormsReadAndWriteTheirVariables");
   EXPECT_EQ(v.ints[3], 10);
   EXPECT_EQ(v.floats[0], 1.5f);
@@ -564,7 +607,7 @@ TEST_F(FastStatementTest, CallsResultsAndTextTestsAreDirectAndRight)
   Save("probe.spt", w);
   Save("add2.spt", callees[0].second);
   const CFASTSTATEMENTS* fast = CFASTSTATEMENTS::For(LoadScript(nullptr, "probe.spt"));
-  for (int i = 0; i < 7; ++i) EXPECT_TRUE(fast->IsDirect(i)) << i;   // all but the text assignment
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(fast->IsDirect(i)) << i;  // all but the text assignment
   const CFASTSTATEMENTS* callee = CFASTSTATEMENTS::For(LoadScript(nullptr, "add2.spt"));
   EXPECT_TRUE(callee->IsDirect(0));
   EXPECT_TRUE(callee->IsDirect(1));
@@ -595,8 +638,8 @@ public:
     Expr e{operand()};
     const int n = Pick(operators + 1);
     for (int i = 0; i < n; ++i) {
-      static const int kOps[] = {OP_ADD, OP_SUBTRACT, OP_MULTIPLY, OP_AND, OP_OR, OP_XOR,
-                                 OP_SHIFT_LEFT, OP_SHIFT_RIGHT, OP_DIVIDE, OP_REMAINDER};
+      static const int kOps[] = {OP_ADD, OP_SUBTRACT,   OP_MULTIPLY,    OP_AND,    OP_OR,
+                                 OP_XOR, OP_SHIFT_LEFT, OP_SHIFT_RIGHT, OP_DIVIDE, OP_REMAINDER};
       const int op = kOps[Pick(10)];
       // Divisors are immediates that are not zero (a zero one is reported, which is tested elsewhere).
       static const int32_t kDivisors[] = {1, -1, 3, -7, 100, INT_MIN, INT_MAX};
@@ -639,7 +682,7 @@ TEST_F(FastStatementTest, RandomIntExpressionsAgreeWithTheEvaluator)
     for (int g = 1; g <= 5; ++g) w.Add(E(Assign(G(g), {r.Immediate()})));
     for (int round = 0; round < 3; ++round) {
       std::vector<Expr> arguments;
-      const int count = r.Pick(5);   // fewer, as many or more than the parameters
+      const int count = r.Pick(5);  // fewer, as many or more than the parameters
       for (int k = 0; k < count; ++k) arguments.push_back(r.Make(2, global));
       w.Add(Call("random.spt", arguments));
       w.Add(Push());

@@ -29,33 +29,24 @@ public:
   }
 };
 
-int IdOf(int kind, int item)
-{
-  return kind == kPopup ? PopupItemId(0, item) : MenuItemId(0, item);
-}
+int IdOf(int kind, int item) { return kind == kPopup ? PopupItemId(0, item) : MenuItemId(0, item); }
 
-Statement Choose(int kind, int item)
-{
-  return stmt::Code(kChoose, {I(kind), I(IdOf(kind, item))});
-}
+Statement Choose(int kind, int item) { return stmt::Code(kChoose, {I(kind), I(IdOf(kind, item))}); }
 
 // Items 1 and 2 of menu 0, the same scripts in the menu bar and the popup menus; item 3 is the
 // main script itself.
 CSCRIPT* s_Items[4];
-CSCRIPT* ItemScript(int menu, int item)
-{
-  return menu == 0 && item >= 1 && item <= 3 ? s_Items[item] : nullptr;
-}
+CSCRIPT* ItemScript(int menu, int item) { return menu == 0 && item >= 1 && item <= 3 ? s_Items[item] : nullptr; }
 
 struct ItemCase {
   const char* name;
-  int firstKind, firstItem;   // the main script's choice
-  int innerKind, innerItem;   // the choice of item 1 while it runs
-  int32_t item1Runs;          // g0
-  int32_t item2Runs;          // g1
-  int32_t item2Nested;        // g2: item 2 ran before item 1 went on
-  int menuLeft;               // the menu item still chosen at the end, -1 none
-  int popupLeft;              // the popup item still chosen at the end, -1 none
+  int firstKind, firstItem;  // the main script's choice
+  int innerKind, innerItem;  // the choice of item 1 while it runs
+  int32_t item1Runs;         // g0
+  int32_t item2Runs;         // g1
+  int32_t item2Nested;       // g2: item 2 ran before item 1 went on
+  int menuLeft;              // the menu item still chosen at the end, -1 none
+  int popupLeft;             // the popup item still chosen at the end, -1 none
 };
 
 class ItemScriptTest : public RunLoopTest {
@@ -87,15 +78,15 @@ protected:
 TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
 {
   const ItemCase cases[] = {
-    // The hooks clear only the choice they took: the later one waits for the next statement.
-    {"PopupInsidePopupWaits", kPopup, 1, kPopup, 2, 1, 0, 0, -1, 2},
-    {"MenuInsideMenuWaits", kMenu, 1, kMenu, 2, 1, 0, 0, 2, -1},
-    {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, -1, -1},
-    {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, -1, -1},
-    {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, -1, -1},
-    {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, 3, -1},
-    {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, -1, -1},
-    {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, 3, -1},
+      // The hooks clear only the choice they took: the later one waits for the next statement.
+      {"PopupInsidePopupWaits", kPopup, 1, kPopup, 2, 1, 0, 0, -1, 2},
+      {"MenuInsideMenuWaits", kMenu, 1, kMenu, 2, 1, 0, 0, 2, -1},
+      {"PopupInsideMenuRuns", kMenu, 1, kPopup, 2, 1, 1, 1, -1, -1},
+      {"MenuInsidePopupRuns", kPopup, 1, kMenu, 2, 1, 1, 1, -1, -1},
+      {"RunningScriptIsNotEnteredAsAPopup", kPopup, 3, kPopup, 2, 0, 0, 0, -1, -1},
+      {"RunningScriptIsNotEnteredAsAMenu", kMenu, 3, kMenu, 2, 0, 0, 0, 3, -1},
+      {"CallerIsNotEnteredFromTheOtherKind", kMenu, 1, kPopup, 3, 1, 0, 0, -1, -1},
+      {"CallerIsNotEnteredFromTheOtherKind2", kPopup, 1, kMenu, 3, 1, 0, 0, 3, -1},
   };
   int n = 0;
   for (const ItemCase& c : cases) {
@@ -107,11 +98,11 @@ TEST_F(ItemScriptTest, OneItemScriptOfAKindAtATimeAndNeverOneThatRuns)
     item1.Add(stmt::Function());
     item1.Add(stmt::Evaluate(Bin(G(0), I(1), OP_ADD_ASSIGN)));
     item1.Add(Choose(c.innerKind, c.innerItem));
-    item1.Add(stmt::Evaluate(Assign(G(2), G(1))));   // the run loop serves choices before this
+    item1.Add(stmt::Evaluate(Assign(G(2), G(1))));  // the run loop serves choices before this
     item2.Add(stmt::Function());
     item2.Add(stmt::Evaluate(Bin(G(1), I(1), OP_ADD_ASSIGN)));
     main.Add(stmt::Function());
-    main.Add(stmt::Evaluate(Bin(G(4), I(1), OP_ADD_ASSIGN)));   // counts its entries
+    main.Add(stmt::Evaluate(Bin(G(4), I(1), OP_ADD_ASSIGN)));  // counts its entries
     main.Add(Choose(c.firstKind, c.firstItem));
     main.Add(stmt::Evaluate(Bin(G(3), I(1), OP_ADD_ASSIGN)));
     Save("item1_" + suffix, item1);

@@ -27,11 +27,11 @@ public:
   Arrays()
   {
     DeclTables tables;
-    tables.Add(KIND_INT, Decl::Array("scores", {10}));   // 0
-    tables.Add(KIND_INT, Decl::Array("grid", {3, 4}));   // 1
-    tables.Add(KIND_INT, Decl::Ref("alias", 3));         // 2
-    tables.Add(KIND_BOOL, Decl::Ref("flags", 3));        // 0
-    tables.Add(KIND_BOOL, Decl::Array("bits", {5}));     // 1
+    tables.Add(KIND_INT, Decl::Array("scores", {10}));  // 0
+    tables.Add(KIND_INT, Decl::Array("grid", {3, 4}));  // 1
+    tables.Add(KIND_INT, Decl::Ref("alias", 3));        // 2
+    tables.Add(KIND_BOOL, Decl::Ref("flags", 3));       // 0
+    tables.Add(KIND_BOOL, Decl::Array("bits", {5}));    // 1
     const Bytes bytes = tables.Build();
     SCRIPTREADER reader(bytes.data(), bytes.size());
     EXPECT_TRUE(frame.Read(reader));
@@ -70,10 +70,18 @@ void ExpectFatal(const char* child, const char* message)
 TEST(Conversions, FloatToIntTruncatesAndCodesTheOutOfRange)
 {
   const FloatToIntCase cases[] = {
-      {2.9f, 2},           {-2.9f, -2},         {0.0f, 0},
-      {-0.5f, 0},          {2147483520.0f, 2147483520}, {-2147483648.0f, INT_MIN},
-      {2147483648.0f, INT_MIN}, {3e9f, INT_MIN}, {-3e9f, INT_MIN},
-      {INFINITY, INT_MIN}, {-INFINITY, INT_MIN}, {NAN, INT_MIN},
+      {2.9f, 2},
+      {-2.9f, -2},
+      {0.0f, 0},
+      {-0.5f, 0},
+      {2147483520.0f, 2147483520},
+      {-2147483648.0f, INT_MIN},
+      {2147483648.0f, INT_MIN},
+      {3e9f, INT_MIN},
+      {-3e9f, INT_MIN},
+      {INFINITY, INT_MIN},
+      {-INFINITY, INT_MIN},
+      {NAN, INT_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToInt(c.in), c.out) << c.in;
 }
@@ -104,7 +112,7 @@ TEST(OperandEntry, LoadsItemsAndBecomesTemporaries)
   text.text = "abc";
   text.immInt = 4;
   OPERAND e;
-  e.value[KIND_RECT] = &e;   // left over from an earlier expression
+  e.value[KIND_RECT] = &e;  // left over from an earlier expression
   e.dereferenced = 1;
   e.SetFromOperator(text);
   // The item's text is designated, not copied, until the entry becomes its temporary.
@@ -123,7 +131,7 @@ TEST(OperandEntry, LoadsItemsAndBecomesTemporaries)
 
   e.MakeInt(7);
   e.MakeString("s");
-  EXPECT_EQ(e.value[KIND_INT], &e.immInt);   // the other slots stay
+  EXPECT_EQ(e.value[KIND_INT], &e.immInt);  // the other slots stay
   EXPECT_EQ(e.kind, OPERAND_IMMEDIATE_STRING);
   EXPECT_EQ(e.opCode, -1);
   e.MakeFreshBool(1);
@@ -144,7 +152,7 @@ TEST(OperandEntry, CopyToResultTakesValuesAndPointers)
   EXPECT_EQ(r.intValue, 31);
   EXPECT_EQ(r.value[KIND_INT], e.value[KIND_INT]);
   EXPECT_EQ(r.decl[KIND_INT], a.frame.GetDecl(KIND_INT, 0));
-  EXPECT_EQ(r.floatValue, 9.0f);   // kinds without a slot stay as they were
+  EXPECT_EQ(r.floatValue, 9.0f);  // kinds without a slot stay as they were
   e.CopyToResult(nullptr);
 
   OPERAND s;
@@ -168,7 +176,7 @@ TEST(OperandEntry, SingleReferenceYieldsItsTarget)
   ref.Dereference();
   EXPECT_EQ(ref.value[KIND_INT], a.frame.GetDecl(KIND_INT, 0)->ElementAt(6));
   EXPECT_EQ(ref.decl[KIND_INT], a.frame.GetDecl(KIND_INT, 0));
-  ref.Dereference();   // at most once
+  ref.Dereference();  // at most once
   EXPECT_EQ(ref.value[KIND_INT], a.frame.GetDecl(KIND_INT, 0)->ElementAt(6));
 }
 
@@ -261,7 +269,7 @@ TEST(FatalChild, DISABLED_FirstOfTwoSubscriptsLeavesTheArray)
 {
   Arrays a;
   OPERAND e = a.Variable(KIND_INT, 1, 0);
-  OPERAND three = Arrays::Int(3);   // 3 x stride 4 = 12, past the 12 elements
+  OPERAND three = Arrays::Int(3);  // 3 x stride 4 = 12, past the 12 elements
   OPERAND back = Arrays::Int(-3);
   e.Subscript(&three);
   e.Subscript(&back);
@@ -283,7 +291,7 @@ TEST(FatalChild, DISABLED_ReferenceSteppedPastItsTarget)
   target.CopyToResult(&arg);
   VARIABLE_DECL& flags = *a.frame.GetDecl(KIND_BOOL, 0);
   StoreParameter(KIND_BOOL, flags, arg);
-  static_cast<REFERENCE_CELL*>(flags.storage)[0].index = 6;   // two past the end of five
+  static_cast<REFERENCE_CELL*>(flags.storage)[0].index = 6;  // two past the end of five
   OPERAND e = a.Variable(KIND_BOOL, 0);
   e.Dereference();
 }
@@ -342,7 +350,7 @@ TEST(FatalChild, DISABLED_QueueHoldsAtMost255)
 
 TEST(FatalChild, DISABLED_TakeFromAnEmptyQueue)
 {
-  g_ResultQueue.staging.intValue = 5;   // registers just written by a command
+  g_ResultQueue.staging.intValue = 5;  // registers just written by a command
   g_ResultQueue.Pop();
 }
 
@@ -368,10 +376,7 @@ TEST_F(FatalScriptChild, DISABLED_BoundCheckNamesTheScript)
   e.Subscript(&two);
 }
 
-TEST_F(FatalScriptChild, DISABLED_MissingScript)
-{
-  LoadScript(nullptr, "Absent.spt");
-}
+TEST_F(FatalScriptChild, DISABLED_MissingScript) { LoadScript(nullptr, "Absent.spt"); }
 
 TEST_F(FatalScriptChild, DISABLED_DamagedScript)
 {
@@ -382,10 +387,7 @@ TEST_F(FatalScriptChild, DISABLED_DamagedScript)
   LoadScript(nullptr, "broken.spt");
 }
 
-TEST_F(FatalScriptChild, DISABLED_EmptyName)
-{
-  LoadScript(nullptr, "");
-}
+TEST_F(FatalScriptChild, DISABLED_EmptyName) { LoadScript(nullptr, ""); }
 
 TEST(Fatal, BoundViolationsStopWithTheArrayName)
 {

@@ -34,17 +34,17 @@ namespace {
 // ---- the programs' variables ---------------------------------------------------------------------
 
 // The run-loop fixture's globals, and arrays of bools, floats and strings added here.
-constexpr int kArrays = 4;          // global index of ba, fa and sa in their kinds' tables
+constexpr int kArrays = 4;  // global index of ba, fa and sa in their kinds' tables
 constexpr int kArrayElements = 4;
-constexpr int kPlainRects = 4;      // r0-r3; rects[2] follows
-constexpr int kArrElements = 10;    // arr[10], after g0-g9
-constexpr int kCalleeParameters = 2;   // the callee's a and b; its c is a plain local
+constexpr int kPlainRects = 4;        // r0-r3; rects[2] follows
+constexpr int kArrElements = 10;      // arr[10], after g0-g9
+constexpr int kCalleeParameters = 2;  // the callee's a and b; its c is a plain local
 constexpr int kCalleeLocals = 3;
-constexpr int kGrid = 11;           // int grid[3][4], after arr
+constexpr int kGrid = 11;  // int grid[3][4], after arr
 constexpr int kGridRows = 3;
 constexpr int kGridColumns = 4;
-constexpr int kIntReference = 12;   // int reference ri, after grid
-constexpr int kStringReference = 5; // string reference rs, after sa
+constexpr int kIntReference = 12;    // int reference ri, after grid
+constexpr int kStringReference = 5;  // string reference rs, after sa
 const int kModelKinds[] = {KIND_INT, KIND_BOOL, KIND_FLOAT, KIND_STRING, KIND_TIMER, KIND_RECT};
 
 // Element counts of each variable of a kind, in global index order.
@@ -80,10 +80,7 @@ bool IsReference(int kind, size_t var)
 }
 
 // How far one step of a subscript of dimension d moves in a variable.
-int Stride(int kind, int var, int d)
-{
-  return kind == KIND_INT && var == kGrid && d == 0 ? kGridColumns : 1;
-}
+int Stride(int kind, int var, int d) { return kind == KIND_INT && var == kGrid && d == 0 ? kGridColumns : 1; }
 
 // The timers' clock while the programs run.
 constexpr TIMERVALUE kNow = 5000000;
@@ -143,7 +140,7 @@ struct Loc {
   int var = 0;
   int elem = 0;
   int member = -1;
-  bool cell = false;   // the cell of a reference variable, before it is read through
+  bool cell = false;  // the cell of a reference variable, before it is read through
 };
 
 struct Registers {
@@ -297,7 +294,7 @@ struct State {
   Store store = Store::Fresh();
   Registers staging;
   std::deque<Registers> queue;
-  int divideByZero = 0;   // the debugger lines a zero divisor adds
+  int divideByZero = 0;  // the debugger lines a zero divisor adds
 };
 
 class Reference {
@@ -341,11 +338,35 @@ private:
   State& st_;
 };
 
-void MakeInt(Entry& e, int32_t v) { e.immInt = v; e.kind = 32; e.where[KIND_INT] = OWN; }
-void MakeBool(Entry& e, uint8_t v) { e.immBool = v; e.kind = 33; e.where[KIND_BOOL] = OWN; }
-void MakeFloat(Entry& e, float v) { e.immFloat = v; e.kind = 34; e.where[KIND_FLOAT] = OWN; }
-void MakeText(Entry& e, const Text& v) { e.immText = v; e.kind = 35; e.where[KIND_STRING] = OWN; }
-void MakeFreshBool(Entry& e, bool v) { e = Entry(); MakeBool(e, v ? 1 : 0); }
+void MakeInt(Entry& e, int32_t v)
+{
+  e.immInt = v;
+  e.kind = 32;
+  e.where[KIND_INT] = OWN;
+}
+void MakeBool(Entry& e, uint8_t v)
+{
+  e.immBool = v;
+  e.kind = 33;
+  e.where[KIND_BOOL] = OWN;
+}
+void MakeFloat(Entry& e, float v)
+{
+  e.immFloat = v;
+  e.kind = 34;
+  e.where[KIND_FLOAT] = OWN;
+}
+void MakeText(Entry& e, const Text& v)
+{
+  e.immText = v;
+  e.kind = 35;
+  e.where[KIND_STRING] = OWN;
+}
+void MakeFreshBool(Entry& e, bool v)
+{
+  e = Entry();
+  MakeBool(e, v ? 1 : 0);
+}
 
 int32_t* Reference::I(Entry& e)
 {
@@ -464,7 +485,8 @@ void Reference::Dereference(Entry& e)
     if (e.where[k] != VAR || !e.loc[k].cell) continue;
     const Store::CELL& cell = st_.store.Cell(k);
     if (!cell.bound) throw Reject{"an unbound reference read"};
-    if (cell.index < 0 || cell.index >= Counts(k)[static_cast<size_t>(cell.var)]) throw Reject{"a reference outside its target"};
+    if (cell.index < 0 || cell.index >= Counts(k)[static_cast<size_t>(cell.var)])
+      throw Reject{"a reference outside its target"};
     e.loc[k] = Loc{false, cell.var, static_cast<int>(cell.index), -1, false};
   }
   e.dereferenced = true;
@@ -477,7 +499,7 @@ void Reference::Bind(Entry& l, Entry& r)
     const Loc& target = r.loc[k];
     if (r.where[k] != VAR || target.local || target.member >= 0) throw Reject{"a reference bound to no variable"};
     Store::CELL& cell = st_.store.Cell(k);
-    if (target.cell) cell = Store::CELL(st_.store.Cell(k));   // a reference: its target
+    if (target.cell) cell = Store::CELL(st_.store.Cell(k));  // a reference: its target
     else cell = Store::CELL{true, target.var, target.elem};
   }
 }
@@ -714,7 +736,7 @@ int Reference::IntOnly(int code, Entry& l, Entry* r)
       }
       *i = b == -1 ? 0 : a % b;
       return 1;
-    default:   // OP_REMAINDER
+    default:  // OP_REMAINDER
       if (b == 0) throw Reject{"remainder by zero"};
       MakeInt(l, b == -1 ? 0 : a % b);
       return 1;
@@ -784,16 +806,13 @@ int KindIndex(const Entry* e)
   return 6;
 }
 
-void Count(int code, const Entry& l, const Entry* r)
-{
-  ++g_Applied[code + 1][KindIndex(&l)][KindIndex(r)];
-}
+void Count(int code, const Entry& l, const Entry* r) { ++g_Applied[code + 1][KindIndex(&l)][KindIndex(r)]; }
 
 // The walk over a postfix list: operands pushed (registers read at once), each operator on the
 // top entry or the two top ones, resolved at the operator; the result is the last step's left.
 Value Reference::Evaluate(const Expr& items)
 {
-  static const bool kPops[18] = {false, false, true, true, true, true, true, true, true,
+  static const bool kPops[18] = {false, false, true, true,  true, true, true, true,  true,
                                  true,  true,  true, false, true, true, true, false, false};
   Value out;
   if (items.empty()) return out;
@@ -894,7 +913,8 @@ bool Reference::Step(const Statement& s, const std::vector<Statement>* callee)
       const std::vector<Value> a = Arguments(s);
       if (!callee) throw Reject{"a call without a callee"};
       // The parameters take the arguments' ints; every local is back to 0 when the callee's run ends.
-      for (size_t p = 0; p < kCalleeParameters; ++p) st_.store.locals[p] = arg(a, p + 2).has[KIND_INT] ? arg(a, p + 2).i : 0;
+      for (size_t p = 0; p < kCalleeParameters; ++p)
+        st_.store.locals[p] = arg(a, p + 2).has[KIND_INT] ? arg(a, p + 2).i : 0;
       Run(*callee, arg(a, 0).i, nullptr);
       st_.store.locals.assign(kCalleeLocals, 0);
       return true;
@@ -941,7 +961,10 @@ Expr With(Expr a, const Expr& b, int op)
 Statement E(Expr e) { return stmt::Evaluate(std::move(e)); }
 Statement Push() { return stmt::Code(CMD_PUSH_RESULT); }
 Expr Imm(int32_t v) { return {item::Int(v)}; }
-Expr ElementOf(int kind, int index, Expr subscript) { return halvotest::Element(OPERAND_GLOBAL_BASE + kind, index, {subscript}); }
+Expr ElementOf(int kind, int index, Expr subscript)
+{
+  return halvotest::Element(OPERAND_GLOBAL_BASE + kind, index, {subscript});
+}
 Statement CallCallee(std::vector<Expr> arguments)
 {
   std::vector<Expr> all{Imm(1), {item::Str("callee.spt")}};
@@ -952,32 +975,37 @@ Statement CallCallee(std::vector<Expr> arguments)
 const int32_t kInts[] = {0, 1, -1, 2, 3, 5, -7, 31, 33, 100, -64, 1000, INT_MIN, INT_MAX};
 const float kFloats[] = {0.0f, 0.5f, 1.0f, -1.0f, 2.9f, -2.9f, 1.5f, 0.99f, 3.0f, 1e8f, -0.0f, 0.1f};
 // Texts that hold one another often, so that differences remove something.
-const char* const kTexts[] = {"", "ab", "AB", "b", "abab", "banana", "an", "a", "12", "-5", "0x10", "3.75", "日本", "本", "ab12", "x"};
-const int kBinaryCodes[] = {OP_LESS_EQUAL, OP_GREATER_EQUAL, OP_LESS, OP_GREATER, OP_EQUAL, OP_NOT_EQUAL,
-                            OP_LOGICAL_AND, OP_LOGICAL_OR, OP_SHIFT_LEFT, OP_SHIFT_RIGHT, OP_ADD, OP_SUBTRACT,
-                            OP_MULTIPLY, OP_DIVIDE, OP_REMAINDER, OP_AND, OP_OR, OP_XOR};
-const int kInPlaceCodes[] = {OP_SHIFT_LEFT_ASSIGN, OP_SHIFT_RIGHT_ASSIGN, OP_ADD_ASSIGN, OP_SUBTRACT_ASSIGN,
-                             OP_MULTIPLY_ASSIGN, OP_DIVIDE_ASSIGN, OP_REMAINDER_ASSIGN, OP_AND_ASSIGN, OP_OR_ASSIGN,
-                             OP_XOR_ASSIGN, OP_ASSIGN, OP_INCREMENT, OP_DECREMENT};
-const int kIntCodes[] = {OP_ADD, OP_SUBTRACT, OP_MULTIPLY, OP_AND, OP_OR, OP_XOR, OP_SHIFT_LEFT, OP_SHIFT_RIGHT,
-                         OP_DIVIDE, OP_REMAINDER};
+const char* const kTexts[] = {"",   "ab", "AB",   "b",    "abab", "banana", "an",   "a",
+                              "12", "-5", "0x10", "3.75", "日本", "本",     "ab12", "x"};
+const int kBinaryCodes[] = {OP_LESS_EQUAL,  OP_GREATER_EQUAL, OP_LESS,       OP_GREATER,     OP_EQUAL, OP_NOT_EQUAL,
+                            OP_LOGICAL_AND, OP_LOGICAL_OR,    OP_SHIFT_LEFT, OP_SHIFT_RIGHT, OP_ADD,   OP_SUBTRACT,
+                            OP_MULTIPLY,    OP_DIVIDE,        OP_REMAINDER,  OP_AND,         OP_OR,    OP_XOR};
+const int kInPlaceCodes[] = {OP_SHIFT_LEFT_ASSIGN, OP_SHIFT_RIGHT_ASSIGN, OP_ADD_ASSIGN,       OP_SUBTRACT_ASSIGN,
+                             OP_MULTIPLY_ASSIGN,   OP_DIVIDE_ASSIGN,      OP_REMAINDER_ASSIGN, OP_AND_ASSIGN,
+                             OP_OR_ASSIGN,         OP_XOR_ASSIGN,         OP_ASSIGN,           OP_INCREMENT,
+                             OP_DECREMENT};
+const int kIntCodes[] = {OP_ADD, OP_SUBTRACT,   OP_MULTIPLY,    OP_AND,    OP_OR,
+                         OP_XOR, OP_SHIFT_LEFT, OP_SHIFT_RIGHT, OP_DIVIDE, OP_REMAINDER};
 const int kComparisonCodes[] = {OP_LESS_EQUAL, OP_GREATER_EQUAL, OP_LESS, OP_GREATER, OP_EQUAL, OP_NOT_EQUAL};
 
 template <class T, size_t N>
-constexpr int Size(const T (&)[N]) { return static_cast<int>(N); }
+constexpr int Size(const T (&)[N])
+{
+  return static_cast<int>(N);
+}
 
 // What the leaves of an expression may be.
 enum class MODE {
-  ALL,      // every kind: immediates, variables, elements, members, timers, rects, registers
-  INTS,     // int variables, immediates, elements and registers: the direct int forms
-  FLOATS,   // float variables and immediates: the direct float forms
-  CALLEE,   // the callee's: its parameters, immediates and globals, nothing that can stop it
+  ALL,     // every kind: immediates, variables, elements, members, timers, rects, registers
+  INTS,    // int variables, immediates, elements and registers: the direct int forms
+  FLOATS,  // float variables and immediates: the direct float forms
+  CALLEE,  // the callee's: its parameters, immediates and globals, nothing that can stop it
 };
 
 struct Program {
   std::vector<Statement> main;
   std::vector<Statement> callee;
-  size_t prologue = 0;   // the statements that give every variable its first value
+  size_t prologue = 0;  // the statements that give every variable its first value
 };
 
 class ProgramMaker {
@@ -1004,14 +1032,14 @@ private:
   bool Append(std::vector<Statement>& out, State& state, bool condition, bool* holds);
 
   std::mt19937 random_;
-  std::vector<Statement> pre_;   // the register sets the expression being made reads
+  std::vector<Statement> pre_;  // the register sets the expression being made reads
   const std::vector<Statement>* callee_ = nullptr;
 };
 
 Expr ProgramMaker::Index(int count)
 {
   if (Chance(75)) return Imm(Pick(count));
-  return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};   // often outside: the try is made again
+  return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};  // often outside: the try is made again
 }
 
 // grid[i][j] (two subscripts joined by the position subscript), or a whole row grid[i].
@@ -1029,26 +1057,38 @@ Expr ProgramMaker::ReferenceStatement()
   const Expr reference{item::Global(text ? KIND_STRING : KIND_INT, text ? kStringReference : kIntReference)};
   const int r = Pick(100);
   if (r < 55) {
-    if (text) return With(reference, Chance(50) ? ElementOf(KIND_STRING, kArrays, Imm(Pick(kArrayElements)))
-                                               : Expr{item::Global(KIND_STRING, Pick(4))}, OP_BIND_REFERENCE);
+    if (text)
+      return With(reference,
+                  Chance(50) ? ElementOf(KIND_STRING, kArrays, Imm(Pick(kArrayElements)))
+                             : Expr{item::Global(KIND_STRING, Pick(4))},
+                  OP_BIND_REFERENCE);
     const int to = Pick(3);
-    return With(reference, to == 0 ? ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(Pick(kArrElements)))
-                           : to == 1 ? Grid() : Expr{item::Global(KIND_INT, Pick(RunLoopTest::kInts))},
+    return With(reference,
+                to == 0   ? ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(Pick(kArrElements)))
+                : to == 1 ? Grid()
+                          : Expr{item::Global(KIND_INT, Pick(RunLoopTest::kInts))},
                 OP_BIND_REFERENCE);
   }
-  if (r < 80) return With(reference, Chance(50) ? Imm(Pick(3) - 1) : Leaf(KIND_INT, MODE::INTS), Chance(50) ? OP_STEP_FORWARD : OP_STEP_BACK);
+  if (r < 80)
+    return With(reference, Chance(50) ? Imm(Pick(3) - 1) : Leaf(KIND_INT, MODE::INTS),
+                Chance(50) ? OP_STEP_FORWARD : OP_STEP_BACK);
   return Cat(reference, {item::Op(Chance(50) ? OP_STEP_FORWARD_ONE : OP_STEP_BACK_ONE)});
 }
 
 Expr ProgramMaker::Register(int kind)
 {
   switch (kind) {
-    case KIND_INT: pre_.push_back(stmt::Code(CMD_SELECT_INT, {Imm(1), Imm(1), Imm(kInts[Pick(Size(kInts))]), Imm(0)})); break;
+    case KIND_INT:
+      pre_.push_back(stmt::Code(CMD_SELECT_INT, {Imm(1), Imm(1), Imm(kInts[Pick(Size(kInts))]), Imm(0)}));
+      break;
     case KIND_BOOL: pre_.push_back(stmt::Code(CMD_TEST_EQUAL, {Imm(1), Imm(Chance(50) ? 1 : 2)})); break;
     case KIND_FLOAT:
-      pre_.push_back(stmt::Code(CMD_SELECT_FLOAT, {Imm(1), Imm(1), {item::Float(kFloats[Pick(Size(kFloats))])}, {item::Float(0)}}));
+      pre_.push_back(stmt::Code(CMD_SELECT_FLOAT,
+                                {Imm(1), Imm(1), {item::Float(kFloats[Pick(Size(kFloats))])}, {item::Float(0)}}));
       break;
-    default: pre_.push_back(stmt::Code(CMD_SELECT_STRING, {Imm(1), Imm(1), {item::Str(kTexts[Pick(Size(kTexts))])}, {item::Str("")}}));
+    default:
+      pre_.push_back(
+          stmt::Code(CMD_SELECT_STRING, {Imm(1), Imm(1), {item::Str(kTexts[Pick(Size(kTexts))])}, {item::Str("")}}));
   }
   pre_.push_back(Push());
   return {item::Result(kind)};
@@ -1083,7 +1123,7 @@ Expr ProgramMaker::Leaf(int kind, MODE mode)
       if (r < 84) return {item::Global(KIND_INT, kIntReference)};
       if (r < 86) return Grid();
       if (r < 88) return {item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, Pick(kPlainRects), Pick(4))};
-      if (r < 92) return {item::Global(KIND_TIMER, Pick(2))};   // read as the time since its start
+      if (r < 92) return {item::Global(KIND_TIMER, Pick(2))};  // read as the time since its start
       return Register(KIND_INT);
     case KIND_BOOL:
       if (r < 35) return {item::Bool(Chance(50))};
@@ -1112,7 +1152,12 @@ Expr ProgramMaker::Leaf(int kind, MODE mode)
 int ProgramMaker::AnyKind()
 {
   const int r = Pick(100);
-  return r < 28 ? KIND_INT : r < 46 ? KIND_BOOL : r < 66 ? KIND_FLOAT : r < 94 ? KIND_STRING : r < 97 ? KIND_TIMER : KIND_RECT;
+  return r < 28   ? KIND_INT
+         : r < 46 ? KIND_BOOL
+         : r < 66 ? KIND_FLOAT
+         : r < 94 ? KIND_STRING
+         : r < 97 ? KIND_TIMER
+                  : KIND_RECT;
 }
 
 // What a value of the kind is usually made of: the same kind most of the time, else any other
@@ -1139,7 +1184,8 @@ Expr ProgramMaker::Target(int kind, MODE mode)
   const bool element = mode != MODE::FLOATS && Chance(30);
   switch (kind) {
     case KIND_INT:
-      if (mode != MODE::INTS && Chance(15)) return {item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, Pick(kPlainRects), Pick(4))};
+      if (mode != MODE::INTS && Chance(15))
+        return {item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, Pick(kPlainRects), Pick(4))};
       if (mode != MODE::INTS && Chance(10)) return Chance(50) ? Grid() : Expr{item::Global(KIND_INT, kIntReference)};
       if (element) return ElementOf(KIND_INT, RunLoopTest::kIntArray, Index(kArrElements));
       return {item::Global(KIND_INT, Pick(RunLoopTest::kInts))};
@@ -1171,7 +1217,8 @@ Expr ProgramMaker::Value(int depth, MODE mode, int kind)
       Expr left = operand(OperandKind(KIND_INT, mode));
       // Divisors mostly immediates that are not zero: the direct forms take only those.
       if ((op == OP_DIVIDE || op == OP_REMAINDER) && Chance(60)) return With(left, Imm(Chance(50) ? 7 : -3), op);
-      if (mode == MODE::CALLEE && op == OP_REMAINDER) return With(left, operand(OperandKind(KIND_INT, mode)), OP_DIVIDE);
+      if (mode == MODE::CALLEE && op == OP_REMAINDER)
+        return With(left, operand(OperandKind(KIND_INT, mode)), OP_DIVIDE);
       return With(left, operand(OperandKind(KIND_INT, mode)), op);
     }
     case KIND_FLOAT: {
@@ -1218,9 +1265,10 @@ std::vector<Statement> ProgramMaker::Group(MODE& mode, bool& isCondition)
   if (form < 58 && mode != MODE::ALL) {
     // The shapes the direct forms take: t = a op b, t op= b, t++, f = (a op b) op c, now and
     // then a deeper value.
-    static const int kIntCompounds[] = {OP_ADD_ASSIGN, OP_SUBTRACT_ASSIGN, OP_MULTIPLY_ASSIGN, OP_AND_ASSIGN, OP_OR_ASSIGN,
-                                        OP_XOR_ASSIGN, OP_SHIFT_LEFT_ASSIGN, OP_SHIFT_RIGHT_ASSIGN, OP_DIVIDE_ASSIGN,
-                                        OP_REMAINDER_ASSIGN, OP_INCREMENT, OP_DECREMENT};
+    static const int kIntCompounds[] = {OP_ADD_ASSIGN,        OP_SUBTRACT_ASSIGN,    OP_MULTIPLY_ASSIGN,
+                                        OP_AND_ASSIGN,        OP_OR_ASSIGN,          OP_XOR_ASSIGN,
+                                        OP_SHIFT_LEFT_ASSIGN, OP_SHIFT_RIGHT_ASSIGN, OP_DIVIDE_ASSIGN,
+                                        OP_REMAINDER_ASSIGN,  OP_INCREMENT,          OP_DECREMENT};
     static const int kFloatCompounds[] = {OP_ADD_ASSIGN, OP_SUBTRACT_ASSIGN, OP_MULTIPLY_ASSIGN, OP_DIVIDE_ASSIGN};
     Expr target = Target(kind, mode);
     const int shape = Pick(100);
@@ -1228,7 +1276,8 @@ std::vector<Statement> ProgramMaker::Group(MODE& mode, bool& isCondition)
       out.push_back(E(With(target, Value(1, mode, kind), OP_ASSIGN)));
     } else if (shape < 75) {
       const int op = mode == MODE::INTS ? kIntCompounds[Pick(Size(kIntCompounds))] : kFloatCompounds[Pick(4)];
-      out.push_back(E(op == OP_INCREMENT || op == OP_DECREMENT ? Cat(target, {item::Op(op)}) : With(target, Leaf(kind, mode), op)));
+      out.push_back(E(op == OP_INCREMENT || op == OP_DECREMENT ? Cat(target, {item::Op(op)})
+                                                               : With(target, Leaf(kind, mode), op)));
     } else {
       out.push_back(E(With(target, Value(2 + Pick(2), mode, kind), OP_ASSIGN)));
     }
@@ -1241,9 +1290,9 @@ std::vector<Statement> ProgramMaker::Group(MODE& mode, bool& isCondition)
     out.push_back(E(e));
   } else if (form < 70) {
     isCondition = true;
-    Expr condition = mode == MODE::ALL && Chance(60)
-                         ? Value(1 + Pick(3), mode, Chance(70) ? KIND_BOOL : AnyKind())
-                         : With(Value(Pick(2), mode, kind), Value(Pick(2), mode, kind), kComparisonCodes[Pick(Size(kComparisonCodes))]);
+    Expr condition = mode == MODE::ALL && Chance(60) ? Value(1 + Pick(3), mode, Chance(70) ? KIND_BOOL : AnyKind())
+                                                     : With(Value(Pick(2), mode, kind), Value(Pick(2), mode, kind),
+                                                            kComparisonCodes[Pick(Size(kComparisonCodes))]);
     out.push_back(stmt::If(condition, 1));
   } else if (form < 80) {
     // A selection's result through the registers.
@@ -1251,24 +1300,29 @@ std::vector<Statement> ProgramMaker::Group(MODE& mode, bool& isCondition)
     static const int kSelected[] = {KIND_INT, KIND_FLOAT, KIND_STRING};
     const int which = Pick(3);
     const int selected = kSelected[which];
-    out.push_back(stmt::Code(kSelects[which], {Imm(1), Imm(Chance(80) ? 1 : 2), Value(Pick(3), mode, OperandKind(selected, mode)),
-                                              Value(Pick(2), mode, OperandKind(selected, mode))}));
+    out.push_back(
+        stmt::Code(kSelects[which], {Imm(1), Imm(Chance(80) ? 1 : 2), Value(Pick(3), mode, OperandKind(selected, mode)),
+                                     Value(Pick(2), mode, OperandKind(selected, mode))}));
     out.push_back(Push());
     Expr value{item::Result(selected)};
-    if (Chance(50)) value = With(value, Leaf(OperandKind(selected, MODE::ALL), MODE::ALL), kBinaryCodes[Pick(Size(kBinaryCodes))]);
+    if (Chance(50))
+      value = With(value, Leaf(OperandKind(selected, MODE::ALL), MODE::ALL), kBinaryCodes[Pick(Size(kBinaryCodes))]);
     out.push_back(E(With(Target(OperandKind(selected, MODE::ALL), MODE::ALL), value, OP_ASSIGN)));
   } else if (form < 90) {
     std::vector<Expr> arguments;
     const int count = Pick(4);
-    for (int k = 0; k < count; ++k) arguments.push_back(Chance(50) ? Value(Pick(3), MODE::INTS, KIND_INT) : Value(Pick(3), mode, kind));
+    for (int k = 0; k < count; ++k)
+      arguments.push_back(Chance(50) ? Value(Pick(3), MODE::INTS, KIND_INT) : Value(Pick(3), mode, kind));
     out.push_back(CallCallee(arguments));
     out.push_back(Push());
     const int registerKind = Pick(4);
-    out.push_back(E(With(Target(OperandKind(registerKind, MODE::ALL), MODE::ALL), {item::Result(registerKind)}, OP_ASSIGN)));
+    out.push_back(
+        E(With(Target(OperandKind(registerKind, MODE::ALL), MODE::ALL), {item::Result(registerKind)}, OP_ASSIGN)));
   } else if (form < 95) {
     // The text register against a literal.
     isCondition = true;
-    out.push_back(stmt::Code(CMD_SELECT_STRING, {Imm(1), Imm(1), {item::Str(kTexts[Pick(Size(kTexts))])}, {item::Str("")}}));
+    out.push_back(
+        stmt::Code(CMD_SELECT_STRING, {Imm(1), Imm(1), {item::Str(kTexts[Pick(Size(kTexts))])}, {item::Str("")}}));
     out.push_back(Push());
     out.push_back(stmt::If({item::Result(KIND_STRING), item::Str(kTexts[Pick(Size(kTexts))]),
                             item::Op(Chance(50) ? OP_EQUAL : OP_NOT_EQUAL)},
@@ -1276,7 +1330,7 @@ std::vector<Statement> ProgramMaker::Group(MODE& mode, bool& isCondition)
   } else if (form < 97) {
     out.push_back(E(ReferenceStatement()));
   } else {
-    out.push_back(E(Value(1 + Pick(3), mode, kind)));   // a value nobody keeps
+    out.push_back(E(Value(1 + Pick(3), mode, kind)));  // a value nobody keeps
   }
   std::vector<Statement> group = pre_;
   group.insert(group.end(), out.begin(), out.end());
@@ -1332,27 +1386,33 @@ Program ProgramMaker::Make(int groups)
 
   State state;
   // Every variable starts with a value of its own kind.
-  for (int k = 0; k < RunLoopTest::kInts; ++k) p.main.push_back(E(With({item::Global(KIND_INT, k)}, Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
+  for (int k = 0; k < RunLoopTest::kInts; ++k)
+    p.main.push_back(E(With({item::Global(KIND_INT, k)}, Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
   for (int k = 0; k < kArrElements; ++k)
-    p.main.push_back(E(With(ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(k)), Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
+    p.main.push_back(
+        E(With(ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(k)), Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
   for (int k = 0; k < kArrays + kArrayElements; ++k) {
     const int var = k < kArrays ? k : kArrays;
-    auto at = [&](int kind) { return k < kArrays ? Expr{item::Global(kind, var)} : ElementOf(kind, var, Imm(k - kArrays)); };
+    auto at = [&](int kind) {
+      return k < kArrays ? Expr{item::Global(kind, var)} : ElementOf(kind, var, Imm(k - kArrays));
+    };
     p.main.push_back(E(With(at(KIND_BOOL), {item::Bool(Chance(50))}, OP_ASSIGN)));
     p.main.push_back(E(With(at(KIND_FLOAT), {item::Float(kFloats[Pick(Size(kFloats))])}, OP_ASSIGN)));
     if (Chance(80)) p.main.push_back(E(With(at(KIND_STRING), {item::Str(kTexts[Pick(Size(kTexts))])}, OP_ASSIGN)));
   }
   for (int k = 0; k < kPlainRects; ++k)
     for (int m = 0; m < 4; ++m)
-      p.main.push_back(E(With({item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, k, m)}, Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
+      p.main.push_back(
+          E(With({item::Member(OPERAND_GLOBAL_BASE + KIND_RECT, k, m)}, Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
   p.main.push_back(E(With({item::Global(KIND_TIMER, 0)}, Imm(0), OP_ASSIGN)));
   for (int k = 0; k < kGridRows * kGridColumns; ++k)
-    p.main.push_back(E(With(halvotest::Element(OPERAND_GLOBAL_BASE + KIND_INT, kGrid, {Imm(k / kGridColumns), Imm(k % kGridColumns)}),
-                            Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
-  p.main.push_back(E(With({item::Global(KIND_INT, kIntReference)}, ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(Pick(kArrElements))),
-                          OP_BIND_REFERENCE)));
-  p.main.push_back(E(With({item::Global(KIND_STRING, kStringReference)}, ElementOf(KIND_STRING, kArrays, Imm(Pick(kArrayElements))),
-                          OP_BIND_REFERENCE)));
+    p.main.push_back(E(
+        With(halvotest::Element(OPERAND_GLOBAL_BASE + KIND_INT, kGrid, {Imm(k / kGridColumns), Imm(k % kGridColumns)}),
+             Imm(kInts[Pick(Size(kInts))]), OP_ASSIGN)));
+  p.main.push_back(E(With({item::Global(KIND_INT, kIntReference)},
+                          ElementOf(KIND_INT, RunLoopTest::kIntArray, Imm(Pick(kArrElements))), OP_BIND_REFERENCE)));
+  p.main.push_back(E(With({item::Global(KIND_STRING, kStringReference)},
+                          ElementOf(KIND_STRING, kArrays, Imm(Pick(kArrayElements))), OP_BIND_REFERENCE)));
   Reference(state).Run(p.main, 0, callee_);
   p.prologue = p.main.size();
 
@@ -1375,9 +1435,9 @@ Program ProgramMaker::Make(int groups)
 
 std::string Describe(const Item& item)
 {
-  static const char* const kSymbols[] = {"[]", "[@]", "<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "=",
-                                         "<=", ">=", "<", ">", "==", "!=", "&&", "||", "++", "--", "<<", ">>", "+", "-",
-                                         "*", "/", "%", "&", "|", "^", "!"};
+  static const char* const kSymbols[] = {
+      "[]", "[@]", "<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "=", "<=", ">=", "<", ">",
+      "==", "!=",  "&&",  "||",  "++", "--", "<<", ">>", "+",  "-",  "*",  "/",  "%", "&",  "|",  "^", "!"};
   std::ostringstream o;
   if (item.kind == -1) {
     if (item.opCode >= 0 && item.opCode <= OP_LOGICAL_NOT) o << kSymbols[item.opCode];
@@ -1477,7 +1537,8 @@ protected:
     Store s = Store::Fresh();
     // A reference holds a cell, not a value: what it does shows in its targets.
     for (size_t v = 0; v < s.ints.size(); ++v)
-      for (size_t e = 0; e < s.ints[v].size() && !IsReference(KIND_INT, v); ++e) s.ints[v][e] = At<int32_t>(KIND_INT, v, e);
+      for (size_t e = 0; e < s.ints[v].size() && !IsReference(KIND_INT, v); ++e)
+        s.ints[v][e] = At<int32_t>(KIND_INT, v, e);
     for (size_t v = 0; v < s.bools.size(); ++v)
       for (size_t e = 0; e < s.bools[v].size(); ++e) s.bools[v][e] = At<BOOLVALUE>(KIND_BOOL, v, e);
     for (size_t v = 0; v < s.floats.size(); ++v)
@@ -1509,7 +1570,8 @@ protected:
     };
     for (size_t v = 0; v < want.ints.size(); ++v)
       for (size_t e = 0; e < want.ints[v].size(); ++e)
-        if (want.ints[v][e] != got.ints[v][e]) o << name(KIND_INT, v, e) << " " << got.ints[v][e] << ", wanted " << want.ints[v][e] << "\n";
+        if (want.ints[v][e] != got.ints[v][e])
+          o << name(KIND_INT, v, e) << " " << got.ints[v][e] << ", wanted " << want.ints[v][e] << "\n";
     for (size_t v = 0; v < want.bools.size(); ++v)
       for (size_t e = 0; e < want.bools[v].size(); ++e)
         if (want.bools[v][e] != got.bools[v][e])
@@ -1524,12 +1586,14 @@ protected:
           o << name(KIND_STRING, v, e) << " " << Show(got.texts[v][e]) << ", wanted " << Show(want.texts[v][e]) << "\n";
     for (size_t v = 0; v < want.timers.size(); ++v)
       for (size_t e = 0; e < want.timers[v].size(); ++e)
-        if (want.timers[v][e] != got.timers[v][e]) o << name(KIND_TIMER, v, e) << " " << got.timers[v][e] << ", wanted " << want.timers[v][e] << "\n";
+        if (want.timers[v][e] != got.timers[v][e])
+          o << name(KIND_TIMER, v, e) << " " << got.timers[v][e] << ", wanted " << want.timers[v][e] << "\n";
     for (size_t v = 0; v < want.rects.size(); ++v)
       for (size_t e = 0; e < want.rects[v].size(); ++e)
         for (int c = 0; c < 4; ++c)
           if (want.rects[v][e].c[c] != got.rects[v][e].c[c])
-            o << name(KIND_RECT, v, e) << "." << c << " " << got.rects[v][e].c[c] << ", wanted " << want.rects[v][e].c[c] << "\n";
+            o << name(KIND_RECT, v, e) << "." << c << " " << got.rects[v][e].c[c] << ", wanted "
+              << want.rects[v][e].c[c] << "\n";
     if (o.str().empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << o.str();
   }
@@ -1544,7 +1608,8 @@ protected:
     CSCRIPT* script = LoadScript(nullptr, "probe.spt");
     int direct = 0;
     const CFASTSTATEMENTS* fast = script ? CFASTSTATEMENTS::For(script) : nullptr;
-    for (size_t i = p.prologue; fast && i < p.main.size(); ++i) direct += fast->IsDirect(static_cast<int32_t>(i)) ? 1 : 0;
+    for (size_t i = p.prologue; fast && i < p.main.size(); ++i)
+      direct += fast->IsDirect(static_cast<int32_t>(i)) ? 1 : 0;
     g_ScriptList.DeleteAll();
     return direct;
   }
@@ -1569,18 +1634,22 @@ TEST_F(OperatorProgramTest, StringOperatorsKeepTheirResult)
     std::vector<Statement> statements;
     const char* want;
   } cases[] = {
-    {"TwoLiterals", {E(With(s(0), With(t("ab"), t("cd"), OP_ADD), OP_ASSIGN))}, "abcd"},
-    {"VariableAndLiteral",
-     {E(With(s(1), t("ab"), OP_ASSIGN)), E(With(s(0), With(s(1), t("ef"), OP_ADD), OP_ASSIGN))}, "abef"},
-    {"LiteralAndVariable",
-     {E(With(s(1), t("ab"), OP_ASSIGN)), E(With(s(0), With(t("x"), s(1), OP_ADD), OP_ASSIGN))}, "xab"},
-    {"Difference", {E(With(s(0), With(t("banana"), t("an"), OP_SUBTRACT), OP_ASSIGN))}, "ba"},
-    {"InPlace", {E(With(s(0), t("ab"), OP_ASSIGN)), E(With(s(0), t("zz"), OP_ADD_ASSIGN))}, "abzz"},
-    {"Nested", {E(With(s(0), With(With(t("a"), t("b"), OP_ADD), With(t("cc"), t("c"), OP_SUBTRACT), OP_ADD), OP_ASSIGN))}, "ab"},
-    {"AsAnArgument",
-     {stmt::Code(CMD_SELECT_STRING, {Imm(1), Imm(1), With(t("ab"), t("cd"), OP_ADD), t("")}), Push(),
-      E(With(s(0), {item::Result(KIND_STRING)}, OP_ASSIGN))},
-     "abcd"},
+      {"TwoLiterals", {E(With(s(0), With(t("ab"), t("cd"), OP_ADD), OP_ASSIGN))}, "abcd"},
+      {"VariableAndLiteral",
+       {E(With(s(1), t("ab"), OP_ASSIGN)), E(With(s(0), With(s(1), t("ef"), OP_ADD), OP_ASSIGN))},
+       "abef"},
+      {"LiteralAndVariable",
+       {E(With(s(1), t("ab"), OP_ASSIGN)), E(With(s(0), With(t("x"), s(1), OP_ADD), OP_ASSIGN))},
+       "xab"},
+      {"Difference", {E(With(s(0), With(t("banana"), t("an"), OP_SUBTRACT), OP_ASSIGN))}, "ba"},
+      {"InPlace", {E(With(s(0), t("ab"), OP_ASSIGN)), E(With(s(0), t("zz"), OP_ADD_ASSIGN))}, "abzz"},
+      {"Nested",
+       {E(With(s(0), With(With(t("a"), t("b"), OP_ADD), With(t("cc"), t("c"), OP_SUBTRACT), OP_ADD), OP_ASSIGN))},
+       "ab"},
+      {"AsAnArgument",
+       {stmt::Code(CMD_SELECT_STRING, {Imm(1), Imm(1), With(t("ab"), t("cd"), OP_ADD), t("")}), Push(),
+        E(With(s(0), {item::Result(KIND_STRING)}, OP_ASSIGN))},
+       "abcd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1589,7 +1658,8 @@ TEST_F(OperatorProgramTest, StringOperatorsKeepTheirResult)
     for (bool throughGroup : {false, true}) {
       RunOnce(p, throughGroup);
       const CSTRING& got = At<CSTRING>(KIND_STRING, 0, 0);
-      EXPECT_STREQ(got.GetString() ? got.GetString() : "(no text)", c.want) << (throughGroup ? "evaluator" : "direct forms");
+      EXPECT_STREQ(got.GetString() ? got.GetString() : "(no text)", c.want)
+          << (throughGroup ? "evaluator" : "direct forms");
     }
   }
 }
@@ -1657,14 +1727,16 @@ TEST_F(OperatorProgramTest, RandomProgramsAgreeWithTheReference)
   }
   // The programs keep the direct forms busy.
   EXPECT_GE(direct * 4, static_cast<int>(statements)) << direct << " of " << statements << " statements direct";
-  std::printf("%d programs, %zu statements after their prologues, %d of them direct\n", g_ProgramRun.programs, statements, direct);
+  std::printf("%d programs, %zu statements after their prologues, %d of them direct\n", g_ProgramRun.programs,
+              statements, direct);
   if (!g_ProgramRun.coverage) return;
   static const char* const kShort[] = {"i", "b", "f", "s", "t", "r", "-"};
   for (int c = 0; c <= OP_LAST + 1; ++c) {
     std::string line;
     for (int a = 0; a < 7; ++a)
       for (int b = 0; b < 7; ++b)
-        if (g_Applied[c][a][b]) line += std::string(" ") + kShort[a] + kShort[b] + ":" + std::to_string(g_Applied[c][a][b]);
+        if (g_Applied[c][a][b])
+          line += std::string(" ") + kShort[a] + kShort[b] + ":" + std::to_string(g_Applied[c][a][b]);
     if (!line.empty()) std::printf("op %d%s\n", c - 1, line.c_str());
   }
 }

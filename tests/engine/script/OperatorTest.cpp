@@ -31,18 +31,65 @@ struct Val {
   float f = 0.0f;
   std::string s;
   RECT r{};
-  bool any = false;   // any value of the kind (time-dependent results)
+  bool any = false;  // any value of the kind (time-dependent results)
 };
 
-Val I(int32_t v) { Val x; x.kind = KIND_INT; x.i = v; return x; }
-Val B(int v) { Val x; x.kind = KIND_BOOL; x.b = static_cast<uint8_t>(v); return x; }
-Val F(float v) { Val x; x.kind = KIND_FLOAT; x.f = v; return x; }
-Val S(const std::string& v) { Val x; x.kind = KIND_STRING; x.s = v; return x; }
-Val T(int32_t agoMs) { Val x; x.kind = kTimerKind; x.i = agoMs; return x; }
-Val R(int l, int t, int r, int b) { Val x; x.kind = kRectKind; x.r = RECT{l, t, r, b}; return x; }
-const Val kNotHandled;            // the pair does not apply
-Val Zero() { Val x; x.kind = -2; return x; }   // a zero divisor
-Val Any(int kind) { Val x; x.kind = kind; x.any = true; return x; }
+Val I(int32_t v)
+{
+  Val x;
+  x.kind = KIND_INT;
+  x.i = v;
+  return x;
+}
+Val B(int v)
+{
+  Val x;
+  x.kind = KIND_BOOL;
+  x.b = static_cast<uint8_t>(v);
+  return x;
+}
+Val F(float v)
+{
+  Val x;
+  x.kind = KIND_FLOAT;
+  x.f = v;
+  return x;
+}
+Val S(const std::string& v)
+{
+  Val x;
+  x.kind = KIND_STRING;
+  x.s = v;
+  return x;
+}
+Val T(int32_t agoMs)
+{
+  Val x;
+  x.kind = kTimerKind;
+  x.i = agoMs;
+  return x;
+}
+Val R(int l, int t, int r, int b)
+{
+  Val x;
+  x.kind = kRectKind;
+  x.r = RECT{l, t, r, b};
+  return x;
+}
+const Val kNotHandled;  // the pair does not apply
+Val Zero()
+{
+  Val x;
+  x.kind = -2;
+  return x;
+}  // a zero divisor
+Val Any(int kind)
+{
+  Val x;
+  x.kind = kind;
+  x.any = true;
+  return x;
+}
 
 std::string Describe(const Val& v)
 {
@@ -71,13 +118,33 @@ struct Var {
   {
     e.Clear();
     switch (v.kind) {
-      case KIND_INT: i = v.i; e.value[KIND_INT] = &i; break;
-      case KIND_BOOL: b = v.b; e.value[KIND_BOOL] = &b; break;
-      case KIND_FLOAT: f = v.f; e.value[KIND_FLOAT] = &f; break;
-      case KIND_STRING: s = v.s.c_str(); e.value[KIND_STRING] = &s; break;
-      case kTimerKind: t = GetTickCount() - static_cast<DWORD>(v.i); e.value[kTimerKind] = &t; break;
-      case kRectKind: r.left = v.r.left; r.top = v.r.top; r.right = v.r.right; r.bottom = v.r.bottom;
-        e.value[kRectKind] = &r; break;
+      case KIND_INT:
+        i = v.i;
+        e.value[KIND_INT] = &i;
+        break;
+      case KIND_BOOL:
+        b = v.b;
+        e.value[KIND_BOOL] = &b;
+        break;
+      case KIND_FLOAT:
+        f = v.f;
+        e.value[KIND_FLOAT] = &f;
+        break;
+      case KIND_STRING:
+        s = v.s.c_str();
+        e.value[KIND_STRING] = &s;
+        break;
+      case kTimerKind:
+        t = GetTickCount() - static_cast<DWORD>(v.i);
+        e.value[kTimerKind] = &t;
+        break;
+      case kRectKind:
+        r.left = v.r.left;
+        r.top = v.r.top;
+        r.right = v.r.right;
+        r.bottom = v.r.bottom;
+        e.value[kRectKind] = &r;
+        break;
       default: break;
     }
   }
@@ -95,7 +162,8 @@ struct Var {
       return ::testing::AssertionFailure() << "int " << *static_cast<const int32_t*>(p) << ", wanted " << v.i;
     case KIND_BOOL:
       if (*static_cast<const BOOLVALUE*>(p) == v.b) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "bool " << int(*static_cast<const BOOLVALUE*>(p)) << ", wanted " << int(v.b);
+      return ::testing::AssertionFailure()
+             << "bool " << int(*static_cast<const BOOLVALUE*>(p)) << ", wanted " << int(v.b);
     case KIND_FLOAT:
       if (*static_cast<const float*>(p) == v.f) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "float " << *static_cast<const float*>(p) << ", wanted " << v.f;
@@ -130,7 +198,7 @@ Val Sample(int kind)
 struct Pair {
   Val left;
   Val right;
-  std::vector<Val> results;   // one per code of the family, in the family's order
+  std::vector<Val> results;  // one per code of the family, in the family's order
 };
 
 // Runs a code on fresh entries: left designates its variable, right a variable of its own.
@@ -342,15 +410,9 @@ TEST(Operators, LogicalAndOrOverEveryPair)
 {
   // An int is true above 0, a bool when not 0, a float from 1.0.
   const std::vector<Pair> table = {
-      {I(-1), I(1), {B(0), B(1)}},
-      {I(1), I(2), {B(1), B(1)}},
-      {I(0), B(1), {B(0), B(1)}},
-      {I(3), F(0.99f), {B(0), B(1)}},
-      {B(1), I(-5), {B(0), B(1)}},
-      {B(2), B(1), {B(1), B(1)}},
-      {B(0), F(1.0f), {B(0), B(1)}},
-      {F(0.5f), I(0), {B(0), B(0)}},
-      {F(1.0f), B(1), {B(1), B(1)}},
+      {I(-1), I(1), {B(0), B(1)}},      {I(1), I(2), {B(1), B(1)}},    {I(0), B(1), {B(0), B(1)}},
+      {I(3), F(0.99f), {B(0), B(1)}},   {B(1), I(-5), {B(0), B(1)}},   {B(2), B(1), {B(1), B(1)}},
+      {B(0), F(1.0f), {B(0), B(1)}},    {F(0.5f), I(0), {B(0), B(0)}}, {F(1.0f), B(1), {B(1), B(1)}},
       {F(1.5f), F(2.0f), {B(1), B(1)}},
   };
   RunFamily({OP_LOGICAL_AND, OP_LOGICAL_OR}, {CLASS::FRESH_BOOL, CLASS::FRESH_BOOL}, table);
@@ -474,8 +536,8 @@ TEST(Operators, IntOnlyCodes)
 
 TEST(Operators, LogicalNotKeepsTheOtherSlots)
 {
-  const std::pair<Val, int> cases[] = {{I(0), 1}, {I(-1), 0}, {I(5), 0}, {B(0), 1}, {B(1), 0},
-                                       {F(0.0f), 1}, {F(0.5f), 0}};
+  const std::pair<Val, int> cases[] = {{I(0), 1}, {I(-1), 0},   {I(5), 0},   {B(0), 1},
+                                       {B(1), 0}, {F(0.0f), 1}, {F(0.5f), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Describe(c.first));
     OPRUN run(OP_LOGICAL_NOT, c.first, nullptr);
@@ -520,10 +582,7 @@ TEST(OperatorChild, DISABLED_RemainderByZero)
   ApplyOperator(OP_REMAINDER, l, &r);
 }
 
-TEST(OperatorChild, DISABLED_TwoOperandCodeWithoutRight)
-{
-  OPRUN run(OP_ADD, I(7), nullptr);
-}
+TEST(OperatorChild, DISABLED_TwoOperandCodeWithoutRight) { OPRUN run(OP_ADD, I(7), nullptr); }
 
 TEST(Operators, FatalCasesStop)
 {

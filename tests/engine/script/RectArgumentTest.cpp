@@ -39,7 +39,7 @@ TEST_F(RectArgumentTest, ReadsFourIntsFromTheFirstIndex)
   EXPECT_EQ(r.top, 20);
   EXPECT_EQ(r.right, 30);
   EXPECT_EQ(r.bottom, 40);
-  GetRectArguments(r, command_, 3);   // arguments past the end read 0
+  GetRectArguments(r, command_, 3);  // arguments past the end read 0
   EXPECT_EQ(r.left, 30);
   EXPECT_EQ(r.right, 99);
   EXPECT_EQ(r.bottom, 0);
@@ -51,7 +51,7 @@ TEST_F(RectArgumentTest, WritesOnlyIntVariables)
   EXPECT_EQ(storage_[0], 1);
   EXPECT_EQ(storage_[3], 4);
   int32_t temporary = 7;
-  args_[5].value[KIND_INT] = &temporary;   // a value, not a variable
+  args_[5].value[KIND_INT] = &temporary;  // a value, not a variable
   EXPECT_FALSE(SetRectArguments(CRECT(5, 6, 7, 8), command_, 2));
   EXPECT_EQ(storage_[1], 5);
   EXPECT_EQ(storage_[3], 7);

@@ -157,7 +157,7 @@ TEST_P(ScriptLoad, EveryRecordAsWritten)
   ExpectItem(*a0.items.GetAt(0), 0, 35, 0, "bgm.ogg");
   const ARGUMENT& a1 = *s3->arguments.GetAt(1);
   EXPECT_EQ(a1.itemCount, 0);
-  EXPECT_NE(a1.items.GetCurrent(), nullptr);   // allocated even when empty
+  EXPECT_NE(a1.items.GetCurrent(), nullptr);  // allocated even when empty
   EXPECT_EQ(a1.items.GetCount(), 0u);
   const ARGUMENT& a2 = *s3->arguments.GetAt(2);
   ASSERT_EQ(a2.itemCount, 2);
@@ -168,7 +168,7 @@ TEST_P(ScriptLoad, EveryRecordAsWritten)
   ASSERT_EQ(s4->caseCount, 3);
   EXPECT_EQ(s4->cases.GetAt(1)->value, 2);
   EXPECT_EQ(s4->cases.GetAt(1)->jump, 3);
-  EXPECT_EQ(s4->cases.GetAt(1)->isDefault, 2);   // kept as stored: an ordinary case
+  EXPECT_EQ(s4->cases.GetAt(1)->isDefault, 2);  // kept as stored: an ordinary case
   EXPECT_EQ(s4->cases.GetAt(2)->isDefault, 1);
 
   const SCRIPT* s5 = script.GetStatement(5);
@@ -279,8 +279,8 @@ TEST_F(ScriptFolderTest, EveryTruncationFailsCleanly)
 // outside the image or allocating what the file cannot hold.
 struct DamageCase {
   const char* name;
-  std::function<void(ScriptWriter&)> build;    // the script
-  std::function<void(Bytes&, const ScriptWriter&)> damage;   // applied to the unscrambled body
+  std::function<void(ScriptWriter&)> build;                 // the script
+  std::function<void(Bytes&, const ScriptWriter&)> damage;  // applied to the unscrambled body
   bool loads;
 };
 
@@ -305,15 +305,9 @@ TEST_P(ScriptDamage, LoadsOrFailsCleanly)
 namespace {
 
 // Offset of field f (0-8: code, 3 reserved, jump, line, O, A, C) of statement i in a body.
-size_t FieldOffset(const ScriptWriter& w, int i, int f)
-{
-  return w.StatementOffsets(false)[i] + 4 * f;
-}
+size_t FieldOffset(const ScriptWriter& w, int i, int f) { return w.StatementOffsets(false)[i] + 4 * f; }
 
-void OneStatement(ScriptWriter& w)
-{
-  w.Add(stmt::Evaluate({item::Int(1)}));
-}
+void OneStatement(ScriptWriter& w) { w.Add(stmt::Evaluate({item::Int(1)})); }
 
 void WithDecl(ScriptWriter& w, const Decl& d)
 {
@@ -321,10 +315,7 @@ void WithDecl(ScriptWriter& w, const Decl& d)
   OneStatement(w);
 }
 
-Decl Named(size_t nameLength)
-{
-  return Decl::Var(std::string(nameLength, 'n'));
-}
+Decl Named(size_t nameLength) { return Decl::Var(std::string(nameLength, 'n')); }
 
 Decl WithCount(int32_t count)
 {
@@ -368,8 +359,8 @@ const DamageCase kDamageCases[] = {
      nullptr, false},
     {"DeclarationCountPastTheEnd", OneStatement,
      [](Bytes& b, const ScriptWriter&) { PatchI32(b, 16 + 4 * 3, 1000000); }, false},
-    {"LabelCountPastTheEnd", OneStatement,
-     [](Bytes& b, const ScriptWriter&) { PatchI32(b, 16 + 56, 0x40000000); }, false},
+    {"LabelCountPastTheEnd", OneStatement, [](Bytes& b, const ScriptWriter&) { PatchI32(b, 16 + 56, 0x40000000); },
+     false},
     {"NegativeLabelCount", OneStatement, [](Bytes& b, const ScriptWriter&) { PatchI32(b, 16 + 56, -1); }, false},
     {"NegativeOperatorCount", OneStatement,
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 6), -1); }, false},
@@ -377,12 +368,11 @@ const DamageCase kDamageCases[] = {
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 6), 0x10000000); }, false},
     {"NegativeArgumentCount", OneStatement,
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 7), -3); }, false},
-    {"NegativeCaseCount", OneStatement,
-     [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 8), -3); }, false},
+    {"NegativeCaseCount", OneStatement, [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 8), -3); },
+     false},
     {"CaseCountPastTheEnd", OneStatement,
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 8), 0x20000000); }, false},
-    {"ArgumentItemCountPastTheEnd",
-     [](ScriptWriter& w) { w.Add(stmt::Code(kSoundStatement, {{item::Int(1)}})); },
+    {"ArgumentItemCountPastTheEnd", [](ScriptWriter& w) { w.Add(stmt::Code(kSoundStatement, {{item::Int(1)}})); },
      [](Bytes& b, const ScriptWriter& w) { PatchI32(b, FieldOffset(w, 0, 9), 0x30000000); }, false},
     {"NegativeTextLength",
      [](ScriptWriter& w) {
@@ -423,8 +413,8 @@ const DamageCase kDamageCases[] = {
        w.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("t")}, {item::Local(KIND_INT, 1)}}));
      },
      nullptr, false},
-    {"NegativeLocalIndex", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Local(KIND_STRING, -1)})); },
-     nullptr, false},
+    {"NegativeLocalIndex", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Local(KIND_STRING, -1)})); }, nullptr,
+     false},
     {"GlobalIndexIsCheckedWhenUsed", [](ScriptWriter& w) { w.Add(stmt::Evaluate({item::Global(KIND_INT, 9)})); },
      nullptr, true},
     {"NegativeTextOperationCount", [](ScriptWriter& w) { w.Add(stmt::Text(TextLine::Of("a"))); },
@@ -453,7 +443,7 @@ TEST_F(ScriptFolderTest, LoadScriptCachesUnderTheLowerCasedName)
   EXPECT_EQ(LoadScript(nullptr, "title.spt"), first);
   EXPECT_EQ(LoadScript(nullptr, "TITLE.spt"), first);
   EXPECT_EQ(g_ScriptList.Find("title.spt"), first);
-  EXPECT_EQ(g_ScriptList.Find("Title.spt"), nullptr);   // the map itself compares exactly
+  EXPECT_EQ(g_ScriptList.Find("Title.spt"), nullptr);  // the map itself compares exactly
 }
 
 TEST_F(ScriptFolderTest, ReleaseKeepsOnlyThePendingScript)
@@ -464,7 +454,7 @@ TEST_F(ScriptFolderTest, ReleaseKeepsOnlyThePendingScript)
   Save("b.spt", w);
   CSCRIPT* a = LoadScript(nullptr, "a.spt");
   CSCRIPT* b = LoadScript(nullptr, "b.spt");
-  CSCRIPT other;   // a pending script whose name differs from a's only in case
+  CSCRIPT other;  // a pending script whose name differs from a's only in case
   other.name = "A.SPT";
   CSCRIPT* pending = &other;
   g_ScriptList.SetPendingScriptPointer(&pending);
@@ -512,7 +502,7 @@ TEST_F(ScriptFolderTest, PendingScriptNameKeepsItsTrailBytes)
   EXPECT_NE(a, small);
 
   CSCRIPT other;
-  other.name = "ア.spt";   // differs from "ヂ.spt" only in the trail byte's letter case
+  other.name = "ア.spt";  // differs from "ヂ.spt" only in the trail byte's letter case
   CSCRIPT* pending = &other;
   g_ScriptList.SetPendingScriptPointer(&pending);
   g_ScriptList.Release(small);

@@ -154,11 +154,11 @@ TEST(VariableFrame, ResetZeroesFramesOfEveryShape)
 {
   struct Shape {
     const char* name;
-    int ints, floats;     // plain variables of each kind
+    int ints, floats;  // plain variables of each kind
     bool array, reference;
   } shapes[] = {
-    {"TwoInts", 2, 0, false, false},     {"IntsAndFloats", 3, 5, false, false}, {"NineScalars", 5, 4, false, false},
-    {"WithAnArray", 2, 1, true, false},  {"WithAReference", 1, 1, false, true},  {"OneFloat", 0, 1, false, false},
+      {"TwoInts", 2, 0, false, false},    {"IntsAndFloats", 3, 5, false, false}, {"NineScalars", 5, 4, false, false},
+      {"WithAnArray", 2, 1, true, false}, {"WithAReference", 1, 1, false, true}, {"OneFloat", 0, 1, false, false},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
@@ -173,7 +173,8 @@ TEST(VariableFrame, ResetZeroesFramesOfEveryShape)
       for (int i = 0; i < shape.ints; ++i) Element<int32_t>(frame, KIND_INT, i) = 7 + i;
       for (int i = 0; i < shape.floats; ++i) Element<float>(frame, KIND_FLOAT, i) = 1.5f;
       if (shape.array) Element<int32_t>(frame, KIND_INT, shape.ints, 2) = 4;
-      if (shape.reference) StoreParameter(KIND_INT, *frame.GetDecl(KIND_INT, shape.ints), ArgumentFor(frame, KIND_INT, 0, 0));
+      if (shape.reference)
+        StoreParameter(KIND_INT, *frame.GetDecl(KIND_INT, shape.ints), ArgumentFor(frame, KIND_INT, 0, 0));
       frame.ResetValues();
       for (int i = 0; i < shape.ints; ++i) EXPECT_EQ(Element<int32_t>(frame, KIND_INT, i), 0) << i;
       for (int i = 0; i < shape.floats; ++i) EXPECT_EQ(Element<float>(frame, KIND_FLOAT, i), 0.0f) << i;
@@ -209,8 +210,8 @@ TEST(VariableFrame, ReleaseLeavesTheFrameEmpty)
     EXPECT_EQ(frame.GetCount(k), 0);
     EXPECT_EQ(frame.Table(k).decls, nullptr);
   }
-  frame.Release();   // a second release finds nothing
-  ASSERT_TRUE(ReadFrame(frame, tables));   // and the frame reads again
+  frame.Release();                        // a second release finds nothing
+  ASSERT_TRUE(ReadFrame(frame, tables));  // and the frame reads again
   EXPECT_EQ(frame.GetCount(KIND_STRING), 1);
 }
 
@@ -229,7 +230,7 @@ TEST(VariableFrame, ReferencesIntoAReleasedFrameBecomeUnbound)
   StoreParameter(KIND_INT, keep, ArgumentFor(callee, KIND_INT, 0));
   auto* cells = static_cast<REFERENCE_CELL*>(keep.storage);
   cells[1] = cells[0];
-  cells[1].target = globals.GetDecl(KIND_INT, 1);   // a second cell into a frame that stays
+  cells[1].target = globals.GetDecl(KIND_INT, 1);  // a second cell into a frame that stays
   ASSERT_EQ(cells[0].state, REFERENCE_CELL::BOUND);
 
   callee.Release();
@@ -251,9 +252,15 @@ protected:
     ASSERT_TRUE(ReadFrame(callee_, calleeTables_));
   }
   template <class T>
-  T& Caller(int kind, int e = 0) { return Element<T>(caller_, kind, 0, e); }
+  T& Caller(int kind, int e = 0)
+  {
+    return Element<T>(caller_, kind, 0, e);
+  }
   template <class T>
-  T& Plain(int kind) { return Element<T>(callee_, kind, 0); }
+  T& Plain(int kind)
+  {
+    return Element<T>(callee_, kind, 0);
+  }
   void Store(int kind, const OPERATORRESULT& argument, int parameter = 0)
   {
     StoreParameter(kind, *callee_.GetDecl(kind, parameter), argument);

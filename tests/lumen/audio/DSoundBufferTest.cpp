@@ -96,24 +96,30 @@ TEST_F(DSoundBufferTest, EveryOperationOfAnEmptyObjectFailsWithNullPointer)
   EXPECT_TRUE(b.IsEmpty());
   EXPECT_EQ(b.GetState(), CDSOUNDBUFFER::STATE_EMPTY);
   const std::pair<const char*, std::function<bool()>> calls[] = {
-    {"Play", [&] { return b.Play(false); }},       {"PlayLoop", [&] { return b.PlayLoop(false); }},
-    {"Stop", [&] { return b.Stop(); }},            {"IsPlaying", [&] { return b.IsPlaying(); }},
-    {"IsLooping", [&] { return b.IsLooping(); }},  {"SetVolume", [&] { return b.SetVolume(3); }},
-    {"GetVolume", [&] { return b.GetVolume() != 0; }}, {"Lock", [&] { return b.Lock(0, 4); }},
-    {"Unlock", [&] { return b.Unlock(); }},        {"GetPlayPosition", [&] { return b.GetPlayPosition() != 0; }},
-    {"SetPan", [&] { return b.SetPan(64); }},      {"SetFrequency", [&] { return b.SetFrequency(8000); }},
+      {"Play", [&] { return b.Play(false); }},
+      {"PlayLoop", [&] { return b.PlayLoop(false); }},
+      {"Stop", [&] { return b.Stop(); }},
+      {"IsPlaying", [&] { return b.IsPlaying(); }},
+      {"IsLooping", [&] { return b.IsLooping(); }},
+      {"SetVolume", [&] { return b.SetVolume(3); }},
+      {"GetVolume", [&] { return b.GetVolume() != 0; }},
+      {"Lock", [&] { return b.Lock(0, 4); }},
+      {"Unlock", [&] { return b.Unlock(); }},
+      {"GetPlayPosition", [&] { return b.GetPlayPosition() != 0; }},
+      {"SetPan", [&] { return b.SetPan(64); }},
+      {"SetFrequency", [&] { return b.SetFrequency(8000); }},
   };
   for (auto& c : calls) {
     EXPECT_FALSE(c.second()) << c.first;
     EXPECT_EQ(b.GetError(), CERRORCODE::ERR_POINTER_NULL) << c.first;
   }
-  b.Release();   // releasing again only clears
+  b.Release();  // releasing again only clears
 }
 
 TEST_F(DSoundBufferTest, PanAndFrequency)
 {
   ASSERT_TRUE(b.SetPan(64));
-  EXPECT_EQ(b.GetPan(), 63);   // centre 0 reads back as 10000 / 157.48
+  EXPECT_EQ(b.GetPan(), 63);  // centre 0 reads back as 10000 / 157.48
   ASSERT_TRUE(b.SetPan(0));
   EXPECT_EQ(b.GetPan(), 0);
   ASSERT_TRUE(b.SetFrequency(11025));

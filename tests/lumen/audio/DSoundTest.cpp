@@ -43,7 +43,7 @@ TEST(DsDeviceInfo, ReadsTheRecordFieldByField)
   EXPECT_EQ(info.caps.dwReserved2, 23u * 11u);
   EXPECT_EQ(info.score, 7);
   EXPECT_TRUE(info.usable);
-  EXPECT_TRUE(info.description.IsEmpty());   // the text areas are not taken
+  EXPECT_TRUE(info.description.IsEmpty());  // the text areas are not taken
 }
 
 TEST(DsDeviceInfo, RefusesAnyOtherMagicAndKeepsWhatAShortFileDoesNotReach)
@@ -58,7 +58,7 @@ TEST(DsDeviceInfo, RefusesAnyOtherMagicAndKeepsWhatAShortFileDoesNotReach)
     EXPECT_FALSE(info.Load(path.c_str())) << i;
     EXPECT_EQ(info.guid.Data1, 0u);
   }
-  Bytes shortFile = DeviceFile(kAbsentDevice).substr(0, 40);   // the GUID and two caps fields
+  Bytes shortFile = DeviceFile(kAbsentDevice).substr(0, 40);  // the GUID and two caps fields
   ASSERT_TRUE(WriteFileBytes(path, shortFile));
   DSDEVICEINFO info;
   info.score = 99;
@@ -96,10 +96,10 @@ TEST(DSound, AnAbsentPreferredDeviceFallsBackToTheDefault)
 TEST(DSound, FlagTablesHoldTheirLocationsAndControls)
 {
   CDSOUND d;
-  const uint32_t secondary[] = {0x100B4, 0x10094, 0x10034, 0x100B8, 0x10098, 0x10038, 0x100B0, 0x10090, 0x10030,
-                                0x100E4, 0x100C4, 0x100A4, 0x10064, 0x10084, 0x10044, 0x10024, 0x10004,
-                                0x100E8, 0x100C8, 0x100A8, 0x10068, 0x10088, 0x10048, 0x10028, 0x10008,
-                                0x100E0, 0x100C0, 0x100A0, 0x10060, 0x10080, 0x10040, 0x10020};
+  const uint32_t secondary[] = {0x100B4, 0x10094, 0x10034, 0x100B8, 0x10098, 0x10038, 0x100B0, 0x10090,
+                                0x10030, 0x100E4, 0x100C4, 0x100A4, 0x10064, 0x10084, 0x10044, 0x10024,
+                                0x10004, 0x100E8, 0x100C8, 0x100A8, 0x10068, 0x10088, 0x10048, 0x10028,
+                                0x10008, 0x100E0, 0x100C0, 0x100A0, 0x10060, 0x10080, 0x10040, 0x10020};
   for (int i = 0; i < CDSOUND::kFlagSets; ++i) {
     EXPECT_EQ(d.GetSecondaryFlagSet(i), secondary[i]) << i;
     EXPECT_EQ(d.GetPrimaryFlagSet(i), (secondary[i] & ~0x10000u) | 1u) << i;
@@ -134,7 +134,8 @@ TEST_F(DSoundTest, WaveEffectFromAPackHoldsExactlyTheFileSamples)
   TempFolder folder("dsound");
   const Bytes samples = RampSamples16(22050, 2, 3);
   PackWriter pack;
-  pack.Add("other.bin", Bytes(100, 'o')).AddCompressed("hit.wav", WaveWriter().Build(samples))
+  pack.Add("other.bin", Bytes(100, 'o'))
+      .AddCompressed("hit.wav", WaveWriter().Build(samples))
       .Add("raw.wav", WaveWriter(22050, 16, 1).Build(samples));
   ASSERT_TRUE(pack.Save(folder / "se.pak"));
   const std::string packPath = folder / "se.pak";
@@ -170,9 +171,13 @@ TEST_F(DSoundTest, WaveEffectFromAPackHoldsExactlyTheFileSamples)
 TEST_F(DSoundTest, OggVoiceDecodesToWhatLibvorbisfileGives)
 {
   TempFolder folder("dsound");
-  struct { int rate, channels; uint32_t frames; } cases[] = {{22050, 1, 22050}, {44100, 2, 30000}, {32000, 2, 4097}};
+  struct {
+    int rate, channels;
+    uint32_t frames;
+  } cases[] = {{22050, 1, 22050}, {44100, 2, 30000}, {32000, 2, 4097}};
   for (auto& c : cases) {
-    const Bytes ogg = EncodeOgg(ToneSamples16(c.frames, static_cast<uint16_t>(c.channels), c.rate, 440, 9000), c.channels, c.rate);
+    const Bytes ogg =
+        EncodeOgg(ToneSamples16(c.frames, static_cast<uint16_t>(c.channels), c.rate, 440, 9000), c.channels, c.rate);
     ASSERT_FALSE(ogg.empty());
     const Bytes reference = DecodeOggReference(ogg);
     ASSERT_TRUE(WriteFileBytes(folder / "v.ogg", ogg));
@@ -182,7 +187,7 @@ TEST_F(DSoundTest, OggVoiceDecodesToWhatLibvorbisfileGives)
     EXPECT_TRUE(SameBytes(ReadAll(s), reference)) << c.rate;
     EXPECT_EQ(s.GetSampleRate(), c.rate);
     EXPECT_EQ(s.GetChannels(), c.channels);
-    EXPECT_FALSE(s.IsDecoderOpen());   // the compressed bytes are not kept
+    EXPECT_FALSE(s.IsDecoderOpen());  // the compressed bytes are not kept
   }
   // 22050 frames of mono: 44100 bytes, one second.
   const Bytes mono = EncodeOgg(ToneSamples16(22050, 1, 22050, 300, 5000), 1, 22050);
@@ -197,10 +202,14 @@ TEST_F(DSoundTest, DamagedOggFailsCleanly)
 {
   TempFolder folder("dsound");
   const Bytes ogg = EncodeOgg(ToneSamples16(8000, 2, 44100, 440, 9000), 2, 44100);
-  struct { const char* what; Bytes bytes; int code; } cases[] = {
-    {"not Ogg", Bytes(500, 'q'), CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN},
-    {"headers cut", ogg.substr(0, 60), CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN},
-    {"empty", Bytes(), CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN},
+  struct {
+    const char* what;
+    Bytes bytes;
+    int code;
+  } cases[] = {
+      {"not Ogg", Bytes(500, 'q'), CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN},
+      {"headers cut", ogg.substr(0, 60), CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN},
+      {"empty", Bytes(), CDSOUNDERROR::ERR_OGG_CALLBACK_OPEN},
   };
   for (auto& c : cases) {
     ASSERT_TRUE(WriteFileBytes(folder / "bad.ogg", c.bytes));
@@ -224,7 +233,7 @@ TEST_F(DSoundTest, DamageInsideAnOggIsLeftSilent)
   const Bytes ogg = EncodeOgg(NoiseSamples16(44100 * 3, 2, 9000), 2, 44100);
   const Bytes late = DamageOggPage(ogg, 0.4);
   ASSERT_FALSE(late.empty());
-  const Bytes beforeLate = DecodeOggReference(late);   // libvorbisfile alone stops at the damage
+  const Bytes beforeLate = DecodeOggReference(late);  // libvorbisfile alone stops at the damage
   ASSERT_GT(beforeLate.size(), 44100u * 4 / 2);
   ASSERT_TRUE(WriteFileBytes(folder / "late.ogg", late));
   COGGSOUND s;
@@ -260,7 +269,7 @@ TEST_F(DSoundTest, DamageInsideAnOggIsLeftSilent)
 TEST_F(DSoundTest, WaveStreamsNeedFourSecondsOfPcmStoredAsItIs)
 {
   TempFolder folder("dsound");
-  const uint32_t rate = 8000;   // 16-bit mono: 16000 bytes a second
+  const uint32_t rate = 8000;  // 16-bit mono: 16000 bytes a second
   auto file = [&](uint32_t ms) { return WaveWriter(rate, 16, 1).Build(RampSamples16(rate * ms / 1000, 1)); };
   PackWriter pack;
   pack.Add("long.wav", file(4000)).AddCompressed("packed.wav", file(5000));

@@ -49,7 +49,10 @@ struct PLAYER {
     port.player = &midi;
     EXPECT_TRUE(midi.OpenDevice());
   }
-  bool Parse(const Bytes& b) { return midi.Parse(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size())); }
+  bool Parse(const Bytes& b)
+  {
+    return midi.Parse(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()));
+  }
 };
 
 bool IsAllNotesOff(const std::vector<MidiRecorder::MESSAGE>& m, size_t from)
@@ -75,13 +78,13 @@ TEST(Midi, AFormatOneSongLeavesInOrderAtItsComputedSteps)
   const int64_t q120 = CMIDI::StepOf(480, 500000), q240 = CMIDI::StepOf(480, 250000);
   EXPECT_EQ(q120, 4123168604);
   const int64_t chord = StepReaching(480, 0, 0, q120);
-  const int64_t faster = StepReaching(960, 0, 0, q120);   // the tempo event leaves here
+  const int64_t faster = StepReaching(960, 0, 0, q120);  // the tempo event leaves here
   const int64_t last = StepReaching(1440, faster * q120, faster, q240);
   const std::vector<MidiRecorder::MESSAGE> m = p.port.Messages();
   // Each track's empty first event takes step 0; one event a track a step.
   const std::vector<MidiRecorder::MESSAGE> want = {
       {1, Short("\xC0\x05", 2), false},
-      {1, kSysEx32.substr(0, 1) + kSysEx32.substr(2), true},   // sent without its length
+      {1, kSysEx32.substr(0, 1) + kSysEx32.substr(2), true},  // sent without its length
       {2, Short("\xC0\x07", 2), false},
       {chord, Short("\x90\x3C\x64", 3), false},
       {chord + 1, Short("\x90\x40\x64", 3), false},
@@ -109,7 +112,7 @@ TEST(Midi, ALoopingSongStartsAgainAndAStopRewinds)
   ASSERT_TRUE(p.Parse(SampleSong()));
   ASSERT_TRUE(p.midi.PlayLoop(10));
   EXPECT_NE(p.midi.IsLooping(), 0);
-  p.timers.FireAll(300);   // 3 s: the song (about 1.25 s) twice over
+  p.timers.FireAll(300);  // 3 s: the song (about 1.25 s) twice over
   std::vector<MidiRecorder::MESSAGE> m = p.port.Messages();
   int programs = 0;
   for (const MidiRecorder::MESSAGE& e : m) programs += e.bytes == Short("\xC0\x05", 2) ? 1 : 0;
@@ -127,16 +130,16 @@ TEST(Midi, ALoopingSongStartsAgainAndAStopRewinds)
   p.timers.FireAll(1);
   m = p.port.Messages();
   ASSERT_GE(m.size(), 3u);
-  EXPECT_EQ(m[0].bytes, Short("\xC0\x05", 2));   // from the beginning again
-  EXPECT_FALSE(p.midi.Play(10));                 // already playing
+  EXPECT_EQ(m[0].bytes, Short("\xC0\x05", 2));  // from the beginning again
+  EXPECT_FALSE(p.midi.Play(10));                // already playing
 }
 
 TEST(Midi, SystemExclusiveTextsAndTheMasterVolume)
 {
   PLAYER p;
   EXPECT_TRUE(p.midi.SendSysExHex("F07E7F0901F7"));
-  EXPECT_TRUE(p.midi.SendSysExHex(("F0" + std::string(60, 'a') + "F7" + "1").c_str()));   // 65: the last one ignored
-  EXPECT_FALSE(p.midi.SendSysExHex(("F0" + std::string(62, 'a') + "F7").c_str()));        // 66
+  EXPECT_TRUE(p.midi.SendSysExHex(("F0" + std::string(60, 'a') + "F7" + "1").c_str()));  // 65: the last one ignored
+  EXPECT_FALSE(p.midi.SendSysExHex(("F0" + std::string(62, 'a') + "F7").c_str()));       // 66
   EXPECT_TRUE(p.midi.SetMasterVolume(64));
   EXPECT_TRUE(p.midi.SetMasterVolume(300));
   const std::vector<MidiRecorder::MESSAGE> m = p.port.Messages();
@@ -185,8 +188,8 @@ TEST(Midi, TheRealTimerSendsTheSameSteps)
   EXPECT_EQ(midi.IsPlaying(), 0);
   const std::vector<MidiRecorder::MESSAGE> m = port.Messages();
   ASSERT_EQ(m.size(), 18u);
-  EXPECT_EQ(m[0].step, 1);   // after the track's empty first event
-  EXPECT_EQ(m[1].step, StepReaching(96, 0, 0, CMIDI::StepOf(480, CMIDI::kDefaultTempo)));   // 120 bpm before any tempo
+  EXPECT_EQ(m[0].step, 1);  // after the track's empty first event
+  EXPECT_EQ(m[1].step, StepReaching(96, 0, 0, CMIDI::StepOf(480, CMIDI::kDefaultTempo)));  // 120 bpm before any tempo
   EXPECT_TRUE(IsAllNotesOff(m, 2));
   midi.Close();
 }
@@ -210,7 +213,7 @@ TEST(Midi, FilesItCannotPlayAreRefused)
     for (int i = 0; i < n; ++i) w.Track().EndOfTrack();
     return w.Build();
   };
-  auto records = [](int n) {   // n records with the placeholder and the end of the track
+  auto records = [](int n) {  // n records with the placeholder and the end of the track
     SmfWriter w;
     w.Track().Event(0, Bytes("\xC0\x01", 2));
     for (int i = 3; i < n; ++i) w.Event(0, Bytes("\x01", 1));
@@ -219,8 +222,8 @@ TEST(Midi, FilesItCannotPlayAreRefused)
   Bytes swapped = tracks(1);
   swapped[14] = 'X';
   Bytes longChunk = tracks(1);
-  longChunk[21] = 9;   // the chunk says 9 bytes, 4 follow
-  SmfWriter slow;   // nine of the longest deltas: past 2^31 ticks
+  longChunk[21] = 9;  // the chunk says 9 bytes, 4 follow
+  SmfWriter slow;     // nine of the longest deltas: past 2^31 ticks
   slow.Track().Event(0, Bytes("\x90\x3C\x64", 3));
   for (int i = 0; i < 9; ++i) slow.Event(0x0FFFFFFF, Bytes("\x3C\x00", 2));
   const Bytes pastTicks = slow.EndOfTrack().Build();
@@ -240,7 +243,10 @@ TEST(Midi, FilesItCannotPlayAreRefused)
       {"chunk past the end", longChunk},
       {"fewer tracks than said", header(1, 2, 480) + tracks(1).substr(14)},
       {"five-byte delta", track(Bytes("\x81\x81\x81\x81\x01\xFF\x2F\x00", 8))},
-      {"meta past the chunk", track(Bytes("\x00\xFF\x01\x10" "abc" "\x00\xFF\x2F\x00", 11))},
+      {"meta past the chunk", track(Bytes("\x00\xFF\x01\x10"
+                                          "abc"
+                                          "\x00\xFF\x2F\x00",
+                                          11))},
       {"tempo 0", track(Bytes("\x00\xFF\x51\x03\x00\x00\x00\x00\xFF\x2F\x00", 11))},
       {"tempo of two bytes", track(Bytes("\x00\xFF\x51\x02\x07\xA1\x00\xFF\x2F\x00", 10))},
       {"33 bytes of SysEx", track(Bytes(1, '\0') + sysex33 + Bytes("\x00\xFF\x2F\x00", 4))},
@@ -266,6 +272,6 @@ TEST(Midi, FilesItCannotPlayAreRefused)
   EXPECT_TRUE(p.Parse(tracks(63)));
   EXPECT_TRUE(p.Parse(records(65536)));
   EXPECT_EQ(p.midi.GetTrack(0).events.size(), 65536u);
-  EXPECT_TRUE(p.Parse(track(Bytes("\x00\xFF\x7F\x00\x00\xFF\x2F\x00", 8))));   // an empty meta skipped
+  EXPECT_TRUE(p.Parse(track(Bytes("\x00\xFF\x7F\x00\x00\xFF\x2F\x00", 8))));  // an empty meta skipped
   EXPECT_FALSE(p.midi.Play(0));
 }

@@ -69,7 +69,7 @@ TEST_F(OggSoundTest, AFillAcrossTheBufferEndGoesOnInTheSecondRegion)
 {
   const uint32_t size = 8000;
   Open(size);
-  const Bytes filled = Decode(false, 6000, 4000);   // 2000 bytes at the end, 2000 at the start
+  const Bytes filled = Decode(false, 6000, 4000);  // 2000 bytes at the end, 2000 at the start
   EXPECT_TRUE(SameBytes(filled, reference.substr(0, 4000)));
 }
 

@@ -32,10 +32,10 @@ void SetCursor(CDSOUNDBUFFER& b, uint32_t at)
 
 class WaveStreamTest : public SoundDeviceTest {
 protected:
-  static constexpr uint32_t kRate = 8000;   // 16-bit mono: pieces of 16000 bytes, a 32000-byte buffer
+  static constexpr uint32_t kRate = 8000;  // 16-bit mono: pieces of 16000 bytes, a 32000-byte buffer
   void SetUp() override
   {
-    samples = RampSamples16(kRate * 9 / 2, 1);   // 4.5 seconds
+    samples = RampSamples16(kRate * 9 / 2, 1);  // 4.5 seconds
     ASSERT_TRUE(WriteFileBytes(folder / "bgm.wav", WaveWriter(kRate, 16, 1).Build(samples)));
     ASSERT_TRUE(Device().OpenWaveStream(&s, (folder / "bgm.wav").c_str(), nullptr, nullptr)) << Device().GetError();
   }
@@ -122,7 +122,7 @@ TEST_F(WaveStreamTest, DataOfAPartFrameLoopsOnWholeFrames)
 TEST_F(WaveStreamTest, AStreamPlayedOnceGoesOnInSilenceUntilStopped)
 {
   ASSERT_TRUE(s.PlayOnce());
-  for (int i = 0; i < 4; ++i) Tick();   // the rest of the data
+  for (int i = 0; i < 4; ++i) Tick();  // the rest of the data
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Tick(), Bytes(16000, '\0'));
   s.GetBuffer()->Play(0, 0, DSBPLAY_LOOPING);
   EXPECT_TRUE(s.IsPlaying());
@@ -158,14 +158,14 @@ TEST_F(WaveStreamTest, AStreamWhoseFileWentAwayWritesNothingAndTriesAgain)
 
 TEST_F(OggStreamTest, ALoopingStreamShorterThanAHalfRepeatsWithoutAGap)
 {
-  Make(28665);   // 1.3 seconds: less than the two-second half
+  Make(28665);  // 1.3 seconds: less than the two-second half
   ASSERT_GT(half, reference.size());
   ASSERT_TRUE(s.PlayLooping());
   EXPECT_EQ(timers.Last().period, static_cast<uint32_t>(COGGSTREAM::kRefillMs));
   EXPECT_TRUE(SameBytes(ReadBack(s, 0, half), Cyclic(reference, 0, half)));
   size_t streamed = half;
   for (int i = 0; i < 6; ++i) {
-    const uint32_t writes = i % 2 ? 0 : half;   // the half the cursor has left
+    const uint32_t writes = i % 2 ? 0 : half;  // the half the cursor has left
     SetCursor(s, i % 2 ? half + 8 : 8);
     ASSERT_TRUE(timers.Fire(s.GetRefillTimer()));
     ASSERT_TRUE(SameBytes(ReadBack(s, writes, half), Cyclic(reference, streamed, half))) << i;
@@ -183,7 +183,7 @@ TEST_F(OggStreamTest, ALoopingStreamShorterThanAHalfRepeatsWithoutAGap)
 
 TEST_F(OggStreamTest, AStreamPlayedOnceWritesSilenceAfterItsEnd)
 {
-  Make(22050 * 5);   // five seconds
+  Make(22050 * 5);  // five seconds
   ASSERT_TRUE(s.PlayOnce());
   EXPECT_TRUE(SameBytes(ReadBack(s, 0, half), reference.substr(0, half)));
   SetCursor(s, 8);
@@ -252,7 +252,7 @@ TEST(SoundStreamTimers, RealTimersRefillAndStopSynchronously)
       EXPECT_TRUE(ogg.Stop());
       const int next = wave.GetNextWrite();
       Sleep(600);
-      EXPECT_EQ(wave.GetNextWrite(), next);   // no tick after the stop
+      EXPECT_EQ(wave.GetNextWrite(), next);  // no tick after the stop
     }
   }
   DestroyWindow(window);
@@ -288,9 +288,15 @@ TEST_F(SoundDeviceTest, AReleaseFreesNothingWhileARefillStillRuns)
   wave.Hold(true);
   ogg.Hold(true);
   std::atomic<int> released{0};
-  std::thread releaseWave([&] { wave.Release(); ++released; });
-  std::thread releaseOgg([&] { ogg.Release(); ++released; });
-  Sleep(4600);   // far longer than a refill takes
+  std::thread releaseWave([&] {
+    wave.Release();
+    ++released;
+  });
+  std::thread releaseOgg([&] {
+    ogg.Release();
+    ++released;
+  });
+  Sleep(4600);  // far longer than a refill takes
   EXPECT_EQ(released.load(), 0);
   EXPECT_FALSE(wave.IsEmpty());
   EXPECT_EQ(wave.GetHalfSize(), 16000);

@@ -36,7 +36,10 @@ std::vector<PARSECASE> ParseCases()
   cases.push_back({"18-byte format and a fact chunk", fact.Build(Bytes(400, '\1')), true, 58, 400, 2});
   // "d", "da", "dat" just before the chunk do not hide it.
   WaveWriter partial = Writer();
-  partial.chunksBeforeData.push_back({"junk", Bytes("xxd" "da" "dat", 7)});
+  partial.chunksBeforeData.push_back({"junk", Bytes("xxd"
+                                                    "da"
+                                                    "dat",
+                                                    7)});
   Bytes p = partial.Build(Bytes(8, '\2'));
   cases.push_back({"partial names before data", p, true, static_cast<int>(p.size()) - 8, 8, 0});
   WaveWriter mono(22050, 8, 1);
@@ -81,7 +84,8 @@ TEST(WaveFile, ParseAndHeaderReadAgreeOnEveryCase)
   TempFolder folder("wave");
   for (const PARSECASE& c : ParseCases()) {
     CWAVEFILE w;
-    EXPECT_EQ(w.Parse(reinterpret_cast<const unsigned char*>(c.file.data()), static_cast<int>(c.file.size())), c.ok) << c.what;
+    EXPECT_EQ(w.Parse(reinterpret_cast<const unsigned char*>(c.file.data()), static_cast<int>(c.file.size())), c.ok)
+        << c.what;
     if (c.ok) {
       ExpectParsed(w, c);
       EXPECT_EQ(0, std::memcmp(w.GetSampleData(), c.file.data() + c.headerSize, c.dataSize)) << c.what;
@@ -127,8 +131,13 @@ TEST(WaveFile, LoadTakesPlainFilesAndMembersCompressedOrNot)
   PackWriter pack;
   pack.AddCompressed("z.wav", file).Add("p.wav", file);
   ASSERT_TRUE(pack.Save(folder / "s.pak"));
-  struct { const char* name; std::string pack; } cases[] = {
-    {nullptr, ""}, {"z.wav", folder / "s.pak"}, {"p.wav", folder / "s.pak"},
+  struct {
+    const char* name;
+    std::string pack;
+  } cases[] = {
+      {nullptr, ""},
+      {"z.wav", folder / "s.pak"},
+      {"p.wav", folder / "s.pak"},
   };
   for (auto& c : cases) {
     CWAVEFILE w;

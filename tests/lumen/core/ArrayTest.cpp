@@ -93,13 +93,19 @@ TEST_F(ArrayTest, CountZeroGivesAnEmptyBufferThatIsNotNull)
 TEST_F(ArrayTest, GetAtAnswersNullOutsideTheElements)
 {
   CPOINTER<int> a = Numbers(4);
-  struct Case { int index; int expected; } cases[] = {
-    {0, 0}, {3, 30}, {4, -1}, {-1, -1}, {100, -1}, {INT_MIN, -1}, {INT_MAX, -1},
+  struct Case {
+    int index;
+    int expected;
+  } cases[] = {
+      {0, 0}, {3, 30}, {4, -1}, {-1, -1}, {100, -1}, {INT_MIN, -1}, {INT_MAX, -1},
   };
   for (const Case& c : cases) {
     int* p = a.GetAt(c.index);
     if (c.expected < 0) EXPECT_EQ(p, nullptr) << c.index;
-    else { ASSERT_NE(p, nullptr) << c.index; EXPECT_EQ(*p, c.expected); }
+    else {
+      ASSERT_NE(p, nullptr) << c.index;
+      EXPECT_EQ(*p, c.expected);
+    }
   }
   EXPECT_EQ(Reports(capture, 0), 5u);
   EXPECT_NE(capture.Joined().find("ArrayTest.cpp"), std::string::npos) << "the report names the allocation";
@@ -128,7 +134,10 @@ TEST_F(ArrayTest, CursorWalksToTheEndAndStopsThere)
 {
   CPOINTER<int> a = Numbers(3);
   int sum = 0, seen = 0;
-  for (int* p = a.GetData(); p; p = a.Next()) { sum += *p; ++seen; }
+  for (int* p = a.GetData(); p; p = a.Next()) {
+    sum += *p;
+    ++seen;
+  }
   EXPECT_EQ(seen, 3);
   EXPECT_EQ(sum, 30);
   EXPECT_TRUE(a.IsAtEnd());

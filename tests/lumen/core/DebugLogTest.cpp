@@ -27,8 +27,7 @@ protected:
   void TearDown() override
   {
     SetCurrentDirectoryA(previous_.c_str());
-    for (const char* name : {"DebugLF.DLF", "debug.txt", "log.txt"})
-      DeleteFileA((folder_ + "\\" + name).c_str());
+    for (const char* name : {"DebugLF.DLF", "debug.txt", "log.txt"}) DeleteFileA((folder_ + "\\" + name).c_str());
     RemoveDirectoryA(folder_.c_str());
   }
   static std::string ReadAll(const char* name)
@@ -71,8 +70,8 @@ TEST_F(DebugOutput, AppendDebugFileAppends)
 TEST_F(DebugOutput, LastErrorGoesOutAsSystemText)
 {
   char expected[512] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 ERROR_FILE_NOT_FOUND, 0, expected, sizeof expected, nullptr);
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILE_NOT_FOUND, 0, expected,
+                 sizeof expected, nullptr);
   SetLastError(ERROR_FILE_NOT_FOUND);
   DebugPrintLastError();
   ASSERT_EQ(capture.Count(), 1u);
@@ -81,11 +80,14 @@ TEST_F(DebugOutput, LastErrorGoesOutAsSystemText)
 
 TEST_F(DebugOutput, LogBuildsItsLineFromTheFlags)
 {
-  struct Case { int flags; const char* line; } cases[] = {
-    {CDEBUGLOG::OUT_DEBUGGER, "msg\n"},
-    {CDEBUGLOG::OUT_DEBUGGER | CDEBUGLOG::PART_SOURCE, "Effect.cppmsg\n"},
-    {CDEBUGLOG::OUT_DEBUGGER | CDEBUGLOG::PART_SOURCE | CDEBUGLOG::PART_LINE, "Effect.cpp(42)msg\n"},
-    {CDEBUGLOG::OUT_DEBUGGER | CDEBUGLOG::PART_LINE | CDEBUGLOG::PART_PREFIX, "(42)>> msg\n"},
+  struct Case {
+    int flags;
+    const char* line;
+  } cases[] = {
+      {CDEBUGLOG::OUT_DEBUGGER, "msg\n"},
+      {CDEBUGLOG::OUT_DEBUGGER | CDEBUGLOG::PART_SOURCE, "Effect.cppmsg\n"},
+      {CDEBUGLOG::OUT_DEBUGGER | CDEBUGLOG::PART_SOURCE | CDEBUGLOG::PART_LINE, "Effect.cpp(42)msg\n"},
+      {CDEBUGLOG::OUT_DEBUGGER | CDEBUGLOG::PART_LINE | CDEBUGLOG::PART_PREFIX, "(42)>> msg\n"},
   };
   for (const Case& c : cases) {
     CDEBUGLOG log;

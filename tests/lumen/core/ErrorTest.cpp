@@ -7,10 +7,13 @@ namespace {
 
 TEST(Error, SharedCodesHaveTheirTexts)
 {
-  struct Case { int code; const char* text; } cases[] = {
-    {1, "Pointer is null"}, {3, "SetCooperativeLevel failed"}, {11, "UnLock already"},
-    {15, "Area Check error"}, {19, "Memory allocation failed"}, {20, "Invalid value;"},
-    {22, "Set failed"},
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      {1, "Pointer is null"},   {3, "SetCooperativeLevel failed"}, {11, "UnLock already"},
+      {15, "Area Check error"}, {19, "Memory allocation failed"},  {20, "Invalid value;"},
+      {22, "Set failed"},
   };
   for (const Case& c : cases) {
     CERROR e;
@@ -31,26 +34,30 @@ TEST(Error, UnknownCodesLeaveTheMessage)
 
 TEST(Error, ComponentsAddTheirOwnCodesAndFallBack)
 {
-  struct Case { std::unique_ptr<CERROR> error; int code; const char* text; };
+  struct Case {
+    std::unique_ptr<CERROR> error;
+    int code;
+    const char* text;
+  };
   Case cases[] = {
-    {std::make_unique<CDGRAPHICSERROR>(), 23, "BeginScene failed"},
-    {std::make_unique<CDGRAPHICSERROR>(), 39, "SetViewport"},
-    {std::make_unique<CDGRAPHICSERROR>(), 19, "Memory allocation failed"},
-    {std::make_unique<CSURFACEERROR>(), 24, "D3DXSaveSurfaceToFileInMemory faield"},
-    {std::make_unique<CSURFACEERROR>(), 30, "D3DXLoadSurfaceFromFileInMemory failed"},
-    {std::make_unique<CTEXTUREERROR>(), 28, "D3DXSaveTextureToFileInMemory failed"},
-    {std::make_unique<CSPRITEERROR>(), 24, "DrawPrimitiveUP failed"},
-    {std::make_unique<CPOLYGONERROR>(), 25, "DrawPrimitiveUP failed"},
-    {std::make_unique<CBASESPRITEFONTERROR>(), 24, "Begin faield"},
-    {std::make_unique<CRENDERSTATEERROR>(), 24, "GetRenderState failed"},
-    {std::make_unique<CSAMPLESTATEERROR>(), 23, "SetSamplerState failed"},
-    {std::make_unique<CTEXTURESTAGETATEERROR>(), 24, "GetTextureStageState failed"},
-    {std::make_unique<CSPRITECURSORERROR>(), 24, "SetCursorProperties failed"},
-    {std::make_unique<CDSOUNDERROR>(), 28, "SetFormat flag isn't set up"},
-    {std::make_unique<CDSOUNDBUFFERERROR>(), 24, "GetCurrentPosition failed"},
-    {std::make_unique<CDSOUNDBUFFERERROR>(), 25, "GetCurrentPosition failed"},
-    {std::make_unique<CDSOUNDBUFFERERROR>(), 38, "Timer not created"},
-    {std::make_unique<CDSOUNDBUFFERERROR>(), 1, "Pointer is null"},
+      {std::make_unique<CDGRAPHICSERROR>(), 23, "BeginScene failed"},
+      {std::make_unique<CDGRAPHICSERROR>(), 39, "SetViewport"},
+      {std::make_unique<CDGRAPHICSERROR>(), 19, "Memory allocation failed"},
+      {std::make_unique<CSURFACEERROR>(), 24, "D3DXSaveSurfaceToFileInMemory faield"},
+      {std::make_unique<CSURFACEERROR>(), 30, "D3DXLoadSurfaceFromFileInMemory failed"},
+      {std::make_unique<CTEXTUREERROR>(), 28, "D3DXSaveTextureToFileInMemory failed"},
+      {std::make_unique<CSPRITEERROR>(), 24, "DrawPrimitiveUP failed"},
+      {std::make_unique<CPOLYGONERROR>(), 25, "DrawPrimitiveUP failed"},
+      {std::make_unique<CBASESPRITEFONTERROR>(), 24, "Begin faield"},
+      {std::make_unique<CRENDERSTATEERROR>(), 24, "GetRenderState failed"},
+      {std::make_unique<CSAMPLESTATEERROR>(), 23, "SetSamplerState failed"},
+      {std::make_unique<CTEXTURESTAGETATEERROR>(), 24, "GetTextureStageState failed"},
+      {std::make_unique<CSPRITECURSORERROR>(), 24, "SetCursorProperties failed"},
+      {std::make_unique<CDSOUNDERROR>(), 28, "SetFormat flag isn't set up"},
+      {std::make_unique<CDSOUNDBUFFERERROR>(), 24, "GetCurrentPosition failed"},
+      {std::make_unique<CDSOUNDBUFFERERROR>(), 25, "GetCurrentPosition failed"},
+      {std::make_unique<CDSOUNDBUFFERERROR>(), 38, "Timer not created"},
+      {std::make_unique<CDSOUNDBUFFERERROR>(), 1, "Pointer is null"},
   };
   for (Case& c : cases) {
     c.error->SetMessage(c.code);

@@ -86,12 +86,9 @@ TEST(LineList, FilesSplitAtEveryLineEnd)
 {
   TempFolder dir("lines");
   const Split cases[] = {
-      {"CR LF, no final end", "a\r\nb", {"a", "b"}},
-      {"CR LF, final end", "a\r\nb\r\n", {"a", "b"}},
-      {"LF alone", "a\n\nb", {"a", "", "b"}},
-      {"lone CR ends the line", "a\rb\r", {"a", "b"}},
-      {"CR then CR LF", "a\r\r\nb", {"a", "", "b"}},
-      {"Shift-JIS text", "表示\r\nソフト", {"表示", "ソフト"}},
+      {"CR LF, no final end", "a\r\nb", {"a", "b"}}, {"CR LF, final end", "a\r\nb\r\n", {"a", "b"}},
+      {"LF alone", "a\n\nb", {"a", "", "b"}},        {"lone CR ends the line", "a\rb\r", {"a", "b"}},
+      {"CR then CR LF", "a\r\r\nb", {"a", "", "b"}}, {"Shift-JIS text", "表示\r\nソフト", {"表示", "ソフト"}},
   };
   for (const Split& c : cases) {
     std::string path = dir / "t.txt";
@@ -111,7 +108,8 @@ TEST(LineList, RoundTripsThroughFilesAndPackMembers)
   ASSERT_TRUE(l.SaveToFile(path.c_str()));
   EXPECT_EQ(ReadFileBytes(path), "first\r\n\r\n日本語の行\r\nlast\r\n");
   std::string pack = dir / "text.pak";
-  ASSERT_TRUE(PackWriter().Add("plain.txt", ReadFileBytes(path)).AddCompressed("z.txt", ReadFileBytes(path)).Save(pack));
+  ASSERT_TRUE(
+      PackWriter().Add("plain.txt", ReadFileBytes(path)).AddCompressed("z.txt", ReadFileBytes(path)).Save(pack));
   for (const char* member : {"plain.txt", "Z.TXT"}) {
     CLINELIST back;
     ASSERT_TRUE(back.LoadFromFile(member, pack.c_str())) << member;

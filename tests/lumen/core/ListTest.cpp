@@ -12,10 +12,8 @@ CLISTTEMPLATE<int> Numbers(int count, int at)
 {
   CLISTTEMPLATE<int> list;
   for (int i = 0; i < count; ++i) list.AddTail(10 * (i + 1));
-  if (at >= 0)
-    list.MoveTo(at);
-  else
-    list.MoveToEnd();
+  if (at >= 0) list.MoveTo(at);
+  else list.MoveToEnd();
   return list;
 }
 

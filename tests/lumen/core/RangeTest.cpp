@@ -10,19 +10,23 @@ namespace {
 TEST(IntRange, StepsClampOrWrap)
 {
   enum Op { UP, DOWN, UP_WRAP, DOWN_WRAP, NORMALISE };
-  struct Case { CINTRANGE range; Op op; int expected; } cases[] = {
-    {{0, 4, 4, 1}, UP_WRAP, 0},
-    {{0, 4, 4, 1}, UP, 4},
-    {{0, 4, 0, 1}, DOWN_WRAP, 4},
-    {{0, 4, 1, 3}, DOWN_WRAP, 4},  // 1 - 3 is below the minimum: lands on the maximum
-    {{0, 4, 3, 3}, UP_WRAP, 0},    // no carry of the overshoot
-    {{0, 4, 1, 3}, DOWN, 0},
-    {{0, 4, 2, 1}, UP, 3},
-    {{-5, 5, 0, 2}, DOWN, -2},
-    {{0, INT_MAX, INT_MAX - 1, 10}, UP, INT_MAX},  // no overflow past the int range
-    {{INT_MIN, 0, INT_MIN + 1, 10}, DOWN_WRAP, 0},
-    {{0, 4, 9, 1}, NORMALISE, 0},
-    {{0, 4, -1, 1}, NORMALISE, 4},
+  struct Case {
+    CINTRANGE range;
+    Op op;
+    int expected;
+  } cases[] = {
+      {{0, 4, 4, 1}, UP_WRAP, 0},
+      {{0, 4, 4, 1}, UP, 4},
+      {{0, 4, 0, 1}, DOWN_WRAP, 4},
+      {{0, 4, 1, 3}, DOWN_WRAP, 4},  // 1 - 3 is below the minimum: lands on the maximum
+      {{0, 4, 3, 3}, UP_WRAP, 0},    // no carry of the overshoot
+      {{0, 4, 1, 3}, DOWN, 0},
+      {{0, 4, 2, 1}, UP, 3},
+      {{-5, 5, 0, 2}, DOWN, -2},
+      {{0, INT_MAX, INT_MAX - 1, 10}, UP, INT_MAX},  // no overflow past the int range
+      {{INT_MIN, 0, INT_MIN + 1, 10}, DOWN_WRAP, 0},
+      {{0, 4, 9, 1}, NORMALISE, 0},
+      {{0, 4, -1, 1}, NORMALISE, 4},
   };
   for (const Case& c : cases) {
     CINTRANGE r = c.range;
@@ -34,8 +38,8 @@ TEST(IntRange, StepsClampOrWrap)
       case DOWN_WRAP: got = r.StepDownWrap(); break;
       case NORMALISE: got = r.Normalise(); break;
     }
-    EXPECT_EQ(got, c.expected) << "range {" << c.range.minimum << "," << c.range.maximum << ","
-                               << c.range.value << "," << c.range.step << "} op " << c.op;
+    EXPECT_EQ(got, c.expected) << "range {" << c.range.minimum << "," << c.range.maximum << "," << c.range.value << ","
+                               << c.range.step << "} op " << c.op;
     EXPECT_EQ(r.value, got);
     EXPECT_EQ(r.GetThirdWord(), got);
   }

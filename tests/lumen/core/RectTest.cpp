@@ -10,7 +10,10 @@ namespace {
 TEST(Rect, PointTestsTakeLeftAndTopInside)
 {
   CRECT r(0, 0, 10, 10);
-  struct { int x, y; bool inside; } cases[] = {{0, 0, true}, {9, 9, true}, {10, 5, false}, {5, 10, false}, {-1, 5, false}};
+  struct {
+    int x, y;
+    bool inside;
+  } cases[] = {{0, 0, true}, {9, 9, true}, {10, 5, false}, {5, 10, false}, {-1, 5, false}};
   for (auto c : cases) EXPECT_EQ(r.Contains(c.x, c.y), c.inside) << c.x << "," << c.y;
   EXPECT_TRUE(r.Intersects(9, 9, 20, 20));
   EXPECT_FALSE(r.Intersects(10, 0, 20, 10)) << "touching edges do not overlap";

@@ -39,15 +39,11 @@ struct NullRuleCase {
 TEST(String, ComparisonNullRules)
 {
   const NullRuleCase cases[] = {
-      {nullptr, nullptr, true, false, false, false},
-      {nullptr, "", false, true, true, true},
-      {"", nullptr, false, true, true, true},
-      {"abc", nullptr, false, true, true, true},
-      {"", "", true, false, false, false},
-      {"", "a", false, true, true, false},
+      {nullptr, nullptr, true, false, false, false}, {nullptr, "", false, true, true, true},
+      {"", nullptr, false, true, true, true},        {"abc", nullptr, false, true, true, true},
+      {"", "", true, false, false, false},           {"", "a", false, true, true, false},
       {"ABC", "abc", true, false, false, false},  // case-insensitive by default
-      {"abc", "abd", false, true, true, false},
-      {"b", "A", false, true, false, true},
+      {"abc", "abd", false, true, true, false},      {"b", "A", false, true, false, true},
       {"ビ", "コ", false, true, false, true},  // "r" and "R" as trail bytes do not fold
       {"アイ", "アイ", true, false, false, false},
   };
@@ -91,12 +87,9 @@ struct LineCase {
 TEST(String, Lines)
 {
   const LineCase cases[] = {
-      {"abc\n", 1, {"abc", ""}},
-      {"a\r\nb", 1, {"a", "b"}},
-      {"a\rb", 0, {"a\rb"}},
-      {"", 0, {""}},
-      {"\n\n", 2, {"", "", ""}},
-      {"x\r\n\r\ny\r", 2, {"x", "", "y\r"}},
+      {"abc\n", 1, {"abc", ""}},   {"a\r\nb", 1, {"a", "b"}},
+      {"a\rb", 0, {"a\rb"}},       {"", 0, {""}},
+      {"\n\n", 2, {"", "", ""}},   {"x\r\n\r\ny\r", 2, {"x", "", "y\r"}},
       {"ソ\n表", 1, {"ソ", "表"}},
   };
   for (const LineCase& c : cases) {
@@ -188,8 +181,8 @@ struct EditCase {
 TEST(String, InsertAndDelete)
 {
   const EditCase inserts[] = {
-      {"abc", "X", 0, 0, "Xabc"}, {"abc", "X", 1, 0, "aXbc"},  {"abc", "X", 3, 0, "abcX"},
-      {"abc", "X", 10, 0, "abcX"}, {nullptr, "X", 5, 0, "X"},  {"abc", "", 1, 0, "abc"},
+      {"abc", "X", 0, 0, "Xabc"},    {"abc", "X", 1, 0, "aXbc"},    {"abc", "X", 3, 0, "abcX"},
+      {"abc", "X", 10, 0, "abcX"},   {nullptr, "X", 5, 0, "X"},     {"abc", "", 1, 0, "abc"},
       {"abc", nullptr, 1, 0, "abc"}, {"abc", "XY", -3, 0, "XYabc"},
   };
   for (const EditCase& c : inserts) {
@@ -199,8 +192,8 @@ TEST(String, InsertAndDelete)
     EXPECT_STREQ(s.GetString(), c.result);
   }
   const EditCase deletes[] = {
-      {"abcd", nullptr, 1, 100, "a"}, {"abcd", nullptr, 4, 1, "abcd"}, {"abcd", nullptr, 1, -1, "a"},
-      {"abcd", nullptr, -1, 1, "abcd"}, {"abcd", nullptr, 1, 2, "ad"},  {"abcd", nullptr, 0, 4, ""},
+      {"abcd", nullptr, 1, 100, "a"},    {"abcd", nullptr, 4, 1, "abcd"}, {"abcd", nullptr, 1, -1, "a"},
+      {"abcd", nullptr, -1, 1, "abcd"},  {"abcd", nullptr, 1, 2, "ad"},   {"abcd", nullptr, 0, 4, ""},
       {nullptr, nullptr, 0, 1, nullptr},
   };
   for (const EditCase& c : deletes) {
@@ -223,21 +216,12 @@ struct SearchCase {
 TEST(String, SearchAndCountStepOverDoubleByteCharacters)
 {
   const SearchCase cases[] = {
-      {"aaaa", "aa", 0, 0, 0, 3},
-      {"aaaa", "aa", 0, 1, 1, 3},
-      {"aaaa", "aa", 0, 3, -1, 3},
-      {"abcabc", "bc", 2, 0, 4, 1},
-      {"abc", "c", 3, 0, -1, 0},
-      {"abc", "c", 4, 0, -1, 0},
-      {"abc", "c", 0, -1, -1, 1},
-      {"abc", "", 0, 0, -1, 0},
-      {"ソソ", "\\", 0, 0, -1, 0},
-      {"ソ\\", "\\", 0, 0, 2, 1},
-      {"コR", "R", 0, 0, 2, 1},
-      {"ビコ", "r", 0, 0, -1, 0},
+      {"aaaa", "aa", 0, 0, 0, 3},     {"aaaa", "aa", 0, 1, 1, 3},  {"aaaa", "aa", 0, 3, -1, 3},
+      {"abcabc", "bc", 2, 0, 4, 1},   {"abc", "c", 3, 0, -1, 0},   {"abc", "c", 4, 0, -1, 0},
+      {"abc", "c", 0, -1, -1, 1},     {"abc", "", 0, 0, -1, 0},    {"ソソ", "\\", 0, 0, -1, 0},
+      {"ソ\\", "\\", 0, 0, 2, 1},     {"コR", "R", 0, 0, 2, 1},    {"ビコ", "r", 0, 0, -1, 0},
       {"ソ\\x", "\\", 1, 0, 2, 1},  // a start inside "ソ" searches from the next character
-      {"表表表", "表表", 0, 1, 2, 2},
-      {"ABC", "abc", 0, 0, -1, 0},  // search is case-sensitive in every mode
+      {"表表表", "表表", 0, 1, 2, 2}, {"ABC", "abc", 0, 0, -1, 0},  // search is case-sensitive in every mode
   };
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.sub);
@@ -527,17 +511,12 @@ struct NumberCase {
 TEST(String, NumberConversions)
 {
   const NumberCase cases[] = {
-      {"12", true, false, 12, 12.0},
-      {"0x1F", false, true, 31, NAN},
-      {" 0X1f ", false, true, 31, NAN},  // the default mode matches an upper-case X
-      {"-5", true, false, -5, -5.0},
-      {"1F", false, false, 31, 1.0},  // not decimal: read as hexadecimal
-      {"", true, false, 0, 0.0},
-      {" 7\t", true, false, 7, 7.0},
-      {"2.5", true, false, 2, 2.5},
-      {"1e3", false, false, 0x1e3, 1000.0},
-      {"0xG", false, false, 0, 0.0},
-      {"ア1", false, false, 1, 0.0},
+      {"12", true, false, 12, 12.0},    {"0x1F", false, true, 31, NAN},
+      {" 0X1f ", false, true, 31, NAN},                                 // the default mode matches an upper-case X
+      {"-5", true, false, -5, -5.0},    {"1F", false, false, 31, 1.0},  // not decimal: read as hexadecimal
+      {"", true, false, 0, 0.0},        {" 7\t", true, false, 7, 7.0},
+      {"2.5", true, false, 2, 2.5},     {"1e3", false, false, 0x1e3, 1000.0},
+      {"0xG", false, false, 0, 0.0},    {"ア1", false, false, 1, 0.0},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.text);

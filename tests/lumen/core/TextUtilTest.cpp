@@ -91,10 +91,8 @@ struct HexCase {
 TEST(TextUtil, ParseHex)
 {
   const HexCase cases[] = {
-      {"0x1F", 31},     {"1F", 31},   {"0X1F", 31}, {"-5", 5},
-      {"1 2", 18},      {"123456789", 0x23456789},  {"", 0},
-      {"FFFFFFFF", -1}, {"0x", 0},    {"ff", 255},
-      {"アB", 0xB},  // the trail byte of "ア" is no digit
+      {"0x1F", 31}, {"1F", 31},       {"0X1F", 31}, {"-5", 5},   {"1 2", 18},  {"123456789", 0x23456789},
+      {"", 0},      {"FFFFFFFF", -1}, {"0x", 0},    {"ff", 255}, {"アB", 0xB},  // the trail byte of "ア" is no digit
       {"ビc", 0xC},
   };
   for (const HexCase& c : cases) {
@@ -186,9 +184,8 @@ struct CompareCase {
 TEST(TextUtil, CaseInsensitiveComparisonNeverFoldsTrailBytes)
 {
   const CompareCase cases[] = {
-      {"ABC", "abc", 0},  {"ビ", "コ", 1},   {"コ", "ビ", -1}, {"ソa", "ソA", 0},
-      {"a", "b", -1},     {"", "", 0},       {"ab", "a", 1},   {"アビ", "アビ", 0},
-      {"_", "A", -1},  // ordered as lower-case letters: "_" < "a"
+      {"ABC", "abc", 0}, {"ビ", "コ", 1}, {"コ", "ビ", -1},    {"ソa", "ソA", 0}, {"a", "b", -1},
+      {"", "", 0},       {"ab", "a", 1},  {"アビ", "アビ", 0}, {"_", "A", -1},  // ordered as lower-case letters: "_" < "a"
   };
   for (const CompareCase& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -224,7 +221,7 @@ TEST(TextUtil, SearchMatchesWholeCharactersOnly)
   EXPECT_EQ(FindSubText(text, "\\"), text + 5);
   EXPECT_EQ(FindSubText("ソ", "\\"), nullptr);
   EXPECT_EQ(FindSubText("ビ", "r"), nullptr);
-  EXPECT_EQ(FindSubText("ソ", "\x83"), nullptr);  // half a character
+  EXPECT_EQ(FindSubText("ソ", "\x83"), nullptr);     // half a character
   EXPECT_NE(FindSubText("x\x83", "\x83"), nullptr);  // a lone lead byte at the end is its own character
 }
 

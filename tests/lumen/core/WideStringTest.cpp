@@ -29,14 +29,10 @@ struct FullWidthCase {
 TEST(WideString, FullWidthNumberReading)
 {
   const FullWidthCase cases[] = {
-      {L"１２３", 123, 0.0},       // no full stop: no double
-      {L"123", 0, 0.0},            // ASCII digits are not read
-      {L"－１", 0, 0.0},           // nor is a sign
-      {L"３．２５", 0, 3.25},
-      {L"．５", 0, 0.5},
-      {L"１２．", 0, 12.0},
-      {L"１ ２", 0, 0.0},
-      {L"", 0, 0.0},
+      {L"１２３", 123, 0.0},  // no full stop: no double
+      {L"123", 0, 0.0},       // ASCII digits are not read
+      {L"－１", 0, 0.0},      // nor is a sign
+      {L"３．２５", 0, 3.25}, {L"．５", 0, 0.5}, {L"１２．", 0, 12.0}, {L"１ ２", 0, 0.0}, {L"", 0, 0.0},
   };
   for (const FullWidthCase& c : cases) {
     CWSTRING w(c.text);
@@ -106,7 +102,8 @@ TEST(WideString, Paths)
       {L"C:\\a\\b.txt", L"txt", L"b.txt", L"C:\\a\\", L"C:", L"a"},
       {L"C:\\a\\b\\", nullptr, L"", L"C:\\a\\b\\", L"C:", L"b"},
       {L"C:\\a.b\\c\\", nullptr, L"", L"C:\\a.b\\c\\", L"C:", L"c"},
-      {L"dir.old\\file", nullptr, L"file", L"dir.old\\", L"dir.old", nullptr},  // a point: the file part goes, then no "\\" is left
+      {L"dir.old\\file", nullptr, L"file", L"dir.old\\", L"dir.old",
+       nullptr},  // a point: the file part goes, then no "\\" is left
       {L"abc", nullptr, nullptr, nullptr, nullptr, nullptr},
       {L"a.b", L"b", nullptr, nullptr, nullptr, nullptr},
   };

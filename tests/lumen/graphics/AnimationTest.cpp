@@ -120,17 +120,17 @@ TEST(Animation, DamagedTrailersLeaveItEmpty)
     const char* name;
     Bytes bytes;
   } const cases[] = {
-    {"no trailer", PictureLikeBytes(200, 2)},
-    {"shorter than a trailer", good.substr(good.size() - 19)},
-    {"tag misspelt", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV451"))},
-    {"tag of the wrong version", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV350"))},
-    {"count larger than the bytes", AnimTrailer(8, 8, Frames({10, 20}), "ANIMV450", 3)},
-    {"count negative", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV450", -1))},
-    {"count overflowing 32 bits", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV450", 0x2E8BA2E9))},
-    {"count at the int limit", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV450", 0x7FFFFFFF))},
-    {"cell width 0", Picture(AnimTrailer(0, 8, Frames({10})))},
-    {"cell height negative", Picture(AnimTrailer(8, -8, Frames({10})))},
-    {"trailer cut at the front", good.substr(40)},
+      {"no trailer", PictureLikeBytes(200, 2)},
+      {"shorter than a trailer", good.substr(good.size() - 19)},
+      {"tag misspelt", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV451"))},
+      {"tag of the wrong version", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV350"))},
+      {"count larger than the bytes", AnimTrailer(8, 8, Frames({10, 20}), "ANIMV450", 3)},
+      {"count negative", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV450", -1))},
+      {"count overflowing 32 bits", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV450", 0x2E8BA2E9))},
+      {"count at the int limit", Picture(AnimTrailer(8, 8, Frames({10}), "ANIMV450", 0x7FFFFFFF))},
+      {"cell width 0", Picture(AnimTrailer(0, 8, Frames({10})))},
+      {"cell height negative", Picture(AnimTrailer(8, -8, Frames({10})))},
+      {"trailer cut at the front", good.substr(40)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,14 +185,19 @@ TEST(Animation, PlayRangeAndModesOrderTheFrames)
     int start;
     std::vector<int> expected;
   } const cases[] = {
-    {"default range", 0, 2, 0, 0, {1, 2, 0, 1, 2, 0}},
-    {"range 1-2", 1, 2, 0, 1, {2, 1, 2, 1}},
-    {"range 0-1", 0, 1, 0, 0, {1, 0, 1}},
-    {"backward", 0, 2, CANIMATION::MODE_BACKWARD, 2, {1, 0, 2, 1, 0}},
-    {"backward in 1-2", 1, 2, CANIMATION::MODE_BACKWARD, 2, {1, 2, 1}},
-    {"stop at the end", 0, 2, CANIMATION::MODE_STOP_AT_END, 0, {1, 2, 2, 2}},
-    {"stop at the start going backward", 0, 2, CANIMATION::MODE_STOP_AT_END | CANIMATION::MODE_BACKWARD, 2, {1, 0, 0}},
-    {"stop inside the list", 0, 1, CANIMATION::MODE_STOP_AT_END, 0, {1, 1}},
+      {"default range", 0, 2, 0, 0, {1, 2, 0, 1, 2, 0}},
+      {"range 1-2", 1, 2, 0, 1, {2, 1, 2, 1}},
+      {"range 0-1", 0, 1, 0, 0, {1, 0, 1}},
+      {"backward", 0, 2, CANIMATION::MODE_BACKWARD, 2, {1, 0, 2, 1, 0}},
+      {"backward in 1-2", 1, 2, CANIMATION::MODE_BACKWARD, 2, {1, 2, 1}},
+      {"stop at the end", 0, 2, CANIMATION::MODE_STOP_AT_END, 0, {1, 2, 2, 2}},
+      {"stop at the start going backward",
+       0,
+       2,
+       CANIMATION::MODE_STOP_AT_END | CANIMATION::MODE_BACKWARD,
+       2,
+       {1, 0, 0}},
+      {"stop inside the list", 0, 1, CANIMATION::MODE_STOP_AT_END, 0, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

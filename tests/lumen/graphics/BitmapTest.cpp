@@ -127,7 +127,8 @@ TEST(Bitmap, CreateWritesTheLayoutOfTheFormat)
 
   struct {
     int w, h, bits, palette;
-  } const bad[] = {{-1, 4, 24, 0}, {4, -1, 24, 0}, {4, 4, 12, 0}, {4, 4, 1, 0}, {4, 4, 8, 257}, {0x7FFFFFFF, 2, 32, 0}, {60000, 60000, 32, 0}};
+  } const bad[] = {{-1, 4, 24, 0}, {4, -1, 24, 0},         {4, 4, 12, 0},        {4, 4, 1, 0},
+                   {4, 4, 8, 257}, {0x7FFFFFFF, 2, 32, 0}, {60000, 60000, 32, 0}};
   for (const auto& c : bad) {
     EXPECT_FALSE(b.Create(c.w, c.h, c.bits, c.palette)) << c.w << "x" << c.h << "x" << c.bits;
     EXPECT_EQ(b.GetError(), CERRORCODE::ERR_INVALID_VALUE);
@@ -202,37 +203,45 @@ TEST(Bitmap, DamagedHeadersAreRefusedWithoutReadingOutsideTheBytes)
     };
   };
   const DAMAGE cases[] = {
-    {"not BM", 24, [](Bytes& b) { b[1] = 'X'; }},
-    {"only the file header", 24, [](Bytes& b) { b.resize(14); }},
-    {"info header cut", 24, [](Bytes& b) { b.resize(40); }},
-    {"one byte of rows missing", 24, [](Bytes& b) { b.pop_back(); }},
-    {"rows missing, top-down", 32, [](Bytes& b) { PatchI32(b, BmpWriter::kHeight, -3); b.resize(b.size() - 4); }},
-    {"info size below 40", 24, set(BmpWriter::kInfoSize, 12)},
-    {"info size past the bytes", 24, set(BmpWriter::kInfoSize, 0x7FFFFFFF)},
-    {"width 0", 24, set(BmpWriter::kWidth, 0)},
-    {"width negative", 24, set(BmpWriter::kWidth, -5)},
-    {"width huge", 32, set(BmpWriter::kWidth, 0x40000000)},
-    {"stride x height overflows", 32, [](Bytes& b) { PatchI32(b, BmpWriter::kWidth, 0x10000); PatchI32(b, BmpWriter::kHeight, 0x10000); }},
-    {"height 0", 24, set(BmpWriter::kHeight, 0)},
-    {"height INT_MIN", 24, set(BmpWriter::kHeight, INT_MIN)},
-    {"height larger than the rows", 24, set(BmpWriter::kHeight, 4)},
-    {"top-down taller than the rows", 24, set(BmpWriter::kHeight, -4)},
-    {"depth 4", 24, set16(BmpWriter::kBitCount, 4)},
-    {"depth 0", 24, set16(BmpWriter::kBitCount, 0)},
-    {"depth 64", 24, set16(BmpWriter::kBitCount, 64)},
-    {"run-length compression", 8, set(BmpWriter::kCompression, BI_RLE8)},
-    {"bitfields on 24 bits", 24, set(BmpWriter::kCompression, BI_BITFIELDS)},
-    {"empty red mask", 16, set(BmpWriter::kMasks, 0)},
-    {"overlapping masks", 16, set(BmpWriter::kMasks + 4, 0x7C00)},
-    {"mask with a gap", 16, set(BmpWriter::kMasks, 0x5C00)},
-    {"mask wider than 8 bits", 16, set(BmpWriter::kMasks + 4, 0x3FF)},
-    {"mask outside the pixel", 16, set(BmpWriter::kMasks, 0x7C0000)},
-    {"pixel offset inside the headers", 24, set(BmpWriter::kOffBits, 20)},
-    {"pixel offset inside the colour table", 8, set(BmpWriter::kOffBits, 60)},
-    {"pixel offset past the bytes", 24, set(BmpWriter::kOffBits, 0x7FFFFFF0)},
-    {"pixel offset negative", 24, set(BmpWriter::kOffBits, -1)},
-    {"colour table of 256 in a 16-entry file", 8, set(BmpWriter::kClrUsed, 0)},
-    {"colour table count past the bytes", 8, set(BmpWriter::kClrUsed, 0x7FFFFFFF)},
+      {"not BM", 24, [](Bytes& b) { b[1] = 'X'; }},
+      {"only the file header", 24, [](Bytes& b) { b.resize(14); }},
+      {"info header cut", 24, [](Bytes& b) { b.resize(40); }},
+      {"one byte of rows missing", 24, [](Bytes& b) { b.pop_back(); }},
+      {"rows missing, top-down", 32,
+       [](Bytes& b) {
+         PatchI32(b, BmpWriter::kHeight, -3);
+         b.resize(b.size() - 4);
+       }},
+      {"info size below 40", 24, set(BmpWriter::kInfoSize, 12)},
+      {"info size past the bytes", 24, set(BmpWriter::kInfoSize, 0x7FFFFFFF)},
+      {"width 0", 24, set(BmpWriter::kWidth, 0)},
+      {"width negative", 24, set(BmpWriter::kWidth, -5)},
+      {"width huge", 32, set(BmpWriter::kWidth, 0x40000000)},
+      {"stride x height overflows", 32,
+       [](Bytes& b) {
+         PatchI32(b, BmpWriter::kWidth, 0x10000);
+         PatchI32(b, BmpWriter::kHeight, 0x10000);
+       }},
+      {"height 0", 24, set(BmpWriter::kHeight, 0)},
+      {"height INT_MIN", 24, set(BmpWriter::kHeight, INT_MIN)},
+      {"height larger than the rows", 24, set(BmpWriter::kHeight, 4)},
+      {"top-down taller than the rows", 24, set(BmpWriter::kHeight, -4)},
+      {"depth 4", 24, set16(BmpWriter::kBitCount, 4)},
+      {"depth 0", 24, set16(BmpWriter::kBitCount, 0)},
+      {"depth 64", 24, set16(BmpWriter::kBitCount, 64)},
+      {"run-length compression", 8, set(BmpWriter::kCompression, BI_RLE8)},
+      {"bitfields on 24 bits", 24, set(BmpWriter::kCompression, BI_BITFIELDS)},
+      {"empty red mask", 16, set(BmpWriter::kMasks, 0)},
+      {"overlapping masks", 16, set(BmpWriter::kMasks + 4, 0x7C00)},
+      {"mask with a gap", 16, set(BmpWriter::kMasks, 0x5C00)},
+      {"mask wider than 8 bits", 16, set(BmpWriter::kMasks + 4, 0x3FF)},
+      {"mask outside the pixel", 16, set(BmpWriter::kMasks, 0x7C0000)},
+      {"pixel offset inside the headers", 24, set(BmpWriter::kOffBits, 20)},
+      {"pixel offset inside the colour table", 8, set(BmpWriter::kOffBits, 60)},
+      {"pixel offset past the bytes", 24, set(BmpWriter::kOffBits, 0x7FFFFFF0)},
+      {"pixel offset negative", 24, set(BmpWriter::kOffBits, -1)},
+      {"colour table of 256 in a 16-entry file", 8, set(BmpWriter::kClrUsed, 0)},
+      {"colour table count past the bytes", 8, set(BmpWriter::kClrUsed, 0x7FFFFFFF)},
   };
   for (const DAMAGE& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,12 +301,10 @@ TEST(Bitmap, LockTakesRectanglesInsideThePictureOnly)
     CRECT rect;
     int code;
   } const cases[] = {
-    {CRECT(3, 2, 3, 5), CERRORCODE::ERR_INVALID_VALUE},   // empty
-    {CRECT(5, 2, 3, 5), CERRORCODE::ERR_INVALID_VALUE},   // inverted
-    {CRECT(-1, 0, 4, 4), CERRORCODE::ERR_AREA_CHECK},
-    {CRECT(0, -1, 4, 4), CERRORCODE::ERR_AREA_CHECK},
-    {CRECT(4, 0, 9, 4), CERRORCODE::ERR_AREA_CHECK},
-    {CRECT(0, 2, 4, 7), CERRORCODE::ERR_AREA_CHECK},
+      {CRECT(3, 2, 3, 5), CERRORCODE::ERR_INVALID_VALUE},  // empty
+      {CRECT(5, 2, 3, 5), CERRORCODE::ERR_INVALID_VALUE},  // inverted
+      {CRECT(-1, 0, 4, 4), CERRORCODE::ERR_AREA_CHECK},   {CRECT(0, -1, 4, 4), CERRORCODE::ERR_AREA_CHECK},
+      {CRECT(4, 0, 9, 4), CERRORCODE::ERR_AREA_CHECK},    {CRECT(0, 2, 4, 7), CERRORCODE::ERR_AREA_CHECK},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(b.Lock(c.rect)) << c.rect.ToString();

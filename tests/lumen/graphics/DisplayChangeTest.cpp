@@ -232,8 +232,8 @@ TEST_F(DisplayChangeTest, AFailedResetGivesCode30AndLeavesTheResourcesSaved)
   device_.GetDisplay().m_Textures.Add(&texture);
   // A default-pool texture nobody let go of makes the real reset fail.
   IDirect3DTexture9* held = nullptr;
-  ASSERT_TRUE(SUCCEEDED(
-      device_.GetDevice()->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &held, nullptr)));
+  ASSERT_TRUE(
+      SUCCEEDED(device_.GetDevice()->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &held, nullptr)));
   EXPECT_FALSE(device_.ToggleFullScreen());
   EXPECT_EQ(device_.GetError(), DGERROR_RESET);
   EXPECT_TRUE(FAILED(device_.GetResult()));

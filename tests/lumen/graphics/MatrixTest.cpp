@@ -47,7 +47,7 @@ TEST(Matrix, BuildersOverwriteTheWholeMatrix)
   m.AddTranslation(1, 1, 1);
   ExpectPoint(m, 0, 0, 0, 2, 3, 4);
   m.SetScaling(2, 3, 4);
-  ExpectPoint(m, 1, 1, 1, 2, 3, 4);  // pure scaling
+  ExpectPoint(m, 1, 1, 1, 2, 3, 4);   // pure scaling
   EXPECT_EQ(m.m_TranslationX, 2.0f);  // the stored translation is kept
   EXPECT_EQ(m.m_TranslationZ, 4.0f);
 

@@ -43,7 +43,8 @@ protected:
     for (int y = 0; y < want.height; y += 3)
       for (int x = 0; x < want.width; x += 5)
         if (!halvotest::NearColour(p.At(x, y), want.At(x, y), 0)) {
-          ADD_FAILURE() << x << "," << y << ": " << halvotest::Hex(p.At(x, y)) << " against " << halvotest::Hex(want.At(x, y));
+          ADD_FAILURE() << x << "," << y << ": " << halvotest::Hex(p.At(x, y)) << " against "
+                        << halvotest::Hex(want.At(x, y));
           return;
         }
   }
@@ -66,7 +67,8 @@ protected:
     }
     const CPIXELBUFFER& p = read.GetPixels();
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) out.pixels[y * width + x] = reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x];
+      for (int x = 0; x < width; ++x)
+        out.pixels[y * width + x] = reinterpret_cast<const uint32_t*>(p.row + y * p.pitch)[x];
     read.Unlock();
     return out;
   }
@@ -76,7 +78,8 @@ protected:
     for (int y = 0; y < want.height; ++y)
       for (int x = 0; x < want.width; ++x)
         if (!halvotest::NearColour(got.At(x, y), want.At(x, y), 0)) {
-          ADD_FAILURE() << x << "," << y << ": " << halvotest::Hex(got.At(x, y)) << " against " << halvotest::Hex(want.At(x, y));
+          ADD_FAILURE() << x << "," << y << ": " << halvotest::Hex(got.At(x, y)) << " against "
+                        << halvotest::Hex(want.At(x, y));
           return;
         }
   }
@@ -144,8 +147,8 @@ TEST_F(ResetTest, EveryPictureAndTheDrawingSurviveTwoSwitchesThereAndBack)
 
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "switch " << i + 1);
-    ASSERT_TRUE(device_.ToggleFullScreen()) << "error " << device_.GetError() << " result " << std::hex
-                                            << device_.GetResult();
+    ASSERT_TRUE(device_.ToggleFullScreen())
+        << "error " << device_.GetError() << " result " << std::hex << device_.GetResult();
     EXPECT_EQ(device_.IsWindowed(), i % 2 == 1);
     ExpectShows(managed, picture, "managed texture");
     ExpectShows(video, picture, "default-pool texture");
@@ -188,8 +191,8 @@ TEST_F(ResetTest, HeldLevelsOfDefaultPoolTexturesAreTakenAgainAfterTheReset)
 
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i == 0 ? "to full screen" : "back to the window");
-    ASSERT_TRUE(device_.ToggleFullScreen()) << "error " << device_.GetError() << " result " << std::hex
-                                            << device_.GetResult();
+    ASSERT_TRUE(device_.ToggleFullScreen())
+        << "error " << device_.GetError() << " result " << std::hex << device_.GetResult();
     ExpectOnLevel(pictureLevel, video, "picture level");
     ExpectOnLevel(targetLevel, target, "render-target level");
     ExpectPicture(Read(pictureLevel, 32, 32), picture, "picture level");

@@ -19,7 +19,10 @@ using lumentest::TestClock;
 struct RGBA {
   double a, r, g, b;
 };
-RGBA Of(uint32_t c) { return {(c >> 24 & 0xFF) / 255.0, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0}; }
+RGBA Of(uint32_t c)
+{
+  return {(c >> 24 & 0xFF) / 255.0, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0};
+}
 uint32_t Packed(const RGBA& c)
 {
   auto byte = [](double v) { return static_cast<uint32_t>(std::min(1.0, std::max(0.0, v)) * 255.0 + 0.5); };
@@ -80,9 +83,9 @@ TEST_F(SpriteTest, EachBlendPresetOverAKnownBackground)
   // The sprite is fresh for each case, so "no change" keeps the constructor's stages: texture
   // colour, texture x diffuse alpha, blended by the source alpha.
   const Case cases[] = {
-      {0, t, t.a, true},    {1, d, t.a, true},      {2, t, d.a, true},     {3, d, d.a, true},  {4, mod, t.a, true},
-      {5, t, mod.a, true},  {6, mod, mod.a, true},  {7, d, mod.a, true},   {8, mod, d.a, true}, {9, sub, t.a, true},
-      {10, t, t.a, false},  {11, t, mod.a, true},   {12, d, d.a, false},   {13, t, mod.a, true},
+      {0, t, t.a, true},   {1, d, t.a, true},     {2, t, d.a, true},   {3, d, d.a, true},    {4, mod, t.a, true},
+      {5, t, mod.a, true}, {6, mod, mod.a, true}, {7, d, mod.a, true}, {8, mod, d.a, true},  {9, sub, t.a, true},
+      {10, t, t.a, false}, {11, t, mod.a, true},  {12, d, d.a, false}, {13, t, mod.a, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "preset " << c.preset);
@@ -91,9 +94,10 @@ TEST_F(SpriteTest, EachBlendPresetOverAKnownBackground)
     Bind(texture, 100, 100);
     sprite_.SetVertexColourArgb(CSPRITE::kAllCorners, diffuse);
     sprite_.SetBlendPreset(c.preset);
-    const RGBA want = c.blended ? RGBA{1, c.colour.r * c.alpha + bg.r * (1 - c.alpha), c.colour.g * c.alpha + bg.g * (1 - c.alpha),
-                                       c.colour.b * c.alpha + bg.b * (1 - c.alpha)}
-                                : c.colour;
+    const RGBA want =
+        c.blended ? RGBA{1, c.colour.r * c.alpha + bg.r * (1 - c.alpha), c.colour.g * c.alpha + bg.g * (1 - c.alpha),
+                         c.colour.b * c.alpha + bg.b * (1 - c.alpha)}
+                  : c.colour;
     ExpectPixel(Draw(0, CSPRITE::DRAW_AS_SET), 108, 108, Packed(want), 3);
   }
 }
@@ -235,19 +239,20 @@ TEST_F(SpriteTest, TheRevealShowsTheMaskFirstThenThePicture)
   effect.StartCrossFade(&mask, 1000);
   sprite_.SetEffect(&effect);
   const RGBA c = Of(colour), bg = Of(kBackground);
-  auto mix = [&](double a) { return Packed({1, c.r * a + bg.r * (1 - a), c.g * a + bg.g * (1 - a), c.b * a + bg.b * (1 - a)}); };
+  auto mix = [&](double a) {
+    return Packed({1, c.r * a + bg.r * (1 - a), c.g * a + bg.g * (1 - a), c.b * a + bg.b * (1 - a)});
+  };
   struct Step {
     DWORD advance;
     double left, right;  // alpha seen on each half
     int phase;
   };
   const Step steps[] = {
-      {0, 0, 0, CSPRITEEFFECT::PHASE_FADE_IN},       // level 1: nothing of the sprite
-      {250, 0.5, 0, CSPRITEEFFECT::PHASE_FADE_IN},   // level 0.5: the opaque half of the mask appears
-      {250, 1, 0.5, CSPRITEEFFECT::PHASE_FILL},      // level 0: the mask as it is
-      {250, 1, 1, CSPRITEEFFECT::PHASE_FILL},        // level 0.5 added: all there
-      {250, 1, 1, CSPRITEEFFECT::PHASE_FULL},
-      {0, 1, 1, CSPRITEEFFECT::PHASE_RESTORE},
+      {0, 0, 0, CSPRITEEFFECT::PHASE_FADE_IN},      // level 1: nothing of the sprite
+      {250, 0.5, 0, CSPRITEEFFECT::PHASE_FADE_IN},  // level 0.5: the opaque half of the mask appears
+      {250, 1, 0.5, CSPRITEEFFECT::PHASE_FILL},     // level 0: the mask as it is
+      {250, 1, 1, CSPRITEEFFECT::PHASE_FILL},       // level 0.5 added: all there
+      {250, 1, 1, CSPRITEEFFECT::PHASE_FULL},      {0, 1, 1, CSPRITEEFFECT::PHASE_RESTORE},
       {0, 1, 1, CSPRITEEFFECT::PHASE_FINISHED},
   };
   for (const Step& s : steps) {

@@ -135,7 +135,8 @@ TEST_F(TextureTest, PicturesLoadAtTheirOwnSizeIntoLevelsTheDeviceRounds)
   }
   // The names the texture keeps: member and archive, or for an entry the member and the pack.
   CTEXTURE byEntry;
-  ASSERT_TRUE(device_.LoadTexture(&byEntry, pack.c_str(), pack.c_str(), &bmpEntry, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
+  ASSERT_TRUE(
+      device_.LoadTexture(&byEntry, pack.c_str(), pack.c_str(), &bmpEntry, D3DPOOL_MANAGED, 0, D3DFMT_A8R8G8B8));
   EXPECT_STREQ(byEntry.GetFileName().GetString(), "odd.bmp");
   EXPECT_STREQ(byEntry.GetArchiveName().GetString(), pack.c_str());
 }
@@ -182,7 +183,8 @@ TEST_F(TextureTest, EveryFormOfPngDecodesToThePicture)
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = File(("form" + std::to_string(++n) + ".png").c_str(), halvotest::PngFileAs(*c.picture, c.form));
+    const std::string file =
+        File(("form" + std::to_string(++n) + ".png").c_str(), halvotest::PngFileAs(*c.picture, c.form));
     CTEXTURE texture;
     ASSERT_TRUE(device_.LoadTexture(&texture, file.c_str(), nullptr, nullptr, D3DPOOL_MANAGED, 0, c.format));
     EXPECT_EQ(texture.GetLevelDescription().Format, c.format);
@@ -191,7 +193,8 @@ TEST_F(TextureTest, EveryFormOfPngDecodesToThePicture)
     CSURFACE level, copy;
     ASSERT_TRUE(texture.GetSurfaceLevel(&level, 0));
     const CRECT whole = level.GetRect();
-    ASSERT_TRUE(device_.CreateOffscreenSurface(&copy, whole.Width(), whole.Height(), D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
+    ASSERT_TRUE(
+        device_.CreateOffscreenSurface(&copy, whole.Width(), whole.Height(), D3DPOOL_SYSTEMMEM, D3DFMT_A8R8G8B8));
     ASSERT_TRUE(copy.CopyRect(&level, CRECT(), CRECT()));
     ASSERT_TRUE(copy.Lock(CRECT(0, 0, 24, 12)));
     Picture got;
@@ -389,7 +392,8 @@ TEST_F(TextureTest, APictureSavedAsABitmapHasThePicturesOwnSize)
   CPIXELBUFFER& pixels = bitmap.GetPixelBuffer();
   for (int y : {0, 31, 59})
     for (int x : {0, 50, 99}) {
-      const unsigned char* at = pixels.row + static_cast<ptrdiff_t>(y) * pixels.GetSignedPitch() + x * pixels.GetBytesPerPixel();
+      const unsigned char* at =
+          pixels.row + static_cast<ptrdiff_t>(y) * pixels.GetSignedPitch() + x * pixels.GetBytesPerPixel();
       const uint32_t got = at[0] | (at[1] << 8) | (at[2] << 16);
       EXPECT_TRUE(halvotest::NearColour(got, picture.At(x, y), 0)) << x << "," << y;
     }
@@ -634,8 +638,8 @@ std::vector<uint32_t> PaletteOf(int entries)
 {
   std::vector<uint32_t> out;
   for (int i = 0; i < entries; ++i)
-    out.push_back(static_cast<uint32_t>((0x11 * i + 0x20) & 0xFF) << 16 | static_cast<uint32_t>((0x37 * i + 5) & 0xFF) << 8 |
-                  static_cast<uint32_t>((0xF0 - 0x0D * i) & 0xFF));
+    out.push_back(static_cast<uint32_t>((0x11 * i + 0x20) & 0xFF) << 16 |
+                  static_cast<uint32_t>((0x37 * i + 5) & 0xFF) << 8 | static_cast<uint32_t>((0xF0 - 0x0D * i) & 0xFF));
   return out;
 }
 
@@ -686,16 +690,16 @@ std::vector<LOWDEPTH> LowDepthPictures()
   {
     // A run, an odd literal with its pad byte, a full-row run, a delta over a row, a run, the end.
     const int _ = SKIPPED;
-    const INDEXED p{6, 4, {_, _, 6, 6, _, _,  _, _, _, _, _, _,  5, 5, 5, 5, 5, 5,  1, 1, 1, 2, 3, 4}, PaletteOf(7)};
+    const INDEXED p{6, 4, {_, _, 6, 6, _, _, _, _, _, _, _, _, 5, 5, 5, 5, 5, 5, 1, 1, 1, 2, 3, 4}, PaletteOf(7)};
     const Bytes s = Stream({3, 1, 0, 3, 2, 3, 4, 0, 0, EOL, 6, 5, 0, EOL, 0, DELTA, 2, 1, 2, 6, 0, EOB});
     out.push_back({"RLE8", p, halvotest::BmpWriter(6, 4, 8).Palette(p.palette).Rle(s).Build(), true});
   }
   {
     // Runs of two indices by turns, an odd literal padded to a word, a delta along a row.
     const int _ = SKIPPED;
-    const INDEXED p{7, 3, {_, _, _, 12, 13, 12, _,  5, 6, 7, 8, 9, 10, 11,  1, 2, 1, 2, 1, 3, 4}, PaletteOf(16)};
-    const Bytes s = Stream({5, 0x12, 2, 0x34, 0, EOL, 0, 5, 0x56, 0x78, 0x90, 0, 2, 0xAB, 0, EOL, 0, DELTA, 3, 0,
-                            3, 0xCD, 0, EOB});
+    const INDEXED p{7, 3, {_, _, _, 12, 13, 12, _, 5, 6, 7, 8, 9, 10, 11, 1, 2, 1, 2, 1, 3, 4}, PaletteOf(16)};
+    const Bytes s =
+        Stream({5, 0x12, 2, 0x34, 0, EOL, 0, 5, 0x56, 0x78, 0x90, 0, 2, 0xAB, 0, EOL, 0, DELTA, 3, 0, 3, 0xCD, 0, EOB});
     out.push_back({"RLE4", p, halvotest::BmpWriter(7, 3, 4).Palette(p.palette).Rle(s).Build(), true});
   }
   return out;
@@ -720,9 +724,9 @@ TEST_F(TextureTest, LowDepthAndRunLengthBitmapsLoadTheirColours)
 
       IDirect3DTexture9* platform = nullptr;
       D3DXIMAGE_INFO info{};
-      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_.GetDevice(), c.file.data(), static_cast<UINT>(c.file.size()),
-                                                    D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, format, D3DPOOL_MANAGED,
-                                                    D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &info, nullptr, &platform),
+      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                    device_.GetDevice(), c.file.data(), static_cast<UINT>(c.file.size()), D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                    0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &info, nullptr, &platform),
                 D3D_OK);
       D3DLOCKED_RECT locked{};
       ASSERT_EQ(platform->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
@@ -731,8 +735,8 @@ TEST_F(TextureTest, LowDepthAndRunLengthBitmapsLoadTheirColours)
       theirs.height = static_cast<int>(info.Height);
       for (int y = 0; y < theirs.height; ++y)
         for (int x = 0; x < theirs.width; ++x)
-          theirs.pixels.push_back(reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(locked.pBits) +
-                                                                    y * locked.Pitch)[x]);
+          theirs.pixels.push_back(
+              reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch)[x]);
       platform->UnlockRect(0);
       platform->Release();
       ASSERT_EQ(theirs.width, got.width);
@@ -740,7 +744,8 @@ TEST_F(TextureTest, LowDepthAndRunLengthBitmapsLoadTheirColours)
       for (size_t i = 0; i < c.picture.indices.size(); ++i)
         if (c.picture.indices[i] != SKIPPED) {
           EXPECT_TRUE(halvotest::NearColour(got.pixels[i], theirs.pixels[i], 0, false))
-              << "pixel " << i << ": " << halvotest::Hex(got.pixels[i]) << " against " << halvotest::Hex(theirs.pixels[i]);
+              << "pixel " << i << ": " << halvotest::Hex(got.pixels[i]) << " against "
+              << halvotest::Hex(theirs.pixels[i]);
         }
     }
   }

@@ -43,9 +43,9 @@ TEST_F(File, OneSideOpenAtATime)
   ASSERT_TRUE(f.OpenRead(path_.c_str())) << "closes the write file first";
   EXPECT_EQ(f.GetMode(), 1);
   ASSERT_TRUE(f.OpenRead(path_.c_str()));
-  EXPECT_EQ(debug.Lines(), (std::vector<std::string>{
-                               "CEASYFILE: (WARN)オープンしていた書き込みファイルが強制的に閉じられました",
-                               "CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました"}));
+  EXPECT_EQ(debug.Lines(),
+            (std::vector<std::string>{"CEASYFILE: (WARN)オープンしていた書き込みファイルが強制的に閉じられました",
+                                      "CEASYFILE: (WARN)オープンしていた読み取りファイルが強制的に閉じられました"}));
   EXPECT_EQ(f.Write("x", 1), -1);
   EXPECT_EQ(ReadFileBytes(dir_ / "out.bin"), "abc");
   EXPECT_TRUE(f.Close());
@@ -315,11 +315,11 @@ TEST_F(FileSave, ASafeSaveReplacesTheTargetOnlyWhenCommitted)
     void (*finish)(CEASYFILE& f, const std::string& other);
     bool replaced;
   } cases[] = {
-    {"Close", [](CEASYFILE& f, const std::string&) { EXPECT_TRUE(f.Close()); }, true},
-    {"AnotherOpen", [](CEASYFILE& f, const std::string& other) { EXPECT_TRUE(f.OpenRead(other.c_str())); }, true},
-    {"CommitAll", [](CEASYFILE&, const std::string&) { CEASYFILE::CommitAllSaves(); }, true},
-    {"Dropped", [](CEASYFILE& f, const std::string&) { f.DropSave(); }, false},
-    {"Destroyed", [](CEASYFILE&, const std::string&) {}, false},
+      {"Close", [](CEASYFILE& f, const std::string&) { EXPECT_TRUE(f.Close()); }, true},
+      {"AnotherOpen", [](CEASYFILE& f, const std::string& other) { EXPECT_TRUE(f.OpenRead(other.c_str())); }, true},
+      {"CommitAll", [](CEASYFILE&, const std::string&) { CEASYFILE::CommitAllSaves(); }, true},
+      {"Dropped", [](CEASYFILE& f, const std::string&) { f.DropSave(); }, false},
+      {"Destroyed", [](CEASYFILE&, const std::string&) {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

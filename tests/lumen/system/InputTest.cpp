@@ -62,13 +62,22 @@ TEST_F(KeyboardTest, PressHoldReleaseSequences)
 {
   // Trigger 0 reports a release after the key was seen held, once.
   RunSequence(keyboard_, 0,
-              {{HOLD, false, false}, {PRESS, true, false}, {HOLD, true, false}, {RELEASE, false, true},
-               {HOLD, false, false}, {PRESS, true, false}, {RELEASE, false, true}},
+              {{HOLD, false, false},
+               {PRESS, true, false},
+               {HOLD, true, false},
+               {RELEASE, false, true},
+               {HOLD, false, false},
+               {PRESS, true, false},
+               {RELEASE, false, true}},
               "trigger 0");
   // Trigger 1 reports a press after the key was seen up; a key held at the first poll is not reported.
   RunSequence(keyboard_, 1,
-              {{PRESS, true, false}, {HOLD, true, false}, {RELEASE, false, false}, {PRESS, true, true},
-               {HOLD, true, false}, {RELEASE, false, false}},
+              {{PRESS, true, false},
+               {HOLD, true, false},
+               {RELEASE, false, false},
+               {PRESS, true, true},
+               {HOLD, true, false},
+               {RELEASE, false, false}},
               "trigger 1");
   RunSequence(keyboard_, 1, {{HOLD, false, false}, {PRESS, true, true}, {HOLD, true, false}}, "trigger 1 from up");
 }
@@ -140,7 +149,8 @@ TEST_F(KeyboardTest, CursorAgainstARectangle)
   EXPECT_FALSE(keyboard_.IsCursorInRect(RECT{0, 0, 30, 20}));
   EXPECT_TRUE(keyboard_.IsCursorInRectActive(RECT{0, 0, 100, 100}));
   // A popup window's client area is taken to be the screen.
-  HWND popup = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 300, 300, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND popup =
+      CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 300, 300, 50, 50, nullptr, nullptr, nullptr, nullptr);
   CKEYBOARD full;
   full.SetWindow(popup);
   EXPECT_TRUE(full.IsCursorInRect(RECT{p.x, p.y, p.x + 1, p.y + 1}));
@@ -177,14 +187,22 @@ TEST(Joystick, DirectionsAndButtonsWithADeadZone)
   };
   const DWORD c = CJOYSTICK::kCentre, dz = CJOYSTICK::kDeadZone;
   const Case cases[] = {
-      {c, c, 0, CJOYSTICK::RIGHT, false},           {c + 1, c, 0, CJOYSTICK::RIGHT, false},
-      {c + dz, c, 0, CJOYSTICK::RIGHT, false},      {c + dz + 1, c, 0, CJOYSTICK::RIGHT, true},
-      {c - dz - 1, c, 0, CJOYSTICK::LEFT, true},    {c - dz, c, 0, CJOYSTICK::LEFT, false},
-      {c, c - dz - 1, 0, CJOYSTICK::UP, true},      {c, c + dz + 1, 0, CJOYSTICK::DOWN, true},
-      {c, c + dz + 1, 0, CJOYSTICK::UP, false},     {0, c, 0, CJOYSTICK::RIGHT, false},
-      {c, c, 1u << 0, 0, true},                     {c, c, 1u << 31, 31, true},
-      {c, c, 1u << 31, 30, false},                  {c, c, 0xFFFFFFFFu, 32, false},  // no button of its own
-      {c, c, 0xFFFFFFFFu, -1, false},               {c, c, 0xFFFFFFFFu, 37, false},
+      {c, c, 0, CJOYSTICK::RIGHT, false},
+      {c + 1, c, 0, CJOYSTICK::RIGHT, false},
+      {c + dz, c, 0, CJOYSTICK::RIGHT, false},
+      {c + dz + 1, c, 0, CJOYSTICK::RIGHT, true},
+      {c - dz - 1, c, 0, CJOYSTICK::LEFT, true},
+      {c - dz, c, 0, CJOYSTICK::LEFT, false},
+      {c, c - dz - 1, 0, CJOYSTICK::UP, true},
+      {c, c + dz + 1, 0, CJOYSTICK::DOWN, true},
+      {c, c + dz + 1, 0, CJOYSTICK::UP, false},
+      {0, c, 0, CJOYSTICK::RIGHT, false},
+      {c, c, 1u << 0, 0, true},
+      {c, c, 1u << 31, 31, true},
+      {c, c, 1u << 31, 30, false},
+      {c, c, 0xFFFFFFFFu, 32, false},  // no button of its own
+      {c, c, 0xFFFFFFFFu, -1, false},
+      {c, c, 0xFFFFFFFFu, 37, false},
   };
   for (const Case& k : cases) {
     stick.x = k.x;

@@ -217,16 +217,19 @@ TEST(PackDamage, EveryDamagedArchiveFailsCleanly)
 
   const Damage cases[] = {
       {"file shorter than its count", [](Bytes& b) { b.resize(2); }, CFILEERROR::ERR_BAD_COUNT},
-      {"directory cut inside entry 2", [](Bytes& b) { b.resize(PackWriter::DirectoryEnd(2) + 10); }, CFILEERROR::ERR_BAD_COUNT},
+      {"directory cut inside entry 2", [](Bytes& b) { b.resize(PackWriter::DirectoryEnd(2) + 10); },
+       CFILEERROR::ERR_BAD_COUNT},
       {"negative count", [](Bytes& b) { PatchI32(b, 0, -1); }, CFILEERROR::ERR_BAD_COUNT},
       {"count past the file", [](Bytes& b) { PatchI32(b, 0, 0x7FFFFFFF); }, CFILEERROR::ERR_BAD_COUNT},
-      {"negative offset", [](Bytes& b) { PatchI32(b, PackWriter::EntryOffsetField(1), -8); }, CFILEERROR::ERR_BAD_ENTRY},
+      {"negative offset", [](Bytes& b) { PatchI32(b, PackWriter::EntryOffsetField(1), -8); },
+       CFILEERROR::ERR_BAD_ENTRY},
       {"negative size", [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), -1); }, CFILEERROR::ERR_BAD_ENTRY},
       {"offset past the end",
        [](Bytes& b) { PatchI32(b, PackWriter::EntryOffsetField(1), static_cast<int32_t>(b.size() + 1)); },
        CFILEERROR::ERR_BAD_ENTRY},
       {"member runs past the end",
-       [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), static_cast<int32_t>(b.size())); }, CFILEERROR::ERR_BAD_ENTRY},
+       [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), static_cast<int32_t>(b.size())); },
+       CFILEERROR::ERR_BAD_ENTRY},
       {"size overflows with the offset", [](Bytes& b) { PatchI32(b, PackWriter::EntrySizeField(1), 0x7FFFFFF0); },
        CFILEERROR::ERR_BAD_ENTRY},
       {"stated size too small (inflates to more)", [&](Bytes& b) { PatchI32(b, memberAt + 4, 4999); },
@@ -237,7 +240,10 @@ TEST(PackDamage, EveryDamagedArchiveFailsCleanly)
       {"negative stated size", [&](Bytes& b) { PatchI32(b, memberAt + 4, -5); }, CFILEERROR::ERR_BAD_STREAM},
       {"stated size no stream can reach", [&](Bytes& b) { PatchI32(b, memberAt + 4, 0x7FFFFFFF); },
        CFILEERROR::ERR_BAD_STREAM},
-      {"damaged stream", [&](Bytes& b) { for (size_t i = 20; i < 60; ++i) b[memberAt + i] ^= 0x5A; },
+      {"damaged stream",
+       [&](Bytes& b) {
+         for (size_t i = 20; i < 60; ++i) b[memberAt + i] ^= 0x5A;
+       },
        CFILEERROR::ERR_BAD_STREAM},
       {"damaged zlib header", [&](Bytes& b) { b[memberAt + 8] = 0; }, CFILEERROR::ERR_BAD_STREAM},
   };

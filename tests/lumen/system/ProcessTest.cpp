@@ -14,9 +14,9 @@ TEST(Process, StartsWaitsAndClosesHandles)
   const std::string child = halvotest::ProgramBeside("process_child.exe");
   const std::string line = "\"" + child + "\" 300 7";
   CPROCESS process;
-  EXPECT_FALSE(process.Wait(0));   // nothing started
+  EXPECT_FALSE(process.Wait(0));  // nothing started
   ASSERT_TRUE(process.Start(child.c_str(), line.c_str(), nullptr));
-  EXPECT_FALSE(process.Wait(0));   // answers at once: still running
+  EXPECT_FALSE(process.Wait(0));  // answers at once: still running
   EXPECT_TRUE(process.Wait(10000));
   EXPECT_EQ(process.GetExitCode(), 7u);
   process.Close();
@@ -75,7 +75,7 @@ TEST(ProcessorInfo, IdentifiesAndRoundTripsThroughItsFile)
   CPROCESSORINFO info;
   EXPECT_TRUE(info.HasCpuid());
   ASSERT_TRUE(info.Identify());
-  EXPECT_EQ(info.sse2, 1);   // every 64-bit processor has it
+  EXPECT_EQ(info.sse2, 1);  // every 64-bit processor has it
   char folder[MAX_PATH];
   GetTempPathA(MAX_PATH, folder);
   const std::string path = std::string(folder) + "halvo_cpu.dat";

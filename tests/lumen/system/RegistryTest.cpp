@@ -68,10 +68,10 @@ TEST_F(Registry, WritesStoreTheirTypeAndBytes)
     DWORD type;
     std::string bytes;
   } expected[] = {
-    {"bin", REG_BINARY, std::string("\x01\x00\xff", 3)},
-    {"text", REG_SZ, std::string("ソ表") + '\0'},
-    {"empty", REG_SZ, std::string(1, '\0')},
-    {"word", REG_DWORD, std::string("\x04\x03\x02\x01", 4)},
+      {"bin", REG_BINARY, std::string("\x01\x00\xff", 3)},
+      {"text", REG_SZ, std::string("ソ表") + '\0'},
+      {"empty", REG_SZ, std::string(1, '\0')},
+      {"word", REG_DWORD, std::string("\x04\x03\x02\x01", 4)},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.name);

@@ -9,7 +9,7 @@ struct Worker {
   CTHREAD* thread = nullptr;
   std::atomic<int> turns{0};
   std::atomic<int> finished{0};
-  DWORD lingerMs = 0;   // time the function still takes after its run flag was cleared
+  DWORD lingerMs = 0;  // time the function still takes after its run flag was cleared
 };
 
 unsigned __stdcall RunWhileFlagged(void* argument)
@@ -35,7 +35,7 @@ TEST(Thread, StatesThroughStartSuspendResumeStop)
   EXPECT_EQ(thread.runFlag, 1);
   EXPECT_EQ(thread.GetState(), 2);
   thread.Suspend();
-  thread.Suspend();   // once only: a single resume must let it run again
+  thread.Suspend();  // once only: a single resume must let it run again
   EXPECT_EQ(thread.GetState(), 1);
   Sleep(20);
   const int frozen = w.turns;
@@ -65,7 +65,7 @@ TEST(Thread, StopOfSuspendedThreadResumesAndWaits)
   ASSERT_TRUE(thread.Start(RunWhileFlagged, &w));
   thread.Suspend();
   thread.waitFlag = 1;
-  thread.Stop();   // would never end if the thread stayed suspended
+  thread.Stop();  // would never end if the thread stayed suspended
   EXPECT_EQ(w.finished, 1);
 }
 
@@ -133,17 +133,19 @@ TEST(Thread, RearmYieldsToAHold)
   static std::atomic<int> go{0};
   rearmed = -1;
   go = 0;
-  ASSERT_TRUE(thread.Start([](void*) -> unsigned {
-    while (!go.load()) Sleep(1);
-    thread.runFlag = 0;
-    rearmed = thread.Rearm() ? 1 : 0;
-    const int first = rearmed.load();
-    while (!thread.holdFlag.load()) Sleep(1);
-    rearmed = thread.Rearm() ? 1 : 0;
-    thread.HoldIfAsked();
-    thread.exitFlag = 1;
-    return first == 1 ? 0 : 1;
-  }, nullptr));
+  ASSERT_TRUE(thread.Start(
+      [](void*) -> unsigned {
+        while (!go.load()) Sleep(1);
+        thread.runFlag = 0;
+        rearmed = thread.Rearm() ? 1 : 0;
+        const int first = rearmed.load();
+        while (!thread.holdFlag.load()) Sleep(1);
+        rearmed = thread.Rearm() ? 1 : 0;
+        thread.HoldIfAsked();
+        thread.exitFlag = 1;
+        return first == 1 ? 0 : 1;
+      },
+      nullptr));
   go = 1;
   while (rearmed.load() < 0) Sleep(1);
   EXPECT_EQ(rearmed.load(), 1);
@@ -179,12 +181,15 @@ TEST(Thread, PriorityByIndex)
 TEST(CriticalSection, UsableBeforeInitialiseAndGuards)
 {
   CCRITICALSECTION lock;
-  lock.Enter();   // not initialised: must not block
+  lock.Enter();  // not initialised: must not block
   lock.Leave();
   lock.Initialize();
   EXPECT_TRUE(lock.IsInitialized());
   long shared = 0;
-  struct Ctx { CCRITICALSECTION* lock; long* shared; };
+  struct Ctx {
+    CCRITICALSECTION* lock;
+    long* shared;
+  };
   Ctx ctx{&lock, &shared};
   auto add = [](void* a) -> unsigned {
     Ctx* c = static_cast<Ctx*>(a);

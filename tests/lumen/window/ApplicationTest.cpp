@@ -195,9 +195,14 @@ TEST(KeyboardHook, SwallowsOnlyTheTaskSwitchingKeys)
     bool swallowed;
   };
   const Case cases[] = {
-      {VK_LWIN, 0, true},   {VK_RWIN, 0, true},          {VK_TAB, LLKHF_ALTDOWN, true},
-      {VK_TAB, 0, false},   {VK_ESCAPE, LLKHF_ALTDOWN, true}, {VK_ESCAPE, 0, false},
-      {'A', LLKHF_ALTDOWN, false}, {VK_F4, LLKHF_ALTDOWN, false},
+      {VK_LWIN, 0, true},
+      {VK_RWIN, 0, true},
+      {VK_TAB, LLKHF_ALTDOWN, true},
+      {VK_TAB, 0, false},
+      {VK_ESCAPE, LLKHF_ALTDOWN, true},
+      {VK_ESCAPE, 0, false},
+      {'A', LLKHF_ALTDOWN, false},
+      {VK_F4, LLKHF_ALTDOWN, false},
   };
   for (const Case& c : cases) {
     KBDLLHOOKSTRUCT key{};

@@ -150,8 +150,8 @@ TEST_F(SliderTest, KeysAndDragsReachOnScroll)
   slider_.Setup(50, 100, 0, 0);
   g_ScrolledSlider = &slider_;
   g_ScrollsHeard = 0;
-  g_ParentProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SliderParentProc)));
+  g_ParentProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SliderParentProc)));
   SetForegroundWindow(parent_);
   SetFocus(slider_.GetHandle());
   Pump(20);

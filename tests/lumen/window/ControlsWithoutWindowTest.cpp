@@ -45,45 +45,83 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
       {"rich edit text", [&] { return !edit.m_Text.Set("a") && edit.m_Text.GetRange(0, -1) == nullptr; }},
       {"rich edit append", [&] { return !edit.m_Text.Append("a") && !edit.m_Text.Clear(); }},
       {"rich edit length", [&] { return edit.m_Text.m_Length.Get() == -1 && !edit.m_Text.m_Limit.Set(5); }},
-      {"rich edit select", [&] { return !edit.m_Select.Set(0, 1) && !edit.m_Select.SelectAll() &&
-                                        edit.m_Select.Get() == nullptr && !edit.m_Select.Clear(); }},
+      {"rich edit select",
+       [&] {
+         return !edit.m_Select.Set(0, 1) && !edit.m_Select.SelectAll() && edit.m_Select.Get() == nullptr &&
+                !edit.m_Select.Clear();
+       }},
       {"rich edit select length", [&] { return edit.m_Select.m_Length.Get() == -1 && !edit.m_Select.m_Length.Set(1); }},
       {"rich edit select colour", [&] { return !edit.m_Select.m_Color.Set(0); }},
-      {"rich edit caret", [&] { return edit.m_Cursor.m_Pos.Get() == -1 && !edit.m_Cursor.m_Pos.Set(1) &&
-                                       edit.m_Cursor.m_Col.Get() == -1 && edit.m_Cursor.m_Row.Get() == -1; }},
+      {"rich edit caret",
+       [&] {
+         return edit.m_Cursor.m_Pos.Get() == -1 && !edit.m_Cursor.m_Pos.Set(1) && edit.m_Cursor.m_Col.Get() == -1 &&
+                edit.m_Cursor.m_Row.Get() == -1;
+       }},
       {"rich edit lines", [&] { return edit.m_Lines.GetCount() == -1 && edit.m_Lines.Get(0) == nullptr; }},
-      {"rich edit view", [&] { return edit.m_View.m_StartChar.Get() == -1 && edit.m_View.m_EndChar.Get() == -1 &&
-                                      edit.m_View.m_StartLine.Get() == -1 && edit.m_View.m_EndLine.Get() == -1; }},
+      {"rich edit view",
+       [&] {
+         return edit.m_View.m_StartChar.Get() == -1 && edit.m_View.m_EndChar.Get() == -1 &&
+                edit.m_View.m_StartLine.Get() == -1 && edit.m_View.m_EndLine.Get() == -1;
+       }},
       {"rich edit options", [&] { return !edit.m_Option.Set(0) && !edit.m_BkColor.Set(0); }},
       {"button click", [&] { return !button.Click() && !button.OnCommand(0, 0); }},
-      {"button check", [&] { button.SetCheck(true); return !button.GetCheck(); }},
-      {"static icon", [&] { label.m_LabelIcon.Set(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)));
-                            return label.m_LabelIcon.Get() == nullptr; }},
-      {"static bitmap", [&] { label.m_LabelBitmap.Set(nullptr); return label.m_LabelBitmap.Get() == nullptr; }},
-      {"slider values", [&] { slider.Setup(5, 10, 1, 2); return slider.GetPosition() == 0 &&
-                              slider.GetRangeMax() == 0 && slider.GetRangeMin() == 0; }},
+      {"button check",
+       [&] {
+         button.SetCheck(true);
+         return !button.GetCheck();
+       }},
+      {"static icon",
+       [&] {
+         label.m_LabelIcon.Set(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)));
+         return label.m_LabelIcon.Get() == nullptr;
+       }},
+      {"static bitmap",
+       [&] {
+         label.m_LabelBitmap.Set(nullptr);
+         return label.m_LabelBitmap.Get() == nullptr;
+       }},
+      {"slider values",
+       [&] {
+         slider.Setup(5, 10, 1, 2);
+         return slider.GetPosition() == 0 && slider.GetRangeMax() == 0 && slider.GetRangeMin() == 0;
+       }},
       {"slider messages", [&] { return !slider.OnNotify(0, &header) && !slider.OnScroll(0, 0); }},
-      {"edit box text", [&] { return !box.m_String.Set("a") && box.m_String.Get() == nullptr &&
-                                     box.m_String.GetInt() == 0 && !box.m_String.Append("a") &&
-                                     !box.m_String.LoadFile("a.txt") && box.m_Length.Get() == 0; }},
+      {"edit box text",
+       [&] {
+         return !box.m_String.Set("a") && box.m_String.Get() == nullptr && box.m_String.GetInt() == 0 &&
+                !box.m_String.Append("a") && !box.m_String.LoadFile("a.txt") && box.m_Length.Get() == 0;
+       }},
       {"edit box lines", [&] { return box.m_Line.GetCount() == 0 && box.m_Line.Get(0) == nullptr; }},
-      {"edit box selection", [&] { box.m_Select.m_Pos.Set(1); box.m_Select.m_All.Set(true);
-                                   return box.m_Select.m_Pos.Get() == -1 && box.m_Select.m_Length.Get() == -1 &&
-                                          box.m_MaxLength.Get() == 0 && !box.OnCommand(0, 0); }},
-      {"combo box items", [&] { return combo.m_Items.Add("a").GetIndex() == -1 && combo.m_Items.GetAt(0).GetIndex() == -1 &&
-                                       combo.m_Items.FindByString("a").GetIndex() == -1 && !combo.m_Items.DeleteAll(); }},
-      {"combo box values", [&] { CCOMBOBOXITEM item(&combo, 0);
-                                 return item.m_String.Get() == nullptr && item.m_User.Get() == 0 && !item.Delete() &&
-                                        combo.m_Items.m_Count.Get() == 0 && combo.m_Items.m_Sel.Get() == -1 &&
-                                        !combo.OnCommand(0, 0); }},
-      {"tab control items", [&] { CTABCONTROLITEM tab(&tabs, 0);
-                                  return tabs.m_Items.Add("a").GetIndex() == -1 && tabs.m_Items.m_Count.Get() == 0 &&
-                                         tabs.m_Items.m_Show.Get() == 0 && !tabs.m_Items.DeleteAll() &&
-                                         tab.m_String.Get() == nullptr && !tab.m_Tag.Set(1) && tab.m_Tag.Get() == 0 &&
-                                         !tab.m_Selected.Get() && !tab.Delete(); }},
-      {"tab control area", [&] { const RECT r = tabs.m_Rect.Get();
-                                 return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 &&
-                                        !tabs.OnNotify(0, &header); }},
+      {"edit box selection",
+       [&] {
+         box.m_Select.m_Pos.Set(1);
+         box.m_Select.m_All.Set(true);
+         return box.m_Select.m_Pos.Get() == -1 && box.m_Select.m_Length.Get() == -1 && box.m_MaxLength.Get() == 0 &&
+                !box.OnCommand(0, 0);
+       }},
+      {"combo box items",
+       [&] {
+         return combo.m_Items.Add("a").GetIndex() == -1 && combo.m_Items.GetAt(0).GetIndex() == -1 &&
+                combo.m_Items.FindByString("a").GetIndex() == -1 && !combo.m_Items.DeleteAll();
+       }},
+      {"combo box values",
+       [&] {
+         CCOMBOBOXITEM item(&combo, 0);
+         return item.m_String.Get() == nullptr && item.m_User.Get() == 0 && !item.Delete() &&
+                combo.m_Items.m_Count.Get() == 0 && combo.m_Items.m_Sel.Get() == -1 && !combo.OnCommand(0, 0);
+       }},
+      {"tab control items",
+       [&] {
+         CTABCONTROLITEM tab(&tabs, 0);
+         return tabs.m_Items.Add("a").GetIndex() == -1 && tabs.m_Items.m_Count.Get() == 0 &&
+                tabs.m_Items.m_Show.Get() == 0 && !tabs.m_Items.DeleteAll() && tab.m_String.Get() == nullptr &&
+                !tab.m_Tag.Set(1) && tab.m_Tag.Get() == 0 && !tab.m_Selected.Get() && !tab.Delete();
+       }},
+      {"tab control area",
+       [&] {
+         const RECT r = tabs.m_Rect.Get();
+         return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 && !tabs.OnNotify(0, &header);
+       }},
   };
   for (const NoWindowCase& c : cases) EXPECT_TRUE(c.answersInvalid()) << c.name;
   // Properties count as valid with an owner, window or not.

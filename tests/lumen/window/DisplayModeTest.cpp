@@ -44,7 +44,8 @@ TEST(DisplayMode, FindsTheExactModeOrFallsBackToAnyRate)
     EXPECT_EQ(mode.m_Refresh, c.rateAfter);
     EXPECT_EQ(display.changes, c.changed ? 1 : 0);
     if (c.changed) {
-      EXPECT_EQ(display.last.dmFields, static_cast<DWORD>(DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT) | c.frequencyField);
+      EXPECT_EQ(display.last.dmFields,
+                static_cast<DWORD>(DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT) | c.frequencyField);
       EXPECT_EQ(static_cast<int>(display.last.dmDisplayFrequency), c.rate == 72 ? 72 : 60);
     }
   }

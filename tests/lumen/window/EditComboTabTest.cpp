@@ -34,8 +34,8 @@ protected:
   void SetUp() override
   {
     parent_ = MakeWindow(400, 200);
-    ASSERT_TRUE(edit_.Create(ChildInfo(parent_, RECT{0, 0, 400, 100},
-                                       WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL)));
+    ASSERT_TRUE(edit_.Create(
+        ChildInfo(parent_, RECT{0, 0, 400, 100}, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL)));
   }
   void TearDown() override { DestroyWindow(parent_); }
   HWND parent_ = nullptr;

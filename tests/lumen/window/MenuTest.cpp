@@ -60,9 +60,8 @@ TEST_F(MenuTest, CheckAndEnableChangeOnlyTheirOwnBit)
     bool checked, enabled;
   };
   const Step steps[] = {
-      {true, true, true, true},    {false, false, true, false}, {true, false, false, false},
-      {true, true, true, false},   {false, true, true, true},   {false, false, true, false},
-      {false, true, true, true},   {true, false, false, true},
+      {true, true, true, true},  {false, false, true, false}, {true, false, false, false}, {true, true, true, false},
+      {false, true, true, true}, {false, false, true, false}, {false, true, true, true},   {true, false, false, true},
   };
   for (const Step& s : steps) {
     ASSERT_TRUE(s.isCheck ? item.m_Checked.Set(s.value) : item.m_Enabled.Set(s.value));
@@ -115,7 +114,7 @@ TEST_F(MenuTest, InsertDeleteSeparatorsAndClear)
   ASSERT_TRUE(popup_.GetItem(0).Insert("最初", 0x4010));
   EXPECT_EQ(popup_.m_Count.Get(), 5);
   EXPECT_STREQ(popup_.GetItem(0).m_String.Get(), "最初");
-  EXPECT_EQ(popup_.GetItem(2).m_String.Get(), nullptr);  // the separator has no text
+  EXPECT_EQ(popup_.GetItem(2).m_String.Get(), nullptr);     // the separator has no text
   EXPECT_EQ(popup_.FindByString("保存").GetPosition(), 3);  // skips the separator
   // An item names a position: after the inserts it names what is there now.
   EXPECT_STREQ(second.m_String.Get(), "開く");

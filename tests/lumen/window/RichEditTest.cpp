@@ -110,11 +110,9 @@ TEST_F(RichEditTest, LoadFileChoosesRtfByTheExtensionAndKeepsTheTextWhenThereIsN
     bool loaded;
     const char* text;  // what the control holds after
   } cases[] = {
-      {"NOTES.RTF", true, kNotesText},
-      {"notes.txt", true, kNotesRtf},
+      {"NOTES.RTF", true, kNotesText},         {"notes.txt", true, kNotesRtf},
       {"rtfdocs\\notes.txt", true, kNotesRtf},  // "rtf" in a folder's name is no RTF
-      {"missing.rtf", false, "before"},
-      {"empty.txt", false, "before"},
+      {"missing.rtf", false, "before"},        {"empty.txt", false, "before"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +163,8 @@ TEST_F(RichEditTest, RangesAreClampedToTheText)
     int start, end;
     const char* text;
   } cases[] = {
-      {0, -1, kMixed}, {1, 4, "いう猫"}, {3, -1, "猫abc"}, {5, 2, ""},
-      {-3, 2, "あい"}, {2, 100, "う猫abc"}, {7, -1, ""}, {9, 12, ""},
+      {0, -1, kMixed}, {1, 4, "いう猫"},    {3, -1, "猫abc"}, {5, 2, ""},
+      {-3, 2, "あい"}, {2, 100, "う猫abc"}, {7, -1, ""},      {9, 12, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << ", " << c.end);

@@ -11,7 +11,6 @@
 #include "window/cPropertySheet.h"
 #include "window/cSelectDir.h"
 
-
 namespace {
 
 HWND TreeOf(HWND dialog)
@@ -31,8 +30,8 @@ HWND TreeOf(HWND dialog)
 }
 
 struct DIALOGSEARCH {
-  const char* caption;   // null: any
-  bool wantsTree;  // the folder chooser's
+  const char* caption;  // null: any
+  bool wantsTree;       // the folder chooser's
   HWND found;
 };
 
@@ -164,7 +163,8 @@ TEST(SelectDir, FlagsSetAndClearTheirOwnBits)
   chooser.m_Edit.Set(true);
   chooser.m_NoNetwork.Set(true);
   chooser.m_NetworkOnly.Set(true);
-  EXPECT_EQ(chooser.GetBrowseInfo().ulFlags, static_cast<UINT>(BIF_EDITBOX | BIF_DONTGOBELOWDOMAIN | BIF_RETURNFSANCESTORS));
+  EXPECT_EQ(chooser.GetBrowseInfo().ulFlags,
+            static_cast<UINT>(BIF_EDITBOX | BIF_DONTGOBELOWDOMAIN | BIF_RETURNFSANCESTORS));
   chooser.m_NetworkOnly.Set(false);
   EXPECT_EQ(chooser.GetBrowseInfo().ulFlags, static_cast<UINT>(BIF_EDITBOX | BIF_DONTGOBELOWDOMAIN));
   EXPECT_EQ(chooser.GetBrowseInfo().lpfn, SelectDirCallback);

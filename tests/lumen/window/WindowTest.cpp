@@ -99,9 +99,9 @@ TEST_F(WindowTest, RectangleKindsReadTheirCoordinate)
 TEST_F(WindowTest, RectangleKindsWriteOnlyWhatTheyMayChange)
 {
   const RECT before = window_.m_Rect.Get();
-  CWINRECTPROPERTY* fixed[] = {&window_.m_Rect.m_Left,     &window_.m_Rect.m_Top,      &window_.m_Rect.m_Right,
-                               &window_.m_Rect.m_Bottom,   &window_.m_Client.m_Left,   &window_.m_Client.m_Top,
-                               &window_.m_Client.m_Right,  &window_.m_Client.m_Bottom, &window_.m_Client.m_X,
+  CWINRECTPROPERTY* fixed[] = {&window_.m_Rect.m_Left,    &window_.m_Rect.m_Top,      &window_.m_Rect.m_Right,
+                               &window_.m_Rect.m_Bottom,  &window_.m_Client.m_Left,   &window_.m_Client.m_Top,
+                               &window_.m_Client.m_Right, &window_.m_Client.m_Bottom, &window_.m_Client.m_X,
                                &window_.m_Client.m_Y};
   for (CWINRECTPROPERTY* p : fixed) p->Set(7);
   const RECT after = window_.m_Rect.Get();
@@ -295,8 +295,8 @@ TEST_F(WindowTest, IconFontAndZOrder)
 TEST_F(WindowTest, TrayIconIsRemovedOnlyWhenAdded)
 {
   EXPECT_FALSE(window_.m_TaskIcon.Remove());
-  const bool added = window_.m_TaskIcon.Add("Halvo", LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)),
-                                            WM_USER + 50);
+  const bool added =
+      window_.m_TaskIcon.Add("Halvo", LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)), WM_USER + 50);
   EXPECT_EQ(window_.m_TaskIcon.IsAdded(), added);
   if (added) {
     EXPECT_FALSE(window_.m_TaskIcon.Add("again", nullptr, WM_USER + 50));  // one icon only

@@ -23,8 +23,8 @@ int main(int argc, char** argv)
   }
   if (std::strcmp(mode, "log-fatal") == 0 || std::strcmp(mode, "log-box") == 0) {
     const bool fatal = mode[4] == 'f';
-    g_DebugLog.SetFlags((fatal ? CDEBUGLOG::OUT_FATALBOX : CDEBUGLOG::OUT_BOX) |
-                        CDEBUGLOG::PART_SOURCE | CDEBUGLOG::PART_LINE);
+    g_DebugLog.SetFlags((fatal ? CDEBUGLOG::OUT_FATALBOX : CDEBUGLOG::OUT_BOX) | CDEBUGLOG::PART_SOURCE |
+                        CDEBUGLOG::PART_LINE);
     g_DebugLog.SetCaption("ログ");
     g_DebugLog.PrintAt("Effect", 12, "value %d", 7);
     return 3;  // reached only when the box lets the program go on

@@ -46,7 +46,10 @@ protected:
   {
     return *static_cast<BUTTON_GROUP*>(g_Environment.globals.GetDecl(KIND_BUTTON, 0)->ElementAt(0));
   }
-  static void Window(UINT message, WPARAM w = 0, LPARAM l = 0) { g_MainWindowHandler.WindowProc(nullptr, message, w, l); }
+  static void Window(UINT message, WPARAM w = 0, LPARAM l = 0)
+  {
+    g_MainWindowHandler.WindowProc(nullptr, message, w, l);
+  }
   static void Key(int key)
   {
     Window(WM_KEYDOWN, static_cast<WPARAM>(key));
@@ -95,13 +98,13 @@ TEST_F(ButtonScriptTest, TheFocusMovesOverVisibleEnabledButtonsAndTheDecideKeyCh
     std::vector<int> keys;
     int chosen;
   } cases[] = {
-    {"next three times", -1, -1, {kNext, kNext, kNext}, 2},
-    {"next wraps to the first", -1, -1, {kNext, kNext, kNext, kNext}, 0},
-    {"previous from no focus lands on the last", -1, -1, {kPrevious}, 2},
-    {"previous wraps", -1, -1, {kNext, kPrevious}, 2},
-    {"a disabled button is skipped", 1, -1, {kNext, kNext}, 2},
-    {"a hidden button is skipped", -1, 0, {kNext}, 1},
-    {"decide without a focus chooses nothing", -1, -1, {}, -1},
+      {"next three times", -1, -1, {kNext, kNext, kNext}, 2},
+      {"next wraps to the first", -1, -1, {kNext, kNext, kNext, kNext}, 0},
+      {"previous from no focus lands on the last", -1, -1, {kPrevious}, 2},
+      {"previous wraps", -1, -1, {kNext, kPrevious}, 2},
+      {"a disabled button is skipped", 1, -1, {kNext, kNext}, 2},
+      {"a hidden button is skipped", -1, 0, {kNext}, 1},
+      {"decide without a focus chooses nothing", -1, -1, {}, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,7 +20,7 @@ TEST_F(CursorCommandTest, TheBitmapDisplayReadsBackAsSet)
     SCOPED_TRACE(on);
     Bool(0) = !on;
     ASSERT_EQ(RunStatements("bitmap" + std::to_string(run++), {Code(CMD_CURSOR_SET_BITMAP_DISPLAY, {B(on)}),
-                                       Code(CMD_CURSOR_GET_BITMAP_DISPLAY, {Gb(0)})}),
+                                                               Code(CMD_CURSOR_GET_BITMAP_DISPLAY, {Gb(0)})}),
               COMMAND_END);
     EXPECT_EQ(Bool(0) != 0, on);
     EXPECT_EQ(g_Environment.cursors.bitmapDisplay, on);

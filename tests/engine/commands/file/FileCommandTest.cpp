@@ -23,10 +23,10 @@ using namespace runlooptest::ex;
 namespace {
 
 constexpr int kArraySize = 8;
-constexpr int kBoolArray = 4;     // after b0-b3
-constexpr int kFloatArray = 4;    // after f0-f3
-constexpr int kStringArray = 4;   // after s0-s3
-constexpr int kListArray = 1;     // after ls
+constexpr int kBoolArray = 4;    // after b0-b3
+constexpr int kFloatArray = 4;   // after f0-f3
+constexpr int kStringArray = 4;  // after s0-s3
+constexpr int kListArray = 1;    // after ls
 
 Expr Fl(int i) { return {item::Global(KIND_FILE, i)}; }
 Expr Bools(int i) { return Element(OPERAND_GLOBAL_BASE + KIND_BOOL, kBoolArray, {{item::Int(i)}}); }
@@ -100,7 +100,7 @@ protected:
     g_Ini.startupCompleted = 1;
     g_Ini.featureFlags.Allocate(4, __FILE__, __LINE__);
     *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = true;
-    g_Ini.userFolder = reports_.Path().c_str();   // the error report goes there
+    g_Ini.userFolder = reports_.Path().c_str();  // the error report goes there
     *g_Ini.options.GetAt(CINI::kOptionUserSaveFolder) = true;
     g_Environment.folders.install = folder_.Path().c_str();
     ScriptWriter w;
@@ -123,12 +123,12 @@ TEST_F(FileCommandTest, RecordsAreWrittenByteForByteAndReadBackEqual)
   StrAt(1) = "";
   BoolAt(0) = 1;
   BoolAt(1) = 0;
-  BoolAt(2) = 7;   // any non-zero is true: written as it is, read back as 1
+  BoolAt(2) = 7;  // any non-zero is true: written as it is, read back as 1
   FloatAt(0) = 1.0f;
   ListAt(1).Append("a");
   ListAt(1).Append("表");
   ListAt(2).Append("gone");
-  ListAt(2).Remove(0);   // held lines once: 0, not never used
+  ListAt(2).Remove(0);  // held lines once: 0, not never used
   // Targets that a read must replace.
   for (int i = 4; i < 8; ++i) {
     StrAt(i) = "stale";
@@ -136,25 +136,25 @@ TEST_F(FileCommandTest, RecordsAreWrittenByteForByteAndReadBackEqual)
     BoolAt(i) = 9;
   }
   const std::vector<Statement> steps = {
-    Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("typed%02d.dat"), I(1)}),
-    Code(CMD_FILE_WRITE, {Fl(0), A(0), I(3)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Strs(0), I(2)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Lists(0), I(1)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Bools(0), I(3)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Floats(0), I(1)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Lists(1), I(2)}),
-    Code(CMD_FILE_GET_SIZE, {Fl(0)}),
-    Code(CMD_FILE_CLOSE, {Fl(0)}),
-    Code(CMD_FILE_OPEN_READ, {Fl(1), S("typed01.dat")}),
-    Code(CMD_FILE_READ, {Fl(1), A(5), I(3)}),
-    Code(CMD_FILE_READ, {Fl(1), Strs(4), I(2)}),
-    Code(CMD_FILE_READ, {Fl(1), Lists(4), I(1)}),
-    Code(CMD_FILE_READ, {Fl(1), Bools(4), I(3)}),
-    Code(CMD_FILE_READ, {Fl(1), Floats(4), I(1)}),
-    Code(CMD_FILE_READ, {Fl(1), Lists(5), I(2)}),
-    Code(CMD_FILE_GET_SIZE, {Fl(1)}),
-    Code(CMD_FILE_CLOSE, {Fl(1)}),
-    Code(CMD_FILE_GET_SIZE, {Fl(1)}),
+      Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("typed%02d.dat"), I(1)}),
+      Code(CMD_FILE_WRITE, {Fl(0), A(0), I(3)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Strs(0), I(2)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Lists(0), I(1)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Bools(0), I(3)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Floats(0), I(1)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Lists(1), I(2)}),
+      Code(CMD_FILE_GET_SIZE, {Fl(0)}),
+      Code(CMD_FILE_CLOSE, {Fl(0)}),
+      Code(CMD_FILE_OPEN_READ, {Fl(1), S("typed01.dat")}),
+      Code(CMD_FILE_READ, {Fl(1), A(5), I(3)}),
+      Code(CMD_FILE_READ, {Fl(1), Strs(4), I(2)}),
+      Code(CMD_FILE_READ, {Fl(1), Lists(4), I(1)}),
+      Code(CMD_FILE_READ, {Fl(1), Bools(4), I(3)}),
+      Code(CMD_FILE_READ, {Fl(1), Floats(4), I(1)}),
+      Code(CMD_FILE_READ, {Fl(1), Lists(5), I(2)}),
+      Code(CMD_FILE_GET_SIZE, {Fl(1)}),
+      Code(CMD_FILE_CLOSE, {Fl(1)}),
+      Code(CMD_FILE_GET_SIZE, {Fl(1)}),
   };
   ScriptWriter w;
   int kept = 0;
@@ -165,11 +165,8 @@ TEST_F(FileCommandTest, RecordsAreWrittenByteForByteAndReadBackEqual)
   Save("typed.spt", w);
   ASSERT_EQ(Run("typed.spt"), COMMAND_END);
 
-  const Bytes expected = Hex("00000000 01000000 02000000 03000000") +
-                         Hex("03000000 02000000 835C 00000000") +
-                         Hex("0B000000 FFFFFFFF") +
-                         Hex("01000000 01 00 07") +
-                         Hex("02000000 0000803F") +
+  const Bytes expected = Hex("00000000 01000000 02000000 03000000") + Hex("03000000 02000000 835C 00000000") +
+                         Hex("0B000000 FFFFFFFF") + Hex("01000000 01 00 07") + Hex("02000000 0000803F") +
                          Hex("0B000000 02000000 01000000 61 02000000 955C 00000000");
   EXPECT_EQ(ReadFileBytes(folder_ / "typed01.dat"), expected) << "in the installation folder";
   EXPECT_EQ(Int(0), static_cast<int>(expected.size())) << "the size while writing counts what was written";
@@ -191,29 +188,29 @@ TEST_F(FileCommandTest, RecordsAreWrittenByteForByteAndReadBackEqual)
 TEST_F(FileCommandTest, CountsPastTheArrayNeverTouchItsNeighbours)
 {
   for (int i = 0; i < 10; ++i) Arr(i) = 100 + i;
-  Int(0) = 55;   // the int declared before arr
+  Int(0) = 55;  // the int declared before arr
   StrAt(7) = "last";
   const std::vector<Statement> steps = {
-    Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("counts.dat")}),
-    Code(CMD_FILE_WRITE, {Fl(0), A(8), I(4)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Strs(7), I(3)}),
-    Code(CMD_FILE_WRITE, {Fl(0), Lists(7), I(2)}),
-    Code(CMD_FILE_WRITE, {Fl(0), A(0), I(-5)}),
-    Code(CMD_FILE_WRITE, {Fl(0), A(1), I(1)}),
-    Code(CMD_FILE_CLOSE, {Fl(0)}),
-    Code(CMD_FILE_OPEN_READ, {Fl(0), S("counts.dat")}),
-    Code(CMD_FILE_READ, {Fl(0), A(6), I(4)}),
-    Code(CMD_FILE_READ, {Fl(0), Strs(6), I(3)}),
-    Code(CMD_FILE_READ, {Fl(0), Lists(7), I(2)}),
-    Code(CMD_FILE_READ, {Fl(0), A(9), I(-1)}),
-    Code(CMD_FILE_READ, {Fl(0), A(9), I(1)}),
-    Code(CMD_FILE_CLOSE, {Fl(0)}),
+      Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("counts.dat")}),
+      Code(CMD_FILE_WRITE, {Fl(0), A(8), I(4)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Strs(7), I(3)}),
+      Code(CMD_FILE_WRITE, {Fl(0), Lists(7), I(2)}),
+      Code(CMD_FILE_WRITE, {Fl(0), A(0), I(-5)}),
+      Code(CMD_FILE_WRITE, {Fl(0), A(1), I(1)}),
+      Code(CMD_FILE_CLOSE, {Fl(0)}),
+      Code(CMD_FILE_OPEN_READ, {Fl(0), S("counts.dat")}),
+      Code(CMD_FILE_READ, {Fl(0), A(6), I(4)}),
+      Code(CMD_FILE_READ, {Fl(0), Strs(6), I(3)}),
+      Code(CMD_FILE_READ, {Fl(0), Lists(7), I(2)}),
+      Code(CMD_FILE_READ, {Fl(0), A(9), I(-1)}),
+      Code(CMD_FILE_READ, {Fl(0), A(9), I(1)}),
+      Code(CMD_FILE_CLOSE, {Fl(0)}),
   };
   ASSERT_EQ(RunStatements("counts", steps), COMMAND_END);
-  EXPECT_EQ(ReadFileBytes(folder_ / "counts.dat"),
-            Hex("00000000 6C000000 6D000000 00000000 00000000") + Hex("03000000 04000000") + "last" +
-                Hex("00000000 00000000") + Hex("0B000000 FFFFFFFF FFFFFFFF") + Hex("00000000") +
-                Hex("00000000 65000000"));
+  EXPECT_EQ(ReadFileBytes(folder_ / "counts.dat"), Hex("00000000 6C000000 6D000000 00000000 00000000") +
+                                                       Hex("03000000 04000000") + "last" + Hex("00000000 00000000") +
+                                                       Hex("0B000000 FFFFFFFF FFFFFFFF") + Hex("00000000") +
+                                                       Hex("00000000 65000000"));
   EXPECT_EQ((std::vector<int>{Arr(6), Arr(7), Arr(8)}), (std::vector<int>{108, 109, 0}));
   EXPECT_EQ(Arr(9), 101) << "the last record read after the dropped elements";
   EXPECT_STREQ(StrAt(6).GetString(), "last");
@@ -227,7 +224,8 @@ TEST_F(FileCommandTest, FileGetTimeGivesTheLastWriteTime)
   ASSERT_TRUE(WriteFileBytes(folder_ / "timed.dat", Hex("00000000")));
   SYSTEMTIME local{};
   {
-    HANDLE h = CreateFileA((folder_ / "timed.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h =
+        CreateFileA((folder_ / "timed.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     FILETIME written, localWritten;
     GetFileTime(h, nullptr, nullptr, &written);
@@ -236,13 +234,21 @@ TEST_F(FileCommandTest, FileGetTimeGivesTheLastWriteTime)
     FileTimeToSystemTime(&localWritten, &local);
   }
   for (int i = 0; i < 10; ++i) Arr(i) = -1;
-  ASSERT_EQ(RunStatements("time", {Code(CMD_FILE_OPEN_READ, {Fl(0), S("timed.dat")}),
-                                   Code(CMD_FILE_GET_TIME, {Fl(0), A(0)}),
-                                   Code(CMD_FILE_GET_TIME, {Fl(1), A(8)}),   // nothing open
-                                   Code(CMD_FILE_CLOSE, {Fl(0)})}),
-            COMMAND_END);
-  const std::vector<int> expected = {local.wYear, local.wMonth, local.wDay, local.wDayOfWeek,
-                                     local.wHour, local.wMinute, local.wSecond, local.wMilliseconds, 0, 0};
+  ASSERT_EQ(
+      RunStatements("time", {Code(CMD_FILE_OPEN_READ, {Fl(0), S("timed.dat")}), Code(CMD_FILE_GET_TIME, {Fl(0), A(0)}),
+                             Code(CMD_FILE_GET_TIME, {Fl(1), A(8)}),  // nothing open
+                             Code(CMD_FILE_CLOSE, {Fl(0)})}),
+      COMMAND_END);
+  const std::vector<int> expected = {local.wYear,
+                                     local.wMonth,
+                                     local.wDay,
+                                     local.wDayOfWeek,
+                                     local.wHour,
+                                     local.wMinute,
+                                     local.wSecond,
+                                     local.wMilliseconds,
+                                     0,
+                                     0};
   std::vector<int> arr;
   for (int i = 0; i < 10; ++i) arr.push_back(Arr(i));
   EXPECT_EQ(arr, expected);
@@ -257,10 +263,10 @@ TEST_F(FileCommandTest, OptionFiveWritesIntoTheUserFolder)
   g_Environment.folders.picture = folder_.Path().c_str();
   Arr(0) = 7;
   const std::vector<Statement> steps = {
-    Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("save.dat")}),
-    Code(CMD_FILE_WRITE, {Fl(0), A(0), I(1)}),
-    Code(CMD_FILE_CLOSE, {Fl(0)}),
-    Code(CMD_FILE_EXISTS, {S("save.dat")}),
+      Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("save.dat")}),
+      Code(CMD_FILE_WRITE, {Fl(0), A(0), I(1)}),
+      Code(CMD_FILE_CLOSE, {Fl(0)}),
+      Code(CMD_FILE_EXISTS, {S("save.dat")}),
   };
   ScriptWriter w;
   for (const Statement& s : steps) w.Add(s);
@@ -293,18 +299,18 @@ TEST_F(FileCommandTest, DamagedRecordsChangeNothingWhenThePlayerGoesOn)
   const struct {
     const char* name;
     Bytes file;
-    int kind;   // of the array read
+    int kind;  // of the array read
   } cases[] = {
-    {"CutInts", ints.substr(0, 10), KIND_INT},
-    {"CutTag", Hex("0000"), KIND_INT},
-    {"Empty", "", KIND_INT},
-    {"LengthMinusOne", Hex("03000000 FFFFFFFF"), KIND_STRING},
-    {"LengthTooLong", Hex("03000000 FFFFFF7F 41"), KIND_STRING},
-    {"CutString", Hex("03000000 02000000 41"), KIND_STRING},
-    {"LineCountHuge", Hex("0B000000 00000040 01000000 41"), KIND_LISTSTRING},
-    {"LineCountNegative", Hex("0B000000 FEFFFFFF"), KIND_LISTSTRING},
-    {"LineLengthMinusOne", Hex("0B000000 01000000 FFFFFFFF"), KIND_LISTSTRING},
-    {"CutLine", Hex("0B000000 02000000 01000000 41 05000000 41"), KIND_LISTSTRING},
+      {"CutInts", ints.substr(0, 10), KIND_INT},
+      {"CutTag", Hex("0000"), KIND_INT},
+      {"Empty", "", KIND_INT},
+      {"LengthMinusOne", Hex("03000000 FFFFFFFF"), KIND_STRING},
+      {"LengthTooLong", Hex("03000000 FFFFFF7F 41"), KIND_STRING},
+      {"CutString", Hex("03000000 02000000 41"), KIND_STRING},
+      {"LineCountHuge", Hex("0B000000 00000040 01000000 41"), KIND_LISTSTRING},
+      {"LineCountNegative", Hex("0B000000 FEFFFFFF"), KIND_LISTSTRING},
+      {"LineLengthMinusOne", Hex("0B000000 01000000 FFFFFFFF"), KIND_LISTSTRING},
+      {"CutLine", Hex("0B000000 02000000 01000000 41 05000000 41"), KIND_LISTSTRING},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,8 +322,7 @@ TEST_F(FileCommandTest, DamagedRecordsChangeNothingWhenThePlayerGoesOn)
     ListAt(0).Append("kept");
     const Expr array = c.kind == KIND_INT ? A(0) : c.kind == KIND_STRING ? Strs(0) : Lists(0);
     const BoxSeen box = RunGoingOn(c.name, {Code(CMD_FILE_OPEN_READ, {Fl(0), S(folder_ / file)}),
-                                            Code(CMD_FILE_READ, {Fl(0), array, I(2)}),
-                                            Code(CMD_FILE_CLOSE, {Fl(0)})});
+                                            Code(CMD_FILE_READ, {Fl(0), array, I(2)}), Code(CMD_FILE_CLOSE, {Fl(0)})});
     ASSERT_TRUE(box.found);
     EXPECT_NE(box.text.find(kDataDamagedMessage), std::string::npos) << box.text;
     EXPECT_EQ((std::vector<int>{Arr(0), Arr(1)}), (std::vector<int>{42, 42}));
@@ -401,7 +406,8 @@ TEST_F(FileCommandTest, DISABLED_WrongTagEvenGoingOn)
   g_Ini.featureFlags.Allocate(4, __FILE__, __LINE__);
   *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = true;
   g_Ini.userFolder = reports_.Path().c_str();
-  RunStatements("tag", {Code(CMD_FILE_OPEN_READ, {Fl(0), S("tag.dat")}), Code(CMD_FILE_READ, {Fl(0), Floats(0), I(1)})});
+  RunStatements("tag",
+                {Code(CMD_FILE_OPEN_READ, {Fl(0), S("tag.dat")}), Code(CMD_FILE_READ, {Fl(0), Floats(0), I(1)})});
 }
 
 // A disk that is full after a few bytes.
@@ -423,10 +429,10 @@ TEST(FileCommandFatal, AFailingWriteKeepsTheOldFile)
     const char* test;
     const char* message;
   } cases[] = {
-    {"FailingWrite", "save.dat ]のセーブに失敗しました"},
-    {"FailingCommit", "save.dat ]のセーブに失敗しました"},
-    // Another fault stops the game while the save is open: the save is dropped.
-    {"FatalStopWhileSaving", kDataDamagedMessage},
+      {"FailingWrite", "save.dat ]のセーブに失敗しました"},
+      {"FailingCommit", "save.dat ]のセーブに失敗しました"},
+      // Another fault stops the game while the save is open: the save is dropped.
+      {"FatalStopWhileSaving", kDataDamagedMessage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.test);
@@ -463,8 +469,8 @@ TEST_F(FileCommandTest, DISABLED_FailingCommit)
   g_Environment.folders.install = SaveFolderOfParent().c_str();
   CFILEWRITER::SetWriteFunction(WriteToFullDisk);
   // The small record waits in memory; the close writes it and fails.
-  RunStatements("commit", {Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("save.dat")}),
-                           Code(CMD_FILE_WRITE, {Fl(0), A(0), I(1)}), Code(CMD_FILE_CLOSE, {Fl(0)})});
+  RunStatements("commit", {Code(CMD_FILE_OPEN_WRITE, {Fl(0), S("save.dat")}), Code(CMD_FILE_WRITE, {Fl(0), A(0), I(1)}),
+                           Code(CMD_FILE_CLOSE, {Fl(0)})});
 }
 
 TEST_F(FileCommandTest, DISABLED_FatalStopWhileSaving)

@@ -275,7 +275,8 @@ TEST_F(FontCommandTest, AFontPassedByValueDrawsAsTheOriginal)
         fonttest::InkOf(p, RECT{left - 1, 39, left + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb);
     EXPECT_GT(ink.inside, 40) << "the yellow 字 at its place";
   }
-  EXPECT_EQ(fonttest::InkOf(p, RECT{29, 39, 130 + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb).strayOutside, 0);
+  EXPECT_EQ(
+      fonttest::InkOf(p, RECT{29, 39, 130 + kHeight + 1, 40 + kHeight + 1}, 0xFFFF00, kBackgroundRgb).strayOutside, 0);
   LOGFONTA face{};
   ASSERT_TRUE(Font().GetLogFont(&face)) << "the caller's font keeps its face";
   EXPECT_EQ(face.lfHeight, kHeight);
@@ -350,10 +351,11 @@ TEST_F(FontCommandTest, GlyphQuadFontsOfHeightAndMinusHeightDrawTheirOwnGlyphs)
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
-    EXPECT_EQ(RunStatements(c.first > 0 ? "cellfirst" : "characterfirst", {Code(CMD_FONT_CREATE, {Fnt(), I(c.first), S(fonttest::kFace), B(false), B(false)}),
-                                        Code(CMD_FONT_CREATE, {FntAt(0), I(c.second), S(fonttest::kFace), B(false), B(false)}),
-                                        Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(100), I(100), B(false), S("田")}),
-                                        Code(CMD_FONT_DRAW_TEXT, {FntAt(0), I(300), I(100), B(false), S("田")})}),
+    EXPECT_EQ(RunStatements(c.first > 0 ? "cellfirst" : "characterfirst",
+                            {Code(CMD_FONT_CREATE, {Fnt(), I(c.first), S(fonttest::kFace), B(false), B(false)}),
+                             Code(CMD_FONT_CREATE, {FntAt(0), I(c.second), S(fonttest::kFace), B(false), B(false)}),
+                             Code(CMD_FONT_DRAW_TEXT, {Fnt(), I(100), I(100), B(false), S("田")}),
+                             Code(CMD_FONT_DRAW_TEXT, {FntAt(0), I(300), I(100), B(false), S("田")})}),
               COMMAND_END);
     const Picture p = ReadBack(g_DGraphics.GetDevice());
     auto inkHeight = [&](int left) {

@@ -32,13 +32,13 @@ TEST_F(RunLoopTest, GetAndSetPositionLoopRunsExactlyNTimes)
   for (int32_t n : {1, 2, 7}) {
     SCOPED_TRACE(n);
     ScriptWriter w;
-    w.Add(Set(0, 0));                                        // 0
-    w.Add(Code(CMD_SCRIPT_GET_POSITION, {}));                // 1
-    KeepResult(w, KIND_INT, 2);                              // 2, 3: resumes here
-    w.Add(Increment(0));                                     // 4
-    w.Add(stmt::If(Bin(G(0), I(n), OP_LESS), 2));            // 5: done: on to 7
-    w.Add(Code(CMD_SCRIPT_SET_POSITION, {G(2)}));            // 6
-    w.Add(Set(1, 99));                                       // 7
+    w.Add(Set(0, 0));                              // 0
+    w.Add(Code(CMD_SCRIPT_GET_POSITION, {}));      // 1
+    KeepResult(w, KIND_INT, 2);                    // 2, 3: resumes here
+    w.Add(Increment(0));                           // 4
+    w.Add(stmt::If(Bin(G(0), I(n), OP_LESS), 2));  // 5: done: on to 7
+    w.Add(Code(CMD_SCRIPT_SET_POSITION, {G(2)}));  // 6
+    w.Add(Set(1, 99));                             // 7
     Save("loop.spt", w);
     g_ScriptList.DeleteAll();
     EXPECT_EQ(Run("loop.spt"), COMMAND_END);
@@ -50,19 +50,19 @@ TEST_F(RunLoopTest, GetAndSetPositionLoopRunsExactlyNTimes)
 TEST_F(RunLoopTest, SetPositionToTheLastStatementEndsAndMinusOneRestarts)
 {
   ScriptWriter last;
-  last.Add(Set(4, 3));                                  // 0
-  last.Add(Code(CMD_SCRIPT_SET_POSITION, {G(4)}));      // 1
-  last.Add(Set(5, 1));                                  // 2
-  last.Add(Set(5, 2));                                  // 3: the last
+  last.Add(Set(4, 3));                              // 0
+  last.Add(Code(CMD_SCRIPT_SET_POSITION, {G(4)}));  // 1
+  last.Add(Set(5, 1));                              // 2
+  last.Add(Set(5, 2));                              // 3: the last
   Save("last.spt", last);
   EXPECT_EQ(Run("last.spt"), COMMAND_END);
   EXPECT_EQ(Int(5), 0);
 
   ScriptWriter again;
-  again.Add(Increment(0));                              // 0
-  again.Add(stmt::If(Bin(G(0), I(3), OP_LESS), 2));     // 1
-  again.Add(Code(CMD_SCRIPT_SET_POSITION, {G(7)}));     // 2: g7 = -1
-  again.Add(Set(6, 1));                                 // 3
+  again.Add(Increment(0));                           // 0
+  again.Add(stmt::If(Bin(G(0), I(3), OP_LESS), 2));  // 1
+  again.Add(Code(CMD_SCRIPT_SET_POSITION, {G(7)}));  // 2: g7 = -1
+  again.Add(Set(6, 1));                              // 3
   Save("again.spt", again);
   Int(0) = 0;
   Int(7) = -1;
@@ -74,11 +74,11 @@ TEST_F(RunLoopTest, SetPositionToTheLastStatementEndsAndMinusOneRestarts)
 TEST_F(RunLoopTest, NameAndCallerOfTheRunningScript)
 {
   ScriptWriter main;
-  main.Add(Code(CMD_SCRIPT_GET_NAME, {}));              // 0
-  KeepResult(main, KIND_STRING, 2);                     // 1, 2
-  main.Add(Code(CMD_SCRIPT_GET_CALLER, {G(3), Gs(3)})); // 3: the outermost has no caller
-  KeepResult(main, KIND_BOOL, 1);                       // 4, 5
-  main.Add(Code(CMD_NO_OP, {}));                        // 6
+  main.Add(Code(CMD_SCRIPT_GET_NAME, {}));               // 0
+  KeepResult(main, KIND_STRING, 2);                      // 1, 2
+  main.Add(Code(CMD_SCRIPT_GET_CALLER, {G(3), Gs(3)}));  // 3: the outermost has no caller
+  KeepResult(main, KIND_BOOL, 1);                        // 4, 5
+  main.Add(Code(CMD_NO_OP, {}));                         // 6
   main.Add(Code(CMD_CALL, {I(1), S("callee_表.spt")}));  // 7
   Save("main_ソ.spt", main);
   ScriptWriter callee;
@@ -106,7 +106,7 @@ TEST_F(RunLoopTest, WatchedTextLocationMovesWithEachRegistration)
   ScriptWriter w;
   w.Add(Code(CMD_WATCH_TEXT_LOCATION, {G(1), Gs(1)}));
   w.Add(Code(CMD_WATCH_TEXT_LOCATION, {G(2), Gs(2)}));
-  w.Add(Code(CMD_WATCH_TEXT_LOCATION, {I(5), S("not a variable")}));   // refused: the pair stays
+  w.Add(Code(CMD_WATCH_TEXT_LOCATION, {I(5), S("not a variable")}));  // refused: the pair stays
   Save("watch.spt", w);
   EXPECT_EQ(Run("watch.spt"), COMMAND_END);
   EXPECT_EQ(g_WatchTextPosition, &Int(2));

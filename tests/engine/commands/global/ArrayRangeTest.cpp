@@ -18,48 +18,54 @@ INTARRAYVIEW View(std::vector<int32_t>& v, const char* name = "a")
 
 TEST(ArrayRange, TestsOperationsAndPairTests)
 {
-  struct T { int32_t v, t, x; bool passes; } tests[] = {
-    {5, ARRAYTEST_ALWAYS, 0, true},
-    {6, ARRAYTEST_AND, 2, true},
-    {4, ARRAYTEST_AND, 2, false},
-    {0, ARRAYTEST_OR, 0, false},
-    {1, ARRAYTEST_XOR, 1, false},
-    {3, ARRAYTEST_EQUAL, 3, true},
-    {4, ARRAYTEST_NOT_AND, 2, true},
-    {0, ARRAYTEST_NOT_OR, 0, true},
-    {2, ARRAYTEST_NOT_XOR, 2, true},
-    {2, ARRAYTEST_NOT_EQUAL, 3, true},
-    {3, ARRAYTEST_GREATER_EQUAL, 3, true},
-    {3, ARRAYTEST_LESS_EQUAL, 2, false},
-    {3, ARRAYTEST_GREATER, 3, false},
-    {2, ARRAYTEST_LESS, 3, true},
-    {2, ARRAYTEST_LESS + 1, 3, false},
-    {3, ARRAYTEST_EQUAL | kArrayTestNoMatch, 3, true},   // the steering bits do not change the test
+  struct T {
+    int32_t v, t, x;
+    bool passes;
+  } tests[] = {
+      {5, ARRAYTEST_ALWAYS, 0, true},
+      {6, ARRAYTEST_AND, 2, true},
+      {4, ARRAYTEST_AND, 2, false},
+      {0, ARRAYTEST_OR, 0, false},
+      {1, ARRAYTEST_XOR, 1, false},
+      {3, ARRAYTEST_EQUAL, 3, true},
+      {4, ARRAYTEST_NOT_AND, 2, true},
+      {0, ARRAYTEST_NOT_OR, 0, true},
+      {2, ARRAYTEST_NOT_XOR, 2, true},
+      {2, ARRAYTEST_NOT_EQUAL, 3, true},
+      {3, ARRAYTEST_GREATER_EQUAL, 3, true},
+      {3, ARRAYTEST_LESS_EQUAL, 2, false},
+      {3, ARRAYTEST_GREATER, 3, false},
+      {2, ARRAYTEST_LESS, 3, true},
+      {2, ARRAYTEST_LESS + 1, 3, false},
+      {3, ARRAYTEST_EQUAL | kArrayTestNoMatch, 3, true},  // the steering bits do not change the test
   };
   for (const T& c : tests) EXPECT_EQ(ArrayTest(c.v, c.t, c.x), c.passes) << c.v << " " << c.t << " " << c.x;
 
-  struct O { int32_t v, o, y, result; int zeroDivisors; } ops[] = {
-    {7, ARRAYOP_FIRST, 3, 7, 0},
-    {7, ARRAYOP_SECOND, 3, 3, 0},
-    {7, ARRAYOP_ADD, 3, 10, 0},
-    {7, ARRAYOP_SUBTRACT, 3, 4, 0},
-    {7, ARRAYOP_MULTIPLY, 3, 21, 0},
-    {7, ARRAYOP_DIVIDE, 2, 3, 0},
-    {-7, ARRAYOP_DIVIDE, 2, -3, 0},
-    {6, ARRAYOP_AND, 3, 2, 0},
-    {6, ARRAYOP_OR, 3, 7, 0},
-    {6, ARRAYOP_XOR, 3, 5, 0},
-    {6, ARRAYOP_AND_NOT, 3, 4, 0},
-    {-7, ARRAYOP_REMAINDER, 2, -1, 0},
-    {7, ARRAYOP_REMAINDER + 89, 3, 7, 0},
-    {7, kArrayOpSwap, 3, 3, 0},
-    {7, kArrayOpSwap | ARRAYOP_SECOND, 3, 7, 0},
-    {2, kArrayOpSwap | ARRAYOP_SUBTRACT, 10, 8, 0},
-    {7, ARRAYOP_DIVIDE, 0, 7, 1},   // zero divisor: the left value stays
-    {7, ARRAYOP_REMAINDER, 0, 0, 1},   // remainder by zero into the element: 0
-    {INT_MIN, ARRAYOP_DIVIDE, -1, INT_MIN, 0},
-    {INT_MIN, ARRAYOP_REMAINDER, -1, 0, 0},
-    {INT_MAX, ARRAYOP_ADD, 1, INT_MIN, 0},   // wraps
+  struct O {
+    int32_t v, o, y, result;
+    int zeroDivisors;
+  } ops[] = {
+      {7, ARRAYOP_FIRST, 3, 7, 0},
+      {7, ARRAYOP_SECOND, 3, 3, 0},
+      {7, ARRAYOP_ADD, 3, 10, 0},
+      {7, ARRAYOP_SUBTRACT, 3, 4, 0},
+      {7, ARRAYOP_MULTIPLY, 3, 21, 0},
+      {7, ARRAYOP_DIVIDE, 2, 3, 0},
+      {-7, ARRAYOP_DIVIDE, 2, -3, 0},
+      {6, ARRAYOP_AND, 3, 2, 0},
+      {6, ARRAYOP_OR, 3, 7, 0},
+      {6, ARRAYOP_XOR, 3, 5, 0},
+      {6, ARRAYOP_AND_NOT, 3, 4, 0},
+      {-7, ARRAYOP_REMAINDER, 2, -1, 0},
+      {7, ARRAYOP_REMAINDER + 89, 3, 7, 0},
+      {7, kArrayOpSwap, 3, 3, 0},
+      {7, kArrayOpSwap | ARRAYOP_SECOND, 3, 7, 0},
+      {2, kArrayOpSwap | ARRAYOP_SUBTRACT, 10, 8, 0},
+      {7, ARRAYOP_DIVIDE, 0, 7, 1},     // zero divisor: the left value stays
+      {7, ARRAYOP_REMAINDER, 0, 0, 1},  // remainder by zero into the element: 0
+      {INT_MIN, ARRAYOP_DIVIDE, -1, INT_MIN, 0},
+      {INT_MIN, ARRAYOP_REMAINDER, -1, 0, 0},
+      {INT_MAX, ARRAYOP_ADD, 1, INT_MIN, 0},  // wraps
   };
   for (const O& c : ops) {
     ARRAYFAULT f;
@@ -68,19 +74,22 @@ TEST(ArrayRange, TestsOperationsAndPairTests)
   }
 
   // Pair tests with ARRAYTEST_EQUAL (equal to 1): t1 on the left value, t2 on the right.
-  struct P { int32_t p, q, code; bool holds; } pairs[] = {
-    {1, 0, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, true},
-    {0, 1, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, false},
-    {0, 1, ARRAYPAIR_RIGHT_ONLY | ARRAYTEST_EQUAL, true},
-    {1, 1, ARRAYPAIR_LEFT | ARRAYTEST_EQUAL, true},
-    {0, 1, ARRAYPAIR_RIGHT | ARRAYTEST_EQUAL, true},
-    {1, 1, ARRAYPAIR_ONE_OF | ARRAYTEST_EQUAL, false},
-    {1, 0, ARRAYPAIR_ONE_OF | ARRAYTEST_EQUAL, true},
-    {1, 1, ARRAYPAIR_BOTH | ARRAYTEST_EQUAL, true},
-    {0, 1, ARRAYPAIR_EITHER | ARRAYTEST_EQUAL, true},
-    {0, 0, ARRAYPAIR_EITHER | ARRAYTEST_EQUAL, false},
-    {1, 1, ARRAYTEST_EQUAL, false},
-    {1, 1, (ARRAYPAIR_EITHER + ARRAYPAIR_LEFT_ONLY) | ARRAYTEST_EQUAL, false},
+  struct P {
+    int32_t p, q, code;
+    bool holds;
+  } pairs[] = {
+      {1, 0, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, true},
+      {0, 1, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, false},
+      {0, 1, ARRAYPAIR_RIGHT_ONLY | ARRAYTEST_EQUAL, true},
+      {1, 1, ARRAYPAIR_LEFT | ARRAYTEST_EQUAL, true},
+      {0, 1, ARRAYPAIR_RIGHT | ARRAYTEST_EQUAL, true},
+      {1, 1, ARRAYPAIR_ONE_OF | ARRAYTEST_EQUAL, false},
+      {1, 0, ARRAYPAIR_ONE_OF | ARRAYTEST_EQUAL, true},
+      {1, 1, ARRAYPAIR_BOTH | ARRAYTEST_EQUAL, true},
+      {0, 1, ARRAYPAIR_EITHER | ARRAYTEST_EQUAL, true},
+      {0, 0, ARRAYPAIR_EITHER | ARRAYTEST_EQUAL, false},
+      {1, 1, ARRAYTEST_EQUAL, false},
+      {1, 1, (ARRAYPAIR_EITHER + ARRAYPAIR_LEFT_ONLY) | ARRAYTEST_EQUAL, false},
   };
   for (const P& c : pairs) EXPECT_EQ(ArrayPairTest(c.p, c.q, c.code, 1), c.holds) << std::hex << c.code;
 }
@@ -110,7 +119,7 @@ TEST(ArrayRange, RangesFillAndCopy)
   std::vector<int32_t> big = {1, 2, 3, 4, 5};
   ArrayCopy(View(small), 1, View(big), 1, 0);
   EXPECT_EQ(small, (std::vector<int32_t>{0, 2, 3}));
-  ArrayCopy(View(small), -1, View(big), 0, 0);   // a start outside the array does nothing
+  ArrayCopy(View(small), -1, View(big), 0, 0);  // a start outside the array does nothing
   EXPECT_EQ(small, (std::vector<int32_t>{0, 2, 3}));
 
   // Strings are copied as texts; the source stays.
@@ -135,7 +144,7 @@ TEST(ArrayRange, UpdatesCountsAndSearches)
   EXPECT_EQ(ArrayUpdateWhere(View(a), 0, addTwo, 0, f), 5);
   EXPECT_EQ(a, (std::vector<int32_t>{7, 3, 6, 3, 5}));
 
-  ARRAYQUERY equalThree;   // equal to 3, first operand: the element itself must equal the match 3
+  ARRAYQUERY equalThree;  // equal to 3, first operand: the element itself must equal the match 3
   equalThree.test = ARRAYTEST_EQUAL;
   equalThree.operand = 3;
   equalThree.match = 3;
@@ -146,8 +155,8 @@ TEST(ArrayRange, UpdatesCountsAndSearches)
   EXPECT_EQ(ArrayFindNth(View(a), 0, equalThree, 0, 0, f), -1);
   ARRAYQUERY backward = equalThree;
   backward.test |= kArrayTestBackward;
-  EXPECT_EQ(ArrayFindNth(View(a), 1, backward, 0, 1, f), 2);   // a[3], relative to the start 1
-  ARRAYQUERY noMatch;     // passes the test alone
+  EXPECT_EQ(ArrayFindNth(View(a), 1, backward, 0, 1, f), 2);  // a[3], relative to the start 1
+  ARRAYQUERY noMatch;                                         // passes the test alone
   noMatch.test = ARRAYTEST_GREATER | kArrayTestNoMatch;
   noMatch.operand = 5;
   noMatch.match = 12345;
@@ -206,7 +215,7 @@ TEST(ArrayRange, IndexedStatementsAndGathers)
   EXPECT_STREQ(g.name, "data");
   EXPECT_EQ(g.index, 4);
   EXPECT_EQ(g.count, 4);
-  EXPECT_EQ(data[0], 10);   // the entry after the fault did not run
+  EXPECT_EQ(data[0], 10);  // the entry after the fault did not run
   ARRAYFAULT h;
   std::vector<int32_t> negative = {-1};
   ArrayGather(View(dest), 0, View(data), 0, View(negative), 0, 0, h);
@@ -216,12 +225,16 @@ TEST(ArrayRange, IndexedStatementsAndGathers)
 
 TEST(ArrayRange, SortsEndForAnyCriterion)
 {
-  struct Case { std::vector<int32_t> in; int32_t first, second, operand, keyOp, keyOperand; std::vector<int32_t> out; } cases[] = {
-    {{3, 1, 2, 5, 4}, 0, ARRAYPAIR_BOTH, 0, ARRAYOP_FIRST, 0, {1, 2, 3, 4, 5}},   // ascending
-    {{3, 1, 2, 5, 4}, 0, ARRAYPAIR_BOTH, 0, kArrayOpSwap | ARRAYOP_SUBTRACT, 0, {5, 4, 3, 2, 1}},   // by 0 - element
-    {{3, 1, 2, 5, 4}, 0, 0, 0, ARRAYOP_FIRST, 0, {3, 1, 2, 5, 4}},                // no criterion: nothing moves
-    {{1, 0, 1, 0}, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, 0, 1, ARRAYOP_FIRST, 0, {0, 0, 1, 1}},   // ones to the back
-    {{2, 7, 1}, ARRAYPAIR_EITHER, 0, 0, ARRAYOP_FIRST, 0, {2, 7, 1}},   // holds both ways: ends after three passes
+  struct Case {
+    std::vector<int32_t> in;
+    int32_t first, second, operand, keyOp, keyOperand;
+    std::vector<int32_t> out;
+  } cases[] = {
+      {{3, 1, 2, 5, 4}, 0, ARRAYPAIR_BOTH, 0, ARRAYOP_FIRST, 0, {1, 2, 3, 4, 5}},                    // ascending
+      {{3, 1, 2, 5, 4}, 0, ARRAYPAIR_BOTH, 0, kArrayOpSwap | ARRAYOP_SUBTRACT, 0, {5, 4, 3, 2, 1}},  // by 0 - element
+      {{3, 1, 2, 5, 4}, 0, 0, 0, ARRAYOP_FIRST, 0, {3, 1, 2, 5, 4}},  // no criterion: nothing moves
+      {{1, 0, 1, 0}, ARRAYPAIR_LEFT_ONLY | ARRAYTEST_EQUAL, 0, 1, ARRAYOP_FIRST, 0, {0, 0, 1, 1}},  // ones to the back
+      {{2, 7, 1}, ARRAYPAIR_EITHER, 0, 0, ARRAYOP_FIRST, 0, {2, 7, 1}},  // holds both ways: ends after three passes
   };
   for (Case& c : cases) {
     ARRAYFAULT f;

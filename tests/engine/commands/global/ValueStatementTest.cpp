@@ -12,7 +12,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-
 // Runs one statement and hands the registers to a check.
 struct RegisterCase {
   const char* name;
@@ -23,25 +22,31 @@ struct RegisterCase {
 TEST_F(RunLoopTest, ValueStatementsFillTheRegisters)
 {
   const RegisterCase cases[] = {
-    {"RandomOfOneValue", Code(CMD_MATH_RANDOM, {I(7), I(7)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 7); }},
-    {"RandomWholeIntRange", Code(CMD_MATH_RANDOM, {I(INT_MAX), I(INT_MIN)}),
-     [](const RESULTSET& r) { EXPECT_LE(r.intValue, INT_MIN + 32767); }},
-    {"Abs", Code(CMD_MATH_ABS, {I(-12)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 12); }},
-    {"AbsOfTheLowest", Code(CMD_MATH_ABS, {I(INT_MIN)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, INT_MIN); }},
-    {"Sqrt", Code(CMD_MATH_SQRT, {F(2.25f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 1.5f); }},
-    {"Pow", Code(CMD_MATH_POW, {F(2.0f), F(10.0f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 1024.0f); }},
-    {"Sin", Code(CMD_MATH_SIN, {F(1.0f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, std::sin(1.0f)); }},
-    {"Fabs", Code(CMD_MATH_FABS, {F(-3.5f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 3.5f); }},
-    {"SelectIntEqual", Code(CMD_SELECT_INT, {I(3), I(3), I(10), I(20)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 10); }},
-    {"SelectIntDiffer", Code(CMD_SELECT_INT, {I(3), I(4), I(10), I(20)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 20); }},
-    {"SelectStringIgnoresCase", Code(CMD_SELECT_STRING, {S("abc"), S("ABC"), S("yes"), S("no")}),
-     [](const RESULTSET& r) { EXPECT_STREQ(r.stringValue.GetString(), "yes"); }},
-    {"SelectFloat", Code(CMD_SELECT_FLOAT, {F(1.5f), F(1.5f), F(2.0f), F(3.0f)}),
-     [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 2.0f); }},
-    {"TestEqualBools", Code(CMD_TEST_EQUAL, {B(true), B(false)}), [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 0); }},
-    {"InListFound", Code(CMD_IN_LIST, {I(4), I(1), I(4), I(9)}), [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 1); }},
-    {"InListTexts", Code(CMD_IN_LIST, {S("Bob"), S("amy"), S("BOB")}), [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 1); }},
-    {"InListWithoutCandidates", Code(CMD_IN_LIST, {I(4)}), [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 0); }},
+      {"RandomOfOneValue", Code(CMD_MATH_RANDOM, {I(7), I(7)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 7); }},
+      {"RandomWholeIntRange", Code(CMD_MATH_RANDOM, {I(INT_MAX), I(INT_MIN)}),
+       [](const RESULTSET& r) { EXPECT_LE(r.intValue, INT_MIN + 32767); }},
+      {"Abs", Code(CMD_MATH_ABS, {I(-12)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 12); }},
+      {"AbsOfTheLowest", Code(CMD_MATH_ABS, {I(INT_MIN)}), [](const RESULTSET& r) { EXPECT_EQ(r.intValue, INT_MIN); }},
+      {"Sqrt", Code(CMD_MATH_SQRT, {F(2.25f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 1.5f); }},
+      {"Pow", Code(CMD_MATH_POW, {F(2.0f), F(10.0f)}),
+       [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 1024.0f); }},
+      {"Sin", Code(CMD_MATH_SIN, {F(1.0f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, std::sin(1.0f)); }},
+      {"Fabs", Code(CMD_MATH_FABS, {F(-3.5f)}), [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 3.5f); }},
+      {"SelectIntEqual", Code(CMD_SELECT_INT, {I(3), I(3), I(10), I(20)}),
+       [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 10); }},
+      {"SelectIntDiffer", Code(CMD_SELECT_INT, {I(3), I(4), I(10), I(20)}),
+       [](const RESULTSET& r) { EXPECT_EQ(r.intValue, 20); }},
+      {"SelectStringIgnoresCase", Code(CMD_SELECT_STRING, {S("abc"), S("ABC"), S("yes"), S("no")}),
+       [](const RESULTSET& r) { EXPECT_STREQ(r.stringValue.GetString(), "yes"); }},
+      {"SelectFloat", Code(CMD_SELECT_FLOAT, {F(1.5f), F(1.5f), F(2.0f), F(3.0f)}),
+       [](const RESULTSET& r) { EXPECT_FLOAT_EQ(r.floatValue, 2.0f); }},
+      {"TestEqualBools", Code(CMD_TEST_EQUAL, {B(true), B(false)}),
+       [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 0); }},
+      {"InListFound", Code(CMD_IN_LIST, {I(4), I(1), I(4), I(9)}),
+       [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 1); }},
+      {"InListTexts", Code(CMD_IN_LIST, {S("Bob"), S("amy"), S("BOB")}),
+       [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 1); }},
+      {"InListWithoutCandidates", Code(CMD_IN_LIST, {I(4)}), [](const RESULTSET& r) { EXPECT_EQ(r.boolValue, 0); }},
   };
   for (const RegisterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,14 +78,18 @@ TEST_F(RunLoopTest, RandomStatementDrawsFromTheSeededSource)
 
 TEST_F(RunLoopTest, ClampsAndConditionalAssignments)
 {
-  struct Case { int32_t value, a, b; int code; int32_t expected; } ints[] = {
-    {3, 5, 2, CMD_CLAMP, 2},     // below the minimum, then the evaluated 3 is above the maximum
-    {7, 0, 10, CMD_CLAMP, 7},
-    {-1, 0, 10, CMD_CLAMP, 0},
-    {12, 0, 10, CMD_CLAMP, 10},
-    {3, 9, 0, CMD_ASSIGN_IF_GREATER, 9},     // greater: taken
-    {3, 1, 0, CMD_ASSIGN_IF_GREATER, 3},
-    {3, 1, 0, CMD_ASSIGN_IF_LESS, 1},     // smaller: taken
+  struct Case {
+    int32_t value, a, b;
+    int code;
+    int32_t expected;
+  } ints[] = {
+      {3, 5, 2, CMD_CLAMP, 2},  // below the minimum, then the evaluated 3 is above the maximum
+      {7, 0, 10, CMD_CLAMP, 7},
+      {-1, 0, 10, CMD_CLAMP, 0},
+      {12, 0, 10, CMD_CLAMP, 10},
+      {3, 9, 0, CMD_ASSIGN_IF_GREATER, 9},  // greater: taken
+      {3, 1, 0, CMD_ASSIGN_IF_GREATER, 3},
+      {3, 1, 0, CMD_ASSIGN_IF_LESS, 1},  // smaller: taken
   };
   for (const Case& c : ints) {
     Int(0) = c.value;
@@ -99,7 +108,7 @@ TEST_F(RunLoopTest, ClampsAndConditionalAssignments)
   EXPECT_FLOAT_EQ(Float(0), 0.5f);
   Str(0) = "keep";
   ScriptWriter s;
-  s.Add(Code(CMD_CLAMP, {Gs(0), I(0), I(1)}));   // neither an int nor a float: nothing happens
+  s.Add(Code(CMD_CLAMP, {Gs(0), I(0), I(1)}));  // neither an int nor a float: nothing happens
   Save("sclamp.spt", s);
   EXPECT_EQ(Run("sclamp.spt"), COMMAND_END);
   EXPECT_STREQ(Str(0).GetString(), "keep");

@@ -15,14 +15,13 @@ using namespace runlooptest::ex;
 
 namespace {
 
-
 Statement Set(int g, int32_t v) { return stmt::Evaluate(Assign(G(g), I(v))); }
 
 TEST_F(RunLoopTest, WaitsRunOnTheMillisecondClock)
 {
   ScriptWriter w;
   w.Add(stmt::Code(CMD_WAIT_MS, {I(-5)}));
-  w.Add(stmt::Code(CMD_WAIT_MS, {Bin(I(100), I(150), OP_ADD)}));   // the expression gives 250
+  w.Add(stmt::Code(CMD_WAIT_MS, {Bin(I(100), I(150), OP_ADD)}));  // the expression gives 250
   Save("wait.spt", w);
   const double start = GetPerformanceMilliseconds();
   EXPECT_EQ(Run("wait.spt"), COMMAND_END);
@@ -116,7 +115,7 @@ TEST_F(RunLoopTest, RequestsPostedWhileTheGameShutsDownReturnAtOnce)
   ASSERT_TRUE(g_InfoBoxRecords.AnyShowing());
   g_QuitRequest = 1;
   const DWORD closed = GetTickCount();
-  g_RequestChannel.Close();   // what the shutdown does first
+  g_RequestChannel.Close();  // what the shutdown does first
   EXPECT_EQ(Finish(), COMMAND_END);
   EXPECT_LT(GetTickCount() - closed, 2000u) << "no wait for the open box or a later one";
   EXPECT_EQ(Int(1), 1);
@@ -129,11 +128,11 @@ TEST_F(RunLoopTest, RequestsPostedWhileTheGameShutsDownReturnAtOnce)
 TEST_F(RunLoopTest, SystemLockHoldsTheQuitRequest)
 {
   ScriptWriter w;
-  w.Flags(1, 0, 0);   // the system lock while it runs
+  w.Flags(1, 0, 0);  // the system lock while it runs
   w.Add(stmt::Code(CMD_WAIT_MS, {I(150)}));
   w.Add(Set(1, 1));
   Save("locked.spt", w);
-  g_QuitRequest = 1;   // no window: it would be dropped at once if it were looked at
+  g_QuitRequest = 1;  // no window: it would be dropped at once if it were looked at
   EXPECT_EQ(Run("locked.spt"), COMMAND_END);
   EXPECT_EQ(Int(1), 1);
   EXPECT_EQ(g_QuitRequest.load(), 1);
@@ -165,7 +164,7 @@ TEST_F(RunLoopTest, MenuScriptEvaluatesItsOwnArgumentsWhileABoxWaits)
   UiThread ui;
   ScriptWriter item;
   item.Add(stmt::Evaluate(Assign(G(4), I(44))));
-  item.Add(stmt::Code(CMD_ARRAY_FILL, {A(0), I(7), I(3)}));   // its own arguments: arr[0..2] := 7
+  item.Add(stmt::Code(CMD_ARRAY_FILL, {A(0), I(7), I(3)}));  // its own arguments: arr[0..2] := 7
   Save("item.spt", item);
   static CSCRIPT* itemScript;
   itemScript = LoadScript(nullptr, "item.spt");
@@ -232,7 +231,7 @@ TEST_F(RunLoopTest, MenuChoiceOfARunningScriptIsKept)
   ScriptWriter w;
   w.Add(stmt::Evaluate(Bin(G(3), I(1), OP_ADD_ASSIGN)));
   w.Add(stmt::Code(CMD_WAIT_MS, {I(5)}));
-  w.Add(stmt::If(Bin(G(2), I(0), OP_EQUAL), 2));   // g2 == 0: round again
+  w.Add(stmt::If(Bin(G(2), I(0), OP_EQUAL), 2));  // g2 == 0: round again
   w.Add(stmt::Jump(-2));
   Save("loop.spt", w);
   static CSCRIPT* itemScript;

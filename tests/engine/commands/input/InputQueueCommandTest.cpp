@@ -31,7 +31,10 @@ protected:
     g_KeyUpQueue.Clear();
     g_InputEventList.Clear();
   }
-  static void Window(UINT message, WPARAM w = 0, LPARAM l = 0) { g_MainWindowHandler.WindowProc(nullptr, message, w, l); }
+  static void Window(UINT message, WPARAM w = 0, LPARAM l = 0)
+  {
+    g_MainWindowHandler.WindowProc(nullptr, message, w, l);
+  }
   // Each statement's int register into g0, g1, ...
   int RunCodes(std::initializer_list<int> codes)
   {
@@ -71,9 +74,9 @@ TEST_F(InputQueueCommandTest, FlushesEmptyTheirQueues)
     int flush;
     bool downsLeft, upsLeft;
   } cases[] = {
-    {CMD_INPUT_FLUSH_DOWN, false, true},
-    {CMD_INPUT_FLUSH_UP, true, false},
-    {CMD_INPUT_FLUSH_ALL, false, false},
+      {CMD_INPUT_FLUSH_DOWN, false, true},
+      {CMD_INPUT_FLUSH_UP, true, false},
+      {CMD_INPUT_FLUSH_ALL, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(g_InputCommand.NameOf(c.flush));

@@ -15,7 +15,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-
 std::vector<std::string> Lines(CLINELIST& list)
 {
   std::vector<std::string> lines;
@@ -29,7 +28,7 @@ protected:
   {
     RunLoopTest::SetUp();
     std::string save = saves_.Path();
-    save.pop_back();   // the save folder has no trailing backslash
+    save.pop_back();  // the save folder has no trailing backslash
     g_Environment.folders.save = save.c_str();
   }
   void TearDown() override
@@ -49,14 +48,14 @@ TEST_F(ListStringTest, CountsAreMinusOneUntilTheFirstLineAndAfterAClear)
 {
   ScriptWriter w;
   const std::vector<Statement> steps = {
-    Code(CMD_LIST_STR_COUNT, {Ls(0)}),                  // g0: never used
-    Code(CMD_LIST_STR_ADD, {Ls(0), S("ソ表能")}),
-    Code(CMD_LIST_STR_COUNT, {Ls(0)}),                  // g1
-    Code(CMD_LIST_STR_REMOVE, {Ls(0), I(0)}),
-    Code(CMD_LIST_STR_COUNT, {Ls(0)}),                  // g2: every line taken out
-    Code(CMD_LIST_STR_ADD, {Ls(0), S("a")}),
-    Code(CMD_LIST_STR_CLEAR, {Ls(0)}),
-    Code(CMD_LIST_STR_COUNT, {Ls(0)}),                  // g3: cleared
+      Code(CMD_LIST_STR_COUNT, {Ls(0)}),  // g0: never used
+      Code(CMD_LIST_STR_ADD, {Ls(0), S("ソ表能")}),
+      Code(CMD_LIST_STR_COUNT, {Ls(0)}),  // g1
+      Code(CMD_LIST_STR_REMOVE, {Ls(0), I(0)}),
+      Code(CMD_LIST_STR_COUNT, {Ls(0)}),  // g2: every line taken out
+      Code(CMD_LIST_STR_ADD, {Ls(0), S("a")}),
+      Code(CMD_LIST_STR_CLEAR, {Ls(0)}),
+      Code(CMD_LIST_STR_COUNT, {Ls(0)}),  // g3: cleared
   };
   int kept = 0;
   for (const Statement& s : steps) {
@@ -80,15 +79,15 @@ TEST_F(ListStringTest, ListFilesSplitIntoLines)
     int count;
     std::vector<std::string> lines;
   } cases[] = {
-    {"CrLf", "a\r\nb\r\n", 2, {"a", "b"}},
-    {"EmptyLineBetweenLineFeeds", "a\n\nb", 3, {"a", "", "b"}},
-    // A lone CR ends its line and keeps the next byte.
-    {"LoneCr", "a\rb", 2, {"a", "b"}},
-    {"LoneCrBeforeLf", "a\r\r\nb", 3, {"a", "", "b"}},
-    {"Empty", "", -1, {}},
-    {"ZeroByteCutsTheLine", Bytes("ab\0cd\r\nef", 9), 2, {"ab", "ef"}},
-    {"ShiftJis", "ソ\\表\r\n能\r\n", 2, {"ソ\\表", "能"}},
-    {"LongLine", longLine + "\r\nend", 2, {longLine, "end"}},
+      {"CrLf", "a\r\nb\r\n", 2, {"a", "b"}},
+      {"EmptyLineBetweenLineFeeds", "a\n\nb", 3, {"a", "", "b"}},
+      // A lone CR ends its line and keeps the next byte.
+      {"LoneCr", "a\rb", 2, {"a", "b"}},
+      {"LoneCrBeforeLf", "a\r\r\nb", 3, {"a", "", "b"}},
+      {"Empty", "", -1, {}},
+      {"ZeroByteCutsTheLine", Bytes("ab\0cd\r\nef", 9), 2, {"ab", "ef"}},
+      {"ShiftJis", "ソ\\表\r\n能\r\n", 2, {"ソ\\表", "能"}},
+      {"LongLine", longLine + "\r\nend", 2, {longLine, "end"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +98,7 @@ TEST_F(ListStringTest, ListFilesSplitIntoLines)
     w.Add(Code(CMD_LIST_STR_LOAD, {Ls(0), S("%s"), S(file)}));
     w.Add(Code(CMD_LIST_STR_COUNT, {Ls(0)}));
     KeepResult(w, KIND_INT, 0);
-    w.Add(Code(CMD_LIST_STR_GET, {Ls(0), I(-1)}));   // no current line after a load
+    w.Add(Code(CMD_LIST_STR_GET, {Ls(0), I(-1)}));  // no current line after a load
     KeepResult(w, KIND_STRING, 0);
     Str(0) = "stale";
     RunScript(std::string(c.name) + ".spt", w);
@@ -123,7 +122,7 @@ TEST_F(ListStringTest, SavedListsRoundTripByteForByteInTheSaveFolder)
   w.Add(Code(CMD_LIST_STR_SAVE, {Ls(0), S("memo%02d.txt"), I(1)}));
   w.Add(Code(CMD_LIST_STR_LOAD, {Ls(1), S("memo01.txt")}));
   w.Add(Code(CMD_LIST_STR_SAVE, {Ls(1), S("memo02.txt")}));
-  w.Add(Code(CMD_LIST_STR_SAVE, {Ls(2), S("never.txt")}));   // never used: an empty file
+  w.Add(Code(CMD_LIST_STR_SAVE, {Ls(2), S("never.txt")}));  // never used: an empty file
   w.Add(Code(CMD_LIST_STR_ADD, {Ls(3), S("x")}));
   w.Add(Code(CMD_LIST_STR_REMOVE, {Ls(3), I(0)}));
   w.Add(Code(CMD_LIST_STR_SAVE, {Ls(3), S("emptied.txt")}));
@@ -160,28 +159,39 @@ TEST_F(ListStringTest, LinesByIndexAndTheCurrentLine)
 {
   const struct {
     const char* name;
-    std::vector<Statement> steps;   // on ls[0] holding "ソ", "表", "能"; each Get is kept in s0, s1, ...
-    std::vector<const char*> got;   // null: no text
+    std::vector<Statement> steps;  // on ls[0] holding "ソ", "表", "能"; each Get is kept in s0, s1, ...
+    std::vector<const char*> got;  // null: no text
     std::vector<std::string> lines;
   } cases[] = {
-    {"GetPastTheEnd", {Code(CMD_LIST_STR_GET, {Ls(0), I(3)})}, {nullptr}, {"ソ", "表", "能"}},
-    {"CurrentLineAfterAGet", {Code(CMD_LIST_STR_GET, {Ls(0), I(2)}), Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})},
-     {"能", "能"}, {"ソ", "表", "能"}},
-    {"NoCurrentLineAfterAMiss", {Code(CMD_LIST_STR_GET, {Ls(0), I(1)}), Code(CMD_LIST_STR_GET, {Ls(0), I(7)}),
-     Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})}, {"表", nullptr, nullptr}, {"ソ", "表", "能"}},
-    {"RemovePastTheEnd", {Code(CMD_LIST_STR_REMOVE, {Ls(0), I(3)})}, {}, {"ソ", "表", "能"}},
-    {"RemoveNegativeTakesTheFirst", {Code(CMD_LIST_STR_REMOVE, {Ls(0), I(-1)})}, {}, {"表", "能"}},
-    {"RemoveLeavesTheFirstCurrent", {Code(CMD_LIST_STR_GET, {Ls(0), I(2)}), Code(CMD_LIST_STR_REMOVE, {Ls(0), I(1)}),
-     Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})}, {"能", "ソ"}, {"ソ", "能"}},
-    {"InsertReplaces", {Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(1)})}, {}, {"ソ", "ア", "能"}},
-    {"InsertPastTheEnd", {Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(3)})}, {}, {"ソ", "表", "能"}},
-    {"InsertPastTheEndLeavesNoCurrentLine", {Code(CMD_LIST_STR_GET, {Ls(0), I(1)}),
-     Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(3)}), Code(CMD_LIST_STR_GET, {Ls(0), I(-1)}),
-     Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(-1)})},
-     {"表", nullptr}, {"ソ", "表", "能"}},
-    {"InsertNegativeReplacesTheCurrent", {Code(CMD_LIST_STR_GET, {Ls(0), I(0)}),
-     Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(-1)}), Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})},
-     {"ソ", "ア"}, {"ア", "表", "能"}},
+      {"GetPastTheEnd", {Code(CMD_LIST_STR_GET, {Ls(0), I(3)})}, {nullptr}, {"ソ", "表", "能"}},
+      {"CurrentLineAfterAGet",
+       {Code(CMD_LIST_STR_GET, {Ls(0), I(2)}), Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})},
+       {"能", "能"},
+       {"ソ", "表", "能"}},
+      {"NoCurrentLineAfterAMiss",
+       {Code(CMD_LIST_STR_GET, {Ls(0), I(1)}), Code(CMD_LIST_STR_GET, {Ls(0), I(7)}),
+        Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})},
+       {"表", nullptr, nullptr},
+       {"ソ", "表", "能"}},
+      {"RemovePastTheEnd", {Code(CMD_LIST_STR_REMOVE, {Ls(0), I(3)})}, {}, {"ソ", "表", "能"}},
+      {"RemoveNegativeTakesTheFirst", {Code(CMD_LIST_STR_REMOVE, {Ls(0), I(-1)})}, {}, {"表", "能"}},
+      {"RemoveLeavesTheFirstCurrent",
+       {Code(CMD_LIST_STR_GET, {Ls(0), I(2)}), Code(CMD_LIST_STR_REMOVE, {Ls(0), I(1)}),
+        Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})},
+       {"能", "ソ"},
+       {"ソ", "能"}},
+      {"InsertReplaces", {Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(1)})}, {}, {"ソ", "ア", "能"}},
+      {"InsertPastTheEnd", {Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(3)})}, {}, {"ソ", "表", "能"}},
+      {"InsertPastTheEndLeavesNoCurrentLine",
+       {Code(CMD_LIST_STR_GET, {Ls(0), I(1)}), Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(3)}),
+        Code(CMD_LIST_STR_GET, {Ls(0), I(-1)}), Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(-1)})},
+       {"表", nullptr},
+       {"ソ", "表", "能"}},
+      {"InsertNegativeReplacesTheCurrent",
+       {Code(CMD_LIST_STR_GET, {Ls(0), I(0)}), Code(CMD_LIST_STR_INSERT, {Ls(0), S("ア"), I(-1)}),
+        Code(CMD_LIST_STR_GET, {Ls(0), I(-1)})},
+       {"ソ", "ア"},
+       {"ア", "表", "能"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,16 +225,16 @@ TEST_F(ListStringTest, FindComparesWholeLinesWithoutLetterCaseAndPartsExactly)
     bool whole;
     int32_t expected;
   } cases[] = {
-    {"WholeIgnoresCase", "ABC", true, 2},
-    {"PartKeepsCase", "B", false, -1},
-    {"Part", "b", false, 2},
-    // ア (83 41) and ヂ (83 61) differ only in a trail byte that a byte-wise fold would fold.
-    {"WholeDoubleByteNotFolded", "アB", true, 4},
-    {"PartBackslashNotATrailByte", "\\", false, 5},
-    // An empty text matches no line, not even an empty one.
-    {"WholeEmpty", "", true, -1},
-    {"EmptyPart", "", false, -1},
-    {"NoMatch", "能", true, -1},
+      {"WholeIgnoresCase", "ABC", true, 2},
+      {"PartKeepsCase", "B", false, -1},
+      {"Part", "b", false, 2},
+      // ア (83 41) and ヂ (83 61) differ only in a trail byte that a byte-wise fold would fold.
+      {"WholeDoubleByteNotFolded", "アB", true, 4},
+      {"PartBackslashNotATrailByte", "\\", false, 5},
+      // An empty text matches no line, not even an empty one.
+      {"WholeEmpty", "", true, -1},
+      {"EmptyPart", "", false, -1},
+      {"NoMatch", "能", true, -1},
   };
   LineList(0).Clear();
   for (const char* line : {"", "ソ表", "abc", "ヂb", "アb", "a\\b"}) LineList(0).Append(line);
@@ -234,7 +244,7 @@ TEST_F(ListStringTest, FindComparesWholeLinesWithoutLetterCaseAndPartsExactly)
     w.Add(Code(CMD_LIST_STR_GET, {Ls(0), I(1)}));
     w.Add(Code(CMD_LIST_STR_FIND, {Ls(0), S(c.text), B(c.whole)}));
     KeepResult(w, KIND_INT, 0);
-    w.Add(Code(CMD_LIST_STR_GET, {Ls(0), I(-1)}));   // the walk keeps the current line
+    w.Add(Code(CMD_LIST_STR_GET, {Ls(0), I(-1)}));  // the walk keeps the current line
     KeepResult(w, KIND_STRING, 0);
     RunScript(std::string(c.name) + ".spt", w);
     EXPECT_EQ(Int(0), c.expected);
@@ -246,14 +256,10 @@ TEST_F(ListStringTest, ReleaseEmptiesElementsUpToTheEndIndex)
 {
   const struct {
     int32_t end;
-    std::vector<int> emptied;   // elements of ls counting -1 afterwards
+    std::vector<int> emptied;  // elements of ls counting -1 afterwards
   } cases[] = {
-    {0, {2, 3, 4}},
-    {4, {2, 3}},
-    {3, {2}},
-    {2, {}},
-    {-1, {}},
-    {99, {2, 3, 4}},   // past the array: through its last element
+      {0, {2, 3, 4}}, {4, {2, 3}}, {3, {2}},
+      {2, {}},        {-1, {}},    {99, {2, 3, 4}},  // past the array: through its last element
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.end);
@@ -279,8 +285,8 @@ TEST(ListStringFatal, ReportsAndStops)
     const char* test;
     const char* message;
   } cases[] = {
-    {"LoadOfAMissingFile", "ファイル[ missing-表.txt ]のロードに失敗しました"},
-    {"SaveIntoAMissingFolder", "ファイル[ memo.txt ]のセーブに失敗しました"},
+      {"LoadOfAMissingFile", "ファイル[ missing-表.txt ]のロードに失敗しました"},
+      {"SaveIntoAMissingFolder", "ファイル[ memo.txt ]のセーブに失敗しました"},
   };
   for (const auto& c : cases) ExpectFatalReport(std::string("ListStringTest.DISABLED_") + c.test, c.message);
 }
@@ -337,7 +343,7 @@ TEST_F(ListStringTest, DISABLED_SaveOverAHeldFile)
   char folder[MAX_PATH] = {};
   ASSERT_NE(GetEnvironmentVariableA("HALVO_KEPT_FOLDER", folder, MAX_PATH), 0u);
   g_Environment.folders.save = folder;
-  g_Environment.folders.save.RemoveTail(1);   // no trailing backslash
+  g_Environment.folders.save.RemoveTail(1);  // no trailing backslash
   ScriptWriter w;
   w.Add(Code(CMD_LIST_STR_ADD, {Ls(0), S("new")}));
   w.Add(Code(CMD_LIST_STR_SAVE, {Ls(0), S("kept.txt")}));

@@ -13,7 +13,7 @@ using namespace runlooptest::ex;
 
 namespace {
 
-constexpr int kMenu = 3;   // the menu bar's own menus 0 and 1 are left alone
+constexpr int kMenu = 3;  // the menu bar's own menus 0 and 1 are left alone
 
 class MenuCommandTest : public RunLoopTest {
 protected:
@@ -44,10 +44,10 @@ TEST_F(MenuCommandTest, ABoundItemRunsOncePerChoiceAndAnUnboundChoiceIsReadOnce)
   w.Add(Code(CMD_MENU_ADD_TEXT, {I(kMenu), S("二")}));
   w.Add(Code(CMD_MENU_ADD_ITEM, {I(kMenu), I(0), S("item_m.spt")}));
   w.Add(stmt::Evaluate(Assign(G(9), I(1))));
-  w.Add(Code(CMD_WAIT_MS, {I(5)}));                        // 4: until the item ran
+  w.Add(Code(CMD_WAIT_MS, {I(5)}));  // 4: until the item ran
   w.Add(stmt::If(Bin(G(0), I(0), OP_GREATER), -1));
   w.Add(stmt::Evaluate(Assign(G(9), I(2))));
-  w.Add(Code(CMD_WAIT_MS, {I(5)}));                        // 7: until a choice is read
+  w.Add(Code(CMD_WAIT_MS, {I(5)}));  // 7: until a choice is read
   w.Add(Code(CMD_MENU_GET_CHOSEN, {}));
   KeepResult(w, KIND_INT, 1);
   w.Add(stmt::If(Bin(G(1), I(0), OP_GREATER_EQUAL), -4));

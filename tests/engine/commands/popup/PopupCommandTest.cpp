@@ -36,7 +36,7 @@ TEST_F(PopupCommandTest, AChoiceReadsAsMenuTimes64PlusItemWhileAPopupScriptRuns)
   ScriptWriter reader;
   reader.Add(stmt::Function());
   reader.Add(stmt::Evaluate(Assign(G(9), I(2))));
-  reader.Add(Code(CMD_WAIT_MS, {I(5)}));                  // 2
+  reader.Add(Code(CMD_WAIT_MS, {I(5)}));  // 2
   reader.Add(Code(CMD_POPUP_GET_CHOSEN, {}));
   KeepResult(reader, KIND_INT, 1);
   reader.Add(stmt::If(Bin(G(1), I(0), OP_GREATER_EQUAL), -4));
@@ -47,7 +47,7 @@ TEST_F(PopupCommandTest, AChoiceReadsAsMenuTimes64PlusItemWhileAPopupScriptRuns)
   w.Add(Code(CMD_POPUP_ADD_TEXT, {I(kMenu), S("選ぶ")}));
   w.Add(Code(CMD_POPUP_ADD_ITEM, {I(kMenu), I(0), S("reader.spt")}));
   w.Add(stmt::Evaluate(Assign(G(9), I(1))));
-  w.Add(Code(CMD_WAIT_MS, {I(5)}));                       // 4
+  w.Add(Code(CMD_WAIT_MS, {I(5)}));  // 4
   w.Add(stmt::If(Bin(G(0), I(0), OP_GREATER), -1));
   Save("popup.spt", w);
   Int(0) = 0;
@@ -74,7 +74,7 @@ TEST_F(PopupCommandTest, TheHookUsesUpAChoiceWithoutAScript)
   w.Add(Code(CMD_POPUP_ADD_TEXT, {I(kMenu), S("無")}));
   w.Add(Code(CMD_POPUP_ADD_ITEM, {I(kMenu), I(0), S("")}));
   w.Add(stmt::Evaluate(Assign(G(9), I(1))));
-  w.Add(Code(CMD_WAIT_MS, {I(300)}));                     // the choice comes meanwhile
+  w.Add(Code(CMD_WAIT_MS, {I(300)}));  // the choice comes meanwhile
   w.Add(stmt::Evaluate(Assign(G(9), I(2))));
   Save("unbound.spt", w);
   Int(9) = 0;

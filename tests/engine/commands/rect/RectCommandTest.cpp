@@ -29,7 +29,11 @@ std::ostream& operator<<(std::ostream& os, const EDGES& e)
 {
   return os << "{" << e.l << " " << e.t << " " << e.r << " " << e.b << "}";
 }
-EDGES Of(const CRECT& r) { return {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right), static_cast<int32_t>(r.bottom)}; }
+EDGES Of(const CRECT& r)
+{
+  return {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
+          static_cast<int32_t>(r.bottom)};
+}
 std::vector<EDGES> Entries(const CRECTLIST& list)
 {
   std::vector<EDGES> entries;
@@ -54,18 +58,18 @@ TEST_F(RunLoopTest, RectangleArithmetic)
     EDGES before;
     Statement statement;
     EDGES after;
-    int32_t intResult;    // checked when not -99
-    int boolResult;       // checked when not -1
+    int32_t intResult;  // checked when not -99
+    int boolResult;     // checked when not -1
   } cases[] = {
-    {"Set", {0, 0, 0, 0}, Code(CMD_RECT_SET, {R(0), I(1), I(2), I(3), I(4)}), {1, 2, 3, 4}, -99, -1},
-    {"ContainsTopLeft", {10, 10, 20, 20}, Code(CMD_RECT_CONTAINS, {R(0), I(10), I(10)}), {10, 10, 20, 20}, -99, 1},
-    {"ContainsNotRight", {10, 10, 20, 20}, Code(CMD_RECT_CONTAINS, {R(0), I(20), I(15)}), {10, 10, 20, 20}, -99, 0},
-    {"ContainsNotBottom", {10, 10, 20, 20}, Code(CMD_RECT_CONTAINS, {R(0), I(15), I(20)}), {10, 10, 20, 20}, -99, 0},
-    {"Offset", {1, 2, 3, 4}, Code(CMD_RECT_OFFSET, {R(0), I(10), I(-20)}), {11, -18, 13, -16}, -99, -1},
-    {"MoveToOrigin", {5, 6, 15, 26}, Code(CMD_RECT_MOVE_TO_ORIGIN, {R(0)}), {0, 0, 10, 20}, -99, -1},
-    {"MoveTo", {5, 5, 15, 25}, Code(CMD_RECT_MOVE_TO, {R(0), I(100), I(0)}), {100, 0, 110, 20}, -99, -1},
-    {"Width", {5, 5, 15, 25}, Code(CMD_RECT_WIDTH, {R(0)}), {5, 5, 15, 25}, 10, -1},
-    {"Height", {5, 5, 15, 25}, Code(CMD_RECT_HEIGHT, {R(0)}), {5, 5, 15, 25}, 20, -1},
+      {"Set", {0, 0, 0, 0}, Code(CMD_RECT_SET, {R(0), I(1), I(2), I(3), I(4)}), {1, 2, 3, 4}, -99, -1},
+      {"ContainsTopLeft", {10, 10, 20, 20}, Code(CMD_RECT_CONTAINS, {R(0), I(10), I(10)}), {10, 10, 20, 20}, -99, 1},
+      {"ContainsNotRight", {10, 10, 20, 20}, Code(CMD_RECT_CONTAINS, {R(0), I(20), I(15)}), {10, 10, 20, 20}, -99, 0},
+      {"ContainsNotBottom", {10, 10, 20, 20}, Code(CMD_RECT_CONTAINS, {R(0), I(15), I(20)}), {10, 10, 20, 20}, -99, 0},
+      {"Offset", {1, 2, 3, 4}, Code(CMD_RECT_OFFSET, {R(0), I(10), I(-20)}), {11, -18, 13, -16}, -99, -1},
+      {"MoveToOrigin", {5, 6, 15, 26}, Code(CMD_RECT_MOVE_TO_ORIGIN, {R(0)}), {0, 0, 10, 20}, -99, -1},
+      {"MoveTo", {5, 5, 15, 25}, Code(CMD_RECT_MOVE_TO, {R(0), I(100), I(0)}), {100, 0, 110, 20}, -99, -1},
+      {"Width", {5, 5, 15, 25}, Code(CMD_RECT_WIDTH, {R(0)}), {5, 5, 15, 25}, 10, -1},
+      {"Height", {5, 5, 15, 25}, Code(CMD_RECT_HEIGHT, {R(0)}), {5, 5, 15, 25}, 20, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,14 +104,14 @@ TEST_F(RunLoopTest, RectListEntriesByIndex)
   w.Add(Code(CMD_RECT_LIST_ADD_VAR, {Rl(0), R(0)}));
   w.Add(Code(CMD_RECT_LIST_ADD, {Rl(0), I(1), I(1), I(2), I(2)}));
   w.Add(Code(CMD_RECT_LIST_SET, {Rl(0), I(2), I(20), I(21), I(22), I(23)}));
-  w.Add(Code(CMD_RECT_LIST_SET, {Rl(0), I(3), I(-1), I(-1), I(-1), I(-1)}));     // no entry 3: nothing
-  w.Add(Code(CMD_RECT_LIST_SET_VAR, {Rl(0), I(-1), R(0)}));                       // nothing
+  w.Add(Code(CMD_RECT_LIST_SET, {Rl(0), I(3), I(-1), I(-1), I(-1), I(-1)}));  // no entry 3: nothing
+  w.Add(Code(CMD_RECT_LIST_SET_VAR, {Rl(0), I(-1), R(0)}));                   // nothing
   w.Add(Code(CMD_RECT_LIST_GET, {Rl(0), I(2), G(0), G(1), G(2), G(3)}));
-  w.Add(Code(CMD_RECT_LIST_GET, {Rl(0), I(3), G(4), G(5), G(6), G(7)}));          // zeros
+  w.Add(Code(CMD_RECT_LIST_GET, {Rl(0), I(3), G(4), G(5), G(6), G(7)}));  // zeros
   w.Add(Code(CMD_RECT_LIST_GET_VAR, {Rl(0), I(1), R(1)}));
-  w.Add(Code(CMD_RECT_LIST_GET_VAR, {Rl(0), I(9), R(2)}));                        // zeros
+  w.Add(Code(CMD_RECT_LIST_GET_VAR, {Rl(0), I(9), R(2)}));  // zeros
   w.Add(Code(CMD_RECT_LIST_REMOVE, {Rl(0), I(0)}));
-  w.Add(Code(CMD_RECT_LIST_REMOVE, {Rl(0), I(5)}));                               // nothing
+  w.Add(Code(CMD_RECT_LIST_REMOVE, {Rl(0), I(5)}));  // nothing
   w.Add(Code(CMD_RECT_LIST_ADD, {Rl(1), I(1), I(1), I(2), I(2)}));
   w.Add(Code(CMD_RECT_LIST_CLEAR, {Rl(1)}));
   Save("entries.spt", w);
@@ -145,7 +149,7 @@ TEST_F(RunLoopTest, RectListLoadListFillsConsecutiveElements)
   SaveImage("long.txt", "a.dat\r\na.dat\r\na.dat\r\n");
   ScriptWriter w;
   w.Add(Code(CMD_RECT_LIST_LOAD_LIST, {Rl(0), S("list.txt")}));
-  w.Add(Code(CMD_RECT_LIST_LOAD_LIST, {Rl(3), S("long.txt")}));   // two elements left: the third line waits
+  w.Add(Code(CMD_RECT_LIST_LOAD_LIST, {Rl(3), S("long.txt")}));  // two elements left: the third line waits
   Save("list.spt", w);
   EXPECT_EQ(Run("list.spt"), COMMAND_END);
   EXPECT_EQ(Entries(RectList(0)), (std::vector<EDGES>{{1, 1, 2, 2}}));
@@ -202,13 +206,13 @@ TEST(RectListFromFrames, RangesOfFramesGiveTheirRectangles)
     bool sheet;
     std::vector<int> frames;
   } cases[] = {
-    {"CountZeroRunsToTheEnd", 2, 0, false, {2, 3, 4}},
-    {"FirstPastTheFramesStartsAtZero", 7, 2, false, {0, 1}},
-    {"NegativeFirst", -1, 1, false, {0}},
-    {"Range", 1, 2, true, {1, 2}},
-    {"CountPastTheEnd", 3, 9, true, {3, 4}},
-    {"CountOverflowingTheInt", 4, INT32_MAX, false, {4}},
-    {"FirstAtTheEnd", 5, 1, false, {}},
+      {"CountZeroRunsToTheEnd", 2, 0, false, {2, 3, 4}},
+      {"FirstPastTheFramesStartsAtZero", 7, 2, false, {0, 1}},
+      {"NegativeFirst", -1, 1, false, {0}},
+      {"Range", 1, 2, true, {1, 2}},
+      {"CountPastTheEnd", 3, 9, true, {3, 4}},
+      {"CountOverflowingTheInt", 4, INT32_MAX, false, {4}},
+      {"FirstAtTheEnd", 5, 1, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,11 +243,11 @@ TEST(RectListFatal, ReportsAndStops)
     const char* test;
     const char* message;
   } cases[] = {
-    {"LoadOfAMissingFile", "ファイル[ none.dat ]のロードに失敗しました"},
-    {"LoadOfADamagedFile", "ファイル[ short.dat ]のロードに失敗しました"},
-    {"LoadListOfAMissingList", "ﾘｽﾄﾌｧｲﾙnone.txtのﾛｰﾄﾞに失敗しました"},
-    {"LoadListOfAMissingEntry", "ﾘｽﾄﾌｧｲﾙの2番目の[ gone.dat ]のﾛｰﾄﾞに失敗しました"},
-    {"FromAnimationOfAStillSprite", "第２引数で指定されたスプライトはアニメーションではありません"},
+      {"LoadOfAMissingFile", "ファイル[ none.dat ]のロードに失敗しました"},
+      {"LoadOfADamagedFile", "ファイル[ short.dat ]のロードに失敗しました"},
+      {"LoadListOfAMissingList", "ﾘｽﾄﾌｧｲﾙnone.txtのﾛｰﾄﾞに失敗しました"},
+      {"LoadListOfAMissingEntry", "ﾘｽﾄﾌｧｲﾙの2番目の[ gone.dat ]のﾛｰﾄﾞに失敗しました"},
+      {"FromAnimationOfAStillSprite", "第２引数で指定されたスプライトはアニメーションではありません"},
   };
   for (const auto& c : cases) ExpectFatalReport(std::string("RunLoopTest.DISABLED_RectList") + c.test, c.message);
 }

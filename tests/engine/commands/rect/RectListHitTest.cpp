@@ -36,7 +36,7 @@ protected:
 
 TEST_F(HitTest, AnswersTheEntryUnderThePointerOnlyWhileTheGameWindowIsInFront)
 {
-  UiThread other;   // made first: the game window's thread sets the main window last
+  UiThread other;  // made first: the game window's thread sets the main window last
   UiThread game;
   ASSERT_EQ(g_MainWindow.GetHandle(), game.Window());
   RectList(0).Add(0, 0, 20, 20);
@@ -66,12 +66,11 @@ TEST_F(HitTest, OnlyTheEntriesOfTheRangeTakePart)
   const struct {
     int32_t first, end, expected;
   } cases[] = {
-    {0, -1, 2},    // every entry
-    {3, 5, 4},     // entries 3 and 4
-    {2, -1, 2},    // entry 2 alone
-    {3, -1, -1},   // entry 3 alone
-    {0, 2, -1},
-    {4, 99, 4},    // the end is clipped
+      {0, -1, 2},               // every entry
+      {3, 5, 4},                // entries 3 and 4
+      {2, -1, 2},               // entry 2 alone
+      {3, -1, -1},              // entry 3 alone
+      {0, 2, -1},  {4, 99, 4},  // the end is clipped
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.end);

@@ -17,8 +17,8 @@ using namespace runlooptest::ex;
 
 namespace {
 
-constexpr int kBoolArray = 4;    // after b0-b3
-constexpr int kFloatArray = 4;   // after f0-f3
+constexpr int kBoolArray = 4;   // after b0-b3
+constexpr int kFloatArray = 4;  // after f0-f3
 
 Expr Bools(int i) { return Element(OPERAND_GLOBAL_BASE + KIND_BOOL, kBoolArray, {{item::Int(i)}}); }
 Expr Floats(int i) { return Element(OPERAND_GLOBAL_BASE + KIND_FLOAT, kFloatArray, {{item::Int(i)}}); }
@@ -61,7 +61,8 @@ protected:
     if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {0, ""};
     char data[256];
     DWORD size = sizeof data, type = 0;
-    const bool found = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
+    const bool found =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return found ? std::make_pair(type, std::string(data, size)) : std::make_pair(DWORD(0), std::string());
   }
@@ -70,7 +71,8 @@ protected:
     HKEY key;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
   }
   Statement Open() const { return Code(CMD_REG_OPEN, {I(REGROOT_CURRENT_USER), S(key_)}); }
@@ -95,12 +97,11 @@ TEST_F(RegistryCommandTest, WrittenValuesHaveTheirTypeAndBytes)
   BoolAt(2) = 1;
   FloatAt(0) = 1.0f;
   FloatAt(1) = -2.5f;
-  ASSERT_EQ(RunStatements("write", {Open(), Code(CMD_REG_WRITE, {S("text"), Gs(0), I(1)}),
-                                    Code(CMD_REG_WRITE, {S("empty"), Gs(1), I(1)}),
-                                    Code(CMD_REG_WRITE, {S("ints"), A(0), I(3)}),
-                                    Code(CMD_REG_WRITE, {S("bools"), Bools(0), I(3)}),
-                                    Code(CMD_REG_WRITE, {S("floats"), Floats(0), I(2)}),
-                                    Code(CMD_REG_CLOSE, {})}),
+  ASSERT_EQ(RunStatements(
+                "write",
+                {Open(), Code(CMD_REG_WRITE, {S("text"), Gs(0), I(1)}), Code(CMD_REG_WRITE, {S("empty"), Gs(1), I(1)}),
+                 Code(CMD_REG_WRITE, {S("ints"), A(0), I(3)}), Code(CMD_REG_WRITE, {S("bools"), Bools(0), I(3)}),
+                 Code(CMD_REG_WRITE, {S("floats"), Floats(0), I(2)}), Code(CMD_REG_CLOSE, {})}),
             COMMAND_END);
   const float floats[2] = {1.0f, -2.5f};
   EXPECT_EQ(Raw("text"), std::make_pair(DWORD(REG_SZ), std::string("ソ表") + '\0'));
@@ -119,15 +120,15 @@ TEST_F(RegistryCommandTest, ReadsAreClippedToTheValueAndTheArray)
   const struct {
     const char* name;
     const char* value;
-    int first;   // element of arr read into
+    int first;  // element of arr read into
     int n;
-    std::vector<int> arr;   // arr[0..9] after
+    std::vector<int> arr;  // arr[0..9] after
   } cases[] = {
-    {"ShortValue", "eight", 0, 4, {11, 12, -1, -1, -1, -1, -1, -1, -1, -1}},
-    {"LongValue", "thirtytwo", 0, 4, {21, 22, 23, 24, -1, -1, -1, -1, -1, -1}},
-    {"PastTheArray", "thirtytwo", 8, 4, {-1, -1, -1, -1, -1, -1, -1, -1, 21, 22}},
-    {"NegativeCount", "thirtytwo", 0, -3, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
-    {"Missing", "missing", 0, 4, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"ShortValue", "eight", 0, 4, {11, 12, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"LongValue", "thirtytwo", 0, 4, {21, 22, 23, 24, -1, -1, -1, -1, -1, -1}},
+      {"PastTheArray", "thirtytwo", 8, 4, {-1, -1, -1, -1, -1, -1, -1, -1, 21, 22}},
+      {"NegativeCount", "thirtytwo", 0, -3, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"Missing", "missing", 0, 4, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,11 +165,11 @@ TEST_F(RegistryCommandTest, WritesAreClippedToTheArray)
 TEST_F(RegistryCommandTest, KeysOpenCreateAndDelete)
 {
   const std::vector<Statement> steps = {
-    Code(CMD_REG_CREATE, {I(REGROOT_CURRENT_USER), S(key_)}),   // b0: an existing key only
-    Code(CMD_REG_OPEN, {I(REGROOT_CURRENT_USER), S(key_)}),     // b1: made
-    Code(CMD_REG_WRITE, {S("v"), A(0), I(1)}),
-    Code(CMD_REG_DELETE_VALUE, {S("v")}),                       // b2
-    Code(CMD_REG_DELETE_VALUE, {S("v")}),                       // b3: already gone
+      Code(CMD_REG_CREATE, {I(REGROOT_CURRENT_USER), S(key_)}),  // b0: an existing key only
+      Code(CMD_REG_OPEN, {I(REGROOT_CURRENT_USER), S(key_)}),    // b1: made
+      Code(CMD_REG_WRITE, {S("v"), A(0), I(1)}),
+      Code(CMD_REG_DELETE_VALUE, {S("v")}),  // b2
+      Code(CMD_REG_DELETE_VALUE, {S("v")}),  // b3: already gone
   };
   ScriptWriter w;
   int kept = 0;
@@ -197,10 +198,10 @@ TEST_F(RegistryCommandTest, EveryRootNumberNamesItsKey)
     HKEY key;
     std::string path;
   } roots[] = {
-    {REGROOT_CLASSES_ROOT, HKEY_CLASSES_ROOT, leaf},
-    {REGROOT_CURRENT_USER, HKEY_CURRENT_USER, "Software\\" + leaf},
-    {REGROOT_LOCAL_MACHINE, HKEY_LOCAL_MACHINE, "Software\\" + leaf},
-    {REGROOT_USERS, HKEY_USERS, ".DEFAULT\\Software\\" + leaf},
+      {REGROOT_CLASSES_ROOT, HKEY_CLASSES_ROOT, leaf},
+      {REGROOT_CURRENT_USER, HKEY_CURRENT_USER, "Software\\" + leaf},
+      {REGROOT_LOCAL_MACHINE, HKEY_LOCAL_MACHINE, "Software\\" + leaf},
+      {REGROOT_USERS, HKEY_USERS, ".DEFAULT\\Software\\" + leaf},
   };
   for (const auto& r : roots) {
     SCOPED_TRACE(r.path);
@@ -221,9 +222,9 @@ TEST_F(RegistryCommandTest, EveryRootNumberNamesItsKey)
     EXPECT_EQ(RegQueryValueExA(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(value, 0x01020304 + r.root);
-    ASSERT_EQ(RunStatements("delete" + std::to_string(r.root), {Code(CMD_REG_DELETE_KEY, {I(r.root), S(r.path)}),
-                                                                Code(CMD_PUSH_RESULT, {}),
-                                                                stmt::Evaluate(Assign(Gb(1), {item::Result(KIND_BOOL)}))}),
+    ASSERT_EQ(RunStatements("delete" + std::to_string(r.root),
+                            {Code(CMD_REG_DELETE_KEY, {I(r.root), S(r.path)}), Code(CMD_PUSH_RESULT, {}),
+                             stmt::Evaluate(Assign(Gb(1), {item::Result(KIND_BOOL)}))}),
               COMMAND_END);
     EXPECT_EQ(Bool(1), 1);
     EXPECT_NE(RegOpenKeyExA(r.key, r.path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << "deleted";

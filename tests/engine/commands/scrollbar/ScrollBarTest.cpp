@@ -34,16 +34,16 @@ TEST(ScrollBarTest, TheThumbFollowsTheValue)
     int thumbLeft;
     float valueAfter;
   } cases[] = {
-    {100, 300, 20, 100, 50.0f, true, 190, 50.0f},   // travel 180: 90 from the start
-    {100, 300, 20, 100, 50.0f, false, 190, 50.0f},
-    {100, 300, 20, 100, 25.0f, true, 145, 25.0f},
-    {100, 300, 20, 100, 25.0f, false, 235, 25.0f},
-    {100, 300, 20, 100, 1.0f, true, 102, 1.0f},     // 1.8 rounds up
-    {0, 3, 1, 1, 0.25f, true, 0, 0.25f},            // exactly half rounds down
-    {100, 300, 20, 0, 5.0f, true, 100, 0.0f},       // maximum 0: at the start, value clamped
-    {100, 300, 20, -4, 5.0f, false, 100, 0.0f},
-    {100, 120, 20, 100, 50.0f, true, 100, 50.0f},   // travel 0
-    {100, 110, 20, 100, 150.0f, false, 100, 100.0f},  // travel below 0
+      {100, 300, 20, 100, 50.0f, true, 190, 50.0f},  // travel 180: 90 from the start
+      {100, 300, 20, 100, 50.0f, false, 190, 50.0f},
+      {100, 300, 20, 100, 25.0f, true, 145, 25.0f},
+      {100, 300, 20, 100, 25.0f, false, 235, 25.0f},
+      {100, 300, 20, 100, 1.0f, true, 102, 1.0f},  // 1.8 rounds up
+      {0, 3, 1, 1, 0.25f, true, 0, 0.25f},         // exactly half rounds down
+      {100, 300, 20, 0, 5.0f, true, 100, 0.0f},    // maximum 0: at the start, value clamped
+      {100, 300, 20, -4, 5.0f, false, 100, 0.0f},
+      {100, 120, 20, 100, 50.0f, true, 100, 50.0f},     // travel 0
+      {100, 110, 20, 100, 150.0f, false, 100, 100.0f},  // travel below 0
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.left << "-" << c.right << " w " << c.thumbWidth << " max " << c.maximum
@@ -63,7 +63,10 @@ TEST(ScrollBarTest, MovingTheValueGoesByTheAmountAndStopsAtTheEnds)
     bool forward;
     float start, amount, expected;
   } cases[] = {
-    {true, 50.0f, 10.0f, 60.0f}, {false, 50.0f, 10.0f, 40.0f}, {true, 95.0f, 10.0f, 100.0f}, {false, 5.0f, 10.0f, 0.0f},
+      {true, 50.0f, 10.0f, 60.0f},
+      {false, 50.0f, 10.0f, 40.0f},
+      {true, 95.0f, 10.0f, 100.0f},
+      {false, 5.0f, 10.0f, 0.0f},
   };
   for (const auto& c : cases) {
     SCROLLBAR bar = Bar(100, 300, 20, 100, c.start, c.forward);
@@ -102,12 +105,12 @@ class ScrollBarScriptTest : public RunLoopTest {};
 
 TEST_F(ScrollBarScriptTest, DefineSetAndReadThroughTheStatements)
 {
-  ASSERT_EQ(RunStatements("bar", {Code(CMD_SCROLLBAR_DEFINE, {I(15), I(100), I(20), I(300), I(40), I(20), I(50), I(100),
-                                                              I(10), F(25.0f), B(false), B(false)}),
-                                  Code(CMD_SCROLLBAR_GET_THUMB, {I(15), G(0), G(1)}),
-                                  Code(CMD_SCROLLBAR_SET_VALUE, {I(15), F(10.0f)}),
-                                  Code(CMD_SCROLLBAR_GET_VALUE, {I(15)})}),
-            COMMAND_END);
+  ASSERT_EQ(
+      RunStatements("bar", {Code(CMD_SCROLLBAR_DEFINE, {I(15), I(100), I(20), I(300), I(40), I(20), I(50), I(100),
+                                                        I(10), F(25.0f), B(false), B(false)}),
+                            Code(CMD_SCROLLBAR_GET_THUMB, {I(15), G(0), G(1)}),
+                            Code(CMD_SCROLLBAR_SET_VALUE, {I(15), F(10.0f)}), Code(CMD_SCROLLBAR_GET_VALUE, {I(15)})}),
+      COMMAND_END);
   EXPECT_EQ(Int(0), 235);
   EXPECT_EQ(Int(1), 20);  // the track's top, whatever the thumb's height
   EXPECT_FLOAT_EQ(g_ResultQueue.staging.floatValue, 15.0f);

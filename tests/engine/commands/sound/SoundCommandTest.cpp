@@ -45,41 +45,54 @@ protected:
 
 TEST_F(SoundStatements, LoadPlayAndAskAboutASound)
 {
-  SaveSounds("se.spt", {
-    Call(CMD_SOUND_IS_EMPTY, {Se(0)}), ToBool(0),
-    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(false)}}),
-    Call(CMD_SOUND_LOAD, {Se(0), S("hit%s"), S(".wav")}),   // the name is formatted from the arguments
-    Call(CMD_SOUND_IS_EMPTY, {Se(0)}), ToBool(1),
-    Call(CMD_SOUND_IS_PLAYING, {Se(0)}), ToBool(2),
-    Call(CMD_SOUND_GET_FILE_NAME, {Se(0)}), ToStr(0),
-    Call(CMD_SOUND_NOP1), Call(CMD_SOUND_NOP2),
-    Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(1), S("loop.ogg")}),
-    Call(CMD_SOUND_IS_LOOPING, {Se(1)}), ToBool(3),
-    Call(CMD_SOUND_GET_LEVEL, {Se(1), I(256), I(1)}), ToInt(0),
-    Call(CMD_SOUND_GET_LEVEL, {Se(1), I(256), I(0)}), ToInt(1),
-    Call(CMD_SOUND_GET_LEVEL, {Se(2), I(256), I(1)}), ToInt(2),
-    Call(CMD_SOUND_GET_LEVEL, {Se(1), I(0), I(1)}), ToInt(3),
-    Call(CMD_SOUND_SET_VOLUME, {Se(0), I(40)}),
-    Call(CMD_SOUND_GET_VOLUME, {Se(0)}), ToInt(4),
-    Call(CMD_SOUND_SET_KIND, {Se(1), I(1)}),
-    Call(CMD_SOUND_GET_KIND, {Se(1)}), ToInt(5),
-    Call(CMD_SOUND_WAIT, {Se(0)}),
-    Call(CMD_SOUND_WAIT, {Se(1)}),   // a looping sound: at once
-  });
+  SaveSounds("se.spt",
+             {
+                 Call(CMD_SOUND_IS_EMPTY, {Se(0)}),
+                 ToBool(0),
+                 Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(false)}}),
+                 Call(CMD_SOUND_LOAD, {Se(0), S("hit%s"), S(".wav")}),  // the name is formatted from the arguments
+                 Call(CMD_SOUND_IS_EMPTY, {Se(0)}),
+                 ToBool(1),
+                 Call(CMD_SOUND_IS_PLAYING, {Se(0)}),
+                 ToBool(2),
+                 Call(CMD_SOUND_GET_FILE_NAME, {Se(0)}),
+                 ToStr(0),
+                 Call(CMD_SOUND_NOP1),
+                 Call(CMD_SOUND_NOP2),
+                 Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
+                 Call(CMD_SOUND_LOAD, {Se(1), S("loop.ogg")}),
+                 Call(CMD_SOUND_IS_LOOPING, {Se(1)}),
+                 ToBool(3),
+                 Call(CMD_SOUND_GET_LEVEL, {Se(1), I(256), I(1)}),
+                 ToInt(0),
+                 Call(CMD_SOUND_GET_LEVEL, {Se(1), I(256), I(0)}),
+                 ToInt(1),
+                 Call(CMD_SOUND_GET_LEVEL, {Se(2), I(256), I(1)}),
+                 ToInt(2),
+                 Call(CMD_SOUND_GET_LEVEL, {Se(1), I(0), I(1)}),
+                 ToInt(3),
+                 Call(CMD_SOUND_SET_VOLUME, {Se(0), I(40)}),
+                 Call(CMD_SOUND_GET_VOLUME, {Se(0)}),
+                 ToInt(4),
+                 Call(CMD_SOUND_SET_KIND, {Se(1), I(1)}),
+                 Call(CMD_SOUND_GET_KIND, {Se(1)}),
+                 ToInt(5),
+                 Call(CMD_SOUND_WAIT, {Se(0)}),
+                 Call(CMD_SOUND_WAIT, {Se(1)}),  // a looping sound: at once
+             });
   EXPECT_EQ(Run("se.spt"), 2);
   EXPECT_TRUE(Bool(0));
   EXPECT_FALSE(Bool(1));
   EXPECT_TRUE(Bool(2));
   EXPECT_STREQ(Str(0).GetString(), "hit.wav");
   EXPECT_TRUE(Bool(3));
-  EXPECT_GT(Int(0), 1000);                // the mean magnitude of a tone at 10000
-  EXPECT_GT(Int(1), Int(0) * 256);        // the sum over 512 samples
-  EXPECT_EQ(Int(2), 0);                   // an empty element
-  EXPECT_EQ(Int(3), 0);                   // an empty window
+  EXPECT_GT(Int(0), 1000);          // the mean magnitude of a tone at 10000
+  EXPECT_GT(Int(1), Int(0) * 256);  // the sum over 512 samples
+  EXPECT_EQ(Int(2), 0);             // an empty element
+  EXPECT_EQ(Int(3), 0);             // an empty window
   EXPECT_EQ(Int(4), 40);
   EXPECT_EQ(Int(5), 1);
-  EXPECT_FALSE(Element(0).CDSOUNDBUFFER::IsPlaying());   // the wait lasted until its end
+  EXPECT_FALSE(Element(0).CDSOUNDBUFFER::IsPlaying());  // the wait lasted until its end
   // The effect's buffer holds the file's samples; the Ogg one plays on, looping.
   SOUND& hit = Element(0);
   ASSERT_TRUE(hit.Lock(0, hit.GetBufferBytes())) << hit.GetError() << " " << std::hex << hit.GetLastResult();
@@ -92,15 +105,17 @@ TEST_F(SoundStatements, LoadPlayAndAskAboutASound)
 TEST_F(SoundStatements, SoundSwitchedOffLoadsButPlaysNothing)
 {
   SaveSounds("off.spt", {
-    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
-    Call(CMD_SOUND_SET_ENABLED, {{item::Bool(false)}}),
-    Call(CMD_SOUND_IS_ENABLED), ToBool(0),
-    Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(1), S("hit.wav")}),
-    Call(CMD_SOUND_PLAY, {Se(1), {item::Bool(true)}}),
-    Call(CMD_SOUND_IS_PLAYING, {Se(1)}), ToBool(1),
-  });
+                            Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
+                            Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+                            Call(CMD_SOUND_SET_ENABLED, {{item::Bool(false)}}),
+                            Call(CMD_SOUND_IS_ENABLED),
+                            ToBool(0),
+                            Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
+                            Call(CMD_SOUND_LOAD, {Se(1), S("hit.wav")}),
+                            Call(CMD_SOUND_PLAY, {Se(1), {item::Bool(true)}}),
+                            Call(CMD_SOUND_IS_PLAYING, {Se(1)}),
+                            ToBool(1),
+                        });
   EXPECT_EQ(Run("off.spt"), 2);
   EXPECT_FALSE(Bool(0));
   EXPECT_FALSE(Bool(1));
@@ -131,20 +146,20 @@ TEST_F(SoundStatements, RangesStopAndReleaseUpToTheirEndAndNeverPastTheArray)
   EXPECT_TRUE(Element(1).HasBuffer());
   EXPECT_TRUE(Element(2).HasBuffer());
   EXPECT_FALSE(Element(3).HasBuffer());
-  EXPECT_STREQ(Element(3).fileName.GetString(), "loop.ogg");   // kept after the release
+  EXPECT_STREQ(Element(3).fileName.GetString(), "loop.ogg");  // kept after the release
 }
 
 TEST_F(SoundStatements, AListLoadsLineByLineIntoTheArrayAsFarAsItReaches)
 {
   WriteFile("a.wav", WaveWriter(8000, 8, 1).Build(Bytes(800, '\x90')));
-  WriteFile("list.txt", "a.wav\r\nhit.wav\nloop.ogg\nhit.wav\nlast.wav");   // the last line has no break
+  WriteFile("list.txt", "a.wav\r\nhit.wav\nloop.ogg\nhit.wav\nlast.wav");  // the last line has no break
   SaveSounds("list.spt", {Call(CMD_SOUND_LOAD_LIST, {Se(1), S("list.txt")})});
   EXPECT_EQ(Run("list.spt"), 2);
   EXPECT_FALSE(Element(0).HasBuffer());
   EXPECT_STREQ(Element(1).fileName.GetString(), "a.wav");
   EXPECT_EQ(Element(1).GetBits(), 8);
   EXPECT_STREQ(Element(2).fileName.GetString(), "hit.wav");
-  EXPECT_STREQ(Element(3).fileName.GetString(), "loop.ogg");   // the fourth line has no element left
+  EXPECT_STREQ(Element(3).fileName.GetString(), "loop.ogg");  // the fourth line has no element left
   EXPECT_FALSE(Element(3).CDSOUNDBUFFER::IsPlaying());
 }
 
@@ -152,14 +167,18 @@ TEST_F(SoundStatements, AFadeInStepsToTheSoundsOwnVolumeAndRefusesASecondFade)
 {
   g_SoundVolume = 100;
   SaveSounds("fadein.spt", {
-    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(false)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_SET_VOLUME, {Se(1), I(40)}),
-    Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(1000), S("loop.ogg")}), ToBool(0),
-    Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(1000), S("hit.wav")}), ToBool(1),
-    Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}), ToBool(2),
-    Call(CMD_SOUND_IS_FADING, {Se(0)}), ToBool(3),
-    Call(CMD_SOUND_LOAD_FADE_IN, {Se(1), I(300), S("hit.wav")}),
-  });
+                               Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(false)}, {item::Bool(true)}}),
+                               Call(CMD_SOUND_SET_VOLUME, {Se(1), I(40)}),
+                               Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(1000), S("loop.ogg")}),
+                               ToBool(0),
+                               Call(CMD_SOUND_LOAD_FADE_IN, {Se(0), I(1000), S("hit.wav")}),
+                               ToBool(1),
+                               Call(CMD_SOUND_FADE_OUT, {Se(0), I(1000)}),
+                               ToBool(2),
+                               Call(CMD_SOUND_IS_FADING, {Se(0)}),
+                               ToBool(3),
+                               Call(CMD_SOUND_LOAD_FADE_IN, {Se(1), I(300), S("hit.wav")}),
+                           });
   EXPECT_EQ(Run("fadein.spt"), 2);
   EXPECT_TRUE(Bool(0));
   EXPECT_FALSE(Bool(1));
@@ -187,18 +206,18 @@ TEST_F(SoundStatements, AFadeInStepsToTheSoundsOwnVolumeAndRefusesASecondFade)
 
 TEST_F(SoundStatements, AFadeOutEndsStoppedRewoundAndBackAtItsVolume)
 {
-  SaveSounds("fadeout.spt", {
-    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
-    Call(CMD_SOUND_FADE_OUT, {Se(0), I(500)}), ToBool(0),
-    Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(1), S("loop.ogg")}),
-    Call(CMD_SOUND_FADE_OUT, {Se(1), I(-20)}),   // a negative time ends the fade at once
-    Call(CMD_SOUND_FADE_OUT, {Se(2), I(500)}), ToBool(1),   // an empty element: true, nothing
-    Call(CMD_SOUND_SET_FLAGS, {Se(3), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(3), S("loop.ogg")}),
-    Call(CMD_SOUND_FADE_OUT, {Se(3), I(0)}),     // no time: the first tick ends it
-  });
+  SaveSounds("fadeout.spt",
+             {
+                 Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
+                 Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}), Call(CMD_SOUND_FADE_OUT, {Se(0), I(500)}), ToBool(0),
+                 Call(CMD_SOUND_SET_FLAGS, {Se(1), {item::Bool(true)}, {item::Bool(true)}}),
+                 Call(CMD_SOUND_LOAD, {Se(1), S("loop.ogg")}),
+                 Call(CMD_SOUND_FADE_OUT, {Se(1), I(-20)}),             // a negative time ends the fade at once
+                 Call(CMD_SOUND_FADE_OUT, {Se(2), I(500)}), ToBool(1),  // an empty element: true, nothing
+                 Call(CMD_SOUND_SET_FLAGS, {Se(3), {item::Bool(true)}, {item::Bool(true)}}),
+                 Call(CMD_SOUND_LOAD, {Se(3), S("loop.ogg")}),
+                 Call(CMD_SOUND_FADE_OUT, {Se(3), I(0)}),  // no time: the first tick ends it
+             });
   EXPECT_EQ(Run("fadeout.spt"), 2);
   EXPECT_TRUE(Bool(0));
   EXPECT_TRUE(Bool(1));
@@ -226,11 +245,11 @@ TEST_F(SoundStatements, AFadeOutEndsStoppedRewoundAndBackAtItsVolume)
 TEST_F(SoundStatements, AReleaseDuringAFadeStopsItsTimerFirst)
 {
   SaveSounds("release.spt", {
-    Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
-    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
-    Call(CMD_SOUND_FADE_OUT, {Se(0), I(2000)}),
-    Call(CMD_SOUND_RELEASE_RANGE, {Se(0), I(1)}),
-  });
+                                Call(CMD_SOUND_SET_FLAGS, {Se(0), {item::Bool(true)}, {item::Bool(true)}}),
+                                Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+                                Call(CMD_SOUND_FADE_OUT, {Se(0), I(2000)}),
+                                Call(CMD_SOUND_RELEASE_RANGE, {Se(0), I(1)}),
+                            });
   EXPECT_EQ(Run("release.spt"), 2);
   EXPECT_FALSE(Element(0).HasBuffer());
   EXPECT_EQ(timers_.Alive(), 0);
@@ -240,11 +259,11 @@ TEST_F(SoundStatements, MissingFilesAreReportedAndTheReportCanBeSilenced)
 {
   AskToContinue(true);
   WriteFile("voice.OGG", EncodeOgg(Hit(), 2, 22050));
-  SaveSounds("missing.spt", {
-    Call(CMD_SOUND_LOAD, {Se(0), S("absent.wav")}),
-    Call(CMD_SOUND_LOAD, {Se(1), S("absent2.wav")}),
-    Call(CMD_SOUND_LOAD, {Se(2), S("voice.OGG")}),   // ".ogg" is looked for as it is written: WAVE
-  });
+  SaveSounds("missing.spt",
+             {
+                 Call(CMD_SOUND_LOAD, {Se(0), S("absent.wav")}), Call(CMD_SOUND_LOAD, {Se(1), S("absent2.wav")}),
+                 Call(CMD_SOUND_LOAD, {Se(2), S("voice.OGG")}),  // ".ogg" is looked for as it is written: WAVE
+             });
   BoxAnswerer report(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
   BoxAnswerer question(GetCurrentProcessId(), IDYES, 10000, "質問");
   EXPECT_EQ(Run("missing.spt"), 2);
@@ -283,10 +302,12 @@ TEST_F(SoundStatements, ACopiedSoundHasABufferOfItsOwn)
 TEST_F(SoundStatements, GlobalVolumesReachEverySoundThatFollowsThem)
 {
   SaveSounds("vol.spt", {
-    Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")}),
-    Call(CMD_SOUND_LOAD, {Se(1), S("hit.wav")}), Call(CMD_SOUND_SET_KIND, {Se(1), I(1)}),
-    Call(CMD_SOUND_LOAD, {Se(2), S("hit.wav")}), Call(CMD_SOUND_SET_VOLUME, {Se(2), I(30)}),
-  });
+                            Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")}),
+                            Call(CMD_SOUND_LOAD, {Se(1), S("hit.wav")}),
+                            Call(CMD_SOUND_SET_KIND, {Se(1), I(1)}),
+                            Call(CMD_SOUND_LOAD, {Se(2), S("hit.wav")}),
+                            Call(CMD_SOUND_SET_VOLUME, {Se(2), I(30)}),
+                        });
   EXPECT_EQ(Run("vol.spt"), 2);
   g_SoundVolume = 50;
   g_VoiceVolume = 90;
@@ -305,18 +326,18 @@ TEST_F(SoundStatements, ASoundPassedAsAValueNeverSharesItsBuffer)
   callee.Add(stmt::Function({item::Local(KIND_SOUND, p)}));
   callee.Add(Call(CMD_SOUND_PLAY, {param, {item::Bool(true)}}));
   callee.Add(Call(CMD_SOUND_IS_PLAYING, {param}));
-  callee.Add(stmt::Code(CMD_PUSH_RESULT));   // the registers into the queue, from which the read takes them
+  callee.Add(stmt::Code(CMD_PUSH_RESULT));  // the registers into the queue, from which the read takes them
   callee.Add(stmt::Evaluate(Assign({item::Global(KIND_BOOL, 0)}, {item::Result(KIND_BOOL)})));
   callee.Add(Call(CMD_SOUND_RELEASE_RANGE, {param, I(0)}));
   callee.Add(stmt::Return());
   Save("callee.spt", callee);
   SaveSounds("caller.spt", {
-    Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")}),
-    stmt::Code(CMD_CALL, {I(1), S("callee.spt"), Se(0)}),
-  });
+                               Call(CMD_SOUND_LOAD, {Se(0), S("hit.wav")}),
+                               stmt::Code(CMD_CALL, {I(1), S("callee.spt"), Se(0)}),
+                           });
   EXPECT_EQ(Run("caller.spt"), 2);
-  EXPECT_TRUE(Bool(0));                       // the copy played
-  ASSERT_TRUE(Element(0).HasBuffer());        // its release left the caller's sound alone
+  EXPECT_TRUE(Bool(0));                 // the copy played
+  ASSERT_TRUE(Element(0).HasBuffer());  // its release left the caller's sound alone
   EXPECT_FALSE(Element(0).CDSOUNDBUFFER::IsPlaying());
   EXPECT_TRUE(Element(0).CDSOUNDBUFFER::Play(false));
   EXPECT_TRUE(Element(0).CDSOUNDBUFFER::IsPlaying());
@@ -333,11 +354,11 @@ TEST_F(SoundStatements, AFadeOfNoTimeTowardSilenceEndsAtItsFirstTick)
 {
   g_SoundVolume = 0;
   SaveSounds("silent.spt", {
-    Call(CMD_SOUND_SET_FLAGS, {Se(0), B(true), B(true)}),
-    Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
-    Call(CMD_SOUND_FADE_OUT, {Se(0), I(0)}),
-    Call(CMD_SOUND_LOAD_FADE_IN, {Se(1), I(0), S("loop.ogg")}),
-  });
+                               Call(CMD_SOUND_SET_FLAGS, {Se(0), B(true), B(true)}),
+                               Call(CMD_SOUND_LOAD, {Se(0), S("loop.ogg")}),
+                               Call(CMD_SOUND_FADE_OUT, {Se(0), I(0)}),
+                               Call(CMD_SOUND_LOAD_FADE_IN, {Se(1), I(0), S("loop.ogg")}),
+                           });
   EXPECT_EQ(Run("silent.spt"), 2);
   for (int e : {0, 1}) {
     ASSERT_TRUE(Element(e).IsFading()) << e;
@@ -360,8 +381,8 @@ TEST_F(SoundStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsSound)
   for (int e : {0, 1}) {
     ScriptWriter w;
     w.Add(stmt::Function());
-    w.Add(stmt::Evaluate(Assign(G(0), I(0))));   // rounds
-    w.Add(stmt::Evaluate(Assign(G(1), I(0))));   // faults seen
+    w.Add(stmt::Evaluate(Assign(G(0), I(0))));  // rounds
+    w.Add(stmt::Evaluate(Assign(G(1), I(0))));  // faults seen
     w.Add(Call(CMD_SOUND_SET_KIND, {Se(e), I(e)}));
     w.Add(Call(CMD_SOUND_SET_FLAGS, {Se(e), B(true), B(true)}));
     const int round = w.Count();
@@ -377,10 +398,10 @@ TEST_F(SoundStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsSound)
     w.Add(Call(CMD_SOUND_GET_VOLUME, {Se(e)}));
     KeepResult(w, KIND_INT, 2);
     w.Add(stmt::If(Gb(1), 2));
-    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));   // still playing
+    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));  // still playing
     w.Add(stmt::If(Bin(G(2), I(e ? 0 : 127), OP_EQUAL), 2));
     w.Add(stmt::Jump(2));
-    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));   // not yet at the target
+    w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));  // not yet at the target
     if (e) w.Add(Call(CMD_SOUND_RELEASE_RANGE, {Se(1), I(2)}));
     else w.Add(Call(CMD_SOUND_PLAY, {Se(0), B(true)}));
     w.Add(stmt::Evaluate(Assign(G(0), Bin(G(0), I(1), OP_ADD))));
@@ -402,11 +423,13 @@ TEST_F(SoundStatements, AnOggWithADamagedPageLoadsAndStreams)
   ASSERT_FALSE(damaged.empty());
   WriteFile("gap.ogg", damaged);
   SaveSounds("gap.spt", {
-    Call(CMD_SOUND_LOAD, {Se(0), S("gap.ogg")}),
-    Call(CMD_SOUND_IS_EMPTY, {Se(0)}), ToBool(0),
-    Call(CMD_STREAM_PLAY, {S("gap.ogg")}),
-    Call(CMD_STREAM_IS_PLAYING), ToBool(1),
-  });
+                            Call(CMD_SOUND_LOAD, {Se(0), S("gap.ogg")}),
+                            Call(CMD_SOUND_IS_EMPTY, {Se(0)}),
+                            ToBool(0),
+                            Call(CMD_STREAM_PLAY, {S("gap.ogg")}),
+                            Call(CMD_STREAM_IS_PLAYING),
+                            ToBool(1),
+                        });
   EXPECT_EQ(Run("gap.spt"), 2);
   EXPECT_FALSE(Bool(0));
   EXPECT_TRUE(Bool(1));

@@ -60,7 +60,7 @@ protected:
   void SetUp() override
   {
     RunLoopTest::SetUp();
-    CEFFECT::Initialize();   // as the main window's creation does: the thumbnail is scaled by the blender
+    CEFFECT::Initialize();  // as the main window's creation does: the thumbnail is scaled by the blender
     ASSERT_TRUE(desktop_.Changed());
     window_ = lumentest::MakeWindow(kWidth, kHeight, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, "16-bit");
     ASSERT_NE(window_, nullptr);
@@ -70,7 +70,7 @@ protected:
     ASSERT_TRUE(g_DGraphics.Clear(D3DCOLOR_XRGB(0x10, 0x20, 0x30), D3DCLEAR_TARGET));
     g_Environment.folders.picture = folder_.Path().c_str();
     std::string shots = folder_.Path();
-    shots.pop_back();   // the screenshot folder has no closing backslash
+    shots.pop_back();  // the screenshot folder has no closing backslash
     g_Environment.folders.screenshot = shots.c_str();
     SaveImage("green.png", PngFile(SolidPicture(kSize, kSize, 0xFF000000u | kGreen)));
   }

@@ -49,7 +49,8 @@ Bytes DigitSheet()
   Picture sheet = SolidPicture(kCell * kDigitFrames, kCell, 0);
   for (int d = 0; d < kDigitFrames; ++d)
     for (int y = 0; y < kCell; ++y)
-      for (int x = 0; x < kCell; ++x) sheet.pixels[static_cast<size_t>(y) * sheet.width + d * kCell + x] = DigitColour(d);
+      for (int x = 0; x < kCell; ++x)
+        sheet.pixels[static_cast<size_t>(y) * sheet.width + d * kCell + x] = DigitColour(d);
   std::vector<TrailerFrame> frames(kDigitFrames);
   for (int d = 0; d < kDigitFrames; ++d) frames[d].u = static_cast<uint16_t>(d * kCell);
   return Joined(PngFile(sheet), AnimTrailer(kCell, kCell, frames));
@@ -124,17 +125,18 @@ protected:
   // the digit cells, a present, the capture and the saved file.
   std::vector<Statement> Scene(const std::string& saved)
   {
-    return {Code(CMD_SPRITE_LOAD, {Spr(0), S("pic.png")}),
-            Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
-            Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kPictureX), I(kPictureY)}),
-            Code(CMD_SPRITE_DRAW, {Spr(0), B(false), B(false), B(false), I(0)}),
-            Code(CMD_SPRITE_LOAD, {Spr(1), S("digits.png")}),
-            Code(CMD_SPRITE_SET_BLEND, {Spr(1), I(BLENDPRESET_COPY)}),
-            Code(CMD_SPRITE_DRAW_NUMBER, {Spr(1), B(true), B(false), I(0), I(12), I(kNumberX), I(kNumberY), I(0), I(0)}),
-            Code(CMD_SCREEN_PRESENT, {B(false)}),
-            Code(CMD_SPRITE_CREATE, {Spr(2), I(0), I(0), B(false), B(true)}),
-            Code(CMD_SPRITE_CAPTURE_SCREEN, {Spr(2)}),
-            Code(CMD_SPRITE_SAVE_TEXTURE, {Spr(2), S(saved)})};
+    return {
+        Code(CMD_SPRITE_LOAD, {Spr(0), S("pic.png")}),
+        Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+        Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kPictureX), I(kPictureY)}),
+        Code(CMD_SPRITE_DRAW, {Spr(0), B(false), B(false), B(false), I(0)}),
+        Code(CMD_SPRITE_LOAD, {Spr(1), S("digits.png")}),
+        Code(CMD_SPRITE_SET_BLEND, {Spr(1), I(BLENDPRESET_COPY)}),
+        Code(CMD_SPRITE_DRAW_NUMBER, {Spr(1), B(true), B(false), I(0), I(12), I(kNumberX), I(kNumberY), I(0), I(0)}),
+        Code(CMD_SCREEN_PRESENT, {B(false)}),
+        Code(CMD_SPRITE_CREATE, {Spr(2), I(0), I(0), B(false), B(true)}),
+        Code(CMD_SPRITE_CAPTURE_SCREEN, {Spr(2)}),
+        Code(CMD_SPRITE_SAVE_TEXTURE, {Spr(2), S(saved)})};
   }
   // What the scene must show at (x, y).
   uint32_t Expected(int x, int y) const
@@ -155,7 +157,8 @@ protected:
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
         if (!NearColour(saved.At(x, y), Expected(x, y), tolerance) && ++wrong <= 5)
-          ADD_FAILURE() << "(" << x << ", " << y << "): " << Hex(saved.At(x, y)) << ", expected " << Hex(Expected(x, y));
+          ADD_FAILURE() << "(" << x << ", " << y << "): " << Hex(saved.At(x, y)) << ", expected "
+                        << Hex(Expected(x, y));
     EXPECT_EQ(wrong, 0);
   }
 
@@ -182,7 +185,6 @@ TEST_F(SpriteCommandTest, SameSceneOnTheGdiDisplay)
   ExpectScene(ReadBmp(saved), 2);
 }
 
-
 // A picture of three 4 x 4 frames whose records carry every field the queries read.
 Bytes AnimatedSheet()
 {
@@ -204,12 +206,12 @@ class SpriteStatementTest : public SpriteCommandTest {
 public:
   using RunLoopTest::Bool;
   using RunLoopTest::Float;
+  using RunLoopTest::Font;
   using RunLoopTest::Int;
   using RunLoopTest::RectAt;
   using RunLoopTest::RectList;
   using RunLoopTest::SpriteAt;
   using RunLoopTest::Str;
-  using RunLoopTest::Font;
   Picture& PictureOfTest() { return picture_; }
   std::string Path(const std::string& name) { return folder_ / name; }
 
@@ -219,7 +221,7 @@ protected:
     SpriteCommandTest::SetUp();
     SaveImage("anim.png", AnimatedSheet());
     ASSERT_TRUE(WriteFileBytes(folder_ / "list.txt", Bytes{'p', 'i', 'c', '.', 'p', 'n', 'g', '\r', '\n', 'd', 'i', 'g',
-                                                            'i', 't', 's', '.', 'p', 'n', 'g'}));
+                                                           'i', 't', 's', '.', 'p', 'n', 'g'}));
   }
   void TearDown() override
   {
@@ -228,10 +230,7 @@ protected:
   }
 };
 
-Statement LoadAnim(int i = 0)
-{
-  return Code(CMD_SPRITE_LOAD, {Spr(i), S("anim.png")});
-}
+Statement LoadAnim(int i = 0) { return Code(CMD_SPRITE_LOAD, {Spr(i), S("anim.png")}); }
 
 // Every statement of the group on the Direct3D device: arguments in, results and variables out.
 TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
@@ -363,7 +362,6 @@ TEST_F(SpriteStatementTest, EveryStatementOnDirect3D)
   }
 }
 
-
 // The picture reduced as the reduction copy must: truncated means of each box.
 Picture Reduced(const Picture& source, int w, int h)
 {
@@ -398,33 +396,42 @@ TEST_F(SpriteStatementTest, CopiesReductionsAndRenderTargets)
     std::function<void(SpriteStatementTest&)> before = nullptr;
   };
   const std::vector<CASE> cases = {
-    {"copy of a rectangle",
-     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
-      Code(CMD_SPRITE_COPY_RECT, {Spr(1), Spr(0), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
-     picture_},
-    {"copy of rectangle variables",
-     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
-      Code(CMD_SPRITE_COPY_RECT_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
-     picture_, [](SpriteStatementTest& t) { t.RectAt(0) = CRECT(0, 0, 8, 8); t.RectAt(1) = CRECT(0, 0, 8, 8); }},
-    {"reduction by half",
-     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(4), I(4), B(false), B(true)}),
-      Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(0), I(0), I(0), I(4), I(4), I(0), I(0), I(8), I(8)})},
-     Reduced(picture_, 4, 4)},
-    {"reduction of rectangle variables",
-     {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(3), I(2), B(false), B(true)}),
-      Code(CMD_SPRITE_STRETCH_COPY_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
-     Reduced(picture_, 3, 2), [](SpriteStatementTest& t) { t.RectAt(0) = CRECT(0, 0, 3, 2); t.RectAt(1) = CRECT(0, 0, 8, 8); }},
-    {"drawing into a render target",
-     {loadPicture, Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
-      Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}),
-      Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)}),
-      Code(CMD_SPRITE_DRAW, {Spr(0), B(false), B(false), B(false), I(0)}),
-      Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(2)}),
-      Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(3)}),
-      // The render target read back through the reduction at equal size.
-      Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
-      Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(2), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
-     picture_, [](SpriteStatementTest&) { g_SystemLock = 1; }},
+      {"copy of a rectangle",
+       {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+        Code(CMD_SPRITE_COPY_RECT, {Spr(1), Spr(0), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
+       picture_},
+      {"copy of rectangle variables",
+       {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+        Code(CMD_SPRITE_COPY_RECT_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
+       picture_,
+       [](SpriteStatementTest& t) {
+         t.RectAt(0) = CRECT(0, 0, 8, 8);
+         t.RectAt(1) = CRECT(0, 0, 8, 8);
+       }},
+      {"reduction by half",
+       {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(4), I(4), B(false), B(true)}),
+        Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(0), I(0), I(0), I(4), I(4), I(0), I(0), I(8), I(8)})},
+       Reduced(picture_, 4, 4)},
+      {"reduction of rectangle variables",
+       {loadPicture, Code(CMD_SPRITE_CREATE, {Spr(1), I(3), I(2), B(false), B(true)}),
+        Code(CMD_SPRITE_STRETCH_COPY_VAR, {Spr(1), Spr(0), Rc(0), Rc(1)})},
+       Reduced(picture_, 3, 2),
+       [](SpriteStatementTest& t) {
+         t.RectAt(0) = CRECT(0, 0, 3, 2);
+         t.RectAt(1) = CRECT(0, 0, 8, 8);
+       }},
+      {"drawing into a render target",
+       {loadPicture, Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+        Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}), Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}),
+        Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)}),
+        Code(CMD_SPRITE_DRAW, {Spr(0), B(false), B(false), B(false), I(0)}),
+        Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(2)}),
+        Code(CMD_SPRITE_RELEASE_SURFACE, {Spr(3)}),
+        // The render target read back through the reduction at equal size.
+        Code(CMD_SPRITE_CREATE, {Spr(1), I(8), I(8), B(false), B(true)}),
+        Code(CMD_SPRITE_STRETCH_COPY, {Spr(1), Spr(2), I(0), I(0), I(8), I(8), I(0), I(0), I(8), I(8)})},
+       picture_,
+       [](SpriteStatementTest&) { g_SystemLock = 1; }},
   };
   int number = 0;
   for (const CASE& c : cases) {
@@ -463,11 +470,11 @@ TEST_F(SpriteStatementTest, ScreenshotsAndThumbnailAtThePresent)
 {
   StartDirect3D();
   std::string shots = folder_.Path();
-  shots.pop_back();   // the screenshot folder has no closing backslash
+  shots.pop_back();  // the screenshot folder has no closing backslash
   g_Environment.folders.screenshot = shots.c_str();
   ASSERT_TRUE(WriteFileBytes(folder_ / "ScreenShot0001.bmp", Bytes{'x'}));
   std::vector<Statement> scene = Scene(folder_ / "unused.bmp");
-  scene.resize(8);   // up to the present
+  scene.resize(8);  // up to the present
   ASSERT_EQ(scene.back().code, CMD_SCREEN_PRESENT);
   g_Environment.capture.RequestScreenshot();
   ASSERT_EQ(RunStatements("shot0", scene), COMMAND_END);
@@ -490,7 +497,6 @@ TEST_F(SpriteStatementTest, ScreenshotsAndThumbnailAtThePresent)
   g_Environment.folders.screenshot.Clear();
 }
 
-
 // The GDI twin where it differs: the soft sprite's state, the statements without a software
 // form advancing at once.
 TEST_F(SpriteStatementTest, GdiTwinStatements)
@@ -503,40 +509,55 @@ TEST_F(SpriteStatementTest, GdiTwinStatements)
     std::function<void(T&)> check;
   };
   const std::vector<CASE> cases = {
-    {"transitions advance without drawing",
-     {LoadAnim(0), LoadAnim(1), Code(CMD_WIPE_SHATTER, {Spr(0), Spr(1), S("pieces.txt"), F(1), F(1)}),
-      Code(CMD_WIPE_ROW_MESH, {Spr(0), Spr(1), F(1), F(1), F(1), F(1)}), Code(CMD_WIPE_GRID, {Spr(0), Spr(1), I(1), I(1)}),
-      Code(CMD_WIPE_FADE, {Spr(0), I(4)}), Code(CMD_WIPE_IRIS, {Spr(0), Spr(1), F(1), F(1)}),
-      Code(CMD_WIPE_KIND6_SETUP, {Spr(0), B(false), B(false), I(9), I(0)}),
-      Code(CMD_WIPE_KIND7, {Spr(0), B(false), B(false)}), Code(CMD_WIPE_BLOCKS, {I(7), Spr(0), Spr(1), B(false)}),
-      Code(CMD_SPRITE_STRETCH_COPY, {Spr(0), Spr(1), I(0), I(0), I(1), I(1), I(0), I(0), I(1), I(1)}),
-      Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)})},
-     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 3); }},
-    {"no rotation", {LoadAnim(), Code(CMD_SPRITE_SET_ANGLE, {Spr(0), F(30)}), Code(CMD_SPRITE_GET_ANGLE, {Spr(0)})},
-     [](T&) { EXPECT_EQ(g_ResultQueue.staging.floatValue, 0.0f); }},
-    {"one colour for every vertex", {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(0), I(2), I(0x80), I(1), I(2), I(3)})},
-     [](T& t) { EXPECT_EQ(t.SpriteAt(0).soft.GetColor(), 0x80010203u); }},
-    {"frame range", {LoadAnim(), Code(CMD_SPRITE_SET_FRAME_RANGE, {Spr(0), I(1), I(2)}),
-                     Code(CMD_SPRITE_GET_FRAME_RANGE, {Spr(0), G(0), G(1)})},
-     [](T& t) { EXPECT_EQ(t.Int(0), 1); EXPECT_EQ(t.Int(1), 2); }},
-    {"texture memory", {Code(CMD_GET_TEXTURE_MEMORY, {})},
-     [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, -1879048193); }},
-    {"no effect", {LoadAnim(0), LoadAnim(1), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100)}),
-                   Code(CMD_SPRITE_HAS_EFFECT, {Spr(0)})},
-     [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 0); }},
-    {"source rect corners", {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT, {Spr(0), I(4), I(0), I(8), I(4)}),
-                             Code(CMD_SPRITE_SET_VERTEX_UV, {Spr(0), I(3), I(7), I(3)}),
-                             Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(3), G(0), G(1)}),
-                             Code(CMD_SPRITE_GET_VERTEX_POS, {Spr(0), I(3), G(2), G(3)})},
-     [](T& t) { EXPECT_EQ(t.Int(0), 7); EXPECT_EQ(t.Int(1), 3); EXPECT_EQ(t.Int(2), 4); EXPECT_EQ(t.Int(3), 4); }},
-    {"render target under the lock",
-     {Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}), Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}),
-      Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)})},
-     [](T& t) {
-       EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &t.SpriteAt(2).soft);
-       EXPECT_EQ(t.SpriteAt(3).savedTarget, &g_GdiBackBuffer);
-       g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
-     }},
+      {"transitions advance without drawing",
+       {LoadAnim(0), LoadAnim(1), Code(CMD_WIPE_SHATTER, {Spr(0), Spr(1), S("pieces.txt"), F(1), F(1)}),
+        Code(CMD_WIPE_ROW_MESH, {Spr(0), Spr(1), F(1), F(1), F(1), F(1)}),
+        Code(CMD_WIPE_GRID, {Spr(0), Spr(1), I(1), I(1)}), Code(CMD_WIPE_FADE, {Spr(0), I(4)}),
+        Code(CMD_WIPE_IRIS, {Spr(0), Spr(1), F(1), F(1)}),
+        Code(CMD_WIPE_KIND6_SETUP, {Spr(0), B(false), B(false), I(9), I(0)}),
+        Code(CMD_WIPE_KIND7, {Spr(0), B(false), B(false)}), Code(CMD_WIPE_BLOCKS, {I(7), Spr(0), Spr(1), B(false)}),
+        Code(CMD_SPRITE_STRETCH_COPY, {Spr(0), Spr(1), I(0), I(0), I(1), I(1), I(0), I(0), I(1), I(1)}),
+        Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)})},
+       [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, 3); }},
+      {"no rotation",
+       {LoadAnim(), Code(CMD_SPRITE_SET_ANGLE, {Spr(0), F(30)}), Code(CMD_SPRITE_GET_ANGLE, {Spr(0)})},
+       [](T&) { EXPECT_EQ(g_ResultQueue.staging.floatValue, 0.0f); }},
+      {"one colour for every vertex",
+       {LoadAnim(), Code(CMD_SPRITE_SET_VERTEX_COLOR, {Spr(0), I(2), I(0x80), I(1), I(2), I(3)})},
+       [](T& t) { EXPECT_EQ(t.SpriteAt(0).soft.GetColor(), 0x80010203u); }},
+      {"frame range",
+       {LoadAnim(), Code(CMD_SPRITE_SET_FRAME_RANGE, {Spr(0), I(1), I(2)}),
+        Code(CMD_SPRITE_GET_FRAME_RANGE, {Spr(0), G(0), G(1)})},
+       [](T& t) {
+         EXPECT_EQ(t.Int(0), 1);
+         EXPECT_EQ(t.Int(1), 2);
+       }},
+      {"texture memory",
+       {Code(CMD_GET_TEXTURE_MEMORY, {})},
+       [](T&) { EXPECT_EQ(g_ResultQueue.staging.intValue, -1879048193); }},
+      {"no effect",
+       {LoadAnim(0), LoadAnim(1), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100)}),
+        Code(CMD_SPRITE_HAS_EFFECT, {Spr(0)})},
+       [](T&) { EXPECT_EQ(g_ResultQueue.staging.boolValue, 0); }},
+      {"source rect corners",
+       {LoadAnim(), Code(CMD_SPRITE_SET_SOURCE_RECT, {Spr(0), I(4), I(0), I(8), I(4)}),
+        Code(CMD_SPRITE_SET_VERTEX_UV, {Spr(0), I(3), I(7), I(3)}),
+        Code(CMD_SPRITE_GET_VERTEX_UV, {Spr(0), I(3), G(0), G(1)}),
+        Code(CMD_SPRITE_GET_VERTEX_POS, {Spr(0), I(3), G(2), G(3)})},
+       [](T& t) {
+         EXPECT_EQ(t.Int(0), 7);
+         EXPECT_EQ(t.Int(1), 3);
+         EXPECT_EQ(t.Int(2), 4);
+         EXPECT_EQ(t.Int(3), 4);
+       }},
+      {"render target under the lock",
+       {Code(CMD_SPRITE_CREATE, {Spr(2), I(16), I(16), B(true), B(true)}), Code(CMD_SPRITE_GET_RENDER_TARGET, {Spr(3)}),
+        Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(2)})},
+       [](T& t) {
+         EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &t.SpriteAt(2).soft);
+         EXPECT_EQ(t.SpriteAt(3).savedTarget, &g_GdiBackBuffer);
+         g_GdiGraphics.SetDrawTarget(&g_GdiBackBuffer);
+       }},
   };
   int number = 0;
   for (const CASE& c : cases) {
@@ -588,7 +609,7 @@ TEST_F(SpriteStatementTest, ScreenshotWithoutAFolderIsReportedAndDropped)
 namespace {
 
 constexpr uint32_t kGreen = 0xFF00C000u, kBlue = 0xFF0000C0u, kRed = 0xFFFF0000u;
-constexpr int kAt = 40;   // where the pictures of the tests below are drawn
+constexpr int kAt = 40;  // where the pictures of the tests below are drawn
 
 // Solid pictures of two sizes and an opaque mask, for the reveals and the loans.
 class SpritePictureTest : public SpriteStatementTest {
@@ -596,14 +617,17 @@ protected:
   void SetUp() override
   {
     SpriteStatementTest::SetUp();
-    CEFFECT::Initialize();   // as the main window's creation does: texture copies go through the blender
+    CEFFECT::Initialize();  // as the main window's creation does: texture copies go through the blender
     SaveImage("green.png", PngFile(SolidPicture(8, 8, kGreen)));
     SaveImage("halfgreen.png", PngFile(SolidPicture(8, 8, kGreen & 0x80FFFFFFu)));
     SaveImage("blue.png", PngFile(SolidPicture(16, 16, kBlue)));
     SaveImage("mask.png", PngFile(SolidPicture(8, 8, 0xFFFFFFFFu)));
   }
   // The screen of the back end in use: the Direct3D back buffer or the GDI one.
-  Picture Screen() { return IsGdiDrawingOn() ? lumentest::ReadSoftSprite(g_GdiBackBuffer) : ReadBack(g_DGraphics.GetDevice()); }
+  Picture Screen()
+  {
+    return IsGdiDrawingOn() ? lumentest::ReadSoftSprite(g_GdiBackBuffer) : ReadBack(g_DGraphics.GetDevice());
+  }
   void ExpectAt(const Picture& screen, int x, int y, uint32_t want)
   {
     EXPECT_EQ(Hex(screen.At(x, y) & 0xFFFFFFu), Hex(want & 0xFFFFFFu)) << "at " << x << ", " << y;
@@ -617,10 +641,12 @@ protected:
 TEST_F(SpritePictureTest, ARevealBrokenOffLeavesTheSpriteItsOwnPicture)
 {
   StartDirect3D();
-  const std::vector<Statement> halfWay = {
-      Code(CMD_SPRITE_LOAD, {Spr(0), S("halfgreen.png")}), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
-      Code(CMD_SPRITE_LOAD, {Spr(1), S("mask.png")}), Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100000)}),
-      DrawWhole(0), DrawWhole(0)};
+  const std::vector<Statement> halfWay = {Code(CMD_SPRITE_LOAD, {Spr(0), S("halfgreen.png")}),
+                                          Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                                          Code(CMD_SPRITE_LOAD, {Spr(1), S("mask.png")}),
+                                          Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(100000)}),
+                                          DrawWhole(0),
+                                          DrawWhole(0)};
   const Statement reload[] = {Code(CMD_SPRITE_RESET, {Spr(0)}), Code(CMD_SPRITE_LOAD, {Spr(0), S("blue.png")})};
   struct CASE {
     const char* name;
@@ -631,12 +657,15 @@ TEST_F(SpritePictureTest, ARevealBrokenOffLeavesTheSpriteItsOwnPicture)
   const CASE cases[] = {
       {"sprite reset and loaded again", {reload[0], reload[1]}, kBlue, 16},
       {"reloaded and revealed again at once",
-       {reload[0], reload[1], Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(0)})}, kBlue, 16},
+       {reload[0], reload[1], Code(CMD_SPRITE_START_EFFECT, {Spr(0), Spr(1), I(0)})},
+       kBlue,
+       16},
       // The sprite then shows another's texture: no stage of the reveal may still draw the old one.
       {"mask's owner reset",
        {Code(CMD_SPRITE_RESET, {Spr(1)}), Code(CMD_SPRITE_LOAD, {Spr(2), S("blue.png")}),
         Code(CMD_SPRITE_SET_TEXTURE_FROM, {Spr(0), Spr(2)}), Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)})},
-       kBlue, 8},
+       kBlue,
+       8},
   };
   int number = 0;
   for (const CASE& c : cases) {
@@ -733,10 +762,10 @@ TEST_F(SpritePictureTest, ADrawTargetThatGoesWithItsScriptFallsBackToTheScreen)
   ASSERT_EQ(RunStatements("main", {Code(CMD_CALL, {I(1), S("target.spt")})}), COMMAND_END);
   EXPECT_EQ(g_GdiGraphics.GetDrawTarget(), &g_GdiBackBuffer);
   EXPECT_EQ(SpriteAt(3).savedTarget, &g_GdiBackBuffer);
-  ASSERT_EQ(RunStatements("after", {Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}),
-                                    Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
-                                    Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
-                                    Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}), DrawWhole(0)}),
+  ASSERT_EQ(RunStatements(
+                "after", {Code(CMD_SPRITE_SET_RENDER_TARGET, {Spr(3)}), Code(CMD_SPRITE_LOAD, {Spr(0), S("green.png")}),
+                          Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                          Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}), DrawWhole(0)}),
             COMMAND_END);
   ExpectAt(Screen(), kAt + 3, kAt + 3, kGreen);
 }
@@ -748,13 +777,13 @@ TEST_F(SpritePictureTest, GdiKeepsAnAnimationWhoseCellLeavesTheSheet)
   StartGdi();
   const Picture sheet = PatternPicture(8, 4, false);
   std::vector<TrailerFrame> frames(2);
-  frames[1].u = 6;   // 4 wide: two columns past the sheet
+  frames[1].u = 6;  // 4 wide: two columns past the sheet
   SaveImage("edge.png", Joined(PngFile(sheet), AnimTrailer(4, 4, frames)));
-  ASSERT_EQ(RunStatements("edge", {Code(CMD_SPRITE_LOAD, {Spr(0), S("edge.png")}),
-                                   Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)}),
-                                   Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
-                                   Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}),
-                                   Code(CMD_SPRITE_DRAW, {Spr(0), B(true), B(false), B(true), I(1)})}),
+  ASSERT_EQ(RunStatements("edge",
+                          {Code(CMD_SPRITE_LOAD, {Spr(0), S("edge.png")}), Code(CMD_SPRITE_GET_TOTAL_FRAMES, {Spr(0)}),
+                           Code(CMD_SPRITE_SET_BLEND, {Spr(0), I(BLENDPRESET_COPY)}),
+                           Code(CMD_SPRITE_SET_POSITION, {Spr(0), I(kAt), I(kAt)}),
+                           Code(CMD_SPRITE_DRAW, {Spr(0), B(true), B(false), B(true), I(1)})}),
             COMMAND_END);
   EXPECT_TRUE(SpriteAt(0).animated);
   EXPECT_EQ(g_ResultQueue.staging.intValue, 2);
@@ -819,10 +848,8 @@ TEST_F(SpritePictureTest, LoadImageOfAMissingFileSetsNothingAndReportsNothing)
 {
   for (const bool gdi : {false, true}) {
     SCOPED_TRACE(gdi ? "GDI" : "Direct3D");
-    if (gdi)
-      StartGdi();
-    else
-      StartDirect3D();
+    if (gdi) StartGdi();
+    else StartDirect3D();
     ASSERT_EQ(RunStatements(gdi ? "image1" : "image0",
                             {Code(CMD_SPRITE_IS_EMPTY, {Spr(3)}),
                              Code(CMD_SPRITE_LOAD_IMAGE, {Spr(0), B(true), S(folder_ / "missing.png")})}),

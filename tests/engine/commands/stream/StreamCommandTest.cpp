@@ -39,14 +39,19 @@ protected:
 TEST_F(StreamStatements, PlayLoopAndStopTheCurrentChannel)
 {
   SaveSounds("play.spt", {
-    Call(CMD_STREAM_PLAY, {S("a.%s"), S("wav")}),
-    Call(CMD_STREAM_IS_PLAYING), ToBool(0),
-    Call(CMD_STREAM_IS_LOOPING), ToBool(1),
-    Call(CMD_STREAM_GET_FILE_NAME), ToStr(0),
-    Call(CMD_STREAM_IS_ENABLED), ToBool(2),
-    Call(CMD_STREAM_SET_LOOP, {{item::Bool(false)}}),
-    Call(CMD_STREAM_IS_FADING), ToBool(3),
-  });
+                             Call(CMD_STREAM_PLAY, {S("a.%s"), S("wav")}),
+                             Call(CMD_STREAM_IS_PLAYING),
+                             ToBool(0),
+                             Call(CMD_STREAM_IS_LOOPING),
+                             ToBool(1),
+                             Call(CMD_STREAM_GET_FILE_NAME),
+                             ToStr(0),
+                             Call(CMD_STREAM_IS_ENABLED),
+                             ToBool(2),
+                             Call(CMD_STREAM_SET_LOOP, {{item::Bool(false)}}),
+                             Call(CMD_STREAM_IS_FADING),
+                             ToBool(3),
+                         });
   EXPECT_EQ(Run("play.spt"), 2);
   EXPECT_TRUE(Bool(0));
   EXPECT_TRUE(Bool(1));
@@ -55,24 +60,28 @@ TEST_F(StreamStatements, PlayLoopAndStopTheCurrentChannel)
   EXPECT_FALSE(Bool(3));
   EXPECT_EQ(g_CurrentStreamChannel, &Channel(0));
   EXPECT_EQ(Channel(0).InUse(), &Channel(0).wave);
-  EXPECT_EQ(Channel(0).wave.GetState(), CDSOUNDBUFFER::STATE_ONCE);   // played again, once
+  EXPECT_EQ(Channel(0).wave.GetState(), CDSOUNDBUFFER::STATE_ONCE);  // played again, once
   EXPECT_EQ(Channel(0).loop, 0);
   SaveSounds("stop.spt", {Call(CMD_STREAM_STOP_ALL), Call(CMD_STREAM_IS_PLAYING), ToBool(0)});
   EXPECT_EQ(Run("stop.spt"), 2);
   EXPECT_FALSE(Bool(0));
   EXPECT_EQ(Volume(Channel(0)), 127);
-  EXPECT_EQ(timers_.Alive(), 0);   // the refill timer went with the stop
+  EXPECT_EQ(timers_.Alive(), 0);  // the refill timer went with the stop
 }
 
 TEST_F(StreamStatements, AFadeInRisesByTheStepsAndRefusesAnotherFade)
 {
   g_StreamVolume = 100;
   SaveSounds("fade.spt", {
-    Call(CMD_STREAM_FADE_IN, {I(1000), S("b.ogg")}), ToBool(0),
-    Call(CMD_STREAM_FADE_IN, {I(1000), S("a.wav")}), ToBool(1),
-    Call(CMD_STREAM_CROSS_FADE, {I(1000), S("a.wav")}), ToBool(2),
-    Call(CMD_STREAM_IS_FADING), ToBool(3),
-  });
+                             Call(CMD_STREAM_FADE_IN, {I(1000), S("b.ogg")}),
+                             ToBool(0),
+                             Call(CMD_STREAM_FADE_IN, {I(1000), S("a.wav")}),
+                             ToBool(1),
+                             Call(CMD_STREAM_CROSS_FADE, {I(1000), S("a.wav")}),
+                             ToBool(2),
+                             Call(CMD_STREAM_IS_FADING),
+                             ToBool(3),
+                         });
   EXPECT_EQ(Run("fade.spt"), 2);
   EXPECT_TRUE(Bool(0));
   EXPECT_FALSE(Bool(1));
@@ -91,18 +100,20 @@ TEST_F(StreamStatements, AFadeInRisesByTheStepsAndRefusesAnotherFade)
   const std::vector<int> down = RunFade(c);
   ASSERT_FALSE(down.empty());
   EXPECT_EQ(down.front(), 66);
-  EXPECT_FALSE(c.IsPlaying());        // stopped at the end
-  EXPECT_EQ(Volume(c), 100);          // and back at the stream volume for the next piece
+  EXPECT_FALSE(c.IsPlaying());  // stopped at the end
+  EXPECT_EQ(Volume(c), 100);    // and back at the stream volume for the next piece
   EXPECT_EQ(c.ogg.GetPlayPosition(), 0u);
 }
 
 TEST_F(StreamStatements, ACrossFadeSwapsTheChannels)
 {
   SaveSounds("cross.spt", {
-    Call(CMD_STREAM_PLAY, {S("a.wav")}),
-    Call(CMD_STREAM_CROSS_FADE, {I(500), S("b.ogg")}), ToBool(0),
-    Call(CMD_STREAM_GET_FILE_NAME), ToStr(0),
-  });
+                              Call(CMD_STREAM_PLAY, {S("a.wav")}),
+                              Call(CMD_STREAM_CROSS_FADE, {I(500), S("b.ogg")}),
+                              ToBool(0),
+                              Call(CMD_STREAM_GET_FILE_NAME),
+                              ToStr(0),
+                          });
   EXPECT_EQ(Run("cross.spt"), 2);
   EXPECT_TRUE(Bool(0));
   EXPECT_STREQ(Str(0).GetString(), "b.ogg");
@@ -123,7 +134,7 @@ TEST_F(StreamStatements, ACrossFadeSwapsTheChannels)
   EXPECT_FALSE(old.IsFading());
   EXPECT_FALSE(next.IsFading());
   EXPECT_FALSE(old.IsPlaying());
-  EXPECT_TRUE(old.wave.HasBuffer());   // kept until the next cross-fade
+  EXPECT_TRUE(old.wave.HasBuffer());  // kept until the next cross-fade
   EXPECT_TRUE(next.IsPlaying());
   EXPECT_EQ(Volume(next), 127);
   // The loop flag of both channels survives the swap.
@@ -136,36 +147,39 @@ TEST_F(StreamStatements, ACrossFadeSwapsTheChannels)
 TEST_F(StreamStatements, APlayDuringACrossFadeEndsTheCurrentFadeAndReplacesThePiece)
 {
   SaveSounds("cut.spt", {
-    Call(CMD_STREAM_PLAY, {S("a.wav")}),
-    Call(CMD_STREAM_CROSS_FADE, {I(2000), S("b.ogg")}),
-    Call(CMD_STREAM_PLAY, {S("a.wav")}),
-  });
+                            Call(CMD_STREAM_PLAY, {S("a.wav")}),
+                            Call(CMD_STREAM_CROSS_FADE, {I(2000), S("b.ogg")}),
+                            Call(CMD_STREAM_PLAY, {S("a.wav")}),
+                        });
   EXPECT_EQ(Run("cut.spt"), 2);
   EXPECT_EQ(g_CurrentStreamChannel, &Channel(1));
   EXPECT_FALSE(Channel(1).IsFading());
   EXPECT_EQ(Channel(1).InUse(), &Channel(1).wave);
   EXPECT_EQ(Volume(Channel(1)), 127);
-  EXPECT_TRUE(Channel(0).IsFading());   // the old piece's fade-out goes on
+  EXPECT_TRUE(Channel(0).IsFading());  // the old piece's fade-out goes on
 }
 
 TEST_F(StreamStatements, StreamSoundSwitchedOff)
 {
   SaveSounds("off.spt", {
-    Call(CMD_STREAM_PLAY, {S("a.wav")}),
-    Call(CMD_STREAM_SET_ENABLED, {{item::Bool(false)}}),
-    Call(CMD_STREAM_IS_ENABLED), ToBool(0),
-    Call(CMD_STREAM_IS_PLAYING), ToBool(1),
-    Call(CMD_STREAM_CROSS_FADE, {I(500), S("b.ogg")}),
-    Call(CMD_STREAM_SET_ENABLED, {{item::Bool(true)}}),
-    Call(CMD_STREAM_IS_PLAYING), ToBool(2),
-  });
+                            Call(CMD_STREAM_PLAY, {S("a.wav")}),
+                            Call(CMD_STREAM_SET_ENABLED, {{item::Bool(false)}}),
+                            Call(CMD_STREAM_IS_ENABLED),
+                            ToBool(0),
+                            Call(CMD_STREAM_IS_PLAYING),
+                            ToBool(1),
+                            Call(CMD_STREAM_CROSS_FADE, {I(500), S("b.ogg")}),
+                            Call(CMD_STREAM_SET_ENABLED, {{item::Bool(true)}}),
+                            Call(CMD_STREAM_IS_PLAYING),
+                            ToBool(2),
+                        });
   EXPECT_EQ(Run("off.spt"), 2);
   EXPECT_FALSE(Bool(0));
   EXPECT_FALSE(Bool(1));
-  EXPECT_FALSE(Bool(2));   // switching on from a script restarts nothing
+  EXPECT_FALSE(Bool(2));  // switching on from a script restarts nothing
   EXPECT_EQ(g_CurrentStreamChannel, &Channel(1));
   EXPECT_TRUE(Channel(1).ogg.HasBuffer());
-  EXPECT_FALSE(Channel(0).InUse());    // the old piece was released
+  EXPECT_FALSE(Channel(0).InUse());  // the old piece was released
   // The volume page's switch plays the current piece again as it was set to play.
   SetStreamSoundEnabled(0);
   SetStreamSoundEnabled(1);
@@ -187,7 +201,7 @@ TEST_F(StreamStatements, APieceThatDoesNotOpenIsReported)
   const BoxSeen seen = report.Wait();
   ASSERT_TRUE(seen.found);
   EXPECT_NE(seen.text.find("ファイル[ song.mp3 ]のロードに失敗しました"), std::string::npos) << seen.text;
-  EXPECT_TRUE(Str(0).IsEmpty());   // a piece that did not open leaves no name behind
+  EXPECT_TRUE(Str(0).IsEmpty());  // a piece that did not open leaves no name behind
   EXPECT_FALSE(Channel(0).InUse());
 }
 
@@ -225,8 +239,8 @@ TEST_F(StreamStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsStream
   constexpr int kRounds = 12;
   ScriptWriter w;
   w.Add(stmt::Function());
-  w.Add(stmt::Evaluate(Assign(G(0), I(0))));   // rounds
-  w.Add(stmt::Evaluate(Assign(G(1), I(0))));   // faults seen
+  w.Add(stmt::Evaluate(Assign(G(0), I(0))));  // rounds
+  w.Add(stmt::Evaluate(Assign(G(1), I(0))));  // faults seen
   auto waitForTheFades = [&w] {
     const int spin = w.Count();
     w.Add(Call(CMD_STREAM_IS_FADING));
@@ -238,7 +252,7 @@ TEST_F(StreamStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsStream
   auto expectPlaying = [&w](bool playing) {
     w.Add(Call(CMD_STREAM_IS_PLAYING));
     KeepResult(w, KIND_BOOL, 1);
-    w.Add(stmt::If(Gb(1), 2));   // playing: on to the next statement, else the one after
+    w.Add(stmt::If(Gb(1), 2));  // playing: on to the next statement, else the one after
     if (playing) w.Add(stmt::Jump(2));
     w.Add(stmt::Evaluate(Assign(G(1), Bin(G(1), I(1), OP_ADD))));
   };
@@ -251,7 +265,7 @@ TEST_F(StreamStatements, OnTheRealTimersAFadeIsOverOnlyOnceItHasStoppedItsStream
   w.Add(Call(CMD_STREAM_CROSS_FADE, {I(150), S("c.ogg")}));
   waitForTheFades();
   expectPlaying(true);
-  w.Add(Call(CMD_STREAM_CROSS_FADE, {I(0), S("b.ogg")}));   // releases the piece faded out just now
+  w.Add(Call(CMD_STREAM_CROSS_FADE, {I(0), S("b.ogg")}));  // releases the piece faded out just now
   waitForTheFades();
   expectPlaying(true);
   w.Add(stmt::Evaluate(Assign(G(0), Bin(G(0), I(1), OP_ADD))));

@@ -12,7 +12,6 @@ using namespace runlooptest::ex;
 
 namespace {
 
-
 std::string Text(const CSTRING& s) { return s.GetString() ? s.GetString() : "(null)"; }
 
 // s0 and s1 hold the texts before the statement; afterwards s0 and the registers are compared.
@@ -22,8 +21,8 @@ struct TextCase {
   const char* s0;
   const char* s1;
   Statement statement;
-  const char* register_;    // the string register afterwards; "(null)" for no text
-  const char* variable;     // s0 afterwards
+  const char* register_;  // the string register afterwards; "(null)" for no text
+  const char* variable;   // s0 afterwards
 };
 
 class StringCommandTest : public RunLoopTest {
@@ -48,60 +47,61 @@ protected:
 TEST_F(StringCommandTest, TextStatementsOnShiftJisTexts)
 {
   const TextCase cases[] = {
-    // Path parts: a trail byte 5C is no separator.
-    {"FileName", "C:\\ソ表\\能.txt", nullptr, Code(CMD_STR_FILE_NAME, {Gs(0)}), "能.txt", nullptr},
-    {"FileNameWithoutSeparator", "ソ表能", nullptr, Code(CMD_STR_FILE_NAME, {Gs(0)}), "ソ表能", nullptr},
-    {"FolderPart", "C:\\ソ表\\能.txt", nullptr, Code(CMD_STR_FOLDER_PART, {Gs(0)}), "C:\\ソ表", nullptr},
-    {"FolderPartWithoutSeparator", "ソ表能", nullptr, Code(CMD_STR_FOLDER_PART, {Gs(0)}), "(null)", nullptr},
-    {"Extension", "ソ.d\\表能.txt", nullptr, Code(CMD_STR_EXTENSION, {Gs(0)}), "txt", nullptr},
-    {"ExtensionOnlyOfTheLastElement", "ソ.d\\表能", nullptr, Code(CMD_STR_EXTENSION, {Gs(0)}), "(null)", nullptr},
-    // Find: from the first whole-character occurrence to the end.
-    {"FindFromBackslash", "ソ表能\\x", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("\\")}), "\\x", nullptr},
-    {"FindNoBackslashInTrailBytes", "ソ表能", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("\\")}), "(null)", nullptr},
-    {"FindDoubleByte", "ソ表能", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("表")}), "表能", nullptr},
-    {"FindEmptyText", "ソ表能", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("")}), "(null)", nullptr},
-    // Remove every occurrence, left to right, one pass.
-    {"RemoveBackslashes", "ソ\\表\\能", nullptr, Code(CMD_STR_REMOVE_ALL, {Gs(0), S("\\")}), "ソ表能", "ソ表能"},
-    {"RemoveOnePass", "aabb", nullptr, Code(CMD_STR_REMOVE_ALL, {Gs(0), S("ab")}), "ab", "ab"},
-    {"RemoveEmptyText", "ソ表", nullptr, Code(CMD_STR_REMOVE_ALL, {Gs(0), S("")}), "ソ表", "ソ表"},
-    // Before and after the first occurrence.
-    {"BeforeWithOccurrence", "a/b/c", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("/"), B(false)}), "/b/c", "/b/c"},
-    {"BeforeAfterOccurrence", "a/b/c", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("/"), B(true)}), "b/c", "b/c"},
-    {"AfterWithOccurrence", "a/b/c", nullptr, Code(CMD_STR_AFTER, {Gs(0), S("/"), B(false)}), "a/", "a/"},
-    {"AfterWithoutOccurrence", "a/b/c", nullptr, Code(CMD_STR_AFTER, {Gs(0), S("/"), B(true)}), "a", "a"},
-    {"BeforeBackslashOfShiftJis", "ソ表\\能", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("\\"), B(true)}), "能", "能"},
-    {"AfterBackslashOfShiftJis", "ソ表\\能", nullptr, Code(CMD_STR_AFTER, {Gs(0), S("\\"), B(true)}), "ソ表", "ソ表"},
-    {"BeforeNotFound", "ソ表能", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("\\"), B(true)}), "ソ表能", "ソ表能"},
-    // Cutting, inserting, deleting (byte positions).
-    {"SubstringAppends", "前", "ソ表能abc", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(2), I(4)}), "stale", "前表能"},
-    {"SubstringPastTheEnd", "前", "ソ表能", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(4), I(3)}), "stale", "前"},
-    {"SubstringNegativeStart", "前", "ソ表能", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(-2), I(4)}), "stale", "前"},
-    {"SubstringNegativeCount", "前", "ソ表能", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(0), I(-1)}), "stale", "前"},
-    {"SubstringOfItself", "ソ表", nullptr, Code(CMD_STR_SUBSTRING, {Gs(0), Gs(0), I(0), I(4)}), "stale", "ソ表ソ表"},
-    {"InsertBefore", "ソ能", nullptr, Code(CMD_STR_INSERT, {Gs(0), S("表"), I(2)}), "stale", "ソ表能"},
-    {"InsertPastTheEndAppends", "ソ", nullptr, Code(CMD_STR_INSERT, {Gs(0), S("能"), I(100)}), "stale", "ソ能"},
-    {"InsertNegativeAtTheFront", "ソ", nullptr, Code(CMD_STR_INSERT, {Gs(0), S("能"), I(-3)}), "stale", "能ソ"},
-    {"InsertEmptyText", "ソ", nullptr, Code(CMD_STR_INSERT, {Gs(0), S(""), I(0)}), "stale", "ソ"},
-    {"DeleteToTheEnd", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(2), I(10)}), "stale", "ab"},
-    {"DeleteAtTheEnd", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(6), I(1)}), "stale", "abcdef"},
-    {"DeleteNegativeStart", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(-1), I(2)}), "stale", "abcdef"},
-    {"DeleteNegativeCount", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(1), I(-5)}), "stale", "a"},
-    {"DeleteDoubleByte", "ソ表能", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(2), I(2)}), "stale", "ソ能"},
-    {"Mid", "ソ表能", nullptr, Code(CMD_STR_MID, {Gs(0), I(2), I(2)}), "表", nullptr},
-    {"MidPastTheEnd", "ソ表能", nullptr, Code(CMD_STR_MID, {Gs(0), I(4), I(4)}), "(null)", nullptr},
-    {"MidNegative", "ソ表能", nullptr, Code(CMD_STR_MID, {Gs(0), I(-2), I(4)}), "(null)", nullptr},
-    // Formatting and full-width digits.
-    {"Format", nullptr, nullptr, Code(CMD_STR_FORMAT, {S("%s-%02d"), S("表"), I(3)}), "表-03", nullptr},
-    {"WideDigits", nullptr, nullptr, Code(CMD_INT_TO_WIDE_DIGITS, {I(2008)}), "２００８", nullptr},
-    {"WideDigitsNegative", nullptr, nullptr, Code(CMD_INT_TO_WIDE_DIGITS, {I(-12)}), "－１２", nullptr},
-    {"WideDigitsLowest", nullptr, nullptr, Code(CMD_INT_TO_WIDE_DIGITS, {I(INT32_MIN)}), "－２１４７４８３６４８", nullptr},
-    {"WideFloatDigits", nullptr, nullptr, Code(CMD_FLOAT_TO_WIDE_DIGITS, {F(1.5f)}), "１．５０００００", nullptr},
-    {"WideFloatDigitsLarge", nullptr, nullptr, Code(CMD_FLOAT_TO_WIDE_DIGITS, {F(1.0e20f)}),
-     "１０００００００２００４０８７７３４２７２．００００００", nullptr},
-    // Case: full-width letters change; double-byte characters whose trail bytes are letters stay.
-    {"Upper", nullptr, nullptr, Code(CMD_STR_UPPER, {S("abcｘｙｚハヂソ表能")}), "ABCＸＹＺハヂソ表能", nullptr},
-    {"Lower", nullptr, nullptr, Code(CMD_STR_LOWER, {S("ABCＸＹＺアネソ表能")}), "abcｘｙｚアネソ表能", nullptr},
-    {"UpperOfAVariable", "ａｂ\\c", nullptr, Code(CMD_STR_UPPER, {Gs(0)}), "ＡＢ\\C", "ａｂ\\c"},
+      // Path parts: a trail byte 5C is no separator.
+      {"FileName", "C:\\ソ表\\能.txt", nullptr, Code(CMD_STR_FILE_NAME, {Gs(0)}), "能.txt", nullptr},
+      {"FileNameWithoutSeparator", "ソ表能", nullptr, Code(CMD_STR_FILE_NAME, {Gs(0)}), "ソ表能", nullptr},
+      {"FolderPart", "C:\\ソ表\\能.txt", nullptr, Code(CMD_STR_FOLDER_PART, {Gs(0)}), "C:\\ソ表", nullptr},
+      {"FolderPartWithoutSeparator", "ソ表能", nullptr, Code(CMD_STR_FOLDER_PART, {Gs(0)}), "(null)", nullptr},
+      {"Extension", "ソ.d\\表能.txt", nullptr, Code(CMD_STR_EXTENSION, {Gs(0)}), "txt", nullptr},
+      {"ExtensionOnlyOfTheLastElement", "ソ.d\\表能", nullptr, Code(CMD_STR_EXTENSION, {Gs(0)}), "(null)", nullptr},
+      // Find: from the first whole-character occurrence to the end.
+      {"FindFromBackslash", "ソ表能\\x", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("\\")}), "\\x", nullptr},
+      {"FindNoBackslashInTrailBytes", "ソ表能", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("\\")}), "(null)", nullptr},
+      {"FindDoubleByte", "ソ表能", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("表")}), "表能", nullptr},
+      {"FindEmptyText", "ソ表能", nullptr, Code(CMD_STR_FIND_FROM, {Gs(0), S("")}), "(null)", nullptr},
+      // Remove every occurrence, left to right, one pass.
+      {"RemoveBackslashes", "ソ\\表\\能", nullptr, Code(CMD_STR_REMOVE_ALL, {Gs(0), S("\\")}), "ソ表能", "ソ表能"},
+      {"RemoveOnePass", "aabb", nullptr, Code(CMD_STR_REMOVE_ALL, {Gs(0), S("ab")}), "ab", "ab"},
+      {"RemoveEmptyText", "ソ表", nullptr, Code(CMD_STR_REMOVE_ALL, {Gs(0), S("")}), "ソ表", "ソ表"},
+      // Before and after the first occurrence.
+      {"BeforeWithOccurrence", "a/b/c", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("/"), B(false)}), "/b/c", "/b/c"},
+      {"BeforeAfterOccurrence", "a/b/c", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("/"), B(true)}), "b/c", "b/c"},
+      {"AfterWithOccurrence", "a/b/c", nullptr, Code(CMD_STR_AFTER, {Gs(0), S("/"), B(false)}), "a/", "a/"},
+      {"AfterWithoutOccurrence", "a/b/c", nullptr, Code(CMD_STR_AFTER, {Gs(0), S("/"), B(true)}), "a", "a"},
+      {"BeforeBackslashOfShiftJis", "ソ表\\能", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("\\"), B(true)}), "能", "能"},
+      {"AfterBackslashOfShiftJis", "ソ表\\能", nullptr, Code(CMD_STR_AFTER, {Gs(0), S("\\"), B(true)}), "ソ表", "ソ表"},
+      {"BeforeNotFound", "ソ表能", nullptr, Code(CMD_STR_BEFORE, {Gs(0), S("\\"), B(true)}), "ソ表能", "ソ表能"},
+      // Cutting, inserting, deleting (byte positions).
+      {"SubstringAppends", "前", "ソ表能abc", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(2), I(4)}), "stale", "前表能"},
+      {"SubstringPastTheEnd", "前", "ソ表能", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(4), I(3)}), "stale", "前"},
+      {"SubstringNegativeStart", "前", "ソ表能", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(-2), I(4)}), "stale", "前"},
+      {"SubstringNegativeCount", "前", "ソ表能", Code(CMD_STR_SUBSTRING, {Gs(0), Gs(1), I(0), I(-1)}), "stale", "前"},
+      {"SubstringOfItself", "ソ表", nullptr, Code(CMD_STR_SUBSTRING, {Gs(0), Gs(0), I(0), I(4)}), "stale", "ソ表ソ表"},
+      {"InsertBefore", "ソ能", nullptr, Code(CMD_STR_INSERT, {Gs(0), S("表"), I(2)}), "stale", "ソ表能"},
+      {"InsertPastTheEndAppends", "ソ", nullptr, Code(CMD_STR_INSERT, {Gs(0), S("能"), I(100)}), "stale", "ソ能"},
+      {"InsertNegativeAtTheFront", "ソ", nullptr, Code(CMD_STR_INSERT, {Gs(0), S("能"), I(-3)}), "stale", "能ソ"},
+      {"InsertEmptyText", "ソ", nullptr, Code(CMD_STR_INSERT, {Gs(0), S(""), I(0)}), "stale", "ソ"},
+      {"DeleteToTheEnd", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(2), I(10)}), "stale", "ab"},
+      {"DeleteAtTheEnd", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(6), I(1)}), "stale", "abcdef"},
+      {"DeleteNegativeStart", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(-1), I(2)}), "stale", "abcdef"},
+      {"DeleteNegativeCount", "abcdef", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(1), I(-5)}), "stale", "a"},
+      {"DeleteDoubleByte", "ソ表能", nullptr, Code(CMD_STR_DELETE, {Gs(0), I(2), I(2)}), "stale", "ソ能"},
+      {"Mid", "ソ表能", nullptr, Code(CMD_STR_MID, {Gs(0), I(2), I(2)}), "表", nullptr},
+      {"MidPastTheEnd", "ソ表能", nullptr, Code(CMD_STR_MID, {Gs(0), I(4), I(4)}), "(null)", nullptr},
+      {"MidNegative", "ソ表能", nullptr, Code(CMD_STR_MID, {Gs(0), I(-2), I(4)}), "(null)", nullptr},
+      // Formatting and full-width digits.
+      {"Format", nullptr, nullptr, Code(CMD_STR_FORMAT, {S("%s-%02d"), S("表"), I(3)}), "表-03", nullptr},
+      {"WideDigits", nullptr, nullptr, Code(CMD_INT_TO_WIDE_DIGITS, {I(2008)}), "２００８", nullptr},
+      {"WideDigitsNegative", nullptr, nullptr, Code(CMD_INT_TO_WIDE_DIGITS, {I(-12)}), "－１２", nullptr},
+      {"WideDigitsLowest", nullptr, nullptr, Code(CMD_INT_TO_WIDE_DIGITS, {I(INT32_MIN)}), "－２１４７４８３６４８",
+       nullptr},
+      {"WideFloatDigits", nullptr, nullptr, Code(CMD_FLOAT_TO_WIDE_DIGITS, {F(1.5f)}), "１．５０００００", nullptr},
+      {"WideFloatDigitsLarge", nullptr, nullptr, Code(CMD_FLOAT_TO_WIDE_DIGITS, {F(1.0e20f)}),
+       "１０００００００２００４０８７７３４２７２．００００００", nullptr},
+      // Case: full-width letters change; double-byte characters whose trail bytes are letters stay.
+      {"Upper", nullptr, nullptr, Code(CMD_STR_UPPER, {S("abcｘｙｚハヂソ表能")}), "ABCＸＹＺハヂソ表能", nullptr},
+      {"Lower", nullptr, nullptr, Code(CMD_STR_LOWER, {S("ABCＸＹＺアネソ表能")}), "abcｘｙｚアネソ表能", nullptr},
+      {"UpperOfAVariable", "ａｂ\\c", nullptr, Code(CMD_STR_UPPER, {Gs(0)}), "ＡＢ\\C", "ａｂ\\c"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,15 +127,15 @@ struct IntCase {
 TEST_F(StringCommandTest, CountsLengthsAndNumbers)
 {
   const IntCase cases[] = {
-    {"CountBackslashes", "ソ\\表\\能\\", Code(CMD_STR_COUNT, {Gs(0), S("\\")}), 3},
-    {"CountOverlapping", "aaaa", Code(CMD_STR_COUNT, {Gs(0), S("aa")}), 3},
-    {"CountDoubleByte", "表ソ表能表", Code(CMD_STR_COUNT, {Gs(0), S("表")}), 3},
-    {"CountEmptyText", "ソ表", Code(CMD_STR_COUNT, {Gs(0), S("")}), 0},
-    {"Length", "ソ表能", Code(CMD_STR_LENGTH, {Gs(0)}), 6},
-    {"LengthOfNoText", nullptr, Code(CMD_STR_LENGTH, {Gs(0)}), 0},
-    {"ToIntDecimal", "-42", Code(CMD_STR_TO_INT, {Gs(0)}), -42},
-    {"ToIntHexadecimal", "1a", Code(CMD_STR_TO_INT, {Gs(0)}), 26},
-    {"ToIntOfNoText", nullptr, Code(CMD_STR_TO_INT, {Gs(0)}), 0},
+      {"CountBackslashes", "ソ\\表\\能\\", Code(CMD_STR_COUNT, {Gs(0), S("\\")}), 3},
+      {"CountOverlapping", "aaaa", Code(CMD_STR_COUNT, {Gs(0), S("aa")}), 3},
+      {"CountDoubleByte", "表ソ表能表", Code(CMD_STR_COUNT, {Gs(0), S("表")}), 3},
+      {"CountEmptyText", "ソ表", Code(CMD_STR_COUNT, {Gs(0), S("")}), 0},
+      {"Length", "ソ表能", Code(CMD_STR_LENGTH, {Gs(0)}), 6},
+      {"LengthOfNoText", nullptr, Code(CMD_STR_LENGTH, {Gs(0)}), 0},
+      {"ToIntDecimal", "-42", Code(CMD_STR_TO_INT, {Gs(0)}), -42},
+      {"ToIntHexadecimal", "1a", Code(CMD_STR_TO_INT, {Gs(0)}), 26},
+      {"ToIntOfNoText", nullptr, Code(CMD_STR_TO_INT, {Gs(0)}), 0},
   };
   for (const IntCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,9 +169,9 @@ TEST_F(StringCommandTest, CreateFolderTellsWhetherTheFolderIsThere)
     std::string path;
     BOOLVALUE expected;
   } cases[] = {
-    {"New", made, 1},
-    {"AlreadyThere", made, 1},
-    {"ParentMissing", orphan, 0},
+      {"New", made, 1},
+      {"AlreadyThere", made, 1},
+      {"ParentMissing", orphan, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

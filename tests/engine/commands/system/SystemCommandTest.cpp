@@ -46,12 +46,12 @@ TEST_F(SystemCommandTest, TheLockIsReleasedByTheUnlockThatBringsItsCounterBackTo
     int32_t counterBefore, counter;
     int32_t locked;
   } cases[] = {
-    {"TwoLocksOneUnlock", {Lock(0), Lock(0), Unlock(0)}, 0, 1, 1},
-    {"TwoLocksTwoUnlocks", {Lock(0), Lock(0), Unlock(0), Unlock(0)}, 0, 0, 0},
-    {"UnlockWithoutCounterReleasesAtOnce", {Lock(0), Lock(0), Unlock()}, 0, 2, 0},
-    {"UnlockAtZeroReleases", {Lock(), Unlock(0)}, 0, 0, 0},
-    {"UnlockBelowZeroReleasesAndKeepsTheCounter", {Lock(), Unlock(0)}, -3, -3, 0},
-    {"LockWithoutCounter", {Lock()}, 5, 5, 1},
+      {"TwoLocksOneUnlock", {Lock(0), Lock(0), Unlock(0)}, 0, 1, 1},
+      {"TwoLocksTwoUnlocks", {Lock(0), Lock(0), Unlock(0), Unlock(0)}, 0, 0, 0},
+      {"UnlockWithoutCounterReleasesAtOnce", {Lock(0), Lock(0), Unlock()}, 0, 2, 0},
+      {"UnlockAtZeroReleases", {Lock(), Unlock(0)}, 0, 0, 0},
+      {"UnlockBelowZeroReleasesAndKeepsTheCounter", {Lock(), Unlock(0)}, -3, -3, 0},
+      {"LockWithoutCounter", {Lock()}, 5, 5, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,8 +85,7 @@ TEST_F(SystemCommandTest, AQuitWaitsForTheLastUnlockOfNestedStretches)
 
 TEST_F(SystemCommandTest, SystemExitStopsTheScriptsOnceTheLockIsOff)
 {
-  EXPECT_EQ(RunStatements("exit", {Lock(), Code(CMD_SYSTEM_EXIT, {}), Set(0, 1), Unlock(), Set(1, 1)}),
-            COMMAND_STOP);
+  EXPECT_EQ(RunStatements("exit", {Lock(), Code(CMD_SYSTEM_EXIT, {}), Set(0, 1), Unlock(), Set(1, 1)}), COMMAND_STOP);
   EXPECT_EQ(Int(0), 1) << "the locked stretch ran to its end";
   EXPECT_EQ(Int(1), 0) << "nothing ran after the unlock";
 }
@@ -99,8 +98,7 @@ TEST_F(SystemCommandTest, SystemGetTimeWritesTheLocalTimeIntoTheElementsPresent)
   Int(1) = -7;
   SYSTEMTIME before{};
   GetLocalTime(&before);
-  EXPECT_EQ(RunStatements("time", {Code(CMD_SYSTEM_GET_TIME, {A(0)}), Code(CMD_SYSTEM_GET_TIME, {G(0)})}),
-            COMMAND_END);
+  EXPECT_EQ(RunStatements("time", {Code(CMD_SYSTEM_GET_TIME, {A(0)}), Code(CMD_SYSTEM_GET_TIME, {G(0)})}), COMMAND_END);
   EXPECT_EQ(Arr(0), before.wYear);
   EXPECT_EQ(Arr(1), before.wMonth);
   EXPECT_EQ(Arr(2), before.wDay);
@@ -145,14 +143,14 @@ TEST_F(SystemCommandTest, SystemGetFolderNamesTheProgramsFolders)
     const char* cd;
     std::string folder;
   } cases[] = {
-    {"Program", 0, "", "C:\\game\\"},
-    {"Windows", 1, "", windows},
-    {"CdRoot", 2, "E:\\game\\", "E:\\"},
-    {"NoCd", 2, "", ""},
-    {"Save", 3, "", "C:\\game\\save"},
-    {"Screenshots", 4, "", "C:\\game\\shots"},
-    {"Other", 5, "", ""},
-    {"Negative", -1, "", ""},
+      {"Program", 0, "", "C:\\game\\"},
+      {"Windows", 1, "", windows},
+      {"CdRoot", 2, "E:\\game\\", "E:\\"},
+      {"NoCd", 2, "", ""},
+      {"Save", 3, "", "C:\\game\\save"},
+      {"Screenshots", 4, "", "C:\\game\\shots"},
+      {"Other", 5, "", ""},
+      {"Negative", -1, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

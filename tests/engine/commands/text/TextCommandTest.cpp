@@ -80,11 +80,11 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(t.Element(1).kind, SOUND::KIND_VOICE);
        }},
       {"BacklogCountTextAndClear",
-       Join({SecondFont(), {Line(RubyLine()), Line(NoWait("次")), Call(CMD_BACKLOG_GET_COUNT), ToInt(0),
-                            Call(CMD_BACKLOG_GET_TEXT, {I(1), B(false)}), ToStr(0),
-                            Call(CMD_BACKLOG_GET_TEXT, {I(1), B(true)}), ToStr(1),
-                            Call(CMD_BACKLOG_GET_TEXT, {I(0), B(true)}), ToStr(2), Call(CMD_BACKLOG_CLEAR),
-                            Call(CMD_BACKLOG_GET_COUNT), ToInt(1)}}),
+       Join({SecondFont(),
+             {Line(RubyLine()), Line(NoWait("次")), Call(CMD_BACKLOG_GET_COUNT), ToInt(0),
+              Call(CMD_BACKLOG_GET_TEXT, {I(1), B(false)}), ToStr(0), Call(CMD_BACKLOG_GET_TEXT, {I(1), B(true)}),
+              ToStr(1), Call(CMD_BACKLOG_GET_TEXT, {I(0), B(true)}), ToStr(2), Call(CMD_BACKLOG_CLEAR),
+              Call(CMD_BACKLOG_GET_COUNT), ToInt(1)}}),
        [](TextCommandTest& t) {
          EXPECT_EQ(t.Int(0), 2);
          EXPECT_STREQ(t.Str(0).GetString(), "漢字\n。") << "ruby never, line feeds unless asked";
@@ -106,10 +106,10 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_TRUE(t.Element(1).HasBuffer()) << "BacklogPlayVoice loaded it";
        }},
       {"LineInfoSpeedAndText",
-       Join({SecondFont(), {Call(CMD_TEXT_SET_HOOK_START, {S("hook.spt")}), Line(voiced),
-                            Call(CMD_TEXT_GET_LINE_INFO, {A(0)}), Call(CMD_TEXT_GET_LINE_INFO, {G(0), G(1), G(2), G(3), G(4)}),
-                            Line(RubyLine()), Call(CMD_TEXT_GET_LINE_TEXT, {B(false)}), ToStr(0),
-                            Call(CMD_TEXT_GET_LINE_TEXT, {B(true)}), ToStr(1)}}),
+       Join({SecondFont(),
+             {Call(CMD_TEXT_SET_HOOK_START, {S("hook.spt")}), Line(voiced), Call(CMD_TEXT_GET_LINE_INFO, {A(0)}),
+              Call(CMD_TEXT_GET_LINE_INFO, {G(0), G(1), G(2), G(3), G(4)}), Line(RubyLine()),
+              Call(CMD_TEXT_GET_LINE_TEXT, {B(false)}), ToStr(0), Call(CMD_TEXT_GET_LINE_TEXT, {B(true)}), ToStr(1)}}),
        [](TextCommandTest& t) {
          const int expected[5] = {6, 6, 3, 4, 5};
          for (int i = 0; i < 5; ++i) {
@@ -140,10 +140,10 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(g_TextSystem.endHook, g_TextSystem.beforeDrawHook);
        }},
       {"DrawSwitchShowAllAndCompletion",
-       {Call(CMD_TEXT_SET_SPEED, {I(0), I(80), I(64), I(48), I(32), I(16)}), Call(CMD_TEXT_SET_DRAW_ENABLED, {B(false)}),
-        Call(CMD_TEXT_IS_DRAW_ENABLED), ToBool(0), Line(NoWait("長い行")), Call(CMD_TEXT_IS_LINE_COMPLETE), ToBool(1),
-        Call(CMD_TEXT_SHOW_ALL), Call(CMD_TEXT_SET_DRAW_ENABLED, {B(true)}), Call(CMD_TEXT_IS_LINE_COMPLETE), ToBool(2),
-        Call(CMD_TEXT_RESET_RENDERER)},
+       {Call(CMD_TEXT_SET_SPEED, {I(0), I(80), I(64), I(48), I(32), I(16)}),
+        Call(CMD_TEXT_SET_DRAW_ENABLED, {B(false)}), Call(CMD_TEXT_IS_DRAW_ENABLED), ToBool(0), Line(NoWait("長い行")),
+        Call(CMD_TEXT_IS_LINE_COMPLETE), ToBool(1), Call(CMD_TEXT_SHOW_ALL), Call(CMD_TEXT_SET_DRAW_ENABLED, {B(true)}),
+        Call(CMD_TEXT_IS_LINE_COMPLETE), ToBool(2), Call(CMD_TEXT_RESET_RENDERER)},
        [](TextCommandTest& t) {
          EXPECT_EQ(t.Bool(0), 0);
          EXPECT_EQ(t.Bool(1), 0) << "80 ms a character: not yet";
@@ -153,7 +153,8 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
        }},
       {"Layout",
        {Call(CMD_TEXT_SET_LAYOUT, {I(0), B(true), B(false), F(30.0f), B(true), F(1.5f), B(true), I(-8), I(12)}),
-        Call(CMD_TEXT_GET_LAYOUT, {Gb(0), Gb(1), Gb(2), Gf(0), Gb(3), Gf(1), {item::Global(KIND_BOOL, 0)}, G(0), G(1)})},
+        Call(CMD_TEXT_GET_LAYOUT,
+             {Gb(0), Gb(1), Gb(2), Gf(0), Gb(3), Gf(1), {item::Global(KIND_BOOL, 0)}, G(0), G(1)})},
        [](TextCommandTest& t) {
          EXPECT_EQ(t.Bool(0), 1) << "slide-in, written last into b0";
          EXPECT_EQ(t.Bool(1), 1);
@@ -204,8 +205,8 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(g_TextSystem.backlog.GetCount(), 1);
        }},
       {"FontListAndChoice",
-       {Call(CMD_TEXT_LIST_ADD, {S("ゴシック%d"), I(1)}), Call(CMD_TEXT_LIST_ADD, {S("明朝")}), Call(CMD_TEXT_GET_FONT_CHOICE),
-        ToInt(0)},
+       {Call(CMD_TEXT_LIST_ADD, {S("ゴシック%d"), I(1)}), Call(CMD_TEXT_LIST_ADD, {S("明朝")}),
+        Call(CMD_TEXT_GET_FONT_CHOICE), ToInt(0)},
        [](TextCommandTest& t) {
          ASSERT_EQ(g_TextSystem.fontNames.GetCount(), 2);
          EXPECT_STREQ(g_TextSystem.fontNames.GetLine(0), "ゴシック1");
@@ -222,8 +223,9 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_EQ(g_TextSystem.windowColour, 0xFF000080u);
        }},
       {"VoiceLoadFromTheFolderAndFromAnArchive",
-       {Call(CMD_VOICE_LOAD, {Se(2), S("v.wav"), S("")}), ToBool(0), Call(CMD_VOICE_LOAD, {Se(3), S("p.wav"), S("voices.pak")}),
-        ToBool(1), Call(CMD_VOICE_LOAD, {Se(1), S("none.wav"), S("")}), ToBool(2)},
+       {Call(CMD_VOICE_LOAD, {Se(2), S("v.wav"), S("")}), ToBool(0),
+        Call(CMD_VOICE_LOAD, {Se(3), S("p.wav"), S("voices.pak")}), ToBool(1),
+        Call(CMD_VOICE_LOAD, {Se(1), S("none.wav"), S("")}), ToBool(2)},
        [](TextCommandTest& t) {
          EXPECT_EQ(t.Bool(0), 1);
          EXPECT_EQ(t.Bool(1), 1);
@@ -231,8 +233,8 @@ TEST_F(TextCommandTest, EveryStatementOfTheGroup)
          EXPECT_TRUE(t.Element(3).HasBuffer());
        }},
       {"PlayAndAdvance",
-       {Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {Se(0)}), Call(CMD_TEXT_SET_HOOK_AFTER_DRAW, {S("hook.spt")}),
-        Line(voiced), Call(CMD_TEXT_PLAY_VOICE), ToBool(0), Call(CMD_TEXT_CANCEL)},
+       {Call(CMD_TEXT_ATTACH_VOICE_BUFFER2, {Se(0)}), Call(CMD_TEXT_SET_HOOK_AFTER_DRAW, {S("hook.spt")}), Line(voiced),
+        Call(CMD_TEXT_PLAY_VOICE), ToBool(0), Call(CMD_TEXT_CANCEL)},
        [](TextCommandTest& t) {
          EXPECT_EQ(t.Bool(0), 1);
          EXPECT_FALSE(g_TextSystem.resetRequest) << "no line runs: nothing to cancel";
@@ -298,14 +300,14 @@ TEST_F(TextCommandTest, BacklogLineDrawnOnTheBackBuffer)
   // Two draws of the line: the second moves 田 part of the way in; then the player goes on.
   SaveHook("twice", {Count(0), stmt::If(Bin(G(0), I(2), OP_GREATER_EQUAL), 2), Call(CMD_TEXT_ADVANCE)});
   Int(0) = 0;
-  ASSERT_EQ(RunText("drawline",
-                    {Call(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(0), I(0)}),
-                     Call(CMD_FONT_CREATE, {FntAt(0), I(kBody), S(fonttest::kFace), B(false), B(false)}),
-                     Call(CMD_TEXT_SET_ORIGIN, {I(20), I(400)}),
-                     Call(CMD_TEXT_SET_LAYOUT, {I(0), B(false), B(false), F(0), B(false), F(0), B(true), I(kSlide), I(0)}),
-                     Call(CMD_TEXT_SET_SPEED, {I(0), I(80), I(64), I(48), I(32), I(16)}),
-                     Call(CMD_TEXT_SET_HOOK_AFTER_DRAW, {S("twice.spt")}), Line(TextLine::Of("田")),
-                     Call(CMD_BACKLOG_DRAW_LINE, {I(0), I(kX), I(kY), FntAt(0), FntAt(0)})}),
+  ASSERT_EQ(RunText("drawline", {Call(CMD_FONT_SET_COLOR, {Fnt(), I(255), I(255), I(0), I(0)}),
+                                 Call(CMD_FONT_CREATE, {FntAt(0), I(kBody), S(fonttest::kFace), B(false), B(false)}),
+                                 Call(CMD_TEXT_SET_ORIGIN, {I(20), I(400)}),
+                                 Call(CMD_TEXT_SET_LAYOUT,
+                                      {I(0), B(false), B(false), F(0), B(false), F(0), B(true), I(kSlide), I(0)}),
+                                 Call(CMD_TEXT_SET_SPEED, {I(0), I(80), I(64), I(48), I(32), I(16)}),
+                                 Call(CMD_TEXT_SET_HOOK_AFTER_DRAW, {S("twice.spt")}), Line(TextLine::Of("田")),
+                                 Call(CMD_BACKLOG_DRAW_LINE, {I(0), I(kX), I(kY), FntAt(0), FntAt(0)})}),
             COMMAND_END);
   EXPECT_EQ(Int(0), 2);
   ASSERT_EQ(g_TextSystem.backlog.GetCount(), 1);
@@ -347,7 +349,8 @@ TEST_F(TextCommandTest, RangeAndArrayChecks)
       {"FontSlot", Call(CMD_TEXT_SET_FONT, {I(256), Fnt()}), "1 番目の引数は設定範囲を超えています。"},
       {"BacklogLine", Call(CMD_BACKLOG_GET_TEXT, {I(0), B(false)}), "1 番目の引数は設定範囲を超えています。"},
       {"SpeedIntoTheArrayEnd", Call(CMD_TEXT_GET_SPEED, {A(7)}), "配列[ arr ]の領域を超えてアクセスしました。"},
-      {"LineInfoIntoAPlainVariable", Call(CMD_TEXT_GET_LINE_INFO, {G(0)}), "配列[ g0 ]の領域を超えてアクセスしました。"},
+      {"LineInfoIntoAPlainVariable", Call(CMD_TEXT_GET_LINE_INFO, {G(0)}),
+       "配列[ g0 ]の領域を超えてアクセスしました。"},
       {"SpeedFromTheArrayEnd", Call(CMD_TEXT_SET_SPEED, {A(8)}), "配列[ arr ]の領域を超えてアクセスしました。"},
   };
   int n = 0;

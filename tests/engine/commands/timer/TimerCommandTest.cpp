@@ -34,9 +34,9 @@ TEST_F(TimerTest, ElapsedIsTheTickDifferenceIn32Bits)
     TIMERVALUE start, now;
     int32_t elapsed;
   } cases[] = {
-    {"Plain", 1000, 1250, 250},
-    {"AcrossTheWrap", 0xFFFFFF00u, 0x100, 0x200},
-    {"TwoToThe31ReadsNegative", 0, 0x80000000u, INT32_MIN},
+      {"Plain", 1000, 1250, 250},
+      {"AcrossTheWrap", 0xFFFFFF00u, 0x100, 0x200},
+      {"TwoToThe31ReadsNegative", 0, 0x80000000u, INT32_MIN},
   };
   SetTickClock(SetClock);
   for (const auto& c : cases) {
@@ -85,7 +85,7 @@ TEST_F(TimerTest, ElapsedAfterAWaitLiesInItsWindow)
   EXPECT_GE(Int(1), 0);
   EXPECT_LE(Int(1), Int(0));
   EXPECT_GE(Int(0), 200 - 20);
-  EXPECT_LT(Int(0), 200 + 10000);   // a loaded machine may stall; the lower bound is the point
+  EXPECT_LT(Int(0), 200 + 10000);  // a loaded machine may stall; the lower bound is the point
 }
 
 }  // namespace

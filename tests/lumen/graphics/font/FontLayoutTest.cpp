@@ -151,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "あいう", "あいう", "000"},
         BreakCase{"NewlinesOnly", [](CFONTRENDERER&) {}, "あ\nい\n\nう", "あ\nい\n\nう", "011233"},
-        BreakCase{"NewlinesIgnored", [](CFONTRENDERER& r) { r.m_IgnoreNewlines = true; }, "あ\nい", "あ\nい",
-                  "000"}),
+        BreakCase{"NewlinesIgnored", [](CFONTRENDERER& r) { r.m_IgnoreNewlines = true; }, "あ\nい", "あ\nい", "000"}),
     [](const testing::TestParamInfo<BreakCase>& row) { return std::string(row.param.name); });
 
 // Positions of the characters that have a cell.
@@ -204,49 +203,52 @@ TEST_P(Placement, PutsCharactersInCells)
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, Placement,
-    testing::Values(
-        PlaceCase{"Plain", [](CFONTRENDERER&) {}, {{"あ", 0, 0}, {"い", 24, 0}, {"う", 0, 32}}},
-        PlaceCase{"OriginAndGap",
-                  [](CFONTRENDERER& r) {
-                    r.m_Origin = {10, 20};
-                    r.m_Gap = {2, 3};
-                  },
-                  {{"あ", 10, 20}, {"い", 36, 20}, {"う", 10, 55}}},
-        PlaceCase{"CentreInLine", [](CFONTRENDERER& r) { r.m_CentreInLine = true; },
-                  {{"あ", 4, 4}, {"い", 24, 0}, {"う", 0, 32}}},
-        PlaceCase{"AlignBottom", [](CFONTRENDERER& r) { r.m_AlignBottom = true; },
-                  {{"あ", 0, 8}, {"い", 24, 0}, {"う", 0, 32}}},
-        PlaceCase{"AlignRight", [](CFONTRENDERER& r) { r.m_AlignRight = true; },
-                  {{"あ", 8, 0}, {"い", 24, 0}, {"う", 0, 32}}},
-        PlaceCase{"UniformAdvance", [](CFONTRENDERER& r) { r.m_UniformAdvance = true; },
-                  {{"あ", 0, 0}, {"い", 32, 0}, {"う", 0, 32}}},
-        // Running maximum from the first character: 24, then 32.
-        PlaceCase{"CentreLines",
-                  [](CFONTRENDERER& r) {
-                    r.m_CentreLines = true;
-                    r.m_Origin = {100, 0};
-                  },
-                  {{"あ", 72, 0}, {"い", 96, 0}, {"う", 88, 32}}},
-        PlaceCase{"Vertical",
-                  [](CFONTRENDERER& r) {
-                    r.m_Vertical = true;
-                    r.m_Gap = {4, 1};
-                  },
-                  {{"あ", 0, 0}, {"い", 0, 25}, {"う", 36, 0}}},
-        PlaceCase{"VerticalRightToLeft",
-                  [](CFONTRENDERER& r) {
-                    r.m_Vertical = true;
-                    r.m_RightToLeft = true;
-                    r.m_Origin = {600, 10};
-                  },
-                  {{"あ", 600, 10}, {"い", 600, 34}, {"う", 568, 10}}},
-        PlaceCase{"VerticalCentred",
-                  [](CFONTRENDERER& r) {
-                    r.m_Vertical = true;
-                    r.m_CentreLines = true;
-                    r.m_Origin = {0, 100};
-                  },
-                  {{"あ", 0, 72}, {"い", 0, 96}, {"う", 32, 88}}}),
+    testing::Values(PlaceCase{"Plain", [](CFONTRENDERER&) {}, {{"あ", 0, 0}, {"い", 24, 0}, {"う", 0, 32}}},
+                    PlaceCase{"OriginAndGap",
+                              [](CFONTRENDERER& r) {
+                                r.m_Origin = {10, 20};
+                                r.m_Gap = {2, 3};
+                              },
+                              {{"あ", 10, 20}, {"い", 36, 20}, {"う", 10, 55}}},
+                    PlaceCase{"CentreInLine",
+                              [](CFONTRENDERER& r) { r.m_CentreInLine = true; },
+                              {{"あ", 4, 4}, {"い", 24, 0}, {"う", 0, 32}}},
+                    PlaceCase{"AlignBottom",
+                              [](CFONTRENDERER& r) { r.m_AlignBottom = true; },
+                              {{"あ", 0, 8}, {"い", 24, 0}, {"う", 0, 32}}},
+                    PlaceCase{"AlignRight",
+                              [](CFONTRENDERER& r) { r.m_AlignRight = true; },
+                              {{"あ", 8, 0}, {"い", 24, 0}, {"う", 0, 32}}},
+                    PlaceCase{"UniformAdvance",
+                              [](CFONTRENDERER& r) { r.m_UniformAdvance = true; },
+                              {{"あ", 0, 0}, {"い", 32, 0}, {"う", 0, 32}}},
+                    // Running maximum from the first character: 24, then 32.
+                    PlaceCase{"CentreLines",
+                              [](CFONTRENDERER& r) {
+                                r.m_CentreLines = true;
+                                r.m_Origin = {100, 0};
+                              },
+                              {{"あ", 72, 0}, {"い", 96, 0}, {"う", 88, 32}}},
+                    PlaceCase{"Vertical",
+                              [](CFONTRENDERER& r) {
+                                r.m_Vertical = true;
+                                r.m_Gap = {4, 1};
+                              },
+                              {{"あ", 0, 0}, {"い", 0, 25}, {"う", 36, 0}}},
+                    PlaceCase{"VerticalRightToLeft",
+                              [](CFONTRENDERER& r) {
+                                r.m_Vertical = true;
+                                r.m_RightToLeft = true;
+                                r.m_Origin = {600, 10};
+                              },
+                              {{"あ", 600, 10}, {"い", 600, 34}, {"う", 568, 10}}},
+                    PlaceCase{"VerticalCentred",
+                              [](CFONTRENDERER& r) {
+                                r.m_Vertical = true;
+                                r.m_CentreLines = true;
+                                r.m_Origin = {0, 100};
+                              },
+                              {{"あ", 0, 72}, {"い", 0, 96}, {"う", 32, 88}}}),
     [](const testing::TestParamInfo<PlaceCase>& row) { return std::string(row.param.name); });
 
 TEST(Layout, SingleBytesTakeSquareCellsAndAFontlessCharacterKeepsTheLastSize)
@@ -285,8 +287,8 @@ TEST(Layout, RubyIsCentredOverItsBase)
   AddText(r, "かな", &ruby, 3);
   AddText(r, "で", &base);
   r.Layout();
-  ExpectPlaced(r, {{"漢", 100, 50}, {"字", 124, 50}, {"列", 148, 50}, {"か", 124, 38}, {"な", 136, 38},
-                   {"で", 172, 50}});
+  ExpectPlaced(r,
+               {{"漢", 100, 50}, {"字", 124, 50}, {"列", 148, 50}, {"か", 124, 38}, {"な", 136, 38}, {"で", 172, 50}});
 }
 
 TEST(Layout, RubyInVerticalTextStandsBesideItsBase)

@@ -55,8 +55,8 @@ TEST_F(Reveal, OneCharacterPerIntervalAndOnlyOnePerDraw)
     const char* drawn;  // before this draw's reveal
     int revealed;       // after it
   };
-  const STEP steps[] = {{1000, "", 1}, {1050, "あ", 1}, {1051, "あ", 2}, {1101, "あい", 2},
-                        {9000, "あい", 3}, {9001, "あいう", 3}};
+  const STEP steps[] = {{1000, "", 1},     {1050, "あ", 1},   {1051, "あ", 2},
+                        {1101, "あい", 2}, {9000, "あい", 3}, {9001, "あいう", 3}};
   for (const STEP& s : steps) {
     EXPECT_EQ(DrawAt(s.t), s.drawn) << s.t;
     EXPECT_EQ(renderer_.m_RevealedCount, s.revealed) << s.t;

@@ -22,8 +22,7 @@ struct DRAWCALL {
 
 class RECORDINGFONT : public CBASESPRITEFONT {
 public:
-  explicit RECORDINGFONT(int height, std::vector<std::string>* journal = nullptr)
-      : height_(height), journal_(journal)
+  explicit RECORDINGFONT(int height, std::vector<std::string>* journal = nullptr) : height_(height), journal_(journal)
   {
   }
 

@@ -88,19 +88,19 @@ struct TYPECASE {
   uint32_t fromS, fromS2;  // the written pixel as 0xAARRGGBB
 };
 const TYPECASE kTypeCases[] = {
-  {CEFFECT::TYPE_ALPHA, 0xFF288CF2, 0xFF102030},
-  {CEFFECT::TYPE_COLOR_SHAPE, 0xFFD0683D, 0xFFFF6000},
-  {CEFFECT::TYPE_UNIFORM_ALPHA, 0xFF3088F4, 0xFF285094},
-  {CEFFECT::TYPE_FILL_BLEND, 0xFFA0707C, 0xFFA0707C},
-  {CEFFECT::TYPE_TINT, 0xFF28493D, 0xFF100C00},
-  {CEFFECT::TYPE_FADE, 0xFF3486F5, 0xFF285094},
-  {CEFFECT::TYPE_TINT_FADE, 0xFF34649B, 0xFF28467C},
-  {CEFFECT::TYPE_COLOR_SHAPE_FADE, 0xFF88749B, 0xFFA0707C},
-  {CEFFECT::TYPE_TINT_UNIFORM_ALPHA, 0xFF305B7C, 0xFF28467C},
-  {CEFFECT::TYPE_INVERT, 0xFFB8203D, 0xFFEF4000},
-  {CEFFECT::TYPE_COPY, 0xC02090F0, 0xFF102030},
-  {CEFFECT::TYPE_OR, 0xC0FFF0F0, 0xFFFF6030},
-  {CEFFECT::TYPE_FILL, 0x80FF6000, 0x80FF6000},
+    {CEFFECT::TYPE_ALPHA, 0xFF288CF2, 0xFF102030},
+    {CEFFECT::TYPE_COLOR_SHAPE, 0xFFD0683D, 0xFFFF6000},
+    {CEFFECT::TYPE_UNIFORM_ALPHA, 0xFF3088F4, 0xFF285094},
+    {CEFFECT::TYPE_FILL_BLEND, 0xFFA0707C, 0xFFA0707C},
+    {CEFFECT::TYPE_TINT, 0xFF28493D, 0xFF100C00},
+    {CEFFECT::TYPE_FADE, 0xFF3486F5, 0xFF285094},
+    {CEFFECT::TYPE_TINT_FADE, 0xFF34649B, 0xFF28467C},
+    {CEFFECT::TYPE_COLOR_SHAPE_FADE, 0xFF88749B, 0xFFA0707C},
+    {CEFFECT::TYPE_TINT_UNIFORM_ALPHA, 0xFF305B7C, 0xFF28467C},
+    {CEFFECT::TYPE_INVERT, 0xFFB8203D, 0xFFEF4000},
+    {CEFFECT::TYPE_COPY, 0xC02090F0, 0xFF102030},
+    {CEFFECT::TYPE_OR, 0xC0FFF0F0, 0xFFFF6030},
+    {CEFFECT::TYPE_FILL, 0x80FF6000, 0x80FF6000},
 };
 const uint32_t kS = 0xC02090F0, kS2 = 0xFF102030, kD = 0x004080F8, kC = 0x80FF6000;
 
@@ -125,7 +125,8 @@ TEST_F(Effect, EveryTypeOnEveryDestinationDepthScaledAndNot)
         Fill(wide, 5, 3, bits, EncodeDest(bits, kD));
         ASSERT_TRUE(Draw(wide, CRECT(1, 1, 5, 3), &source, CRECT(), kC, c.type));
         for (int y = 1; y < 3; ++y) {
-          for (int x = 1; x < 5; ++x) EXPECT_EQ(At(wide, x, y), Encode(bits, x < 3 ? c.fromS : c.fromS2)) << x << "," << y;
+          for (int x = 1; x < 5; ++x)
+            EXPECT_EQ(At(wide, x, y), Encode(bits, x < 3 ? c.fromS : c.fromS2)) << x << "," << y;
           EXPECT_EQ(At(wide, 0, y), EncodeDest(bits, kD)) << "outside the area";
         }
         for (int x = 0; x < 5; ++x) EXPECT_EQ(At(wide, x, 0), EncodeDest(bits, kD));
@@ -153,7 +154,8 @@ TEST_F(Effect, RefusesWhatItCannotDrawAndDrawsNothingForAnEmptyArea)
   CBITMAP s, d;
   Fill(s, 4, 4, 32, 0xFF112233);
   Fill(d, 4, 4, 32, 0x01020304);
-  for (int type : {-1, static_cast<int>(CEFFECT::TYPE_COUNT), 99}) EXPECT_FALSE(Draw(d, CRECT(), &s, CRECT(), 0, type)) << type;
+  for (int type : {-1, static_cast<int>(CEFFECT::TYPE_COUNT), 99})
+    EXPECT_FALSE(Draw(d, CRECT(), &s, CRECT(), 0, type)) << type;
   EXPECT_FALSE(Draw(d, CRECT(), nullptr, CRECT(), 0, CEFFECT::TYPE_ALPHA)) << "a source type without a source";
   EXPECT_EQ(At(d, 2, 2), 0x01020304u);
 
@@ -251,7 +253,8 @@ TEST_F(Effect, StretchingRepeatsTheNearestSourcePixel)
     Fill(d, 200, 100, 32, 0);
     ASSERT_TRUE(Draw(d, CRECT(), &s, CRECT(), 0, CEFFECT::TYPE_COPY));
     for (int y = 0; y < 100; y += 7)
-      for (int x = 0; x < 200; x += 3) ASSERT_EQ(At(d, x, y), 0xFF000000u | static_cast<uint32_t>((y / 2) << 8 | x / 2)) << x << "," << y;
+      for (int x = 0; x < 200; x += 3)
+        ASSERT_EQ(At(d, x, y), 0xFF000000u | static_cast<uint32_t>((y / 2) << 8 | x / 2)) << x << "," << y;
     // One pixel wide, both ways.
     CBITMAP column;
     Fill(column, 1, 4, 32, 0);
@@ -269,8 +272,7 @@ struct BLOCK {
   CPIXELFORMAT format;
   CPIXELBUFFER buffer;
 
-  BLOCK(int w, int h, bool bottomUp, bool alpha, std::mt19937& r)
-      : memory(static_cast<size_t>(w * 4 + 8) * h)
+  BLOCK(int w, int h, bool bottomUp, bool alpha, std::mt19937& r) : memory(static_cast<size_t>(w * 4 + 8) * h)
   {
     for (unsigned char& b : memory) b = static_cast<unsigned char>(r());
     // Often fully transparent or opaque, as pictures are.

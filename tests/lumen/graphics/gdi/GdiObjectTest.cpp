@@ -203,9 +203,10 @@ TEST(GdiObject, CanvasLoadsLowDepthAndRunLengthPictures)
     int x, y;
     uint32_t colour;
   };
-  const Case cases[] = {{"1 bit set", packed.Build(), 9, 0, palette[1]}, {"1 bit clear", packed.Build(), 8, 0, palette[0]},
-                        {"1 bit lower row", packed.Build(), 0, 1, palette[1]}, {"RLE4 run", rle, 1, 1, palette[2]},
-                        {"RLE4 run by turns", rle, 3, 1, palette[3]}, {"RLE4 skipped", rle, 2, 0, palette[0]}};
+  const Case cases[] = {
+      {"1 bit set", packed.Build(), 9, 0, palette[1]},       {"1 bit clear", packed.Build(), 8, 0, palette[0]},
+      {"1 bit lower row", packed.Build(), 0, 1, palette[1]}, {"RLE4 run", rle, 1, 1, palette[2]},
+      {"RLE4 run by turns", rle, 3, 1, palette[3]},          {"RLE4 skipped", rle, 2, 0, palette[0]}};
   TempFolder dir("lowcanvas");
   int n = 0;
   for (const Case& c : cases) {
@@ -214,7 +215,8 @@ TEST(GdiObject, CanvasLoadsLowDepthAndRunLengthPictures)
     ASSERT_TRUE(WriteFileBytes(path, c.file));
     CDIBCANVAS canvas;
     ASSERT_TRUE(canvas.Load(path.c_str()));
-    EXPECT_EQ(GetPixel(canvas.GetDC().GetHandle(), c.x, c.y), RGB(c.colour >> 16, c.colour >> 8 & 0xFF, c.colour & 0xFF));
+    EXPECT_EQ(GetPixel(canvas.GetDC().GetHandle(), c.x, c.y),
+              RGB(c.colour >> 16, c.colour >> 8 & 0xFF, c.colour & 0xFF));
   }
 }
 

@@ -18,12 +18,17 @@ struct CHANNELCASE {
 };
 
 const CHANNELCASE kChannelCases[] = {
-  {"x1r5g5b5", 16, 0, 0x7C00, 0x3E0, 0x1F, 10, 3, 7, 31, 0x3C003C00, 0x7C007C007C007C00ull, 5, 3, 0, 3, 32, 8, 0, 0x7FFF, 0x7FFF},
-  {"r5g6b5", 16, 0, 0xF800, 0x7E0, 0x1F, 11, 3, 8, 31, 0x78007800, 0xF800F800F800F800ull, 5, 2, 0, 3, 32, 8, 0, 0xFFFF, 0xFFFF},
-  {"r8g8b8", 24, 0, 0xFF0000, 0xFF00, 0xFF, 16, 0, 16, 255, 0x7F0000, 0x00FF000000FF0000ull, 8, 0, 0, 0, 32, 8, 0, 0xFFFFFF, 0xFFFFFF},
-  {"a8r8g8b8", 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF, 16, 0, 16, 255, 0x7F0000, 0x00FF000000FF0000ull, 8, 0, 0, 0, 24, 0, 3, 0xFFFFFF, 0xFFFFFFFF},
-  {"a4r4g4b4", 16, 0xF000, 0xF00, 0xF0, 0xF, 8, 4, 4, 15, 0x07000700, 0x0F000F000F000F00ull, 4, 4, 0, 4, 12, 4, 1, 0xFFF, 0xFFFF},
-  {"palette8", 8, 0, 0, 0, 0, 32, 8, 24, 0, 0, 0, 32, 8, 32, 8, 32, 8, 0, 0, 0},
+    {"x1r5g5b5", 16, 0, 0x7C00, 0x3E0, 0x1F, 10, 3,      7,     31, 0x3C003C00, 0x7C007C007C007C00ull,
+     5,          3,  0, 3,      32,    8,    0,  0x7FFF, 0x7FFF},
+    {"r5g6b5", 16, 0, 0xF800, 0x7E0, 0x1F, 11, 3,      8,     31, 0x78007800, 0xF800F800F800F800ull,
+     5,        2,  0, 3,      32,    8,    0,  0xFFFF, 0xFFFF},
+    {"r8g8b8", 24, 0, 0xFF0000, 0xFF00, 0xFF, 16, 0,        16,      255, 0x7F0000, 0x00FF000000FF0000ull,
+     8,        0,  0, 0,        32,     8,    0,  0xFFFFFF, 0xFFFFFF},
+    {"a8r8g8b8", 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF, 16, 0,        16,        255, 0x7F0000, 0x00FF000000FF0000ull,
+     8,          0,  0,          0,        24,     0,    3,  0xFFFFFF, 0xFFFFFFFF},
+    {"a4r4g4b4", 16, 0xF000, 0xF00, 0xF0, 0xF, 8, 4,     4,     15, 0x07000700, 0x0F000F000F000F00ull,
+     4,          4,  0,      4,     12,   4,   1, 0xFFF, 0xFFFF},
+    {"palette8", 8, 0, 0, 0, 0, 32, 8, 24, 0, 0, 0, 32, 8, 32, 8, 32, 8, 0, 0, 0},
 };
 
 TEST(PixelFormat, ChannelsFollowTheirMasks)
@@ -57,8 +62,11 @@ TEST(PixelFormat, BitmapHeaderGivesTheDefaultLayoutOfItsDepth)
   struct {
     int bits;
     uint32_t alpha, red, green, blue;
-  } const cases[] = {{8, 0, 0, 0, 0}, {16, 0, 0x7C00, 0x3E0, 0x1F}, {24, 0, 0xFF0000, 0xFF00, 0xFF},
-                     {32, 0xFF000000u, 0xFF0000, 0xFF00, 0xFF}, {4, 0, 0, 0, 0}};
+  } const cases[] = {{8, 0, 0, 0, 0},
+                     {16, 0, 0x7C00, 0x3E0, 0x1F},
+                     {24, 0, 0xFF0000, 0xFF00, 0xFF},
+                     {32, 0xFF000000u, 0xFF0000, 0xFF00, 0xFF},
+                     {4, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     BITMAPINFOHEADER h{};
     h.biBitCount = static_cast<WORD>(c.bits);
@@ -102,12 +110,8 @@ TEST(PixelFormat, ColourConversions)
     uint16_t pixel16;
     uint32_t pixel32;
   } const cases[] = {
-    {&x555, 0x00FF8040, 0x7E08, 0},
-    {&x555, 0x00FFFFFF, 0x7FFF, 0},
-    {&x555, 0x00070707, 0x0000, 0},
-    {&r565, 0x00FF8040, 0xFC08, 0},
-    {&r565, 0x0000FF00, 0x07E0, 0},
-    {&argb, 0x80FF8040, 0x8040, 0x80FF8040},
+      {&x555, 0x00FF8040, 0x7E08, 0}, {&x555, 0x00FFFFFF, 0x7FFF, 0}, {&x555, 0x00070707, 0x0000, 0},
+      {&r565, 0x00FF8040, 0xFC08, 0}, {&r565, 0x0000FF00, 0x07E0, 0}, {&argb, 0x80FF8040, 0x8040, 0x80FF8040},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.format->ColorToPixel16(c.color), c.pixel16) << std::hex << c.color;
