@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build nasm mingw-w64 libz-mingw-w64-dev wine wine64 xvfb xauth
-          fonts-ipafont-gothic locales dpkg-dev googletest python3 x11-utils)
+          fonts-ipafont-gothic locales dpkg-dev googletest python3 x11-utils clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

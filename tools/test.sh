@@ -8,6 +8,8 @@ build=${1:-$root/build}
 # The include direction of the engine's layers: a wrong-way include fails at once, before the build.
 bash "$root/tools/check-layers.sh"
 bash "$root/tools/setup.sh"
+# The code's one style (.clang-format).
+bash "$root/tools/check-format.sh"
 options=()
 # CI: warnings are errors.
 [ "${CI:-}" = true ] && options+=(-DHALVO_WERROR=ON)
