@@ -308,8 +308,10 @@ TEST(SoundGame, AnOggStreamAndACrossFadeAsHeard)
   const size_t lowest = static_cast<size_t>(std::min_element(blocks.begin(), blocks.end()) - blocks.begin());
   EXPECT_LT(blocks[lowest], quietLevel * 0.9f) << shape;
   for (size_t i = 1; i < blocks.size(); ++i) {
-    if (i <= lowest) EXPECT_LE(blocks[i], blocks[i - 1] * 1.05f) << i << shape;
-    else EXPECT_GE(blocks[i], blocks[i - 1] * 0.95f) << i << shape;
+    // The fade ticks (100 ms) and the captured pieces (~120 ms) beat: a piece may hold one tick
+    // more than its neighbour, so each step is allowed a fifth of its level.
+    if (i <= lowest) EXPECT_LE(blocks[i], blocks[i - 1] * 1.2f) << i << shape;
+    else EXPECT_GE(blocks[i], blocks[i - 1] * 0.8f) << i << shape;
   }
   EXPECT_GT(lowest, 2u) << "the fade out has steps" << shape;
   EXPECT_LT(PeakOf(e, from + n, 60), 0.004f) << seen;
