@@ -8,7 +8,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # The engine's areas, lowest first (README, "Architecture"). An area may include its own headers,
 # lumen's and those of the areas before it.
-layers="bridge game elements script presentation commands debugger host"
+layers="bridge game elements script presentation commands dialogs debugger host"
 
 status=0
 for dir in "$root"/engine/*/; do
