@@ -10,3 +10,53 @@
 #define IDM_SAVE 100
 #define IDM_LOAD 101
 #define IDM_SHOWDEBUGGER 10029
+
+// The settings sheet's pages (dialog templates) and their controls. Ids repeat between pages:
+// each page names its own.
+#define IDD_VERSIONPAGE 102
+#define IDD_SCREENPAGE 104
+#define IDD_VOLUMEPAGE 105
+#define IDD_TEXTPAGE 107
+#define IDD_KEYASSIGNPAGE 108
+#define IDD_GAMEVERSIONPAGE 131
+// Screen page.
+#define IDC_SCREEN_RED 1004
+#define IDC_SCREEN_ALPHA 1005
+#define IDC_SCREEN_GREEN 1006
+#define IDC_SCREEN_BLUE 1007
+#define IDC_SCREEN_BITMAP_ON 1094
+#define IDC_SCREEN_BITMAP_OFF 1095
+#define IDC_SCREEN_AUTOMOVE_ON 1096
+#define IDC_SCREEN_AUTOMOVE_OFF 1097
+#define IDC_SCREEN_WINDOW 1098
+#define IDC_SCREEN_FULLSCREEN 1099
+#define IDC_SCREEN_QUALITY 1100
+#define IDC_SCREEN_SPEED 1101
+// Volume page: a slider and a box per line.
+#define IDC_VOLUME_MASTER 1005
+#define IDC_VOLUME_WAVE 1008
+#define IDC_VOLUME_STREAM 1009
+#define IDC_VOLUME_CD 1010
+#define IDC_VOLUME_SOUND 1011
+#define IDC_VOLUME_VOICE 1012
+#define IDC_VOLUME_MASTER_MUTE 1013
+#define IDC_VOLUME_WAVE_MUTE 1014
+#define IDC_VOLUME_CD_MUTE 1015
+#define IDC_VOLUME_STREAM_OFF 1016
+#define IDC_VOLUME_SOUND_OFF 1017
+#define IDC_VOLUME_VOICE_OFF 1018
+// Text page: the six speed radios, slowest first, are consecutive.
+#define IDC_TEXT_AUTOSKIP 1013
+#define IDC_TEXT_SKIPREAD 1014
+#define IDC_TEXT_SKIPTOCHOICE 1015
+#define IDC_TEXT_FONT 1016
+#define IDC_TEXT_SPEED0 1094
+#define IDC_TEXT_SPEED1 1095
+#define IDC_TEXT_SPEED2 1096
+#define IDC_TEXT_SPEED3 1097
+#define IDC_TEXT_SPEED4 1098
+#define IDC_TEXT_SPEED5 1099
+// Key and joystick assignment page.
+#define IDC_KEYASSIGN_KEY 1016
+#define IDC_KEYASSIGN_JOYSTICK 1017
+#define IDC_KEYASSIGN_LIST 1093

@@ -13,3 +13,4 @@ std::atomic<int32_t> g_SystemLock{0};
 std::atomic<int32_t> g_DisplayChangePending{0};
 std::atomic<int32_t> g_CaptureRequest{CAPTURE_NONE};
 SAVESCREENSTATE g_SaveScreen;
+SETTINGSCHANGES g_SettingsChanges;

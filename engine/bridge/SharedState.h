@@ -74,3 +74,29 @@ struct SAVESCREENSTATE {
   std::atomic<int32_t> slot{-1};   // the slot chosen there, 0-49; -1 none
 };
 extern SAVESCREENSTATE g_SaveScreen;
+
+// What the settings sheet's pages changed for the script thread to apply before its next
+// statement: the sound calls walk every script's variables and the stream channels, the text
+// settings are the message text's. Writer: UI thread (the volume and text pages), the values
+// first, then the change's bit. Reader: the run loop, which takes the bits in one exchange.
+struct SETTINGSCHANGES {
+  enum CHANGE : int32_t {
+    VOLUMES = 1,        // every sound variable to the sound and voice volumes
+    STREAM_VOLUME = 2,  // the current stream channel to g_StreamVolume
+    STREAM_SWITCH = 4,  // streamOn
+    SOUND_SWITCH = 8,   // soundOn
+    VOICE_SWITCH = 16,  // voiceOn
+    TEXT = 32,          // speedIndex (when not negative), fontChoice and the three skip settings
+  };
+  void Post(int32_t change) { pending.fetch_or(change); }
+  std::atomic<int32_t> pending{0};
+  std::atomic<int32_t> streamOn{1};
+  std::atomic<int32_t> soundOn{1};
+  std::atomic<int32_t> voiceOn{1};
+  std::atomic<int32_t> speedIndex{-1};
+  std::atomic<int32_t> fontChoice{-1};
+  std::atomic<int32_t> autoSkip{0};
+  std::atomic<int32_t> skipReadText{0};
+  std::atomic<int32_t> skipToChoice{0};
+};
+extern SETTINGSCHANGES g_SettingsChanges;

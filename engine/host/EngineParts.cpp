@@ -2,6 +2,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/file/FileCommand.h"
 #include "commands/global/GlobalCommand.h"
+#include "dialogs/SettingsSheet.h"
 #include "elements/Font.h"
 #include "elements/Sound.h"
 #include "presentation/TextSystem.h"
@@ -31,6 +32,7 @@ const ENGINEHOOK kEngineHooks[] = {
     {"save failure report", [] { return AreDataFileHooksRegistered(); }},
     {"g_MenuItemScript", [] { return g_MenuItemScript != nullptr; }},
     {"g_PopupItemScript", [] { return g_PopupItemScript != nullptr; }},
+    {"g_ApplySettingsChanges", [] { return g_ApplySettingsChanges != nullptr; }},
 };
 
 }  // namespace
@@ -40,6 +42,7 @@ void RegisterEngineParts()
   RegisterCommandGroups();
   RegisterTextSystemHooks();
   RegisterDataFileHooks();
+  RegisterSettingsHooks();
 }
 
 std::vector<const char*> UnsetEngineHooks()

@@ -15,6 +15,7 @@
 #include "game/ErrorReport.h"
 #include "host/ScriptThread.h"
 #include "host/WindowRequest.h"
+#include "dialogs/SettingsSheet.h"
 #include "resource.h"
 #include "window/cApplication.h"
 #include "graphics/cDgraphics.h"
@@ -260,6 +261,7 @@ void CMAINWINDOW::OnCommand()
   switch (id) {
     case IDM_QUIT: g_QuitRequest = 1; break;
     case IDM_SCREENSHOT: g_Environment.capture.RequestScreenshot(); break;
+    case IDM_SETTINGS: OpenSettingsSheet(); break;
     case IDM_SAVE:
     case IDM_LOAD: OpenSaveLoadScreen(id == IDM_SAVE); break;
     case IDM_SHOWDEBUGGER:

@@ -22,6 +22,7 @@ CSTRING g_EndCallFunction;
 
 ITEMSCRIPTLOOKUP g_MenuItemScript = nullptr;
 ITEMSCRIPTLOOKUP g_PopupItemScript = nullptr;
+void (*g_ApplySettingsChanges)() = nullptr;
 bool (*g_MoviePlaying)() = nullptr;
 void (*g_RepaintEditBoxes)() = nullptr;
 
@@ -247,6 +248,8 @@ int RunScript(CSCRIPT* script)
       result = COMMAND_END;
       break;
     }
+    // Like the item scripts, whether the system lock holds or not.
+    if (g_SettingsChanges.pending.load() && g_ApplySettingsChanges) g_ApplySettingsChanges();
     int r = RunPopupItemScript(script);
     if (r == COMMAND_SWITCH) {
       result = r;

@@ -26,6 +26,10 @@ typedef CSCRIPT* (*ITEMSCRIPTLOOKUP)(int menu, int item);
 extern ITEMSCRIPTLOOKUP g_MenuItemScript;
 extern ITEMSCRIPTLOOKUP g_PopupItemScript;
 
+// Applies what the settings sheet changed (g_SettingsChanges), on the script thread before the
+// next statement; set by the settings sheet.
+extern void (*g_ApplySettingsChanges)();
+
 bool IsRunning();
 
 // Runs the script from its current position: COMMAND_END it ended, COMMAND_STOP the program

@@ -1,0 +1,480 @@
+// The settings sheet end to end: halvo.exe on writer-made games, the sheet opened from the game's
+// menu bar with the keys a player presses and its controls worked with real clicks. The sheet is
+// another process's window: its tab texts and a track bar's thumb are read through a buffer in
+// that process; the states of buttons are asked with plain messages.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "GameScript.h"
+#include "SoundCapture.h"
+#include "SoundWriter.h"
+#include "TestWindow.h"
+#include "commands/stream/StreamCodes.h"
+#include "commands/text/TextCodes.h"
+#include "dialogs/SettingsSheet.h"
+#include "resource.h"
+
+using namespace halvotest;
+
+namespace {
+
+constexpr int kMenuSettingsItem = 4;  // "環境設定(&S)" on the menu bar
+constexpr int kGlobals = 8;
+
+Expr I(int v) { return {item::Int(v)}; }
+
+// A game with the settings item on its menu bar and the flags given, int globals g0-g7, and the
+// main script as its start script.
+GameBuilder SettingsGame(const std::vector<int>& flags, const ScriptWriter& main)
+{
+  GameBuilder game;
+  game.hvi.Caption("設定のテスト");
+  game.hvi.displayMode = 3;
+  game.hvi.menuFlags[kMenuSettingsItem] = 1;
+  for (int f : flags) game.hvi.menuFlags[static_cast<size_t>(f)] = 1;
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  for (int i = 0; i < kGlobals; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
+  game.Script("main.spt", main);
+  return game;
+}
+
+// Waits in a loop until the game is closed.
+ScriptWriter IdleScript(const std::vector<Statement>& first = {})
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  for (const Statement& st : first) s.Add(st);
+  s.Add(Caption("ready"));
+  s.Add(WaitMs(50));
+  s.Add(stmt::Jump(-1));
+  return s;
+}
+
+struct DIALOGSEARCH {
+  DWORD pid;
+  HWND found;
+};
+
+// The sheet: a visible dialog of the process captioned "設定".
+HWND FindSheet(DWORD pid, DWORD timeoutMs)
+{
+  const DWORD start = GetTickCount();
+  do {
+    DIALOGSEARCH search{pid, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+          auto* s = reinterpret_cast<DIALOGSEARCH*>(lp);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(w, &owner);
+          char name[64] = {};
+          GetClassNameA(w, name, sizeof name);
+          if (owner != s->pid || std::strcmp(name, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+          if (WindowCaption(w) != kSettingsCaption) return TRUE;
+          s->found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+// The menu bar's settings item as a player picks it: Alt lights the bar's only item, Enter
+// chooses it.
+HWND OpenSheet(const GameProcess& game, HWND window, DWORD timeoutMs = 5000)
+{
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    lumentest::BringToFront(window);
+    Sleep(200);
+    Tap(VK_MENU);
+    Tap(VK_RETURN);
+    if (HWND sheet = FindSheet(game.Id(), timeoutMs)) {
+      lumentest::Settle(sheet);
+      return sheet;
+    }
+  }
+  return nullptr;
+}
+
+// Memory in another process, for the messages that carry a pointer.
+class RemoteBuffer {
+public:
+  RemoteBuffer(DWORD pid, size_t size) : size_(size)
+  {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) at_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBuffer()
+  {
+    if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+  char* At() const { return static_cast<char*>(at_); }
+  bool Write(size_t offset, const void* data, size_t n)
+  {
+    return at_ && WriteProcessMemory(process_, At() + offset, data, n, nullptr);
+  }
+  bool Read(size_t offset, void* data, size_t n) const
+  {
+    return at_ && ReadProcessMemory(process_, At() + offset, data, n, nullptr);
+  }
+
+private:
+  size_t size_;
+  HANDLE process_ = nullptr;
+  void* at_ = nullptr;
+};
+
+HWND TabOf(HWND sheet) { return FindWindowExA(sheet, nullptr, "SysTabControl32", nullptr); }
+
+// The sheet's tab texts in order, in Shift-JIS.
+std::vector<std::string> TabTexts(DWORD pid, HWND sheet)
+{
+  std::vector<std::string> texts;
+  HWND tab = TabOf(sheet);
+  if (!tab) return texts;
+  const int count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+  const size_t textOffset = 256;
+  RemoteBuffer remote(pid, 1024);
+  for (int i = 0; i < count; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At() + textOffset);
+    item.cchTextMax = 128;
+    wchar_t text[128] = {};
+    remote.Write(textOffset, text, sizeof text);
+    remote.Write(0, &item, sizeof item);
+    SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At()));
+    remote.Read(textOffset, text, sizeof text - sizeof(wchar_t));
+    char narrow[256] = {};
+    WideCharToMultiByte(932, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    texts.push_back(narrow);
+  }
+  return texts;
+}
+
+// The page shown: its index chosen with the sheet's own message, then its window.
+HWND ShowPage(HWND sheet, int index)
+{
+  SendMessageA(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  Sleep(200);
+  return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+// A player's click in the middle of a control.
+void ClickControl(HWND control)
+{
+  RECT r{};
+  GetClientRect(control, &r);
+  lumentest::PointAt(control, r.right / 2, r.bottom / 2);
+  Sleep(100);
+  Click();
+}
+
+bool Checked(HWND page, int id) { return SendMessageA(GetDlgItem(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)) != FALSE; }
+
+// The sheet closed with a real click on its OK or Cancel button.
+bool CloseSheet(HWND sheet, int button)
+{
+  lumentest::BringToFront(sheet);
+  ClickControl(GetDlgItem(sheet, button));
+  for (int i = 0; i < 100 && IsWindow(sheet); ++i) Sleep(50);
+  return !IsWindow(sheet);
+}
+
+const char kScreenTab[] = "画面";
+const char kVolumeTab[] = "音量設定";
+const char kTextTab[] = "テキスト";
+const char kGameVersionTab[] = "ゲームバージョン";
+const char kVersionTab[] = "バージョン";
+
+std::string Join(const std::vector<std::string>& texts)
+{
+  std::string all;
+  for (const std::string& t : texts) all += (all.empty() ? "" : "|") + t;
+  return all;
+}
+
+}  // namespace
+
+TEST(SettingsSheet, ThePagesAndTheirControlsFollowTheFlags)
+{
+  struct ENABLED {
+    int id;
+    bool enabled;
+  };
+  const struct {
+    const char* what;
+    std::vector<int> flags;
+    std::vector<std::string> tabs;  // empty: no sheet
+    std::vector<ENABLED> screen;    // the screen page's controls, when it is the first page
+  } cases[] = {
+      {"no page", {}, {}, {}},
+      {"every page",
+       {SETTINGS_SCREEN_PAGE, SETTINGS_VOLUME_PAGE, SETTINGS_TEXT_PAGE, SETTINGS_GAMEVERSION_PAGE,
+        SETTINGS_VERSION_PAGE, SETTINGS_SCREEN_MODE, SETTINGS_SCREEN_EFFECT, SETTINGS_SCREEN_CURSOR,
+        SETTINGS_SCREEN_CURSOR_BITMAP, SETTINGS_SCREEN_CURSOR_AUTOMOVE, SETTINGS_SCREEN_COLOUR},
+       {kScreenTab, kVolumeTab, kTextTab, kGameVersionTab, kVersionTab},
+       {{IDC_SCREEN_WINDOW, true},
+        {IDC_SCREEN_FULLSCREEN, true},
+        {IDC_SCREEN_RED, true},
+        {IDC_SCREEN_ALPHA, true},
+        {IDC_SCREEN_QUALITY, true},
+        {IDC_SCREEN_BITMAP_ON, true},
+        {IDC_SCREEN_AUTOMOVE_OFF, true}}},
+      {"cursor flag 8 off",
+       {SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_CURSOR_BITMAP, SETTINGS_SCREEN_CURSOR_AUTOMOVE, SETTINGS_SCREEN_EFFECT},
+       {kScreenTab},
+       {{IDC_SCREEN_BITMAP_ON, false},
+        {IDC_SCREEN_BITMAP_OFF, false},
+        {IDC_SCREEN_AUTOMOVE_ON, false},
+        {IDC_SCREEN_AUTOMOVE_OFF, false},
+        {IDC_SCREEN_QUALITY, true},
+        {IDC_SCREEN_SPEED, true},
+        {IDC_SCREEN_WINDOW, false},
+        {IDC_SCREEN_BLUE, false}}},
+      {"cursor bitmap alone",
+       {SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_CURSOR, SETTINGS_SCREEN_CURSOR_BITMAP, SETTINGS_SCREEN_MODE},
+       {kScreenTab},
+       {{IDC_SCREEN_BITMAP_ON, true},
+        {IDC_SCREEN_BITMAP_OFF, true},
+        {IDC_SCREEN_AUTOMOVE_ON, false},
+        {IDC_SCREEN_WINDOW, true},
+        {IDC_SCREEN_QUALITY, false},
+        {IDC_SCREEN_GREEN, false}}},
+      {"text and versions",
+       {SETTINGS_TEXT_PAGE, SETTINGS_VERSION_PAGE, SETTINGS_GAMEVERSION_PAGE},
+       {kTextTab, kGameVersionTab, kVersionTab},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("settings");
+    ASSERT_TRUE(SettingsGame(c.flags, IdleScript()).WriteTo(folder.Path()));
+    GameProcess game;
+    ASSERT_TRUE(game.Start(folder.Path()));
+    HWND window = game.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForCaption(window, "ready"));
+    if (c.tabs.empty()) {
+      lumentest::BringToFront(window);
+      Tap(VK_MENU);
+      Tap(VK_RETURN);
+      EXPECT_EQ(FindSheet(game.Id(), 1500), nullptr);
+      CloseAndQuit(game, window);
+      continue;
+    }
+    HWND sheet = OpenSheet(game, window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Join(TabTexts(game.Id(), sheet)), Join(c.tabs));
+    if (!c.screen.empty()) {
+      HWND page = ShowPage(sheet, 0);
+      ASSERT_NE(page, nullptr);
+      for (const ENABLED& e : c.screen) EXPECT_EQ(Enabled(page, e.id), e.enabled) << e.id;
+    }
+    EXPECT_TRUE(CloseSheet(sheet, IDOK));
+    CloseAndQuit(game, window);
+  }
+}
+
+TEST(SettingsSheet, TheTextPagesChangesMadeWithClicksAndKeysStayAfterCancel)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_TEXT_LIST_ADD, {{item::Str("ゴシック")}}));
+  s.Add(stmt::Code(CMD_TEXT_LIST_ADD, {{item::Str("明朝")}}));
+  s.Add(stmt::Code(CMD_TEXT_GET_FONT_CHOICE));  // 3
+  KeepResult(s, 0, 0);
+  s.Add(Caption("font%d", {Global(0)}));
+  s.Add(WaitMs(50));
+  s.Add(stmt::Jump(-5));
+  TempFolder folder("settings");
+  ASSERT_TRUE(SettingsGame({SETTINGS_TEXT_PAGE}, s).WriteTo(folder.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "font0"));
+
+  HWND sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  HWND page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Checked(page, IDC_TEXT_SPEED2)) << "the speed index of the settings";
+  EXPECT_FALSE(Checked(page, IDC_TEXT_AUTOSKIP));
+  HWND font = GetDlgItem(page, IDC_TEXT_FONT);
+  EXPECT_EQ(SendMessageA(font, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(font, CB_GETCURSEL, 0, 0), 0);
+  ClickControl(GetDlgItem(page, IDC_TEXT_SPEED4));
+  ClickControl(GetDlgItem(page, IDC_TEXT_AUTOSKIP));
+  ClickControl(font);  // the list drops down
+  Tap(VK_DOWN);
+  Tap(VK_RETURN);
+  EXPECT_TRUE(Checked(page, IDC_TEXT_SPEED4));
+  EXPECT_EQ(SendMessageA(font, CB_GETCURSEL, 0, 0), 1);
+  ASSERT_TRUE(CloseSheet(sheet, IDCANCEL));
+
+  // Cancel takes the page's settings over as OK does: the script sees the font, the sheet again
+  // shows all three.
+  EXPECT_TRUE(WaitForCaption(window, "font1")) << WindowCaption(window);
+  sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Checked(page, IDC_TEXT_SPEED4));
+  EXPECT_FALSE(Checked(page, IDC_TEXT_SPEED2));
+  EXPECT_TRUE(Checked(page, IDC_TEXT_AUTOSKIP));
+  EXPECT_FALSE(Checked(page, IDC_TEXT_SKIPREAD));
+  EXPECT_EQ(SendMessageA(GetDlgItem(page, IDC_TEXT_FONT), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(CloseSheet(sheet, IDOK));
+  CloseAndQuit(game, window);
+}
+
+TEST(SettingsSheet, DraggingRedWritesAllFourChannelsFromTheSliders)
+{
+  // The script sets one colour, then, while the sheet is open, another: the drag writes the
+  // sliders' four channels, the three it did not move included.
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_TEXT_SET_COLOR, {I(200), I(100), I(50), I(25)}));
+  s.Add(Caption("first"));
+  s.Add(WaitMs(5000));
+  s.Add(stmt::Code(CMD_TEXT_SET_COLOR, {I(10), I(20), I(30), I(40)}));
+  s.Add(stmt::Code(CMD_TEXT_GET_COLOR, {Global(0), Global(1), Global(2), Global(3)}));  // 5
+  s.Add(Caption("c%d,%d,%d,%d", {Global(0), Global(1), Global(2), Global(3)}));
+  s.Add(WaitMs(50));
+  s.Add(stmt::Jump(-3));
+  TempFolder folder("settings");
+  ASSERT_TRUE(SettingsGame({SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_COLOUR}, s).WriteTo(folder.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "first"));
+  HWND sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  HWND page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  const struct {
+    int id;
+    int position;
+  } sliders[] = {{IDC_SCREEN_ALPHA, 200}, {IDC_SCREEN_RED, 100}, {IDC_SCREEN_GREEN, 50}, {IDC_SCREEN_BLUE, 25}};
+  for (const auto& slider : sliders)
+    EXPECT_EQ(SendMessageA(GetDlgItem(page, slider.id), TBM_GETPOS, 0, 0), slider.position) << slider.id;
+  ASSERT_TRUE(WaitForCaption(window, "c10,20,30,40")) << WindowCaption(window);
+
+  // The thumb of "赤" taken and dragged past the slider's left end.
+  HWND red = GetDlgItem(page, IDC_SCREEN_RED);
+  RemoteBuffer remote(game.Id(), sizeof(RECT));
+  SendMessageA(red, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote.At()));
+  RECT thumb{};
+  ASSERT_TRUE(remote.Read(0, &thumb, sizeof thumb));
+  ASSERT_GT(thumb.right, thumb.left);
+  lumentest::BringToFront(sheet);
+  const int y = (thumb.top + thumb.bottom) / 2;
+  int x = (thumb.left + thumb.right) / 2;
+  ASSERT_TRUE(lumentest::PointAt(red, x, y));
+  lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+  for (; x > -30; x -= 10) {
+    lumentest::PointAt(red, x, y);
+    Sleep(15);
+  }
+  lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
+  Sleep(200);
+  EXPECT_EQ(SendMessageA(red, TBM_GETPOS, 0, 0), 0);
+  EXPECT_TRUE(WaitForCaption(window, "c200,0,50,25")) << WindowCaption(window);
+  EXPECT_TRUE(CloseSheet(sheet, IDOK));
+  CloseAndQuit(game, window);
+}
+
+TEST(SettingsSheet, FullScreenThenCancelSwitchesTheDisplay)
+{
+  TempFolder folder("settings");
+  ASSERT_TRUE(SettingsGame({SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_MODE}, IdleScript()).WriteTo(folder.Path()));
+  GameProcess game;
+  // On a display that offers the game's mode.
+  ASSERT_TRUE(game.Start(folder.Path(), "display_child.exe"));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "ready"));
+  HWND sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  HWND page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Checked(page, IDC_SCREEN_WINDOW));
+  ClickControl(GetDlgItem(page, IDC_SCREEN_FULLSCREEN));
+  EXPECT_TRUE(Checked(page, IDC_SCREEN_FULLSCREEN));
+  ASSERT_TRUE(CloseSheet(sheet, IDCANCEL));
+
+  lumentest::WindowFrame seen;
+  bool full = false;
+  for (int i = 0; i < 200 && !full; ++i) {
+    seen = lumentest::FrameOf(window);
+    full = seen.rect.left == 0 && seen.rect.top == 0 && seen.client.cx == 800 && seen.client.cy == 600 &&
+           (seen.style & WS_POPUP) && !(seen.style & WS_CAPTION);
+    if (!full) Sleep(50);
+  }
+  EXPECT_TRUE(full) << lumentest::Describe(seen);
+  CloseAndQuit(game, window);
+}
+
+TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
+{
+  TempFolder folder("settings");
+  CaptureTo capture(folder, "capture.raw");
+  ASSERT_TRUE(capture.Active()) << "the harness's ALSA configuration cannot be taken over";
+  const int peak = 12000;
+  const Bytes bgm = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100 * 9 / 2, 2, 44100, 440, peak));
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_STREAM_PLAY, {{item::Str("bgm.wav")}}));
+  s.Add(Caption("playing"));
+  // Twelve seconds in short waits: the sheet's changes are applied between two statements.
+  s.Add(WaitMs(50));  // 3
+  s.Add(stmt::Evaluate({item::Global(0, 0), item::Int(1), item::Op(OP_ADD_ASSIGN)}));
+  s.Add(stmt::If({item::Global(0, 0), item::Int(240), item::Op(OP_GREATER_EQUAL)}, -2));
+  s.Add(stmt::Code(CMD_STREAM_STOP_ALL));
+  s.Add(WaitMs(500));
+  s.Add(stmt::Return());
+  GameBuilder built = SettingsGame({SETTINGS_VOLUME_PAGE}, s);
+  built.File("bgm.wav", bgm);
+  ASSERT_TRUE(built.WriteTo(folder.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "playing"));
+  Sleep(1000);
+  HWND sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  HWND page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(Checked(page, IDC_VOLUME_STREAM_OFF));
+  EXPECT_EQ(SendMessageA(GetDlgItem(page, IDC_VOLUME_STREAM), TBM_GETPOS, 0, 0), 127);
+  ClickControl(GetDlgItem(page, IDC_VOLUME_STREAM_OFF));
+  EXPECT_TRUE(Checked(page, IDC_VOLUME_STREAM_OFF));
+  Sleep(2000);
+  ClickControl(GetDlgItem(page, IDC_VOLUME_STREAM_OFF));
+  EXPECT_FALSE(Checked(page, IDC_VOLUME_STREAM_OFF));
+  Sleep(1500);
+  EXPECT_TRUE(CloseSheet(sheet, IDOK));
+  ASSERT_TRUE(game.WaitForExit(60000));
+
+  const std::vector<float> e = capture.Envelope();
+  ASSERT_GT(e.size(), 500u) << "nothing was captured";
+  const auto runs = LoudRuns(e, 0.004f);
+  const std::string heard = Describe(runs, e);
+  // Playing, silent while the box is checked, playing again until the script stops it.
+  ASSERT_EQ(runs.size(), 2u) << heard;
+  EXPECT_GT(runs[1].first - (runs[0].first + runs[0].second), 50u) << heard;
+  const float full = peak / 32768.0f;
+  EXPECT_NEAR(PeakOf(e, runs[1].first, runs[1].second), full, full * 0.05) << heard;
+}
