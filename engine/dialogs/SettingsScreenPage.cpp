@@ -1,4 +1,5 @@
 #include "dialogs/SettingsScreenPage.h"
+#include <vector>
 #include "bridge/SharedState.h"
 #include "core/cColor.h"
 #include "dialogs/SettingsSheet.h"
@@ -19,6 +20,23 @@ struct CONTROLID {
   int id;
 };
 
+// The page's controls and their ids, attached when it opens and let go when it closes.
+std::vector<CONTROLID> ControlsOf(CSCREENPAGE& p)
+{
+  return {{&p.alpha, IDC_SCREEN_ALPHA},
+          {&p.red, IDC_SCREEN_RED},
+          {&p.green, IDC_SCREEN_GREEN},
+          {&p.blue, IDC_SCREEN_BLUE},
+          {&p.windowed, IDC_SCREEN_WINDOW},
+          {&p.fullScreen, IDC_SCREEN_FULLSCREEN},
+          {&p.quality, IDC_SCREEN_QUALITY},
+          {&p.speed, IDC_SCREEN_SPEED},
+          {&p.bitmapOn, IDC_SCREEN_BITMAP_ON},
+          {&p.bitmapOff, IDC_SCREEN_BITMAP_OFF},
+          {&p.autoMoveOn, IDC_SCREEN_AUTOMOVE_ON},
+          {&p.autoMoveOff, IDC_SCREEN_AUTOMOVE_OFF}};
+}
+
 // A radio pair as two buttons: the first checked when the value is on.
 void SetPair(CBUTTON& on, CBUTTON& off, bool value, bool enabled)
 {
@@ -32,21 +50,7 @@ void SetPair(CBUTTON& on, CBUTTON& off, bool value, bool enabled)
 
 void CSCREENPAGE::Fill()
 {
-  const CONTROLID controls[] = {
-      {&alpha, IDC_SCREEN_ALPHA},
-      {&red, IDC_SCREEN_RED},
-      {&green, IDC_SCREEN_GREEN},
-      {&blue, IDC_SCREEN_BLUE},
-      {&windowed, IDC_SCREEN_WINDOW},
-      {&fullScreen, IDC_SCREEN_FULLSCREEN},
-      {&quality, IDC_SCREEN_QUALITY},
-      {&speed, IDC_SCREEN_SPEED},
-      {&bitmapOn, IDC_SCREEN_BITMAP_ON},
-      {&bitmapOff, IDC_SCREEN_BITMAP_OFF},
-      {&autoMoveOn, IDC_SCREEN_AUTOMOVE_ON},
-      {&autoMoveOff, IDC_SCREEN_AUTOMOVE_OFF},
-  };
-  for (const CONTROLID& c : controls) c.control->m_Window.FromDlgItem(m_Dialog, c.id);
+  for (const CONTROLID& c : ControlsOf(*this)) c.control->m_Window.FromDlgItem(m_Dialog, c.id);
 
   // The sheet over the game window; the sheet is only looked at, never owned.
   CWINDOWCONTROL sheet;
@@ -92,9 +96,7 @@ void CSCREENPAGE::Apply()
   if (quality.GetCheck() != (g_EffectQuality.load() != 0)) g_EffectQuality = quality.GetCheck() ? 1 : 0;
   g_Environment.cursors.bitmapDisplay = bitmapOn.GetCheck();
   g_Environment.cursors.autoMove = autoMoveOn.GetCheck();
-  CWINDOWCONTROL* controls[] = {&alpha,   &red,   &green,    &blue,      &windowed,   &fullScreen,
-                                &quality, &speed, &bitmapOn, &bitmapOff, &autoMoveOn, &autoMoveOff};
-  for (CWINDOWCONTROL* c : controls) c->Detach();
+  for (const CONTROLID& c : ControlsOf(*this)) c.control->Detach();
 }
 
 INT_PTR CALLBACK ScreenPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -13,6 +13,7 @@
 #include "SoundCapture.h"
 #include "SoundWriter.h"
 #include "TestWindow.h"
+#include "commands/input/InputCodes.h"
 #include "commands/stream/StreamCodes.h"
 #include "commands/text/TextCodes.h"
 #include "dialogs/SettingsSheet.h"
@@ -132,32 +133,64 @@ private:
   void* at_ = nullptr;
 };
 
+// The text a control copies through the pointer of an item record (TCITEMW, LVITEMW), in
+// Shift-JIS: the record and its text buffer stand in the control's process.
+template <class ITEM>
+std::string RemoteItemText(DWORD pid, HWND control, UINT message, WPARAM wParam, ITEM item)
+{
+  constexpr size_t kTextOffset = 256;
+  static_assert(sizeof(ITEM) <= kTextOffset, "the record comes before its text");
+  wchar_t text[128] = {};
+  RemoteBuffer remote(pid, kTextOffset + sizeof text);
+  item.pszText = reinterpret_cast<wchar_t*>(remote.At() + kTextOffset);
+  item.cchTextMax = static_cast<int>(sizeof text / sizeof text[0]) - 1;
+  remote.Write(kTextOffset, text, sizeof text);
+  remote.Write(0, &item, sizeof item);
+  SendMessageW(control, message, wParam, reinterpret_cast<LPARAM>(remote.At()));
+  remote.Read(kTextOffset, text, sizeof text - sizeof text[0]);
+  char narrow[256] = {};
+  WideCharToMultiByte(932, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+  return narrow;
+}
+
 HWND TabOf(HWND sheet) { return FindWindowExA(sheet, nullptr, "SysTabControl32", nullptr); }
 
-// The sheet's tab texts in order, in Shift-JIS.
+// The sheet's tab texts in order.
 std::vector<std::string> TabTexts(DWORD pid, HWND sheet)
 {
   std::vector<std::string> texts;
   HWND tab = TabOf(sheet);
-  if (!tab) return texts;
-  const int count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
-  const size_t textOffset = 256;
-  RemoteBuffer remote(pid, 1024);
+  const int count = tab ? static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
   for (int i = 0; i < count; ++i) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = reinterpret_cast<wchar_t*>(remote.At() + textOffset);
-    item.cchTextMax = 128;
-    wchar_t text[128] = {};
-    remote.Write(textOffset, text, sizeof text);
-    remote.Write(0, &item, sizeof item);
-    SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At()));
-    remote.Read(textOffset, text, sizeof text - sizeof(wchar_t));
-    char narrow[256] = {};
-    WideCharToMultiByte(932, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-    texts.push_back(narrow);
+    texts.push_back(RemoteItemText(pid, tab, TCM_GETITEMW, static_cast<WPARAM>(i), item));
   }
   return texts;
+}
+
+// The texts of a list view's row.
+std::vector<std::string> RowTexts(DWORD pid, HWND list, int row, int columns)
+{
+  std::vector<std::string> texts;
+  for (int column = 0; column < columns; ++column) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    texts.push_back(RemoteItemText(pid, list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), item));
+  }
+  return texts;
+}
+
+// A row's rectangle in the list's client coordinates.
+RECT RowRect(DWORD pid, HWND list, int row)
+{
+  RECT r{};
+  r.left = LVIR_LABEL;
+  RemoteBuffer remote(pid, sizeof r);
+  remote.Write(0, &r, sizeof r);
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At()));
+  remote.Read(0, &r, sizeof r);
+  return r;
 }
 
 // The page shown: its index chosen with the sheet's own message, then its window.
@@ -477,4 +510,80 @@ TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
   EXPECT_GT(runs[1].first - (runs[0].first + runs[0].second), 50u) << heard;
   const float full = peak / 32768.0f;
   EXPECT_NEAR(PeakOf(e, runs[1].first, runs[1].second), full, full * 0.05) << heard;
+}
+
+TEST(SettingsSheet, DISABLED_TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_KEY_ASSIGN_GET_KEY, {I(2)}));  // 1
+  KeepResult(s, 0, 0);
+  s.Add(stmt::Code(CMD_KEY_ASSIGN_GET_PAD, {I(2)}));
+  KeepResult(s, 0, 1);
+  s.Add(Caption("key%d pad%d", {Global(0), Global(1)}));
+  s.Add(WaitMs(50));
+  s.Add(stmt::Jump(-8));
+  GameBuilder built = SettingsGame({SETTINGS_KEYASSIGN_PAGE}, s);
+  // Enter and "A"; a key index past the list and "Start"; "A" and none.
+  built.hvi.inputs[0] = {3, 5};
+  built.hvi.inputs[1] = {90, 14};
+  built.hvi.inputs[2] = {32, 0};
+  TempFolder folder("settings");
+  ASSERT_TRUE(built.WriteTo(folder.Path()));
+  GameProcess game;
+  ASSERT_TRUE(game.Start(folder.Path()));
+  HWND window = game.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "key65 pad10"));
+
+  HWND sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Join(TabTexts(game.Id(), sheet)), "ボタン割り当て");
+  HWND page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  HWND list = GetDlgItem(page, IDC_KEYASSIGN_LIST);
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 11);
+  const std::vector<std::vector<std::string>> rows = {
+      {"テキストを次へ進める", "Enter", "A"},
+      {"テキストを飛ばす", "なし", "Start"},
+      {"テキストを強制的に飛ばす", "A", "なし"},
+      {"テキストウインドウを消す", "なし", "なし"},
+      {"画面保存", "なし", "なし"},
+  };
+  const int rowOf[] = {0, 1, 2, 3, 10};
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(Join(RowTexts(game.Id(), list, rowOf[i], 3)), Join(rows[i])) << rowOf[i];
+  HWND key = GetDlgItem(page, IDC_KEYASSIGN_KEY);
+  HWND pad = GetDlgItem(page, IDC_KEYASSIGN_JOYSTICK);
+  EXPECT_EQ(SendMessageA(key, CB_GETCOUNT, 0, 0), 84);
+  EXPECT_EQ(SendMessageA(pad, CB_GETCOUNT, 0, 0), 15);
+  EXPECT_EQ(SendMessageA(key, CB_GETCURSEL, 0, 0), 3) << "row 0 is selected at first";
+
+  // Row 2 clicked, then "B" and "Start" picked from the lists with the keys.
+  const RECT r = RowRect(game.Id(), list, 2);
+  lumentest::BringToFront(sheet);
+  lumentest::PointAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Sleep(100);
+  Click();
+  EXPECT_EQ(SendMessageA(key, CB_GETCURSEL, 0, 0), 32);
+  EXPECT_EQ(SendMessageA(pad, CB_GETCURSEL, 0, 0), 0);
+  ClickControl(key);
+  Tap(VK_DOWN);
+  Tap(VK_RETURN);
+  ClickControl(pad);
+  Tap(VK_END);
+  Tap(VK_RETURN);
+  EXPECT_EQ(Join(RowTexts(game.Id(), list, 2, 3)), "テキストを強制的に飛ばす|B|Start");
+  ASSERT_TRUE(CloseSheet(sheet, IDCANCEL));
+
+  EXPECT_TRUE(WaitForCaption(window, "key66 pad8")) << WindowCaption(window);
+  sheet = OpenSheet(game, window);
+  ASSERT_NE(sheet, nullptr);
+  page = ShowPage(sheet, 0);
+  ASSERT_NE(page, nullptr);
+  list = GetDlgItem(page, IDC_KEYASSIGN_LIST);
+  EXPECT_EQ(Join(RowTexts(game.Id(), list, 2, 3)), "テキストを強制的に飛ばす|B|Start");
+  EXPECT_EQ(Join(RowTexts(game.Id(), list, 0, 3)), "テキストを次へ進める|Enter|A");
+  EXPECT_TRUE(CloseSheet(sheet, IDOK));
+  CloseAndQuit(game, window);
 }

@@ -77,6 +77,12 @@ const TEMPLATECASE kTemplates[] = {
       {IDC_TEXT_SKIPREAD, kButton, "既読スキップをする"},
       {IDC_TEXT_SKIPTOCHOICE, kButton, "選択肢までスキップする"}},
      {"表示速度", "フォント名", "※次のテキストから反映されます"}},
+    {IDD_KEYASSIGNPAGE,
+     "ボタン割り当て",
+     {{IDC_KEYASSIGN_LIST, kListView, nullptr},
+      {IDC_KEYASSIGN_KEY, kCombo, nullptr},
+      {IDC_KEYASSIGN_JOYSTICK, kCombo, nullptr}},
+     {"キーボード", "ジョイスティック"}},
     {IDD_GAMEVERSIONPAGE, "ゲームバージョン", {}, {"Title", "Version 1.0.0.0"}},
     {IDD_VERSIONPAGE, "バージョン", {}, {"Halvo for Windows", "Version 1.0.0.0"}},
 };
