@@ -10,6 +10,7 @@
 #include "window/cSlider.h"
 #include "window/cStatic.h"
 #include "window/cTabControl.h"
+#include "window/cTreeView.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
   CEDITBOX box;
   CCOMBOBOX combo;
   CTABCONTROL tabs;
+  CTREEVIEW tree;
+  CTREEITEM detached;
+  CTREEITEM treeItem;
+  treeItem.SetTree(&tree);
+  bool stop = false;
+  const auto isDetached = [](const CTREEITEM& item) { return !item.GetTree() && !item.GetHandle(); };
+  const auto zeroRect = [](const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; };
   const NoWindowCase cases[] = {
       {"rich edit load", [&] { return !edit.LoadFile("notes.rtf"); }},
       {"rich edit save", [&] { return !edit.SaveFile("notes.rtf"); }},
@@ -121,6 +129,49 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
        [&] {
          const RECT r = tabs.m_Rect.Get();
          return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 && !tabs.OnNotify(0, &header);
+       }},
+      {"tree view",
+       [&] {
+         tree.DeleteAll();
+         return isDetached(tree.m_Root.Get()) && isDetached(tree.m_SelectItem.Get()) &&
+                isDetached(tree.m_FirstVisible.Get()) && tree.m_Count.Get() == 0 && tree.m_VisibleCount.Get() == 0 &&
+                tree.m_ImageList.Get() == nullptr && tree.m_ImageList.Set(nullptr) == nullptr &&
+                !tree.OnNotify(0, &header);
+       }},
+      {"tree item operations",
+       [&] {
+         for (CTREEITEM* item : {&detached, &treeItem}) {
+           if (!isDetached(item->AddChild("a", 1)) || item->AddChildChecked("a", 1) ||
+               item->DeleteChildren(nullptr, nullptr, true) ||
+               item->Walk([](CTREEITEM, void*, bool*) { return true; }, true, nullptr, &stop, true) || item->Sort() ||
+               item->SortWith([](LPARAM, LPARAM, LPARAM) { return 0; }, 0) || item->EndEdit() || item->ToggleExpand() ||
+               item->MovePrev() || item->MoveNext() || item->MovePrevVisible() || item->MoveNextVisible() ||
+               item->MoveToChild() || item->MoveToParent())
+             return false;
+         }
+         return true;
+       }},
+      {"tree item values",
+       [&] {
+         detached.m_State.Set(TVIS_BOLD);
+         detached.m_Select.Set(true);
+         detached.m_Edit.Set(true);
+         detached.m_Expand.Set(true);
+         detached.m_Check.Set(true);
+         detached.m_User.Set(5);
+         detached.m_Image.Set(1, 2);
+         return detached.m_State.Get() == 0 && !detached.m_Select.Get() && !detached.m_Expand.Get() &&
+                !detached.m_Check.Get() && zeroRect(detached.m_FullRect.Get()) && zeroRect(detached.m_TextRect.Get()) &&
+                detached.m_String.Get() == nullptr && !detached.m_String.Set("a") && detached.m_User.Get() == 0 &&
+                detached.m_Image.m_Select.Get() == -1 && detached.m_Image.m_NoSelect.Get() == -1;
+       }},
+      {"tree item neighbours",
+       [&] {
+         return isDetached(treeItem.m_Parent.Get()) && isDetached(treeItem.m_Child.Get()) &&
+                isDetached(treeItem.m_Child.GetAt(0)) && treeItem.m_Child.m_Count.Get() == 0 &&
+                isDetached(treeItem.m_Next.Get()) && isDetached(treeItem.m_Prev.Get()) &&
+                isDetached(treeItem.m_NextVisible.Get()) && isDetached(treeItem.m_PrevVisible.Get()) &&
+                treeItem.m_Depth.Get() == 0 && treeItem.m_ItemCount.Get() == 0;
        }},
   };
   for (const NoWindowCase& c : cases) EXPECT_TRUE(c.answersInvalid()) << c.name;
