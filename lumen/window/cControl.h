@@ -8,6 +8,14 @@
 // that already holds a window refuses, as CWINDOWCONTROL::Create does.
 bool CreateControlWindow(CWINDOWCONTROL& control, const WINDOWCREATEINFO& info, const char* className);
 
+// The control's window while it exists; null without one or once it was destroyed, so that a
+// wrapper left holding a dead handle names nothing rather than answering as an empty control.
+inline HWND ExistingWindow(const CWINDOWCONTROL* control)
+{
+  HWND window = control ? control->GetHandle() : nullptr;
+  return window && IsWindow(window) ? window : nullptr;
+}
+
 // An operation member of a control: a plain record of its owner and the owner's window, valid
 // only while the owner has a window.
 struct CCONTROLMEMBER {

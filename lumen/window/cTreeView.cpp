@@ -17,7 +17,7 @@ HTREEITEM Step(CTREEVIEW* tree, UINT code, HTREEITEM from)
 
 bool CTREEPROPERTY::IsValid()
 {
-  m_Window = m_Tree ? m_Tree->GetHandle() : nullptr;
+  m_Window = ExistingWindow(m_Tree);
   return m_Window != nullptr;
 }
 
@@ -66,7 +66,7 @@ void CTREEITEMPROPERTY::Attach(CTREEVIEW* tree, CTREEITEM* item)
 
 bool CTREEITEMPROPERTY::IsValid()
 {
-  m_Window = m_Tree ? m_Tree->GetHandle() : nullptr;
+  m_Window = ExistingWindow(m_Tree);
   m_ItemHandle = m_Owner ? m_Owner->m_ItemHandle : nullptr;
   return m_Window && m_Owner && (m_ItemHandle || m_Owner->m_IsRoot);
 }
@@ -493,7 +493,7 @@ bool CTREEVIEW::Create(WINDOWCREATEINFO info)
 
 void CTREEVIEW::DeleteAll()
 {
-  if (!GetHandle()) return;
+  if (!ExistingWindow(this)) return;
   if (m_DeleteCallback) m_Root.Get().DeleteChildren(nullptr, nullptr, true);
   else SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }

@@ -372,6 +372,12 @@ TEST_F(TreeViewTest, AFailedInsertionGivesADetachedItemAndChangesNothing)
   EXPECT_EQ(copy.GetHandle(), gone.GetHandle());
   EXPECT_EQ(tree_.m_Count.Get(), count);
   EXPECT_EQ(Shape(), "A(A1(A1a,A1b),A2,A3),B");
+
+  // A tree whose window is gone takes nothing, though the wrapper still holds the handle.
+  DestroyWindow(parent_);
+  ASSERT_NE(tree_.GetHandle(), nullptr);
+  EXPECT_EQ(a_.AddChild("late", 1).GetTree(), nullptr);
+  EXPECT_EQ(tree_.m_Root.Get().GetTree(), nullptr);
 }
 
 // The parent hands its notifications to the tree, as a dialog procedure does.
