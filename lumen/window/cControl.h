@@ -16,6 +16,15 @@ inline HWND ExistingWindow(const CWINDOWCONTROL* control)
   return window && IsWindow(window) ? window : nullptr;
 }
 
+// The widths of the first `count` columns or header items added up: where the next one starts.
+template <typename Width>
+int SumOfWidths(int count, Width widthOf)
+{
+  int sum = 0;
+  for (int i = 0; i < count; ++i) sum += widthOf(i);
+  return sum;
+}
+
 // An operation member of a control: a plain record of its owner and the owner's window, valid
 // only while the owner has a window.
 struct CCONTROLMEMBER {

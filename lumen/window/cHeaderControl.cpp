@@ -69,18 +69,12 @@ CRECT CHEADERRECT::Get()
 
 int CHEADERLEFT::Get()
 {
-  if (!IsValid()) return 0;
-  int left = 0;
-  for (int i = 0; i < m_Index; ++i) left += WidthOf(i);
-  return left;
+  return IsValid() ? SumOfWidths(m_Index, [this](int i) { return WidthOf(i); }) : 0;
 }
 
 int CHEADERRIGHT::Get()
 {
-  if (!IsValid()) return 0;
-  int right = 0;
-  for (int i = 0; i <= m_Index; ++i) right += WidthOf(i);
-  return right;
+  return IsValid() ? SumOfWidths(m_Index + 1, [this](int i) { return WidthOf(i); }) : 0;
 }
 
 CHEADERITEM::CHEADERITEM(CHEADERCONTROL* owner, int index)

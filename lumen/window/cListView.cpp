@@ -118,18 +118,12 @@ bool CLISTCOLUMNSTRING::Set(const char* text)
 
 int CLISTCOLUMNLEFT::Get()
 {
-  if (!IsValid()) return 0;
-  int left = 0;
-  for (int i = 0; i < m_Index; ++i) left += WidthOf(i);
-  return left;
+  return IsValid() ? SumOfWidths(m_Index, [this](int i) { return WidthOf(i); }) : 0;
 }
 
 int CLISTCOLUMNRIGHT::Get()
 {
-  if (!IsValid()) return 0;
-  int right = 0;
-  for (int i = 0; i <= m_Index; ++i) right += WidthOf(i);
-  return right;
+  return IsValid() ? SumOfWidths(m_Index + 1, [this](int i) { return WidthOf(i); }) : 0;
 }
 
 CLISTCOLUMN& CLISTCOLUMN::operator=(const CLISTCOLUMN& other)
@@ -282,22 +276,9 @@ POINT CLISTITEMPOS::Get()
   return at;
 }
 
-int CLISTITEMIMAGE::Get()
-{
-  LVITEMA record{};
-  record.mask = LVIF_IMAGE;
-  record.iItem = m_Index;
-  return GetItem(record) ? record.iImage : -1;
-}
+int CLISTITEMIMAGE::Get() { return GetField(LVIF_IMAGE, &LVITEMA::iImage, -1); }
 
-bool CLISTITEMIMAGE::Set(int image)
-{
-  LVITEMA record{};
-  record.mask = LVIF_IMAGE;
-  record.iItem = m_Index;
-  record.iImage = image;
-  return SetItem(record);
-}
+bool CLISTITEMIMAGE::Set(int image) { return SetField(LVIF_IMAGE, &LVITEMA::iImage, image); }
 
 const char* CLISTITEMSTRING::Get()
 {
@@ -308,29 +289,12 @@ const char* CLISTITEMSTRING::Get()
 
 bool CLISTITEMSTRING::Set(const char* text)
 {
-  LVITEMA record{};
-  record.mask = LVIF_TEXT;
-  record.iItem = m_Index;
-  record.pszText = const_cast<char*>(text ? text : "");
-  return SetItem(record);
+  return SetField<LPSTR>(LVIF_TEXT, &LVITEMA::pszText, const_cast<char*>(text ? text : ""));
 }
 
-LPARAM CLISTITEMTAG::Get()
-{
-  LVITEMA record{};
-  record.mask = LVIF_PARAM;
-  record.iItem = m_Index;
-  return GetItem(record) ? record.lParam : 0;
-}
+LPARAM CLISTITEMTAG::Get() { return GetField<LPARAM>(LVIF_PARAM, &LVITEMA::lParam, 0); }
 
-bool CLISTITEMTAG::Set(LPARAM tag)
-{
-  LVITEMA record{};
-  record.mask = LVIF_PARAM;
-  record.iItem = m_Index;
-  record.lParam = tag;
-  return SetItem(record);
-}
+bool CLISTITEMTAG::Set(LPARAM tag) { return SetField(LVIF_PARAM, &LVITEMA::lParam, tag); }
 
 bool CLISTITEMSELECT::Get() { return (GetState(LVIS_SELECTED) & LVIS_SELECTED) != 0; }
 

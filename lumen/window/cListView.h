@@ -181,6 +181,24 @@ public:
 protected:
   UINT GetState(UINT mask);
   bool SetState(UINT mask, UINT state);
+  // One field of this item's record alone; `invalid` when there is no item.
+  template <typename T>
+  T GetField(UINT mask, T LVITEMA::*field, T invalid)
+  {
+    LVITEMA record{};
+    record.mask = mask;
+    record.iItem = m_Index;
+    return GetItem(record) ? record.*field : invalid;
+  }
+  template <typename T>
+  bool SetField(UINT mask, T LVITEMA::*field, T value)
+  {
+    LVITEMA record{};
+    record.mask = mask;
+    record.iItem = m_Index;
+    record.*field = value;
+    return SetItem(record);
+  }
   int m_Index = -1;
 };
 

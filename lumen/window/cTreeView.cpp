@@ -189,56 +189,20 @@ const char* CTREESTRING::Get()
 
 bool CTREESTRING::Set(const char* text)
 {
-  TVITEMA record{};
-  record.mask = TVIF_TEXT;
-  record.pszText = const_cast<char*>(text ? text : "");
-  return SetItem(record);
+  return SetField<LPSTR>(TVIF_TEXT, &TVITEMA::pszText, const_cast<char*>(text ? text : ""));
 }
 
-LPARAM CTREEUSER::Get()
-{
-  TVITEMA record{};
-  record.mask = TVIF_PARAM;
-  return GetItem(record) ? record.lParam : 0;
-}
+LPARAM CTREEUSER::Get() { return GetField<LPARAM>(TVIF_PARAM, &TVITEMA::lParam, 0); }
 
-void CTREEUSER::Set(LPARAM value)
-{
-  TVITEMA record{};
-  record.mask = TVIF_PARAM;
-  record.lParam = value;
-  SetItem(record);
-}
+void CTREEUSER::Set(LPARAM value) { SetField(TVIF_PARAM, &TVITEMA::lParam, value); }
 
-int CTREEIMAGESELECT::Get()
-{
-  TVITEMA record{};
-  record.mask = TVIF_SELECTEDIMAGE;
-  return GetItem(record) ? record.iSelectedImage : -1;
-}
+int CTREEIMAGESELECT::Get() { return GetField(TVIF_SELECTEDIMAGE, &TVITEMA::iSelectedImage, -1); }
 
-void CTREEIMAGESELECT::Set(int index)
-{
-  TVITEMA record{};
-  record.mask = TVIF_SELECTEDIMAGE;
-  record.iSelectedImage = index;
-  SetItem(record);
-}
+void CTREEIMAGESELECT::Set(int index) { SetField(TVIF_SELECTEDIMAGE, &TVITEMA::iSelectedImage, index); }
 
-int CTREEIMAGENOSELECT::Get()
-{
-  TVITEMA record{};
-  record.mask = TVIF_IMAGE;
-  return GetItem(record) ? record.iImage : -1;
-}
+int CTREEIMAGENOSELECT::Get() { return GetField(TVIF_IMAGE, &TVITEMA::iImage, -1); }
 
-void CTREEIMAGENOSELECT::Set(int index)
-{
-  TVITEMA record{};
-  record.mask = TVIF_IMAGE;
-  record.iImage = index;
-  SetItem(record);
-}
+void CTREEIMAGENOSELECT::Set(int index) { SetField(TVIF_IMAGE, &TVITEMA::iImage, index); }
 
 void CTREEIMAGE::Attach(CTREEVIEW* tree, CTREEITEM* item)
 {

@@ -47,6 +47,22 @@ protected:
   // TVM_GETITEMA / TVM_SETITEMA of this item with the record's mask and TVIF_HANDLE.
   bool GetItem(TVITEMA& record);
   bool SetItem(TVITEMA& record);
+  // One field of this item's record alone; `invalid` when there is no item.
+  template <typename T>
+  T GetField(UINT mask, T TVITEMA::*field, T invalid)
+  {
+    TVITEMA record{};
+    record.mask = mask;
+    return GetItem(record) ? record.*field : invalid;
+  }
+  template <typename T>
+  bool SetField(UINT mask, T TVITEMA::*field, T value)
+  {
+    TVITEMA record{};
+    record.mask = mask;
+    record.*field = value;
+    return SetItem(record);
+  }
   UINT GetState(UINT mask);
   CTREEITEM NextItem(UINT code);
   CRECT GetRect(BOOL labelOnly);
