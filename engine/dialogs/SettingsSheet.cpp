@@ -1,6 +1,7 @@
 #include "dialogs/SettingsSheet.h"
 #include "bridge/SharedState.h"
 #include "commands/stream/StreamChannel.h"
+#include "dialogs/KeyAssignPage.h"
 #include "dialogs/SettingsScreenPage.h"
 #include "dialogs/SettingsTextPage.h"
 #include "dialogs/SettingsVersionPages.h"
@@ -29,6 +30,7 @@ const SETTINGSPAGE kPages[] = {
     {SETTINGS_SCREEN_PAGE, IDD_SCREENPAGE, ScreenPageProc},
     {SETTINGS_VOLUME_PAGE, IDD_VOLUMEPAGE, VolumePageProc},
     {SETTINGS_TEXT_PAGE, IDD_TEXTPAGE, TextPageProc},
+    {SETTINGS_KEYASSIGN_PAGE, IDD_KEYASSIGNPAGE, KeyAssignPageProc},
     {SETTINGS_GAMEVERSION_PAGE, IDD_GAMEVERSIONPAGE, GameVersionPageProc},
     {SETTINGS_VERSION_PAGE, IDD_VERSIONPAGE, VersionPageProc},
 };

@@ -226,6 +226,7 @@ bool CloseSheet(HWND sheet, int button)
 const char kScreenTab[] = "画面";
 const char kVolumeTab[] = "音量設定";
 const char kTextTab[] = "テキスト";
+const char kKeyAssignTab[] = "ボタン割り当て";
 const char kGameVersionTab[] = "ゲームバージョン";
 const char kVersionTab[] = "バージョン";
 
@@ -252,10 +253,10 @@ TEST(SettingsSheet, ThePagesAndTheirControlsFollowTheFlags)
   } cases[] = {
       {"no page", {}, {}, {}},
       {"every page",
-       {SETTINGS_SCREEN_PAGE, SETTINGS_VOLUME_PAGE, SETTINGS_TEXT_PAGE, SETTINGS_GAMEVERSION_PAGE,
-        SETTINGS_VERSION_PAGE, SETTINGS_SCREEN_MODE, SETTINGS_SCREEN_EFFECT, SETTINGS_SCREEN_CURSOR,
-        SETTINGS_SCREEN_CURSOR_BITMAP, SETTINGS_SCREEN_CURSOR_AUTOMOVE, SETTINGS_SCREEN_COLOUR},
-       {kScreenTab, kVolumeTab, kTextTab, kGameVersionTab, kVersionTab},
+       {SETTINGS_SCREEN_PAGE, SETTINGS_VOLUME_PAGE, SETTINGS_TEXT_PAGE, SETTINGS_KEYASSIGN_PAGE,
+        SETTINGS_GAMEVERSION_PAGE, SETTINGS_VERSION_PAGE, SETTINGS_SCREEN_MODE, SETTINGS_SCREEN_EFFECT,
+        SETTINGS_SCREEN_CURSOR, SETTINGS_SCREEN_CURSOR_BITMAP, SETTINGS_SCREEN_CURSOR_AUTOMOVE, SETTINGS_SCREEN_COLOUR},
+       {kScreenTab, kVolumeTab, kTextTab, kKeyAssignTab, kGameVersionTab, kVersionTab},
        {{IDC_SCREEN_WINDOW, true},
         {IDC_SCREEN_FULLSCREEN, true},
         {IDC_SCREEN_RED, true},
@@ -512,7 +513,7 @@ TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
   EXPECT_NEAR(PeakOf(e, runs[1].first, runs[1].second), full, full * 0.05) << heard;
 }
 
-TEST(SettingsSheet, DISABLED_TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
+TEST(SettingsSheet, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
 {
   ScriptWriter s;
   s.Add(stmt::Function());
@@ -538,7 +539,7 @@ TEST(SettingsSheet, DISABLED_TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCance
 
   HWND sheet = OpenSheet(game, window);
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(Join(TabTexts(game.Id(), sheet)), "ボタン割り当て");
+  EXPECT_EQ(Join(TabTexts(game.Id(), sheet)), kKeyAssignTab);
   HWND page = ShowPage(sheet, 0);
   ASSERT_NE(page, nullptr);
   HWND list = GetDlgItem(page, IDC_KEYASSIGN_LIST);

@@ -123,6 +123,12 @@ TEST(SettingsTemplates, EveryPageOpensWithItsCaptionAndControls)
     ASSERT_NE(page, nullptr) << GetLastError();
     EXPECT_EQ(TextOf(page), t.caption);
     EXPECT_TRUE(GetWindowLongA(page, GWL_STYLE) & WS_CHILD) << "a property page";
+    // Every page has the key page's size, 239 x 229 dialog units.
+    RECT size{0, 0, 239, 229}, client{};
+    MapDialogRect(page, &size);
+    GetClientRect(page, &client);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
     for (const CONTROLSEEN& c : t.controls) {
       HWND control = GetDlgItem(page, c.id);
       ASSERT_NE(control, nullptr) << c.id;
@@ -134,6 +140,11 @@ TEST(SettingsTemplates, EveryPageOpensWithItsCaptionAndControls)
     const std::vector<std::string> texts = ChildTexts(page);
     for (const char* text : t.texts)
       EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(text)), texts.end()) << text;
+    if (t.id == IDD_KEYASSIGNPAGE) {
+      const LONG list = GetWindowLongA(GetDlgItem(page, IDC_KEYASSIGN_LIST), GWL_STYLE);
+      EXPECT_EQ(list & LVS_TYPEMASK, LVS_REPORT);
+      EXPECT_TRUE(list & LVS_SINGLESEL);
+    }
     DestroyWindow(page);
   }
   DestroyWindow(owner);
