@@ -237,6 +237,34 @@ std::string Join(const std::vector<std::string>& texts)
   return all;
 }
 
+// A game of the tests below, started, with the sheet opened at its first page.
+class SettingsSheetTest : public ::testing::Test {
+protected:
+  // Writes and starts the game, waits for its caption, then opens the sheet.
+  void StartAndOpen(const GameBuilder& built, const std::string& caption, const char* program = "halvo.exe")
+  {
+    ASSERT_TRUE(built.WriteTo(folder_.Path()));
+    ASSERT_TRUE(game_.Start(folder_.Path(), program));
+    window_ = game_.WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(WaitForCaption(window_, caption)) << WindowCaption(window_);
+    Reopen();
+  }
+  void Reopen()
+  {
+    sheet_ = OpenSheet(game_, window_);
+    ASSERT_NE(sheet_, nullptr);
+    page_ = ShowPage(sheet_, 0);
+    ASSERT_NE(page_, nullptr);
+  }
+
+  TempFolder folder_{"settings"};
+  GameProcess game_;
+  HWND window_ = nullptr;
+  HWND sheet_ = nullptr;
+  HWND page_ = nullptr;
+};
+
 }  // namespace
 
 TEST(SettingsSheet, ThePagesAndTheirControlsFollowTheFlags)
@@ -319,7 +347,7 @@ TEST(SettingsSheet, ThePagesAndTheirControlsFollowTheFlags)
   }
 }
 
-TEST(SettingsSheet, TheTextPagesChangesMadeWithClicksAndKeysStayAfterCancel)
+TEST_F(SettingsSheetTest, TheTextPagesChangesMadeWithClicksAndKeysStayAfterCancel)
 {
   ScriptWriter s;
   s.Add(stmt::Function());
@@ -330,18 +358,8 @@ TEST(SettingsSheet, TheTextPagesChangesMadeWithClicksAndKeysStayAfterCancel)
   s.Add(Caption("font%d", {Global(0)}));
   s.Add(WaitMs(50));
   s.Add(stmt::Jump(-5));
-  TempFolder folder("settings");
-  ASSERT_TRUE(SettingsGame({SETTINGS_TEXT_PAGE}, s).WriteTo(folder.Path()));
-  GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "font0"));
-
-  HWND sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  HWND page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(SettingsGame({SETTINGS_TEXT_PAGE}, s), "font0"));
+  HWND page = page_;
   EXPECT_TRUE(Checked(page, IDC_TEXT_SPEED2)) << "the speed index of the settings";
   EXPECT_FALSE(Checked(page, IDC_TEXT_AUTOSKIP));
   HWND font = GetDlgItem(page, IDC_TEXT_FONT);
@@ -354,25 +372,23 @@ TEST(SettingsSheet, TheTextPagesChangesMadeWithClicksAndKeysStayAfterCancel)
   Tap(VK_RETURN);
   EXPECT_TRUE(Checked(page, IDC_TEXT_SPEED4));
   EXPECT_EQ(SendMessageA(font, CB_GETCURSEL, 0, 0), 1);
-  ASSERT_TRUE(CloseSheet(sheet, IDCANCEL));
+  ASSERT_TRUE(CloseSheet(sheet_, IDCANCEL));
 
   // Cancel takes the page's settings over as OK does: the script sees the font, the sheet again
   // shows all three.
-  EXPECT_TRUE(WaitForCaption(window, "font1")) << WindowCaption(window);
-  sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(WaitForCaption(window_, "font1")) << WindowCaption(window_);
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  page = page_;
   EXPECT_TRUE(Checked(page, IDC_TEXT_SPEED4));
   EXPECT_FALSE(Checked(page, IDC_TEXT_SPEED2));
   EXPECT_TRUE(Checked(page, IDC_TEXT_AUTOSKIP));
   EXPECT_FALSE(Checked(page, IDC_TEXT_SKIPREAD));
   EXPECT_EQ(SendMessageA(GetDlgItem(page, IDC_TEXT_FONT), CB_GETCURSEL, 0, 0), 1);
-  EXPECT_TRUE(CloseSheet(sheet, IDOK));
-  CloseAndQuit(game, window);
+  EXPECT_TRUE(CloseSheet(sheet_, IDOK));
+  CloseAndQuit(game_, window_);
 }
 
-TEST(SettingsSheet, DraggingRedWritesAllFourChannelsFromTheSliders)
+TEST_F(SettingsSheetTest, DraggingRedWritesAllFourChannelsFromTheSliders)
 {
   // The script sets one colour, then, while the sheet is open, another: the drag writes the
   // sliders' four channels, the three it did not move included.
@@ -386,33 +402,24 @@ TEST(SettingsSheet, DraggingRedWritesAllFourChannelsFromTheSliders)
   s.Add(Caption("c%d,%d,%d,%d", {Global(0), Global(1), Global(2), Global(3)}));
   s.Add(WaitMs(50));
   s.Add(stmt::Jump(-3));
-  TempFolder folder("settings");
-  ASSERT_TRUE(SettingsGame({SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_COLOUR}, s).WriteTo(folder.Path()));
-  GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "first"));
-  HWND sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  HWND page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(SettingsGame({SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_COLOUR}, s), "first"));
+  HWND page = page_;
   const struct {
     int id;
     int position;
   } sliders[] = {{IDC_SCREEN_ALPHA, 200}, {IDC_SCREEN_RED, 100}, {IDC_SCREEN_GREEN, 50}, {IDC_SCREEN_BLUE, 25}};
   for (const auto& slider : sliders)
     EXPECT_EQ(SendMessageA(GetDlgItem(page, slider.id), TBM_GETPOS, 0, 0), slider.position) << slider.id;
-  ASSERT_TRUE(WaitForCaption(window, "c10,20,30,40")) << WindowCaption(window);
+  ASSERT_TRUE(WaitForCaption(window_, "c10,20,30,40")) << WindowCaption(window_);
 
   // The thumb of "赤" taken and dragged past the slider's left end.
   HWND red = GetDlgItem(page, IDC_SCREEN_RED);
-  RemoteBuffer remote(game.Id(), sizeof(RECT));
+  RemoteBuffer remote(game_.Id(), sizeof(RECT));
   SendMessageA(red, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote.At()));
   RECT thumb{};
   ASSERT_TRUE(remote.Read(0, &thumb, sizeof thumb));
   ASSERT_GT(thumb.right, thumb.left);
-  lumentest::BringToFront(sheet);
+  lumentest::BringToFront(sheet_);
   const int y = (thumb.top + thumb.bottom) / 2;
   int x = (thumb.left + thumb.right) / 2;
   ASSERT_TRUE(lumentest::PointAt(red, x, y));
@@ -424,46 +431,36 @@ TEST(SettingsSheet, DraggingRedWritesAllFourChannelsFromTheSliders)
   lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
   Sleep(200);
   EXPECT_EQ(SendMessageA(red, TBM_GETPOS, 0, 0), 0);
-  EXPECT_TRUE(WaitForCaption(window, "c200,0,50,25")) << WindowCaption(window);
-  EXPECT_TRUE(CloseSheet(sheet, IDOK));
-  CloseAndQuit(game, window);
+  EXPECT_TRUE(WaitForCaption(window_, "c200,0,50,25")) << WindowCaption(window_);
+  EXPECT_TRUE(CloseSheet(sheet_, IDOK));
+  CloseAndQuit(game_, window_);
 }
 
-TEST(SettingsSheet, FullScreenThenCancelSwitchesTheDisplay)
+TEST_F(SettingsSheetTest, FullScreenThenCancelSwitchesTheDisplay)
 {
-  TempFolder folder("settings");
-  ASSERT_TRUE(SettingsGame({SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_MODE}, IdleScript()).WriteTo(folder.Path()));
-  GameProcess game;
   // On a display that offers the game's mode.
-  ASSERT_TRUE(game.Start(folder.Path(), "display_child.exe"));
-  HWND window = game.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "ready"));
-  HWND sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  HWND page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(Checked(page, IDC_SCREEN_WINDOW));
-  ClickControl(GetDlgItem(page, IDC_SCREEN_FULLSCREEN));
-  EXPECT_TRUE(Checked(page, IDC_SCREEN_FULLSCREEN));
-  ASSERT_TRUE(CloseSheet(sheet, IDCANCEL));
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(SettingsGame({SETTINGS_SCREEN_PAGE, SETTINGS_SCREEN_MODE}, IdleScript()),
+                                       "ready", "display_child.exe"));
+  EXPECT_TRUE(Checked(page_, IDC_SCREEN_WINDOW));
+  ClickControl(GetDlgItem(page_, IDC_SCREEN_FULLSCREEN));
+  EXPECT_TRUE(Checked(page_, IDC_SCREEN_FULLSCREEN));
+  ASSERT_TRUE(CloseSheet(sheet_, IDCANCEL));
 
   lumentest::WindowFrame seen;
   bool full = false;
   for (int i = 0; i < 200 && !full; ++i) {
-    seen = lumentest::FrameOf(window);
+    seen = lumentest::FrameOf(window_);
     full = seen.rect.left == 0 && seen.rect.top == 0 && seen.client.cx == 800 && seen.client.cy == 600 &&
            (seen.style & WS_POPUP) && !(seen.style & WS_CAPTION);
     if (!full) Sleep(50);
   }
   EXPECT_TRUE(full) << lumentest::Describe(seen);
-  CloseAndQuit(game, window);
+  CloseAndQuit(game_, window_);
 }
 
-TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
+TEST_F(SettingsSheetTest, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
 {
-  TempFolder folder("settings");
-  CaptureTo capture(folder, "capture.raw");
+  CaptureTo capture(folder_, "capture.raw");
   ASSERT_TRUE(capture.Active()) << "the harness's ALSA configuration cannot be taken over";
   const int peak = 12000;
   const Bytes bgm = WaveWriter(44100, 16, 2).Build(ToneSamples16(44100 * 9 / 2, 2, 44100, 440, peak));
@@ -480,17 +477,8 @@ TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
   s.Add(stmt::Return());
   GameBuilder built = SettingsGame({SETTINGS_VOLUME_PAGE}, s);
   built.File("bgm.wav", bgm);
-  ASSERT_TRUE(built.WriteTo(folder.Path()));
-  GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "playing"));
-  Sleep(1000);
-  HWND sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  HWND page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(built, "playing"));
+  HWND page = page_;
   EXPECT_FALSE(Checked(page, IDC_VOLUME_STREAM_OFF));
   EXPECT_EQ(SendMessageA(GetDlgItem(page, IDC_VOLUME_STREAM), TBM_GETPOS, 0, 0), 127);
   ClickControl(GetDlgItem(page, IDC_VOLUME_STREAM_OFF));
@@ -499,8 +487,8 @@ TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
   ClickControl(GetDlgItem(page, IDC_VOLUME_STREAM_OFF));
   EXPECT_FALSE(Checked(page, IDC_VOLUME_STREAM_OFF));
   Sleep(1500);
-  EXPECT_TRUE(CloseSheet(sheet, IDOK));
-  ASSERT_TRUE(game.WaitForExit(60000));
+  EXPECT_TRUE(CloseSheet(sheet_, IDOK));
+  ASSERT_TRUE(game_.WaitForExit(60000));
 
   const std::vector<float> e = capture.Envelope();
   ASSERT_GT(e.size(), 500u) << "nothing was captured";
@@ -513,7 +501,7 @@ TEST(SettingsSheet, WaveBgmsBoxSilencesTheStreamAndUncheckedResumesIt)
   EXPECT_NEAR(PeakOf(e, runs[1].first, runs[1].second), full, full * 0.05) << heard;
 }
 
-TEST(SettingsSheet, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
+TEST_F(SettingsSheetTest, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
 {
   ScriptWriter s;
   s.Add(stmt::Function());
@@ -529,20 +517,10 @@ TEST(SettingsSheet, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
   built.hvi.inputs[0] = {3, 5};
   built.hvi.inputs[1] = {90, 14};
   built.hvi.inputs[2] = {32, 0};
-  TempFolder folder("settings");
-  ASSERT_TRUE(built.WriteTo(folder.Path()));
-  GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "key65 pad10"));
-
-  HWND sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(Join(TabTexts(game.Id(), sheet)), kKeyAssignTab);
-  HWND page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
-  HWND list = GetDlgItem(page, IDC_KEYASSIGN_LIST);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(built, "key65 pad10"));
+  const DWORD pid = game_.Id();
+  EXPECT_EQ(Join(TabTexts(pid, sheet_)), kKeyAssignTab);
+  HWND list = GetDlgItem(page_, IDC_KEYASSIGN_LIST);
   ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 11);
   const std::vector<std::vector<std::string>> rows = {
       {"テキストを次へ進める", "Enter", "A"},
@@ -552,17 +530,16 @@ TEST(SettingsSheet, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
       {"画面保存", "なし", "なし"},
   };
   const int rowOf[] = {0, 1, 2, 3, 10};
-  for (size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(Join(RowTexts(game.Id(), list, rowOf[i], 3)), Join(rows[i])) << rowOf[i];
-  HWND key = GetDlgItem(page, IDC_KEYASSIGN_KEY);
-  HWND pad = GetDlgItem(page, IDC_KEYASSIGN_JOYSTICK);
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Join(RowTexts(pid, list, rowOf[i], 3)), Join(rows[i])) << rowOf[i];
+  HWND key = GetDlgItem(page_, IDC_KEYASSIGN_KEY);
+  HWND pad = GetDlgItem(page_, IDC_KEYASSIGN_JOYSTICK);
   EXPECT_EQ(SendMessageA(key, CB_GETCOUNT, 0, 0), 84);
   EXPECT_EQ(SendMessageA(pad, CB_GETCOUNT, 0, 0), 15);
   EXPECT_EQ(SendMessageA(key, CB_GETCURSEL, 0, 0), 3) << "row 0 is selected at first";
 
   // Row 2 clicked, then "B" and "Start" picked from the lists with the keys.
-  const RECT r = RowRect(game.Id(), list, 2);
-  lumentest::BringToFront(sheet);
+  const RECT r = RowRect(pid, list, 2);
+  lumentest::BringToFront(sheet_);
   lumentest::PointAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   Sleep(100);
   Click();
@@ -574,17 +551,14 @@ TEST(SettingsSheet, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
   ClickControl(pad);
   Tap(VK_END);
   Tap(VK_RETURN);
-  EXPECT_EQ(Join(RowTexts(game.Id(), list, 2, 3)), "テキストを強制的に飛ばす|B|Start");
-  ASSERT_TRUE(CloseSheet(sheet, IDCANCEL));
+  EXPECT_EQ(Join(RowTexts(pid, list, 2, 3)), "テキストを強制的に飛ばす|B|Start");
+  ASSERT_TRUE(CloseSheet(sheet_, IDCANCEL));
 
-  EXPECT_TRUE(WaitForCaption(window, "key66 pad8")) << WindowCaption(window);
-  sheet = OpenSheet(game, window);
-  ASSERT_NE(sheet, nullptr);
-  page = ShowPage(sheet, 0);
-  ASSERT_NE(page, nullptr);
-  list = GetDlgItem(page, IDC_KEYASSIGN_LIST);
-  EXPECT_EQ(Join(RowTexts(game.Id(), list, 2, 3)), "テキストを強制的に飛ばす|B|Start");
-  EXPECT_EQ(Join(RowTexts(game.Id(), list, 0, 3)), "テキストを次へ進める|Enter|A");
-  EXPECT_TRUE(CloseSheet(sheet, IDOK));
-  CloseAndQuit(game, window);
+  EXPECT_TRUE(WaitForCaption(window_, "key66 pad8")) << WindowCaption(window_);
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  list = GetDlgItem(page_, IDC_KEYASSIGN_LIST);
+  EXPECT_EQ(Join(RowTexts(pid, list, 2, 3)), "テキストを強制的に飛ばす|B|Start");
+  EXPECT_EQ(Join(RowTexts(pid, list, 0, 3)), "テキストを次へ進める|Enter|A");
+  EXPECT_TRUE(CloseSheet(sheet_, IDOK));
+  CloseAndQuit(game_, window_);
 }
