@@ -14,7 +14,8 @@ void CTEXTPAGE::Fill()
   CLINELIST& names = g_TextSystem.fontNames;
   for (int i = 0; i < names.GetCount(); ++i) font.m_Items.Add(names.GetLine(i));
   font.m_Items.m_Sel.Set(g_TextSystem.fontChoice);
-  if (names.GetCount() == 0) font.m_Enable.Set(false);
+  // An empty list counts -1.
+  if (names.GetCount() <= 0) font.m_Enable.Set(false);
   const struct {
     CBUTTON& box;
     int id;

@@ -388,6 +388,23 @@ TEST_F(SettingsSheetTest, TheTextPagesChangesMadeWithClicksAndKeysStayAfterCance
   CloseAndQuit(game_, window_);
 }
 
+TEST_F(SettingsSheetTest, WithoutFontNamesTheListIsOffAndNoFontIsChosen)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_TEXT_GET_FONT_CHOICE));  // 1
+  KeepResult(s, 0, 0);
+  s.Add(Caption("font%d", {Global(0)}));
+  s.Add(WaitMs(50));
+  s.Add(stmt::Jump(-5));
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(SettingsGame({SETTINGS_TEXT_PAGE}, s), "font0"));
+  EXPECT_FALSE(Enabled(page_, IDC_TEXT_FONT));
+  EXPECT_EQ(SendMessageA(GetDlgItem(page_, IDC_TEXT_FONT), CB_GETCOUNT, 0, 0), 0);
+  ASSERT_TRUE(CloseSheet(sheet_, IDOK));
+  EXPECT_TRUE(WaitForCaption(window_, "font-1")) << WindowCaption(window_);
+  CloseAndQuit(game_, window_);
+}
+
 TEST_F(SettingsSheetTest, DraggingRedWritesAllFourChannelsFromTheSliders)
 {
   // The script sets one colour, then, while the sheet is open, another: the drag writes the
