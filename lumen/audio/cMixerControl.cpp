@@ -87,7 +87,10 @@ int CMIXERCONTROL::LevelFromValue(uint32_t value)
   return found == g_MixerVolumeTable.end() ? MIXER_LEVEL_MAX : static_cast<int>(found - g_MixerVolumeTable.begin());
 }
 
-uint32_t CMIXERCONTROL::ValueFromLevel(int level) { return g_MixerVolumeTable[std::clamp<int>(level, 0, MIXER_LEVEL_MAX)]; }
+uint32_t CMIXERCONTROL::ValueFromLevel(int level)
+{
+  return g_MixerVolumeTable[std::clamp<int>(level, 0, MIXER_LEVEL_MAX)];
+}
 
 void CMIXERCONTROL::Clear()
 {
