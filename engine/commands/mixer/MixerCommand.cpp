@@ -70,6 +70,14 @@ void ApplyVoiceVolume()
   if (SOUND* voice = g_TextSystem.lineVoice.GetAttached()) voice->SetVolume(g_VoiceVolume.load());
 }
 
+// The game's own volumes: stored, checked and applied even when out of range.
+void SetGameVolume(std::atomic<int32_t>& volume, int32_t value, void (*apply)())
+{
+  volume = value;
+  CheckVolume(value);
+  apply();
+}
+
 // A mixer line's set and get: nothing under option 0. A line that cannot be read answers -1 and
 // keeps the volume it had.
 void SetLine(std::atomic<int32_t>& volume, const CMIXERCONTROL& control, int32_t value)
@@ -127,25 +135,19 @@ int CMIXERCOMMAND::MixerSetCd()
 
 int CMIXERCOMMAND::MixerSetStream()
 {
-  g_StreamVolume = GetArgInt(0);
-  CheckVolume(g_StreamVolume.load());
-  ApplyStreamVolume();
+  SetGameVolume(g_StreamVolume, GetArgInt(0), ApplyStreamVolume);
   return resultCode;
 }
 
 int CMIXERCOMMAND::MixerSetSound()
 {
-  g_SoundVolume = GetArgInt(0);
-  CheckVolume(g_SoundVolume.load());
-  ApplyVolumeToAllSounds();
+  SetGameVolume(g_SoundVolume, GetArgInt(0), ApplyVolumeToAllSounds);
   return resultCode;
 }
 
 int CMIXERCOMMAND::MixerSetVoice()
 {
-  g_VoiceVolume = GetArgInt(0);
-  CheckVolume(g_VoiceVolume.load());
-  ApplyVoiceVolume();
+  SetGameVolume(g_VoiceVolume, GetArgInt(0), ApplyVoiceVolume);
   return resultCode;
 }
 
