@@ -1,6 +1,7 @@
 // The settings sheet's volume page (dialog 105, "音量設定"): a slider and a box for each of the
-// six volumes. The game's own three act through the script thread (g_SettingsChanges): their
-// calls walk every script's variables.
+// six volumes. The system mixer's three lines are set at once (unless option 0 leaves them alone);
+// the game's own three act through the script thread (g_SettingsChanges): their calls walk every
+// script's variables.
 #pragma once
 #include <windows.h>
 #include "dialogs/DialogState.h"

@@ -14,6 +14,7 @@
 #include "SoundWriter.h"
 #include "TestWindow.h"
 #include "commands/input/InputCodes.h"
+#include "commands/mixer/MixerCodes.h"
 #include "commands/stream/StreamCodes.h"
 #include "commands/text/TextCodes.h"
 #include "dialogs/SettingsSheet.h"
@@ -578,4 +579,53 @@ TEST_F(SettingsSheetTest, TheKeyPageShowsTheSettingsAndKeepsAChangeAfterCancel)
   EXPECT_EQ(Join(RowTexts(pid, list, 0, 3)), "テキストを次へ進める|Enter|A");
   EXPECT_TRUE(CloseSheet(sheet_, IDOK));
   CloseAndQuit(game_, window_);
+}
+
+TEST(SettingsSheet, TheMasterSliderSetsTheMixerLineUnlessOptionZeroLeavesItAlone)
+{
+  for (bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "option 0" : "mixer");
+    ScriptWriter s;
+    s.Add(stmt::Function());
+    s.Add(stmt::Code(CMD_MIXER_SET_LINE_A, {I(64)}));
+    s.Add(stmt::Code(CMD_MIXER_GET_LINE_A));  // 2
+    KeepResult(s, 0, 0);
+    s.Add(Caption("m%d", {Global(0)}));
+    s.Add(WaitMs(50));
+    s.Add(stmt::Jump(-5));
+    GameBuilder built = SettingsGame({SETTINGS_VOLUME_PAGE}, s);
+    built.hvi.options[0] = alone ? 1 : 0;
+    TempFolder folder("settings");
+    ASSERT_TRUE(built.WriteTo(folder.Path()));
+    GameProcess game;
+    ASSERT_TRUE(game.Start(folder.Path()));
+    HWND window = game.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForCaption(window, alone ? "m0" : "m64")) << WindowCaption(window);
+    HWND sheet = OpenSheet(game, window);
+    ASSERT_NE(sheet, nullptr);
+    HWND page = ShowPage(sheet, 0);
+    ASSERT_NE(page, nullptr);
+    for (int id : {IDC_VOLUME_MASTER, IDC_VOLUME_WAVE, IDC_VOLUME_CD, IDC_VOLUME_MASTER_MUTE, IDC_VOLUME_WAVE_MUTE,
+                   IDC_VOLUME_CD_MUTE})
+      EXPECT_EQ(Enabled(page, id), !alone) << id;
+    EXPECT_TRUE(Enabled(page, IDC_VOLUME_STREAM));
+    HWND master = GetDlgItem(page, IDC_VOLUME_MASTER);
+    if (!alone) {
+      EXPECT_EQ(SendMessageA(master, TBM_GETPOS, 0, 0), 64) << "read back from the line";
+      // The slider taken with a click on its thumb, then sent to its top with the key.
+      RemoteBuffer remote(game.Id(), sizeof(RECT));
+      SendMessageA(master, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote.At()));
+      RECT thumb{};
+      ASSERT_TRUE(remote.Read(0, &thumb, sizeof thumb));
+      lumentest::BringToFront(sheet);
+      lumentest::PointAt(master, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+      Click();
+      Tap(VK_HOME);
+      EXPECT_EQ(SendMessageA(master, TBM_GETPOS, 0, 0), 0);
+      EXPECT_TRUE(WaitForCaption(window, "m0")) << WindowCaption(window);
+    }
+    EXPECT_TRUE(CloseSheet(sheet, IDOK));
+    CloseAndQuit(game, window);
+  }
 }
