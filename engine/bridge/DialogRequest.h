@@ -13,7 +13,7 @@
 struct SELECTIONREQUEST : CWINDOWREQUEST {
   SELECTIONREQUEST() : CWINDOWREQUEST(REQUEST_SELECTIONDIALOG) {}
 
-  const CLINELIST* items = nullptr;  // the script's string list: the choices
+  CLINELIST* items = nullptr;  // the script's string list: the choices (read by the dialog)
   CSTRING caption;
   int32_t chosen = -1;   // the chosen index; -1 cancelled
   bool pending = false;  // the sender waits for an answer (script thread only)

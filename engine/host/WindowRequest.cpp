@@ -16,6 +16,7 @@
 #include "bridge/SharedState.h"
 #include "game/MenuItems.h"
 #include "dialogs/SaveLoadDialog.h"
+#include "dialogs/SelectDialog.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -151,6 +152,8 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_DISPLAYCHANGE, ServeDisplayChange);
   g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
+  g_RequestChannel.SetHandler(REQUEST_SELECTIONDIALOG, ServeSelectionDialog);
+  g_RequestChannel.SetHandler(REQUEST_FOLDERDIALOG, ServeFolderChooser);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }
