@@ -17,6 +17,7 @@
 #include "game/MenuItems.h"
 #include "dialogs/SaveLoadDialog.h"
 #include "dialogs/SelectDialog.h"
+#include "dialogs/ImageSaveDialog.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -154,6 +155,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
   g_RequestChannel.SetHandler(REQUEST_SELECTIONDIALOG, ServeSelectionDialog);
   g_RequestChannel.SetHandler(REQUEST_FOLDERDIALOG, ServeFolderChooser);
+  g_RequestChannel.SetHandler(REQUEST_IMAGESAVE, ServeImageSave);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }
