@@ -373,7 +373,10 @@ TEST_F(SaveLoadScreenTest, LoadButtonsAreReadyAtOnceAndEscChoosesNothing)
   std::vector<HWND> buttons = Children(tab, "Button", "ロード");
   ASSERT_EQ(buttons.size(), 5u);
   EXPECT_TRUE(AllEnabled(buttons, true));
+  // Esc typed in a comment box closes the screen as Esc anywhere on it does.
   ASSERT_TRUE(lumentest::BringToFront(screen));
+  lumentest::Settle(screen);
+  ClickWindow(Children(tab, "Edit").at(0));
   Tap(VK_ESCAPE);
   EXPECT_TRUE(WaitUntilGone(screen));
   EXPECT_TRUE(WaitForCaption(window, "loaded -1")) << WindowCaption(window);
