@@ -50,50 +50,24 @@ std::string TextOf(HWND window)
 }
 
 struct FOUND {
-  DWORD pid;
   const char* className;
-  const char* caption;  // null: any
+  const char* text;  // null: any
   std::vector<HWND> windows;
 };
-
-BOOL CALLBACK CollectTopLevel(HWND window, LPARAM data)
-{
-  FOUND& f = *reinterpret_cast<FOUND*>(data);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char cls[64] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (pid == f.pid && IsWindowVisible(window) && strcmp(cls, f.className) == 0 &&
-      (!f.caption || WindowCaption(window) == f.caption))
-    f.windows.push_back(window);
-  return TRUE;
-}
 
 BOOL CALLBACK CollectChild(HWND window, LPARAM data)
 {
   FOUND& f = *reinterpret_cast<FOUND*>(data);
   char cls[64] = {};
   GetClassNameA(window, cls, sizeof cls);
-  if (_stricmp(cls, f.className) == 0 && (!f.caption || TextOf(window) == f.caption)) f.windows.push_back(window);
+  if (_stricmp(cls, f.className) == 0 && (!f.text || TextOf(window) == f.text)) f.windows.push_back(window);
   return TRUE;
-}
-
-HWND FindDialog(const GameProcess& game, const char* caption, DWORD timeoutMs = 10000)
-{
-  const DWORD start = GetTickCount();
-  do {
-    FOUND f{game.Id(), "#32770", caption, {}};
-    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&f));
-    if (!f.windows.empty()) return f.windows.front();
-    Sleep(50);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
 }
 
 // Children of that class (and text), top to bottom on the screen.
 std::vector<HWND> Children(HWND parent, const char* className, const char* text = nullptr)
 {
-  FOUND f{0, className, text, {}};
+  FOUND f{className, text, {}};
   EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&f));
   std::stable_sort(f.windows.begin(), f.windows.end(), [](HWND a, HWND b) {
     RECT ra, rb;
@@ -239,7 +213,7 @@ protected:
     SendMessageA(comments[row], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(comment));
     ASSERT_TRUE(lumentest::BringToFront(screen));
     ClickWindow(buttons[row]);
-    HWND box = FindDialog(game_, "セーブ");
+    HWND box = game_.WaitForDialog("セーブ");
     ASSERT_NE(box, nullptr) << "no box of the save script";
     EXPECT_TRUE(IsWindowVisible(screen)) << "the screen closed before its script ran";
     ASSERT_TRUE(Answer(game_, "セーブ", IDOK).found);
@@ -280,7 +254,7 @@ TEST_F(SaveLoadScreenTest, SaveStoresThumbnailAndCommentAndRunsTheSaveScript)
 
   // The menu's save item: no frame presented yet, so the slot buttons wait.
   PostMessageA(window, WM_COMMAND, IDM_SAVE, 0);
-  HWND screen = FindDialog(game_, "データセーブ");
+  HWND screen = game_.WaitForDialog("データセーブ");
   ASSERT_NE(screen, nullptr);
   HWND tab = Children(screen, WC_TABCONTROLA).at(0);
   const std::vector<HWND> buttons = Children(tab, "Button", "セーブ");
@@ -325,7 +299,7 @@ TEST_F(SaveLoadScreenTest, SaveStoresThumbnailAndCommentAndRunsTheSaveScript)
   bool first = true;
   for (const COMMENT& c : comments) {
     SCOPED_TRACE(c.typed);
-    screen = FindDialog(game_, "データセーブ");
+    screen = game_.WaitForDialog("データセーブ");
     ASSERT_NE(screen, nullptr) << WindowCaption(window);
     tab = Children(screen, WC_TABCONTROLA).at(0);
     if (first) {
@@ -343,7 +317,7 @@ TEST_F(SaveLoadScreenTest, SaveStoresThumbnailAndCommentAndRunsTheSaveScript)
   }
 
   // Esc: nothing chosen, and the game goes on.
-  screen = FindDialog(game_, "データセーブ");
+  screen = game_.WaitForDialog("データセーブ");
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(lumentest::BringToFront(screen));
   Tap(VK_ESCAPE);
@@ -367,7 +341,7 @@ TEST_F(SaveLoadScreenTest, LoadButtonsAreReadyAtOnceAndEscChoosesNothing)
   HWND window = Start(Game(s, BoxScript("セーブ"), BoxScript("ロード")));
   ASSERT_NE(window, nullptr);
 
-  HWND screen = FindDialog(game_, "データロード");
+  HWND screen = game_.WaitForDialog("データロード");
   ASSERT_NE(screen, nullptr);
   HWND tab = Children(screen, WC_TABCONTROLA).at(0);
   std::vector<HWND> buttons = Children(tab, "Button", "ロード");
@@ -381,7 +355,7 @@ TEST_F(SaveLoadScreenTest, LoadButtonsAreReadyAtOnceAndEscChoosesNothing)
   EXPECT_TRUE(WaitUntilGone(screen));
   EXPECT_TRUE(WaitForCaption(window, "loaded -1")) << WindowCaption(window);
 
-  screen = FindDialog(game_, "データロード");
+  screen = game_.WaitForDialog("データロード");
   ASSERT_NE(screen, nullptr);
   tab = Children(screen, WC_TABCONTROLA).at(0);
   buttons = Children(tab, "Button", "ロード");
@@ -389,7 +363,7 @@ TEST_F(SaveLoadScreenTest, LoadButtonsAreReadyAtOnceAndEscChoosesNothing)
   ASSERT_TRUE(lumentest::BringToFront(screen));
   lumentest::Settle(screen);
   ClickWindow(buttons[0]);
-  ASSERT_NE(FindDialog(game_, "ロード"), nullptr) << "no box of the load script";
+  ASSERT_NE(game_.WaitForDialog("ロード"), nullptr) << "no box of the load script";
   EXPECT_TRUE(IsWindowVisible(screen));
   ASSERT_TRUE(Answer(game_, "ロード", IDOK).found);
   EXPECT_TRUE(WaitUntilGone(screen));

@@ -16,31 +16,6 @@ namespace {
 
 const char kCaption[] = "どれにしますか";
 
-BOOL CALLBACK CollectDialogs(HWND window, LPARAM data)
-{
-  auto& found = *reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(data);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char cls[64] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (pid == found.first && IsWindowVisible(window) && strcmp(cls, "#32770") == 0) found.second.push_back(window);
-  return TRUE;
-}
-
-// The process's one visible dialog, with that caption when given.
-HWND WaitForDialog(const GameProcess& game, const char* caption, DWORD timeoutMs = 10000)
-{
-  const DWORD start = GetTickCount();
-  do {
-    std::pair<DWORD, std::vector<HWND>> found{game.Id(), {}};
-    EnumWindows(CollectDialogs, reinterpret_cast<LPARAM>(&found));
-    for (HWND w : found.second)
-      if (!caption || WindowCaption(w) == caption) return w;
-    Sleep(30);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
-}
-
 class SelectDialogTest : public ::testing::Test {
 protected:
   HWND Start(const ScriptWriter& main)
@@ -72,7 +47,7 @@ TEST_F(SelectDialogTest, SelectionAnswersTheChosenIndexAndEscMinusOne)
   ASSERT_NE(window, nullptr);
 
   // OK untouched: entry 0.
-  HWND dialog = WaitForDialog(game_, kCaption);
+  HWND dialog = game_.WaitForDialog(kCaption);
   ASSERT_NE(dialog, nullptr);
   HWND combo = GetDlgItem(dialog, 1016);
   ASSERT_NE(combo, nullptr);
@@ -82,14 +57,14 @@ TEST_F(SelectDialogTest, SelectionAnswersTheChosenIndexAndEscMinusOne)
   EXPECT_TRUE(WaitForCaption(window, "r0 0")) << WindowCaption(window);
 
   // Entry 2 picked: index 1.
-  dialog = WaitForDialog(game_, kCaption);
+  dialog = game_.WaitForDialog(kCaption);
   ASSERT_NE(dialog, nullptr);
   SendMessageA(GetDlgItem(dialog, 1016), CB_SETCURSEL, 1, 0);
   ASSERT_TRUE(AnswerBox(game_.Id(), IDOK, 10000, kCaption).found);
   EXPECT_TRUE(WaitForCaption(window, "r1 1")) << WindowCaption(window);
 
   // The arrow keys move the choice; Enter is OK.
-  dialog = WaitForDialog(game_, kCaption);
+  dialog = game_.WaitForDialog(kCaption);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(lumentest::BringToFront(dialog));
   Tap(VK_DOWN);
@@ -98,7 +73,7 @@ TEST_F(SelectDialogTest, SelectionAnswersTheChosenIndexAndEscMinusOne)
   EXPECT_TRUE(WaitForCaption(window, "r2 2")) << WindowCaption(window);
 
   // Esc: -1 whatever was selected.
-  dialog = WaitForDialog(game_, kCaption);
+  dialog = game_.WaitForDialog(kCaption);
   ASSERT_NE(dialog, nullptr);
   SendMessageA(GetDlgItem(dialog, 1016), CB_SETCURSEL, 2, 0);
   ASSERT_TRUE(lumentest::BringToFront(dialog));
@@ -125,11 +100,11 @@ TEST_F(SelectDialogTest, FolderChooserCancelledGivesNothingAndOkTheFolder)
   HWND window = Start(s);
   ASSERT_NE(window, nullptr);
 
-  ASSERT_NE(WaitForDialog(game_, nullptr), nullptr);
+  ASSERT_NE(game_.WaitForDialog(nullptr), nullptr);
   ASSERT_TRUE(AnswerBox(game_.Id(), IDCANCEL, 10000).found);
   EXPECT_TRUE(WaitForCaption(window, "f0 0 []")) << WindowCaption(window);
 
-  HWND chooser = WaitForDialog(game_, nullptr);
+  HWND chooser = game_.WaitForDialog(nullptr);
   ASSERT_NE(chooser, nullptr);
   HWND ok = GetDlgItem(chooser, IDOK);
   ASSERT_NE(ok, nullptr);
