@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "PictureFiles.h"
 #include "TestWindow.h"
 #include "bridge/DialogRequest.h"
+#include "bridge/SharedState.h"
 #include "dialogs/ImageSaveDialog.h"
 #include "dialogs/ModalDialog.h"
 #include "dialogs/SaveLoadDialog.h"
@@ -325,6 +327,48 @@ TEST_F(DialogTest, SaveLoadScreenDeletesEveryThumbnailItShowed)
   }
   EXPECT_FALSE(g_SaveLoadDialog.IsOpen());
   EXPECT_EQ(g_SaveLoadDialog.GetCurrentPage(), 1);
+}
+
+// Saving with no script thread: the slot is recorded and the screen closes at once. The Thumbs
+// folder is made with every missing level, and without a save folder the files go beside the game
+// (the current folder), never to the root of the drive.
+TEST_F(DialogTest, SavingMakesTheThumbsFolderAndStaysOffTheDriveRoot)
+{
+  ASSERT_TRUE(g_Environment.capture.thumbnail.Create(80, 60, 24, 0));
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.Path().c_str()));
+  struct CASE {
+    const char* saveFolder;  // under the test's folder; null: none
+    const char* thumbs;      // where the files must land, under the test's folder
+  } cases[] = {{"a\\b", "a\\b\\Thumbs\\"}, {nullptr, "Thumbs\\"}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.thumbs);
+    if (c.saveFolder) g_Environment.folders.save = (folder_ / c.saveFolder).c_str();
+    else g_Environment.folders.save.Clear();
+    Drive(
+        "データセーブ", [] { g_SaveLoadDialog.Run(true); },
+        [](HWND screen) {
+          HWND tab = FindWindowExA(screen, nullptr, WC_TABCONTROLA, nullptr);
+          HWND first = FindWindowExA(tab, nullptr, "Button", "セーブ");
+          ASSERT_NE(first, nullptr);
+          EXPECT_FALSE(IsWindowEnabled(first));
+          // What the script thread's next present does.
+          g_CaptureRequest = CAPTURE_NONE;
+          for (int i = 0; i < 200 && !IsWindowEnabled(first); ++i) Sleep(10);
+          ASSERT_TRUE(IsWindowEnabled(first));
+          SendMessageA(first, BM_CLICK, 0, 0);
+        });
+    const int slot = g_SaveScreen.slot.exchange(-1);
+    EXPECT_GE(slot, 0);
+    char name[32];
+    snprintf(name, sizeof name, "spd%02d.sav", slot);
+    EXPECT_EQ(ReadFileBytes(folder_ / (std::string(c.thumbs) + name)).size(), 14454u);
+    snprintf(name, sizeof name, "std%02d.sav", slot);
+    EXPECT_EQ(ReadFileBytes(folder_ / (std::string(c.thumbs) + name)).size(), strlen(kCommentPrompt) + 2);
+  }
+  SetCurrentDirectoryA(previous);
+  g_Environment.capture.thumbnail.Clear();
 }
 
 }  // namespace
