@@ -243,8 +243,7 @@ void CSAVELOADDIALOG::Close()
 
 void CSAVELOADDIALOG::OnCommand()
 {
-  // The screen closes only after a handed script ran.
-  if (m_ScriptHanded) return;
+  // Also while a handed script runs: one that asks for this screen again waits for it to close.
   if (LOWORD(m_WParam) == IDCANCEL || m_CancelButton.OnCommand(m_WParam, m_LParam)) Close();
 }
 

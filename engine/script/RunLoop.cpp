@@ -147,7 +147,9 @@ int RunSaveScreenScript(CSCRIPT*)
   CSCRIPT* handedScript = name.IsEmpty() ? nullptr : g_ScriptList.Find(name.GetString());
   bool ran = false;
   const int r = RunItemScript(handedScript, ran);
-  g_SaveScreen.script = SAVESCREENSTATE::SCRIPT_RAN;
+  // A screen opened meanwhile may have handed its own script: that one stays handed.
+  int32_t running = SAVESCREENSTATE::SCRIPT_RUNNING;
+  g_SaveScreen.script.compare_exchange_strong(running, SAVESCREENSTATE::SCRIPT_RAN);
   g_RequestChannel.Notify();
   ClearWheelFlags();
   return r;
