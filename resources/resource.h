@@ -60,3 +60,17 @@
 #define IDC_KEYASSIGN_KEY 1016
 #define IDC_KEYASSIGN_JOYSTICK 1017
 #define IDC_KEYASSIGN_LIST 1093
+
+// The save and load screen: an empty frame its procedure fills.
+#define IDD_SAVELOAD 126
+
+// The image-save dialog.
+#define IDD_IMAGESAVE 129
+#define IDC_IMAGESAVE_FOLDER 1001
+#define IDC_IMAGESAVE_WALLPAPER 1013
+#define IDC_IMAGESAVE_POSITION 1017
+#define IDC_IMAGESAVE_BROWSE 1088
+
+// The selection dialog.
+#define IDD_SELECT 130
+#define IDC_SELECT_LIST 1016
