@@ -10,6 +10,7 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/movie/MovieCommand.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -22,6 +23,7 @@
 #include "commands/string/StringCommand.h"
 #include "commands/system/SystemCommand.h"
 #include "commands/timer/TimerCommand.h"
+#include "video/cMoviePlayer.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ const GROUPENTRY kCommandGroupList[] = {
     {GROUP_BUTTON, &g_ButtonScript},       {GROUP_SCROLLBAR, &g_ScrollBarScript},
     {GROUP_FILE, &g_FileCommand},          {GROUP_REGISTRY, &g_RegistryCommand},
     {GROUP_SYSTEM, &g_SystemCommand},      {GROUP_MENU, &g_MenuCommand},
-    {GROUP_POPUP, &g_PopupCommand},
+    {GROUP_POPUP, &g_PopupCommand},        {GROUP_MOVIE, &g_MovieCommand},
 };
 
 }  // namespace
@@ -54,6 +56,8 @@ void RegisterCommandGroups()
   // The run loop finds a chosen item's script through its group.
   g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
   g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
+  // No repaint after an erase covers a playing movie.
+  g_MoviePlaying = [] { return g_MoviePlayer.IsRunning(); };
 }
 
 bool AreCommandGroupsRegistered()

@@ -16,6 +16,8 @@
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/movie/MovieCommand.h"
+#include "video/cMoviePlayer.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -105,6 +107,8 @@ void CINI::Shutdown()
   ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
   ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
+  CMOVIECOMMAND::Stop();
+  ShutdownStep(10, [] { g_MoviePlayer.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });
   g_FontSmoothing.Restore();
