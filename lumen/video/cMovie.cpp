@@ -61,55 +61,6 @@ bool HasName(IBaseFilter* filter, const WCHAR* name)
   return std::wcscmp(info.achName, name) == 0;
 }
 
-// A windowless mixing renderer (7 or 9, by its interfaces) in the graph, clipped to the window.
-template <class CONFIG, class WINDOWLESS>
-WINDOWLESS* AddWindowlessRenderer(IGraphBuilder* graph, REFCLSID clsid, const WCHAR* name, REFIID configIid,
-                                  REFIID windowlessIid, DWORD mode, HWND window, HRESULT& last)
-{
-  HELD<IBaseFilter> filter;
-  HELD<CONFIG> config;
-  WINDOWLESS* windowless = nullptr;
-  if (FAILED(last = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.OutVoid())) ||
-      FAILED(last = graph->AddFilter(filter.Get(), name)) ||
-      FAILED(last = filter->QueryInterface(configIid, config.OutVoid())) ||
-      FAILED(last = config->SetRenderingMode(mode)) ||
-      FAILED(last = filter->QueryInterface(windowlessIid, reinterpret_cast<void**>(&windowless))))
-    return nullptr;
-  if (FAILED(last = windowless->SetVideoClippingWindow(window))) {
-    Free(windowless);
-    return nullptr;
-  }
-  // Not every renderer paints a border: the movie shows without one.
-  windowless->SetBorderColor(RGB(0, 0, 0));
-  return windowless;
-}
-
-template <class WINDOWLESS>
-bool PlaceVideo(WINDOWLESS* windowless, const CRECT& rect)
-{
-  if (!windowless) return false;
-  RECT target = rect;
-  return SUCCEEDED(windowless->SetVideoPosition(nullptr, &target));
-}
-
-template <class WINDOWLESS>
-bool RepaintWindowless(WINDOWLESS* windowless, HWND window, bool useWindowDc)
-{
-  HRESULT hr;
-  if (useWindowDc) {
-    HDC dc = GetDC(window);
-    if (!dc) return false;
-    hr = windowless->RepaintVideo(window, dc);
-    ReleaseDC(window, dc);
-  } else {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    hr = windowless->RepaintVideo(window, dc);
-    EndPaint(window, &paint);
-  }
-  return hr == S_OK;
-}
-
 }  // namespace
 
 // ---- CMOVIECOMMON
@@ -342,20 +293,79 @@ IBaseFilter* CNOVMR::FindOldVideoRenderer()
   return nullptr;
 }
 
-// ---- CVMR7
+// ---- CWINDOWLESSMOVIE
 
-bool CVMR7::Create(HWND window)
+template <class CONFIG, class WINDOWLESS>
+bool CWINDOWLESSMOVIE<CONFIG, WINDOWLESS>::AddRenderer()
+{
+  HELD<IBaseFilter> filter;
+  HELD<CONFIG> config;
+  if (Failed(CoCreateInstance(*m_Kind.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.OutVoid())) ||
+      Failed(m_Graph->AddFilter(filter.Get(), m_Kind.name)) ||
+      Failed(filter->QueryInterface(*m_Kind.configIid, config.OutVoid())) ||
+      Failed(config->SetRenderingMode(m_Kind.mode)) ||
+      Failed(filter->QueryInterface(*m_Kind.windowlessIid, reinterpret_cast<void**>(&m_Windowless))) ||
+      Failed(m_Windowless->SetVideoClippingWindow(m_Window)))
+    return false;
+  // Not every renderer paints a border: the movie shows without one.
+  m_Windowless->SetBorderColor(RGB(0, 0, 0));
+  return true;
+}
+
+template <class CONFIG, class WINDOWLESS>
+bool CWINDOWLESSMOVIE<CONFIG, WINDOWLESS>::Create(HWND window)
 {
   Release();
   m_Window = window;
-  if (CreateGraph() &&
-      (m_Windowless = AddWindowlessRenderer<IVMRFilterConfig, IVMRWindowlessControl>(
-           m_Graph, CLSID_VideoMixingRenderer, L"Video Mixing Renderer", IID_IVMRFilterConfig,
-           IID_IVMRWindowlessControl, VMRMode_Windowless, window, m_LastResult)) &&
-      QueryPlaybackControls())
-    return true;
+  if (CreateGraph() && AddRenderer() && QueryPlaybackControls()) return true;
   Release();
   return false;
+}
+
+template <class CONFIG, class WINDOWLESS>
+bool CWINDOWLESSMOVIE<CONFIG, WINDOWLESS>::SetVideoRect(const CRECT& rect)
+{
+  if (!m_Windowless) return false;
+  RECT target = rect;
+  return !Failed(m_Windowless->SetVideoPosition(nullptr, &target));
+}
+
+template <class CONFIG, class WINDOWLESS>
+bool CWINDOWLESSMOVIE<CONFIG, WINDOWLESS>::Repaint(bool useWindowDc)
+{
+  if (!m_Windowless || !IsRunning()) return false;
+  HRESULT hr;
+  if (useWindowDc) {
+    HDC dc = GetDC(m_Window);
+    if (!dc) return false;
+    hr = m_Windowless->RepaintVideo(m_Window, dc);
+    ReleaseDC(m_Window, dc);
+  } else {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_Window, &paint);
+    hr = m_Windowless->RepaintVideo(m_Window, dc);
+    EndPaint(m_Window, &paint);
+  }
+  return hr == S_OK;
+}
+
+template <class CONFIG, class WINDOWLESS>
+void CWINDOWLESSMOVIE<CONFIG, WINDOWLESS>::Release()
+{
+  Stop();
+  Free(m_Windowless);
+  ReleaseAll();
+}
+
+template class CWINDOWLESSMOVIE<IVMRFilterConfig, IVMRWindowlessControl>;
+template class CWINDOWLESSMOVIE<IVMRFilterConfig9, IVMRWindowlessControl9>;
+
+// ---- CVMR7
+
+CVMR7::CVMR7()
+  : CWINDOWLESSMOVIE({&CLSID_VideoMixingRenderer, L"Video Mixing Renderer", &IID_IVMRFilterConfig,
+                      &IID_IVMRWindowlessControl, VMRMode_Windowless})
+{
 }
 
 bool CVMR7::Open(const char* fileName)
@@ -364,34 +374,12 @@ bool CVMR7::Open(const char* fileName)
   return m_Graph && WideName(fileName, wide) && !Failed(m_Graph->RenderFile(wide, nullptr));
 }
 
-bool CVMR7::SetVideoRect(const CRECT& rect) { return PlaceVideo(m_Windowless, rect); }
-
-bool CVMR7::Repaint(bool useWindowDc)
-{
-  return m_Windowless && IsRunning() && RepaintWindowless(m_Windowless, m_Window, useWindowDc);
-}
-
-void CVMR7::Release()
-{
-  Stop();
-  Free(m_Windowless);
-  ReleaseAll();
-}
-
 // ---- CVMR9
 
-bool CVMR9::Create(HWND window)
+CVMR9::CVMR9()
+  : CWINDOWLESSMOVIE({&CLSID_VideoMixingRenderer9, L"Video Mixing Renderer9", &IID_IVMRFilterConfig9,
+                      &IID_IVMRWindowlessControl9, VMR9Mode_Windowless})
 {
-  Release();
-  m_Window = window;
-  if (CreateGraph() &&
-      (m_Windowless = AddWindowlessRenderer<IVMRFilterConfig9, IVMRWindowlessControl9>(
-           m_Graph, CLSID_VideoMixingRenderer9, L"Video Mixing Renderer9", IID_IVMRFilterConfig9,
-           IID_IVMRWindowlessControl9, VMR9Mode_Windowless, window, m_LastResult)) &&
-      QueryPlaybackControls())
-    return true;
-  Release();
-  return false;
 }
 
 bool CVMR9::Open(const char* fileName)
@@ -428,18 +416,4 @@ IPin* CVMR9::FindFreeOutputPin(IBaseFilter* filter)
     return found;
   }
   return nullptr;
-}
-
-bool CVMR9::SetVideoRect(const CRECT& rect) { return PlaceVideo(m_Windowless, rect); }
-
-bool CVMR9::Repaint(bool useWindowDc)
-{
-  return m_Windowless && IsRunning() && RepaintWindowless(m_Windowless, m_Window, useWindowDc);
-}
-
-void CVMR9::Release()
-{
-  Stop();
-  Free(m_Windowless);
-  ReleaseAll();
 }

@@ -108,34 +108,51 @@ private:
   bool m_Replaced = false;
 };
 
-// Renderer 1: the Video Mixing Renderer 7, windowless.
-class CVMR7 : public CMOVIECOMMON {
+// Renderers 1 and 2: a mixing renderer put into the graph first, windowless and clipped to the
+// window, repainted on request; CONFIG and WINDOWLESS are that renderer's interfaces.
+template <class CONFIG, class WINDOWLESS>
+class CWINDOWLESSMOVIE : public CMOVIECOMMON {
 public:
-  ~CVMR7() override { Release(); }
+  ~CWINDOWLESSMOVIE() override { Release(); }
   bool Create(HWND window) override;
-  bool Open(const char* fileName) override;
   bool SetVideoRect(const CRECT& rect) override;
   bool Repaint(bool useWindowDc) override;
   void Release() override;
+
+protected:
+  // The renderer's filter, its name in the graph, its two interfaces and its windowless mode.
+  struct KIND {
+    const CLSID* clsid;
+    const WCHAR* name;
+    const IID* configIid;
+    const IID* windowlessIid;
+    DWORD mode;
+  };
+  explicit CWINDOWLESSMOVIE(const KIND& kind) : m_Kind(kind) {}
 
 private:
-  IVMRWindowlessControl* m_Windowless = nullptr;
+  // The renderer added to the graph and clipped to the window; false at the first failure.
+  bool AddRenderer();
+
+  const KIND m_Kind;
+  WINDOWLESS* m_Windowless = nullptr;
 };
 
-// Renderer 2: the Video Mixing Renderer 9, windowless; the file goes only to the renderers
-// already in the graph (the mixing renderer and a DirectSound renderer).
-class CVMR9 : public CMOVIECOMMON {
+// Renderer 1: the Video Mixing Renderer 7.
+class CVMR7 : public CWINDOWLESSMOVIE<IVMRFilterConfig, IVMRWindowlessControl> {
 public:
-  ~CVMR9() override { Release(); }
-  bool Create(HWND window) override;
+  CVMR7();
   bool Open(const char* fileName) override;
-  bool SetVideoRect(const CRECT& rect) override;
-  bool Repaint(bool useWindowDc) override;
-  void Release() override;
+};
+
+// Renderer 2: the Video Mixing Renderer 9; the file goes only to the renderers already in the
+// graph (the mixing renderer and a DirectSound renderer).
+class CVMR9 : public CWINDOWLESSMOVIE<IVMRFilterConfig9, IVMRWindowlessControl9> {
+public:
+  CVMR9();
+  bool Open(const char* fileName) override;
 
 private:
   // The filter's first output pin that is not connected; null when none. The caller releases it.
   static IPin* FindFreeOutputPin(IBaseFilter* filter);
-
-  IVMRWindowlessControl9* m_Windowless = nullptr;
 };

@@ -69,6 +69,19 @@ GameBuilder MovieGame(int renderer, const ScriptWriter& main, const Bytes& movie
   return game;
 }
 
+// Starts the game of the renderer and the script in the folder; its window once the script
+// reported "playing 1", null when it did not.
+HWND StartPlaying(GameProcess& game, TempFolder& folder, int renderer, const ScriptWriter& main)
+{
+  if (!MovieGame(renderer, main).WriteTo(folder.Path()) || !game.Start(folder.Path())) return nullptr;
+  HWND window = game.WaitForWindow();
+  if (!window || !WaitForCaption(window, "playing 1")) {
+    ADD_FAILURE() << "no movie played: " << (window ? WindowCaption(window) : std::string("no window"));
+    return nullptr;
+  }
+  return window;
+}
+
 // Whether the centre of the window shows the colour (within 18 a channel: the mixing renderer 7
 // rounds through its own format) at some moment of [from, from + 300 ms) after start.
 bool ShowsAt(HWND window, DWORD start, DWORD from, DWORD rgb, std::string& seen)
@@ -91,6 +104,13 @@ bool ShowsAt(HWND window, DWORD start, DWORD from, DWORD rgb, std::string& seen)
   return false;
 }
 
+float Median(std::vector<float> values)
+{
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
 }  // namespace
 
 TEST(MovieGame, EachRendererPlaysTheMovieInTheWindowAndTheGameGoesOn)
@@ -101,12 +121,9 @@ TEST(MovieGame, EachRendererPlaysTheMovieInTheWindowAndTheGameGoesOn)
     CaptureTo capture(folder, "capture.raw");
     ASSERT_TRUE(capture.Active()) << "the harness's ALSA configuration cannot be taken over";
     const bool quietReplay = renderer == 0;
-    ASSERT_TRUE(MovieGame(renderer, MovieScript(kMovieName, quietReplay)).WriteTo(folder.Path()));
     GameProcess game;
-    ASSERT_TRUE(game.Start(folder.Path()));
-    HWND window = game.WaitForWindow();
+    HWND window = StartPlaying(game, folder, renderer, MovieScript(kMovieName, quietReplay));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitForCaption(window, "playing 1")) << WindowCaption(window);
     const DWORD start = GetTickCount();
     // The old renderer's child window stands still under a Direct3D device: only the mixing
     // renderers' pictures are looked at.
@@ -124,27 +141,27 @@ TEST(MovieGame, EachRendererPlaysTheMovieInTheWindowAndTheGameGoesOn)
     ASSERT_TRUE(game.WaitForExit(10000));
     EXPECT_EQ(game.ExitCode(), 0u);
 
-    // The capture comes in pieces (about 120 ms each, with gaps): the level is measured, not the
-    // length. The full movie's windows, then (volume 24 is -30 dB: 379 of the file's 12000) the
-    // quiet replay's, all after them.
+    // The capture comes in pieces (about 120 ms each, with gaps, and a resampler's overshoot where
+    // they join): the level is the median of the windows' peaks, not the length. The full movie's
+    // windows, then (volume 24 is -30 dB: 379 of the file's 12000) the quiet replay's, after them.
     const std::vector<float> e = capture.Envelope();
     ASSERT_GT(e.size(), 100u) << "nothing was captured";
     const float full = kPeak / 32768.0f, quiet = full * 379 / kPeak;
-    float loudPeak = 0, quietPeak = 0;
+    std::vector<float> loudWindows, quietWindows;
     size_t lastLoud = 0, firstQuiet = e.size();
     for (size_t i = 0; i < e.size(); ++i) {
       if (e[i] > full / 4) {
-        loudPeak = std::max(loudPeak, e[i]);
+        loudWindows.push_back(e[i]);
         lastLoud = i;
       } else if (e[i] > quiet / 4) {
-        quietPeak = std::max(quietPeak, e[i]);
+        quietWindows.push_back(e[i]);
         firstQuiet = std::min(firstQuiet, i);
       }
     }
     const std::string heard = Describe(LoudRuns(e, quiet / 4), e);
-    EXPECT_NEAR(loudPeak, full, full * 0.1f) << heard;
+    EXPECT_NEAR(Median(loudWindows), full, full * 0.1f) << heard;
     if (quietReplay) {
-      EXPECT_NEAR(quietPeak, quiet, quiet * 0.1f) << heard;
+      EXPECT_NEAR(Median(quietWindows), quiet, quiet * 0.1f) << heard;
       EXPECT_GT(firstQuiet, lastLoud) << heard;
     }
   }
@@ -200,12 +217,9 @@ TEST(MovieGame, AMovieThatDoesNotLoadIsReported)
 TEST(MovieGame, TheQuitQuestionStopsTheMovie)
 {
   TempFolder folder("moviegame");
-  ASSERT_TRUE(MovieGame(2, MovieScript(kMovieName, false)).WriteTo(folder.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
+  HWND window = StartPlaying(game, folder, 2, MovieScript(kMovieName, false));
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "playing 1")) << WindowCaption(window);
   const DWORD start = GetTickCount();
   Sleep(300);
   PostMessageA(window, WM_CLOSE, 0, 0);
