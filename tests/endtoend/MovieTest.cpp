@@ -230,3 +230,24 @@ TEST(MovieGame, TheQuitQuestionStopsTheMovie)
   ASSERT_TRUE(game.WaitForExit());
   EXPECT_EQ(game.ExitCode(), 0u);
 }
+
+// A game that ends while its movie plays: the shutdown ends the repaint timer and releases the
+// playing movie, and the program ends cleanly.
+TEST(MovieGame, TheShutdownEndsAPlayingMovie)
+{
+  for (int renderer = 0; renderer <= 2; ++renderer) {
+    SCOPED_TRACE("renderer " + std::to_string(renderer));
+    TempFolder folder("moviegame");
+    ScriptWriter s;
+    s.Add(stmt::Function());
+    s.Add(Call(CMD_MOVIE_OPEN, {{item::Str(kMovieName)}}));
+    s.Add(Call(CMD_MOVIE_PLAY));
+    s.Add(WaitMs(400));
+    s.Add(stmt::Return());
+    ASSERT_TRUE(MovieGame(renderer, s).WriteTo(folder.Path()));
+    GameProcess game;
+    ASSERT_TRUE(game.Start(folder.Path()));
+    ASSERT_TRUE(game.WaitForExit(10000));
+    EXPECT_EQ(game.ExitCode(), 0u);
+  }
+}
