@@ -16,6 +16,7 @@
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/mixer/MixerCommand.h"
 #include "commands/movie/MovieCommand.h"
 #include "video/cMoviePlayer.h"
 
@@ -106,6 +107,7 @@ void CINI::Shutdown()
   ShutdownStep(3, [] { g_StreamChannels[1].Stop(true); });
   ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
   ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
+  ShutdownStep(8, [] { CloseMixerLines(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
   CMOVIECOMMAND::Stop();
   ShutdownStep(10, [] { g_MoviePlayer.Release(); });
