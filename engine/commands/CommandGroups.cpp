@@ -11,6 +11,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
 #include "commands/mixer/MixerCommand.h"
+#include "commands/movie/MovieCommand.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -23,6 +24,7 @@
 #include "commands/string/StringCommand.h"
 #include "commands/system/SystemCommand.h"
 #include "commands/timer/TimerCommand.h"
+#include "video/cMoviePlayer.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ const GROUPENTRY kCommandGroupList[] = {
     {GROUP_FILE, &g_FileCommand},          {GROUP_REGISTRY, &g_RegistryCommand},
     {GROUP_SYSTEM, &g_SystemCommand},      {GROUP_MENU, &g_MenuCommand},
     {GROUP_POPUP, &g_PopupCommand},        {GROUP_MIXER, &g_MixerCommand},
+    {GROUP_MOVIE, &g_MovieCommand},
 };
 
 }  // namespace
@@ -55,6 +58,8 @@ void RegisterCommandGroups()
   // The run loop finds a chosen item's script through its group.
   g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
   g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
+  // No repaint after an erase covers a playing movie.
+  g_MoviePlaying = [] { return g_MoviePlayer.IsRunning(); };
 }
 
 bool AreCommandGroupsRegistered()

@@ -45,6 +45,9 @@ public:
   // Options: 1 text through the glyph-quad font, 4 draw through GDI, 5 files written at run
   // time go under the user's folder.
   static constexpr int kOptionGlyphQuadFont = 1;
+  // Options 2 and 3: movies through the mixing renderer 7, else 9 (else the old renderer).
+  static constexpr int kOptionMovieVmr7 = 2;
+  static constexpr int kOptionMovieVmr9 = 3;
   static constexpr int kOptionGdiDrawing = 4;
   static constexpr int kOptionUserSaveFolder = 5;
   // Option 0: the commands leave the system mixer's lines alone.

@@ -17,6 +17,8 @@
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
 #include "commands/mixer/MixerCommand.h"
+#include "commands/movie/MovieCommand.h"
+#include "video/cMoviePlayer.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -107,6 +109,8 @@ void CINI::Shutdown()
   ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
   ShutdownStep(8, [] { CloseMixerLines(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
+  CMOVIECOMMAND::Stop();
+  ShutdownStep(10, [] { g_MoviePlayer.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });
   g_FontSmoothing.Restore();

@@ -18,6 +18,7 @@
 #include "dialogs/SaveLoadDialog.h"
 #include "dialogs/SelectDialog.h"
 #include "dialogs/ImageSaveDialog.h"
+#include "commands/movie/MovieCommand.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -156,6 +157,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_SELECTIONDIALOG, ServeSelectionDialog);
   g_RequestChannel.SetHandler(REQUEST_FOLDERDIALOG, ServeFolderChooser);
   g_RequestChannel.SetHandler(REQUEST_IMAGESAVE, ServeImageSave);
+  g_RequestChannel.SetHandler(REQUEST_MOVIEOPEN, HandleMovieOpenRequest);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

@@ -17,6 +17,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
 #include "commands/mixer/MixerCodes.h"
+#include "commands/movie/MovieCodes.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
@@ -315,6 +316,7 @@ std::vector<GROUPLIST> GroupLists()
       {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
       {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
       {"mixer", GROUP_MIXER, g_CommandTable[GROUP_MIXER], {MIXER_COMMAND_LIST(LISTED_CODE)}},
+      {"movie", GROUP_MOVIE, g_CommandTable[GROUP_MOVIE], {MOVIE_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
