@@ -85,6 +85,8 @@ public:
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
   // for byte 1 = 0.
   unsigned SoundOptions() const;
+  // The MIDI device; a machine without one plays nothing and the game goes on.
+  void ApplyMidi();
   void Shutdown();
 
   bool IsFeatureOn(int index) const { return FlagAt(featureFlags, index); }

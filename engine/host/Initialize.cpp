@@ -23,6 +23,7 @@
 #include "audio/cDSound.h"
 #include "audio/cWaveFile.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/midi/MidiMusic.h"
 
 namespace {
 
@@ -85,9 +86,11 @@ void CINI::Apply()
   LogStartupStep(STARTUP_DISPLAY);
   ApplySound();
   LogStartupStep(STARTUP_SOUND);
+  ApplyMidi();
+  LogStartupStep(STARTUP_MIDI);
   ApplyTextSettings();
   LogStartupStep(STARTUP_TEXT);
-  // The CD audio, MIDI and mixer steps attach here with their objects.
+  // The CD audio and mixer steps attach here with their objects.
   g_KeyAssignPage.ApplySettings(*this);
   LogStartupStep(STARTUP_KEYASSIGN);
   // The cursor is the arrow until the scripts change it.
@@ -136,6 +139,8 @@ void CINI::ApplySound()
   g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
   StartStreamChannels();
 }
+
+void CINI::ApplyMidi() { StartMidi(); }
 
 void CINI::CheckOtherInstance()
 {

@@ -16,6 +16,7 @@
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/midi/MidiMusic.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -104,6 +105,9 @@ void CINI::Shutdown()
   ShutdownStep(3, [] { g_StreamChannels[1].Stop(true); });
   ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
   ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
+  // A running fade ends first, or its tick would reach the closed device.
+  ShutdownStep(6, [] { MidiStopAll(); });
+  ShutdownStep(7, [] { g_Midi.player.Close(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });
