@@ -85,7 +85,9 @@ public:
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
   // for byte 1 = 0.
   unsigned SoundOptions() const;
-  // The MIDI device; a machine without one plays nothing and the game goes on.
+  // The CD player for the game window when the CD audio byte is set; the MIDI device always.
+  // Neither stops the game when its device is missing.
+  void ApplyCdAudio();
   void ApplyMidi();
   void Shutdown();
 

@@ -24,6 +24,7 @@
 #include "audio/cWaveFile.h"
 #include "commands/stream/StreamChannel.h"
 #include "commands/midi/MidiMusic.h"
+#include "commands/cdda/CdMusic.h"
 
 namespace {
 
@@ -86,11 +87,13 @@ void CINI::Apply()
   LogStartupStep(STARTUP_DISPLAY);
   ApplySound();
   LogStartupStep(STARTUP_SOUND);
+  ApplyCdAudio();
+  LogStartupStep(STARTUP_CDAUDIO);
   ApplyMidi();
   LogStartupStep(STARTUP_MIDI);
   ApplyTextSettings();
   LogStartupStep(STARTUP_TEXT);
-  // The CD audio and mixer steps attach here with their objects.
+  // The mixer step attaches here with its objects.
   g_KeyAssignPage.ApplySettings(*this);
   LogStartupStep(STARTUP_KEYASSIGN);
   // The cursor is the arrow until the scripts change it.
@@ -138,6 +141,11 @@ void CINI::ApplySound()
     StopWithError("%s", kSoundDeviceFailed);
   g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
   StartStreamChannels();
+}
+
+void CINI::ApplyCdAudio()
+{
+  if (cdAudio) StartCdAudio(g_MainWindow.GetHandle());
 }
 
 void CINI::ApplyMidi() { StartMidi(); }

@@ -17,6 +17,7 @@
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
 #include "commands/midi/MidiMusic.h"
+#include "commands/cdda/CdMusic.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -108,6 +109,11 @@ void CINI::Shutdown()
   // A running fade ends first, or its tick would reach the closed device.
   ShutdownStep(6, [] { MidiStopAll(); });
   ShutdownStep(7, [] { g_Midi.player.Close(); });
+  // A running fade ends whatever the settings say; only a game with CD audio sends MCI a stop.
+  ShutdownStep(14, [this] {
+    g_CdAudio.EndFade();
+    if (cdAudio) g_CdAudio.player.Stop();
+  });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });

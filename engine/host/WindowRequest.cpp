@@ -15,6 +15,7 @@
 #include "window/cWindow.h"
 #include "bridge/SharedState.h"
 #include "game/MenuItems.h"
+#include "commands/cdda/CdMusic.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -54,6 +55,12 @@ int32_t ServePopupMenu(CWINDOWREQUEST*)
 }
 
 }  // namespace
+
+int32_t ServeCdPlay(CWINDOWREQUEST* request)
+{
+  if (request) g_CdAudio.player.PlayLoop(request->argument);
+  return 0;
+}
 
 void RestoreMainWindowFrame()
 {
@@ -136,6 +143,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_DISPLAYCHANGE, ServeDisplayChange);
   g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
+  g_RequestChannel.SetHandler(REQUEST_CDPLAY, ServeCdPlay);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

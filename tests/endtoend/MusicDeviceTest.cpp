@@ -1,5 +1,5 @@
-// halvo.exe with the MIDI commands on a machine without a MIDI device: the game goes on silent to
-// its end, and only a song that cannot be read stops it.
+// halvo.exe with the MIDI and CD commands on a machine that has neither device: the game goes on
+// silent to its end, and only a song that cannot be read stops it.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "GameProcess.h"
 #include "MidiWriter.h"
 #include "script/GlobalCodes.h"
+#include "commands/cdda/CddaCodes.h"
 #include "commands/midi/MidiCodes.h"
 
 using namespace halvotest;
@@ -33,6 +34,7 @@ GameBuilder MusicGame(const std::vector<Statement>& statements, const Bytes& son
   GameBuilder game;
   game.hvi.Caption("音楽のテスト");
   game.hvi.displayMode = 1;
+  game.hvi.cdAudio = 1;
   game.hvi.Folder(HviWriter::FOLDER_MIDI, "midi");
   game.hvi.Script(HviWriter::SCRIPT_START, "main");
   game.File("midi\\song.mid", song);
@@ -46,7 +48,7 @@ GameBuilder MusicGame(const std::vector<Statement>& statements, const Bytes& son
 
 }  // namespace
 
-TEST(MusicDeviceGame, RunsTheMidiStatementsToItsEndWithoutABox)
+TEST(MusicDeviceGame, RunsTheMidiAndCdStatementsToItsEndWithoutABox)
 {
   TempFolder folder("midigame");
   ASSERT_TRUE(MusicGame(
@@ -60,6 +62,14 @@ TEST(MusicDeviceGame, RunsTheMidiStatementsToItsEndWithoutABox)
                       Call(CMD_MIDI_SET_ENABLED, {B(false)}),
                       Call(CMD_MIDI_SET_ENABLED, {B(true)}),
                       Call(CMD_MIDI_STOP),
+                      Call(CMD_CD_PLAY, {I(2), B(true)}),
+                      Call(CMD_CD_FADE_OUT, {I(100)}),
+                      Call(CMD_WAIT_MS, {I(200)}),
+                      Call(CMD_CD_FADE_IN, {I(3), I(50), B(true)}),
+                      Call(CMD_WAIT_MS, {I(100)}),
+                      Call(CMD_CD_SET_ENABLED, {B(false)}),
+                      Call(CMD_CD_SET_ENABLED, {B(true)}),
+                      Call(CMD_CD_STOP),
                   },
                   Song())
                   .WriteTo(folder.Path()));

@@ -21,6 +21,14 @@ namespace {
 
 void SetBoolResult(bool v) { g_ResultQueue.staging.boolValue = v ? 1 : 0; }
 
+// One fade at a time: a fade asked for while one runs answers false and does nothing else.
+bool MayFade()
+{
+  const bool may = !g_Midi.IsFading();
+  SetBoolResult(may);
+  return may;
+}
+
 const char* OrEmpty(const char* s) { return s ? s : ""; }
 
 bool IsMidiEnabled() { return g_Midi.enabled.load() != 0; }
@@ -54,11 +62,7 @@ int CMIDICOMMAND::Stop()
 
 int CMIDICOMMAND::FadeIn()
 {
-  SetBoolResult(true);
-  if (g_Midi.IsFading()) {
-    SetBoolResult(false);
-    return resultCode;
-  }
+  if (!MayFade()) return resultCode;
   if (!IsMidiEnabled()) return resultCode;
   const char* name = script->FormatArgument(1);
   if (!name || !g_Environment.LoadMidiSkippingOverride(g_Midi.player, name))
@@ -73,11 +77,7 @@ int CMIDICOMMAND::FadeIn()
 
 int CMIDICOMMAND::FadeOut()
 {
-  SetBoolResult(true);
-  if (g_Midi.IsFading()) {
-    SetBoolResult(false);
-    return resultCode;
-  }
+  if (!MayFade()) return resultCode;
   if (IsMidiEnabled()) g_Midi.StartFade(false, GetArgInt(0));
   return resultCode;
 }

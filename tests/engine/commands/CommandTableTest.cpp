@@ -1,6 +1,7 @@
 // The command tables: lookup and run by code, and the soundness of every group's table.
 #include "commands/button/ButtonCodes.h"
 #include "commands/cursor/CursorCodes.h"
+#include "commands/cdda/CddaCommand.h"
 #include "commands/scrollbar/ScrollBarCodes.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -315,6 +316,7 @@ std::vector<GROUPLIST> GroupLists()
       {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
       {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
       {"MIDI", GROUP_MIDI, g_CommandTable[GROUP_MIDI], {MIDI_COMMAND_LIST(LISTED_CODE)}},
+      {"CD", GROUP_CD, g_CommandTable[GROUP_CD], {CDDA_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
