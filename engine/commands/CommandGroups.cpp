@@ -12,6 +12,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
 #include "commands/midi/MidiCommand.h"
+#include "commands/mixer/MixerCommand.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -57,6 +58,7 @@ const GROUPENTRY kCommandGroupList[] = {
     {GROUP_POPUP, &g_PopupCommand},
     {GROUP_MIDI, &g_MidiCommand},
     {GROUP_CD, &g_CdCommand},
+    {GROUP_MIXER, &g_MixerCommand},
 };
 
 }  // namespace

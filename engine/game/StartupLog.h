@@ -17,6 +17,7 @@ enum STARTUPSTEP {
   STARTUP_CDAUDIO,       // the CD player opened (or not, without a disc)
   STARTUP_MIDI,          // the MIDI device opened (or not, without one)
   STARTUP_TEXT,          // text settings applied
+  STARTUP_MIXER,         // the mixer's lines and the six volumes
   STARTUP_KEYASSIGN,     // the key assignment taken from the settings
   STARTUP_CURSOR,        // the cursor slots hold the arrow
   STARTUP_SHOWN,         // the game window shown

@@ -25,6 +25,7 @@
 #include "commands/stream/StreamChannel.h"
 #include "commands/midi/MidiMusic.h"
 #include "commands/cdda/CdMusic.h"
+#include "commands/mixer/MixerCommand.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ void CINI::Apply()
   LogStartupStep(STARTUP_MIDI);
   ApplyTextSettings();
   LogStartupStep(STARTUP_TEXT);
-  // The mixer step attaches here with its objects.
+  ApplyMixer();
+  LogStartupStep(STARTUP_MIXER);
   g_KeyAssignPage.ApplySettings(*this);
   LogStartupStep(STARTUP_KEYASSIGN);
   // The cursor is the arrow until the scripts change it.
@@ -149,6 +151,8 @@ void CINI::ApplyCdAudio()
 }
 
 void CINI::ApplyMidi() { StartMidi(); }
+
+void CINI::ApplyMixer() { OpenMixerLines(g_MainWindow.GetHandle(), LeavesSystemMixerAlone()); }
 
 void CINI::CheckOtherInstance()
 {

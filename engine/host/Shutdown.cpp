@@ -18,6 +18,7 @@
 #include "commands/stream/StreamChannel.h"
 #include "commands/midi/MidiMusic.h"
 #include "commands/cdda/CdMusic.h"
+#include "commands/mixer/MixerCommand.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -114,6 +115,7 @@ void CINI::Shutdown()
     g_CdAudio.EndFade();
     if (cdAudio) g_CdAudio.player.Stop();
   });
+  ShutdownStep(8, [] { CloseMixerLines(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });

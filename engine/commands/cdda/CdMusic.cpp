@@ -1,10 +1,9 @@
 #include "commands/cdda/CdMusic.h"
 #include "audio/cSoundTimer.h"
 #include "bridge/RequestChannel.h"
+#include "commands/mixer/MixerCommand.h"
 
 CDMUSIC g_CdAudio;
-std::atomic<int32_t> g_CdVolume{0};
-void (*g_CdLineVolumeSetter)(int level) = nullptr;
 
 namespace {
 
@@ -23,7 +22,8 @@ void SetCdVolume(int level)
 
 void SetCdLineVolume(int level)
 {
-  if (g_CdLineVolumeSetter) g_CdLineVolumeSetter(level);
+  // Without the mixer's CD line (option 0, or no such line) the handle fails quietly.
+  g_CdVolumeControl.SetVolume(level);
 }
 
 void CDMUSIC::StartFade(bool in, int fadeTrack, int durationMs, bool loop)

@@ -3,9 +3,9 @@
 //
 // Tracks are played on the UI thread (the window request), because the player tells the game
 // window when a track has ended and the window plays a repeating one again there. Fades run on a
-// periodic sound timer (10 ms) and move g_CdVolume and the mixer's CD line together; their last
-// tick clears the timer id only once it has stopped the CD and restored the volume. CdStopAll
-// kills the timer synchronously first.
+// periodic sound timer (10 ms) and move g_CdVolume (the mixer group's) and the mixer's CD line
+// together; their last tick clears the timer id only once it has stopped the CD and restored the
+// volume. CdStopAll kills the timer synchronously first.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -40,11 +40,7 @@ private:
 };
 
 extern CDMUSIC g_CdAudio;
-// The CD volume, 0..127, of the mixer commands and the settings' volume page.
-extern std::atomic<int32_t> g_CdVolume;
-// Writes the mixer's CD line; the host binds it to the mixer's CD volume control. Unbound, the
-// line is left alone, as with a mixer that has no CD line.
-extern void (*g_CdLineVolumeSetter)(int level);
+// Writes the mixer's CD line, also under option 0 (the handle is then empty and fails quietly).
 void SetCdLineVolume(int level);
 
 // Ends a running fade (its volume restored) and stops the CD.

@@ -18,6 +18,7 @@
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
 #include "commands/midi/MidiCommand.h"
+#include "commands/mixer/MixerCodes.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
@@ -317,6 +318,7 @@ std::vector<GROUPLIST> GroupLists()
       {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
       {"MIDI", GROUP_MIDI, g_CommandTable[GROUP_MIDI], {MIDI_COMMAND_LIST(LISTED_CODE)}},
       {"CD", GROUP_CD, g_CommandTable[GROUP_CD], {CDDA_COMMAND_LIST(LISTED_CODE)}},
+      {"mixer", GROUP_MIXER, g_CommandTable[GROUP_MIXER], {MIXER_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 

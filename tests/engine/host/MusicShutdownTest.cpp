@@ -9,6 +9,7 @@
 #include "MidiRecorder.h"
 #include "commands/cdda/CdMusic.h"
 #include "commands/midi/MidiMusic.h"
+#include "commands/mixer/MixerCommand.h"
 #include "game/Ini.h"
 
 using namespace halvotest;

@@ -1,12 +1,14 @@
 // Group 5 through writer-made statements on the script thread: the CD player sends through a fake
-// MCI drive whose notifications reach the game window's procedure on the UI thread, and the fades
-// write a recorded CD line, driven tick by tick.
-#include <mutex>
+// MCI drive whose notifications reach the game window's procedure on the UI thread, and the fades,
+// driven tick by tick, write the CD line of a fake mixer device.
 #include <vector>
 #include "FakeMci.h"
+#include "FakeMixer.h"
 #include "SoundFixture.h"
 #include "commands/cdda/CddaCodes.h"
 #include "commands/cdda/CdMusic.h"
+#include "commands/mixer/MixerCommand.h"
+#include "game/Ini.h"
 #include "script/Operator.h"
 
 using namespace halvotest;
@@ -15,21 +17,7 @@ using namespace soundtest;
 
 namespace {
 
-// What the fades write to the mixer's CD line.
-std::mutex g_LineLock;
-std::vector<int> g_Line;
-
-void RecordLine(int level)
-{
-  std::lock_guard<std::mutex> g(g_LineLock);
-  g_Line.push_back(level);
-}
-
-std::vector<int> Line()
-{
-  std::lock_guard<std::mutex> g(g_LineLock);
-  return g_Line;
-}
+constexpr uint32_t kCd = MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC;
 
 DWORD Tmsf(int track) { return static_cast<DWORD>(MCI_MAKE_TMSF(track, 0, 0, 0)); }
 
@@ -38,11 +26,8 @@ protected:
   void SetUp() override
   {
     SoundCommandTest::SetUp();
-    {
-      std::lock_guard<std::mutex> g(g_LineLock);
-      g_Line.clear();
-    }
-    g_CdLineVolumeSetter = RecordLine;
+    SetOptions({});
+    OpenMixerLines(ui_.Window(), false);
     g_CdVolume = 127;
     g_CdAudio.enabled = 1;
     g_CdAudio.track = 0;
@@ -54,7 +39,8 @@ protected:
     CdStopAll();
     g_CdAudio.player.Close();
     g_CdAudio.repeat = 0;
-    g_CdLineVolumeSetter = nullptr;
+    CloseMixerLines();
+    g_Ini.options.Free();
     SoundCommandTest::TearDown();
   }
   // Ticks the fade until it ends; false when it does not within the ticks.
@@ -71,8 +57,18 @@ protected:
     Sleep(100);
   }
 
+  // The levels written to the CD line since the set-up.
+  std::vector<int> Line()
+  {
+    std::vector<int> levels;
+    for (uint32_t v : mixer_.Writes(kCd, MIXERCONTROL_CONTROLTYPE_VOLUME))
+      levels.push_back(CMIXERCONTROL::LevelFromValue(v));
+    return levels;
+  }
+
   FakeMci mci_;
   UseMci useMci_{mci_};
+  FakeMixer mixer_{{FakeMixer::Line(kCd, 2, 2, 0, 1)}};
 };
 
 }  // namespace
@@ -201,16 +197,14 @@ TEST_F(CdStatements, NoTimeAndANegativeDurationEndOnTheFirstTick)
 {
   for (int duration : {0, -5}) {
     SCOPED_TRACE(duration);
-    {
-      std::lock_guard<std::mutex> g(g_LineLock);
-      g_Line.clear();
-    }
+    const size_t written = Line().size();
     SaveSounds("zero.spt", {Call(CMD_CD_PLAY, {I(2), B(true)}), Call(CMD_CD_FADE_OUT, {I(duration)})});
     EXPECT_EQ(Run("zero.spt"), COMMAND_END);
     ASSERT_TRUE(g_CdAudio.IsFading());
     timers_.Fire(g_CdAudio.fadeTimer.load());
     EXPECT_FALSE(g_CdAudio.IsFading());
-    EXPECT_EQ(Line(), (std::vector<int>{0, 127}));
+    const std::vector<int> line = Line();
+    EXPECT_EQ(std::vector<int>(line.begin() + static_cast<long>(written), line.end()), (std::vector<int>{0, 127}));
     EXPECT_EQ(g_CdAudio.player.IsPlaying(), 0);
   }
 }
