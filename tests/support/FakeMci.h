@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <vector>
+#include "SwapIn.h"
 #include "audio/cMci.h"
 
 namespace halvotest {
@@ -105,15 +106,6 @@ private:
 };
 
 // Puts the sender in for the scope's length.
-class UseMci {
-public:
-  explicit UseMci(CMCI& mci) : saved_(g_Mci) { g_Mci = &mci; }
-  ~UseMci() { g_Mci = saved_; }
-  UseMci(const UseMci&) = delete;
-  UseMci& operator=(const UseMci&) = delete;
-
-private:
-  CMCI* saved_;
-};
+using UseMci = SwapIn<CMCI, g_Mci>;
 
 }  // namespace halvotest
