@@ -1,6 +1,7 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "commands/button/ButtonScript.h"
+#include "commands/cdda/CddaCommand.h"
 #include "commands/cursor/CursorCommand.h"
 #include "commands/file/FileCommand.h"
 #include "script/RunLoop.h"
@@ -10,6 +11,7 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/midi/MidiCommand.h"
 #include "commands/mixer/MixerCommand.h"
 #include "commands/movie/MovieCommand.h"
 #include "commands/popup/PopupCommand.h"
@@ -35,17 +37,30 @@ struct GROUPENTRY {
 
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
-    {GROUP_GLOBAL, &g_GlobalCommand},      {GROUP_SPRITE, &g_SpriteCommand},
-    {GROUP_TIMER, &g_TimerCommand},        {GROUP_INPUT, &g_InputCommand},
-    {GROUP_RECT, &g_RectCommand},          {GROUP_RECTLIST, &g_RectListCommand},
-    {GROUP_STRING, &g_StringCommand},      {GROUP_LISTSTRING, &g_ListStringCommand},
-    {GROUP_FUNCTION, &g_FunctionCommand},  {GROUP_SOUND, &g_SoundCommand},
-    {GROUP_STREAM, &g_StreamSoundCommand}, {GROUP_TEXT, &g_TextCommand},
-    {GROUP_FONT, &g_FontCommand},          {GROUP_CURSOR, &g_MouseCursorCommand},
-    {GROUP_BUTTON, &g_ButtonScript},       {GROUP_SCROLLBAR, &g_ScrollBarScript},
-    {GROUP_FILE, &g_FileCommand},          {GROUP_REGISTRY, &g_RegistryCommand},
-    {GROUP_SYSTEM, &g_SystemCommand},      {GROUP_MENU, &g_MenuCommand},
-    {GROUP_POPUP, &g_PopupCommand},        {GROUP_MIXER, &g_MixerCommand},
+    {GROUP_GLOBAL, &g_GlobalCommand},
+    {GROUP_SPRITE, &g_SpriteCommand},
+    {GROUP_TIMER, &g_TimerCommand},
+    {GROUP_INPUT, &g_InputCommand},
+    {GROUP_RECT, &g_RectCommand},
+    {GROUP_RECTLIST, &g_RectListCommand},
+    {GROUP_STRING, &g_StringCommand},
+    {GROUP_LISTSTRING, &g_ListStringCommand},
+    {GROUP_FUNCTION, &g_FunctionCommand},
+    {GROUP_SOUND, &g_SoundCommand},
+    {GROUP_STREAM, &g_StreamSoundCommand},
+    {GROUP_TEXT, &g_TextCommand},
+    {GROUP_FONT, &g_FontCommand},
+    {GROUP_CURSOR, &g_MouseCursorCommand},
+    {GROUP_BUTTON, &g_ButtonScript},
+    {GROUP_SCROLLBAR, &g_ScrollBarScript},
+    {GROUP_FILE, &g_FileCommand},
+    {GROUP_REGISTRY, &g_RegistryCommand},
+    {GROUP_SYSTEM, &g_SystemCommand},
+    {GROUP_MENU, &g_MenuCommand},
+    {GROUP_POPUP, &g_PopupCommand},
+    {GROUP_MIDI, &g_MidiCommand},
+    {GROUP_CD, &g_CdCommand},
+    {GROUP_MIXER, &g_MixerCommand},
     {GROUP_MOVIE, &g_MovieCommand},
 };
 

@@ -92,6 +92,10 @@ public:
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
   // for byte 1 = 0.
   unsigned SoundOptions() const;
+  // The CD player for the game window when the CD audio byte is set; the MIDI device always.
+  // Neither stops the game when its device is missing.
+  void ApplyCdAudio();
+  void ApplyMidi();
   void Shutdown();
 
   bool IsFeatureOn(int index) const { return FlagAt(featureFlags, index); }

@@ -19,6 +19,7 @@
 #include "dialogs/SelectDialog.h"
 #include "dialogs/ImageSaveDialog.h"
 #include "commands/movie/MovieCommand.h"
+#include "commands/cdda/CdMusic.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -62,6 +63,12 @@ int32_t ServePopupMenu(CWINDOWREQUEST*)
 }
 
 }  // namespace
+
+int32_t ServeCdPlay(CWINDOWREQUEST* request)
+{
+  if (request) g_CdAudio.player.PlayLoop(request->argument);
+  return 0;
+}
 
 void RestoreMainWindowFrame()
 {
@@ -158,6 +165,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_FOLDERDIALOG, ServeFolderChooser);
   g_RequestChannel.SetHandler(REQUEST_IMAGESAVE, ServeImageSave);
   g_RequestChannel.SetHandler(REQUEST_MOVIEOPEN, HandleMovieOpenRequest);
+  g_RequestChannel.SetHandler(REQUEST_CDPLAY, ServeCdPlay);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }
