@@ -2,6 +2,8 @@
 #include "script/CommandTable.h"
 #include "commands/button/ButtonScript.h"
 #include "commands/cursor/CursorCommand.h"
+#include "commands/editinput/EditBox.h"
+#include "commands/editinput/EditInputCommand.h"
 #include "commands/file/FileCommand.h"
 #include "script/RunLoop.h"
 #include "commands/font/FontCommand.h"
@@ -42,7 +44,7 @@ const GROUPENTRY kCommandGroupList[] = {
     {GROUP_BUTTON, &g_ButtonScript},       {GROUP_SCROLLBAR, &g_ScrollBarScript},
     {GROUP_FILE, &g_FileCommand},          {GROUP_REGISTRY, &g_RegistryCommand},
     {GROUP_SYSTEM, &g_SystemCommand},      {GROUP_MENU, &g_MenuCommand},
-    {GROUP_POPUP, &g_PopupCommand},
+    {GROUP_POPUP, &g_PopupCommand},        {GROUP_EDITBOX, &g_EditInputCommand},
 };
 
 }  // namespace
@@ -54,6 +56,7 @@ void RegisterCommandGroups()
   // The run loop finds a chosen item's script through its group.
   g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
   g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
+  g_RepaintEditBoxes = RepaintEditBoxes;
 }
 
 bool AreCommandGroupsRegistered()

@@ -15,6 +15,7 @@
 #include "window/cWindow.h"
 #include "bridge/SharedState.h"
 #include "game/MenuItems.h"
+#include "commands/editinput/EditBox.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -136,6 +137,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_DISPLAYCHANGE, ServeDisplayChange);
   g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
+  RegisterEditBoxRequests();
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

@@ -1,6 +1,7 @@
 // The command tables: lookup and run by code, and the soundness of every group's table.
 #include "commands/button/ButtonCodes.h"
 #include "commands/cursor/CursorCodes.h"
+#include "commands/editinput/EditInputCommand.h"
 #include "commands/scrollbar/ScrollBarCodes.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -313,6 +314,7 @@ std::vector<GROUPLIST> GroupLists()
       {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
       {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
       {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
+      {"edit input", GROUP_EDITBOX, g_CommandTable[GROUP_EDITBOX], {EDITINPUT_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
