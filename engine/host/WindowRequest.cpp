@@ -16,6 +16,7 @@
 #include "bridge/SharedState.h"
 #include "game/MenuItems.h"
 #include "commands/editinput/EditBox.h"
+#include "dialogs/InputDialog.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -138,6 +139,7 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
   RegisterEditBoxRequests();
+  RegisterInputDialogRequests();
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

@@ -58,13 +58,7 @@ GameBuilder EditBoxGame()
 
 TEST(EditBoxTest, TypedKeysLandInTheFocusedBoxAndReachTheGameOnceItIsHidden)
 {
-  // The first injected key of a fresh desktop only syncs the key state: spent on a window of ours.
-  HWND mine = lumentest::MakeWindow(100, 100);
-  lumentest::BringToFront(mine);
-  lumentest::KeyDown(VK_F12);
-  lumentest::KeyUp(VK_F12);
-  DestroyWindow(mine);
-
+  SpendFirstKey();
   TempFolder folder("editbox");
   ASSERT_TRUE(EditBoxGame().WriteTo(folder.Path()));
   GameProcess game;

@@ -53,6 +53,16 @@ inline bool WaitForCaption(HWND window, const std::string& caption, DWORD timeou
   return false;
 }
 
+// The first injected key of a fresh desktop only syncs the key state: spent on a window of ours.
+inline void SpendFirstKey()
+{
+  HWND mine = lumentest::MakeWindow(100, 100);
+  lumentest::BringToFront(mine);
+  lumentest::KeyDown(VK_F12);
+  lumentest::KeyUp(VK_F12);
+  DestroyWindow(mine);
+}
+
 inline void Tap(WORD key)
 {
   lumentest::KeyDown(key);

@@ -6,6 +6,8 @@
 
 // The group's one list (script/CommandList.h): the codes below and the group's table.
 #define EDITINPUT_COMMAND_LIST(X)                                              \
+  X(CMD_INPUT_TEXT_DIALOG, 0x0b00, InputTextDialog, InputTextDialog, false)    \
+  X(CMD_INPUT_NAME_DIALOG, 0x0b01, InputNameDialog, InputNameDialog, false)    \
   X(CMD_EDITBOX_ENABLE, 0x0b02, EditBoxEnable, EditBoxEnable, false)           \
   X(CMD_EDITBOX_SET_RECT, 0x0b03, EditBoxSetRect, EditBoxSetRect, false)       \
   X(CMD_EDITBOX_GET_TEXT, 0x0b04, EditBoxGetText, EditBoxGetText, false)       \

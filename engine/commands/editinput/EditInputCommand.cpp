@@ -1,8 +1,11 @@
 #include "commands/editinput/EditInputCommand.h"
+#include "bridge/InputRequest.h"
+#include "bridge/TextBoxRequest.h"
 #include "commands/editinput/EditBox.h"
 #include "game/ErrorReport.h"
 #include "script/RectArgument.h"
 #include "script/ResultQueue.h"
+#include "script/Script.h"
 
 CEDITINPUTCOMMAND g_EditInputCommand;
 
@@ -16,15 +19,104 @@ COLORREF ColorOf(const CCOMMAND& command, int first)
   return RGB(command.GetArgInt(first) & 0xFF, command.GetArgInt(first + 1) & 0xFF, command.GetArgInt(first + 2) & 0xFF);
 }
 
+bool IsDialogCode(int32_t code) { return code == CMD_INPUT_TEXT_DIALOG || code == CMD_INPUT_NAME_DIALOG; }
+
+bool IsWaitingAt(const INPUTREQUEST& request, const CSCRIPT* running)
+{
+  return request.pending && running && request.waiter == running && request.waitPosition == running->position;
+}
+
+// A statement of another script (one a menu item runs between the passes of the waiting one) finds
+// the dialog taken.
+bool IsHeldByAnother(const INPUTREQUEST& request, const CSCRIPT* running)
+{
+  return request.pending && !IsWaitingAt(request, running);
+}
+
+const char* TextOrEmpty(const char* text) { return text ? text : ""; }
+
+// Posts the request of a filled record; a request answered at once leaves nothing pending.
+void PostDialog(INPUTREQUEST& request, const CSCRIPT* script, int32_t position)
+{
+  request.ok = false;
+  request.waiter = script;
+  request.waitPosition = position;
+  request.pending = g_RequestChannel.Post(request);
+}
+
+// The passes after the post: false while the dialog is open (the frame shown again meanwhile).
+bool TakeDialogAnswer(INPUTREQUEST& request)
+{
+  if (!WaitForRequestAnswer(request, request.pending)) return false;
+  request.waiter = nullptr;
+  return true;
+}
+
 }  // namespace
+
+void CEDITINPUTCOMMAND::BindStatement(CSCRIPT* running)
+{
+  const bool waiting = IsWaitingAt(g_InputBoxStrings, running) || IsWaitingAt(g_NameBoxStrings, running);
+  takeArguments = !waiting;
+  Bind(running);
+  if (waiting) arguments.ShareFrom(running->arguments);
+  takeArguments = true;
+}
+
+int CEDITINPUTCOMMAND::Cancelled()
+{
+  // As a dialog that could not open: the variables keep their texts.
+  g_ResultQueue.staging.boolValue = false;
+  return resultCode;
+}
 
 bool CEDITINPUTCOMMAND::BindOperands()
 {
+  if (IsDialogCode(StatementCode())) return true;
   m_Box = nullptr;
   m_BoxNumber = GetArgInt(0);
   if (!CheckArgumentRange(0, kEditBoxes, m_BoxNumber, 1)) return false;
   m_Box = &g_EditBoxes[m_BoxNumber];
   return true;
+}
+
+int CEDITINPUTCOMMAND::InputTextDialog()
+{
+  INPUTREQUEST& request = g_InputBoxStrings;
+  if (IsHeldByAnother(request, script)) return Cancelled();
+  if (!IsWaitingAt(request, script)) {
+    request.caption = TextOrEmpty(GetArgText(0));
+    request.prompt = TextOrEmpty(GetArgText(1));
+    request.text = TextOrEmpty(GetArgText(2));
+    request.size = GetArgInt(3);
+    request.maxLength = GetArgInt(4);
+    request.firstButton = TextOrEmpty(GetArgText(5));
+    request.secondButton = TextOrEmpty(GetArgText(6));
+    PostDialog(request, script, position);
+  }
+  if (!TakeDialogAnswer(request)) return COMMAND_AGAIN;
+  if (CSTRING* text = GetArgStringPtr(2)) *text = request.text;
+  g_ResultQueue.staging.boolValue = request.ok;
+  return resultCode;
+}
+
+int CEDITINPUTCOMMAND::InputNameDialog()
+{
+  INPUTREQUEST& request = g_NameBoxStrings;
+  if (IsHeldByAnother(request, script)) return Cancelled();
+  if (!IsWaitingAt(request, script)) {
+    request.caption = TextOrEmpty(GetArgText(0));
+    request.text = TextOrEmpty(GetArgText(1));
+    request.secondText = TextOrEmpty(GetArgText(2));
+    request.maxLength = GetArgInt(3);
+    request.secondMaxLength = GetArgInt(4);
+    PostDialog(request, script, position);
+  }
+  if (!TakeDialogAnswer(request)) return COMMAND_AGAIN;
+  if (CSTRING* family = GetArgStringPtr(1)) *family = request.text;
+  if (CSTRING* given = GetArgStringPtr(2)) *given = request.secondText;
+  g_ResultQueue.staging.boolValue = request.ok;
+  return resultCode;
 }
 
 int CEDITINPUTCOMMAND::EditBoxEnable()

@@ -1,11 +1,13 @@
-// Command group 11: the rich-edit boxes over the game screen (g_EditBoxes). Windows are made,
-// destroyed and focused by the window thread on request; text, colour, limit and visibility are
-// set from the script thread on the box's window directly.
+// Command group 11: the text and name dialogs, and the rich-edit boxes over the game screen
+// (g_EditBoxes). The dialogs are shown by the window thread on a posted request that the
+// statement waits for; a box's window is made, destroyed and focused by the window thread on
+// request, its text, colour, limit and visibility set from the script thread directly.
 #pragma once
 #include <cstdint>
 #include "commands/editinput/EditInputCodes.h"
 #include "script/CommandTable.h"
 
+class CSCRIPT;
 class EDITBOX;
 
 class CEDITINPUTCOMMAND : public CCOMMANDGROUP<CEDITINPUTCOMMAND> {
@@ -13,10 +15,17 @@ public:
   // From EDITINPUT_COMMAND_LIST.
   static const CCOMMANDTABLE<CEDITINPUTCOMMAND>& Table();
 
-  // The box of argument 0; false (nothing done) for a number outside the boxes that the player
-  // went on from.
+  // The passes of a dialog statement after the first keep the arguments it evaluated.
+  void BindStatement(CSCRIPT* running);
+  // The box of argument 0 (not for the dialogs); false (nothing done) for a number outside the
+  // boxes that the player went on from.
   bool BindOperands();
 
+  // The dialog of the record's request, posted once; the statement runs again while it is open.
+  // Then the variables take the record's texts (the old ones on a cancel) and the bool register
+  // whether the player confirmed.
+  int InputTextDialog();
+  int InputNameDialog();
   int EditBoxEnable();
   int EditBoxSetRect();
   int EditBoxGetText();
@@ -28,6 +37,8 @@ public:
   int EditBoxSetMaxLength();
 
 private:
+  int Cancelled();
+
   EDITBOX* m_Box = nullptr;
   int m_BoxNumber = 0;
 };
