@@ -58,16 +58,11 @@ GameBuilder EditBoxGame()
 
 TEST(EditBoxTest, TypedKeysLandInTheFocusedBoxAndReachTheGameOnceItIsHidden)
 {
-  SpendFirstKey();
+  lumentest::SpendFirstInjectedKey();
   TempFolder folder("editbox");
-  ASSERT_TRUE(EditBoxGame().WriteTo(folder.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
+  HWND window = StartInFront(game, folder, EditBoxGame(), "typing");
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "typing"));
-  lumentest::Settle(window);
-  ASSERT_TRUE(lumentest::BringToFront(window));
   Tap('A');
   Tap('B');
   Tap('C');

@@ -2,6 +2,7 @@
 // the caption and wait, the game around a main script, the caption read back from outside, and
 // keys and clicks sent as a player makes them.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -53,14 +54,23 @@ inline bool WaitForCaption(HWND window, const std::string& caption, DWORD timeou
   return false;
 }
 
-// The first injected key of a fresh desktop only syncs the key state: spent on a window of ours.
-inline void SpendFirstKey()
+// The game written into the folder and started; its window, in front once its caption shows,
+// or null after a failure.
+inline HWND StartInFront(GameProcess& process, const TempFolder& folder, const GameBuilder& game,
+                         const std::string& caption)
 {
-  HWND mine = lumentest::MakeWindow(100, 100);
-  lumentest::BringToFront(mine);
-  lumentest::KeyDown(VK_F12);
-  lumentest::KeyUp(VK_F12);
-  DestroyWindow(mine);
+  if (!game.WriteTo(folder.Path()) || !process.Start(folder.Path())) {
+    ADD_FAILURE() << "cannot write or start the game";
+    return nullptr;
+  }
+  HWND window = process.WaitForWindow();
+  if (!window || !WaitForCaption(window, caption)) {
+    ADD_FAILURE() << "no game window captioned " << caption;
+    return nullptr;
+  }
+  lumentest::Settle(window);
+  EXPECT_TRUE(lumentest::BringToFront(window));
+  return window;
 }
 
 inline void Tap(WORD key)

@@ -131,16 +131,11 @@ TEST(InputDialogTest, TheDialogsGiveWhatThePlayerTypedOrTheOldTextsOnACancel)
        [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }, "山田 太郎 0"},
   };
 
-  SpendFirstKey();
+  lumentest::SpendFirstInjectedKey();
   TempFolder folder("inputdialog");
-  ASSERT_TRUE(DialogGame(cases).WriteTo(folder.Path()));
   GameProcess game;
-  ASSERT_TRUE(game.Start(folder.Path()));
-  HWND window = game.WaitForWindow();
+  HWND window = StartInFront(game, folder, DialogGame(cases), "ready");
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitForCaption(window, "ready"));
-  lumentest::Settle(window);
-  ASSERT_TRUE(lumentest::BringToFront(window));
 
   int widths[3] = {};
   for (size_t i = 0; i < cases.size(); ++i) {

@@ -8,8 +8,6 @@
 #include "RunLoopFixture.h"
 #include "commands/editinput/EditBox.h"
 #include "commands/editinput/EditInputCodes.h"
-#include "game/Ini.h"
-#include "Player.h"
 
 using namespace halvotest;
 using namespace runlooptest;
@@ -181,12 +179,7 @@ TEST_F(EditBoxCommandTest, AShownBoxTakesTheFocusAndHidingOrDestroyingItGivesItB
 // A box number outside 0-255 is reported; when the player goes on the statement does nothing.
 TEST_F(EditBoxCommandTest, BoxNumbersOutsideTheBoxesAreReportedAndDoNothing)
 {
-  g_Ini.startupCompleted = 1;
-  g_Ini.featureFlags.Allocate(4, __FILE__, __LINE__);
-  *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = true;
-  TempFolder reports("reports");
-  g_Ini.userFolder = reports.Path().c_str();
-  SetOptions({CINI::kOptionUserSaveFolder});
+  const ErrorsAskToGoOn asking;
   for (int n : {kEditBoxes, -1}) {
     SCOPED_TRACE(n);
     Int(0) = 0;
@@ -195,17 +188,9 @@ TEST_F(EditBoxCommandTest, BoxNumbersOutsideTheBoxesAreReportedAndDoNothing)
     w.Add(stmt::Evaluate(Assign(G(0), I(1))));
     const std::string name = "range" + std::to_string(n + 1) + ".spt";
     Save(name, w);
-    Start(name);
-    const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
-    EXPECT_EQ(Finish(), COMMAND_END);
-    ASSERT_TRUE(box.found);
-    EXPECT_EQ(box.text.rfind("1 番目の引数は設定範囲を超えています。", 0), 0u) << box.text;
+    ExpectGoingOnFromTheError(name, "1 番目の引数は設定範囲を超えています。");
     EXPECT_EQ(Int(0), 1) << "the script went on";
   }
-  g_Ini.options.Free();
-  g_Ini.userFolder.Clear();
-  g_Ini.featureFlags.Free();
-  g_Ini.startupCompleted = 0;
 }
 
 }  // namespace
