@@ -3,6 +3,8 @@
 #include "commands/button/ButtonScript.h"
 #include "commands/cdda/CddaCommand.h"
 #include "commands/cursor/CursorCommand.h"
+#include "commands/editinput/EditBox.h"
+#include "commands/editinput/EditInputCommand.h"
 #include "commands/file/FileCommand.h"
 #include "script/RunLoop.h"
 #include "commands/font/FontCommand.h"
@@ -62,6 +64,7 @@ const GROUPENTRY kCommandGroupList[] = {
     {GROUP_CD, &g_CdCommand},
     {GROUP_MIXER, &g_MixerCommand},
     {GROUP_MOVIE, &g_MovieCommand},
+    {GROUP_EDITBOX, &g_EditInputCommand},
 };
 
 }  // namespace
@@ -75,6 +78,7 @@ void RegisterCommandGroups()
   g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
   // No repaint after an erase covers a playing movie.
   g_MoviePlaying = [] { return g_MoviePlayer.IsRunning(); };
+  g_RepaintEditBoxes = RepaintEditBoxes;
 }
 
 bool AreCommandGroupsRegistered()

@@ -262,6 +262,9 @@ void CMAINWINDOW::OnExitMenuLoop()
 
 void CMAINWINDOW::OnCommand()
 {
+  // A child control's notice (an edit box taking the focus sends id 0): no menu choice, and the
+  // pause it would end is not its own.
+  if (m_LParam && IsWindow(reinterpret_cast<HWND>(m_LParam))) return;
   const int id = LowWord(static_cast<uintptr_t>(m_WParam));
   switch (id) {
     case IDM_QUIT: g_QuitRequest = 1; break;

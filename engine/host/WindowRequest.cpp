@@ -20,6 +20,8 @@
 #include "dialogs/ImageSaveDialog.h"
 #include "commands/movie/MovieCommand.h"
 #include "commands/cdda/CdMusic.h"
+#include "commands/editinput/EditBox.h"
+#include "dialogs/InputDialog.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -166,6 +168,8 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_IMAGESAVE, ServeImageSave);
   g_RequestChannel.SetHandler(REQUEST_MOVIEOPEN, HandleMovieOpenRequest);
   g_RequestChannel.SetHandler(REQUEST_CDPLAY, ServeCdPlay);
+  RegisterEditBoxRequests();
+  RegisterInputDialogRequests();
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

@@ -2,6 +2,7 @@
 #include "commands/button/ButtonCodes.h"
 #include "commands/cursor/CursorCodes.h"
 #include "commands/cdda/CddaCommand.h"
+#include "commands/editinput/EditInputCommand.h"
 #include "commands/scrollbar/ScrollBarCodes.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -321,6 +322,7 @@ std::vector<GROUPLIST> GroupLists()
       {"CD", GROUP_CD, g_CommandTable[GROUP_CD], {CDDA_COMMAND_LIST(LISTED_CODE)}},
       {"mixer", GROUP_MIXER, g_CommandTable[GROUP_MIXER], {MIXER_COMMAND_LIST(LISTED_CODE)}},
       {"movie", GROUP_MOVIE, g_CommandTable[GROUP_MOVIE], {MOVIE_COMMAND_LIST(LISTED_CODE)}},
+      {"edit input", GROUP_EDITBOX, g_CommandTable[GROUP_EDITBOX], {EDITINPUT_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 
