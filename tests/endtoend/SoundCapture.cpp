@@ -57,6 +57,7 @@ CaptureTo::CaptureTo(TempFolder& folder, const std::string& name) : folder_(fold
   active_ = WriteFileBytes(conf_, "pcm.!default { type file slave.pcm \"null\" file \"" + capture +
                                       "\" format \"raw\" }\npcm.null { type null }\nctl.!default { type hw card 0 }\n");
 }
+
 CaptureTo::~CaptureTo()
 {
   if (active_) WriteFileBytes(conf_, saved_);
@@ -103,7 +104,6 @@ float PeakOf(const std::vector<float>& e, size_t from, size_t n)
   return p;
 }
 
-// The runs, for the failure messages: [first window + length, peak].
 std::string Describe(const std::vector<std::pair<size_t, size_t>>& runs, const std::vector<float>& e)
 {
   std::string seen;

@@ -1,8 +1,8 @@
-// What the games of the sound tests play, captured: the harness's ALSA device is replaced, for
-// the test's own games, by a file plugin over the null device, so that everything Wine mixes lands
-// in one raw file (float32 stereo at 48 kHz), whose envelope is measured (not its samples: Wine
-// resamples).
+// What halvo.exe plays, captured. The harness's ALSA device is replaced, for this test's own games,
+// by a file plugin over the null device: everything Wine mixes lands in one raw file (float32
+// stereo at 48 kHz), whose envelope is measured (not its samples: Wine resamples).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +21,7 @@ public:
   CaptureTo(const CaptureTo&) = delete;
   CaptureTo& operator=(const CaptureTo&) = delete;
   bool Active() const { return active_; }
+
   // Peak magnitude of each 10 ms window of the capture (both channels).
   std::vector<float> Envelope() const;
 

@@ -1,5 +1,5 @@
 // halvo.exe end to end with sound: the game starts whatever dsdrv.inf says, and what it plays is
-// captured (SoundCapture.h) and its envelope measured.
+// captured (SoundCapture.h).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
