@@ -1,5 +1,6 @@
 #include "dialogs/SettingsVolumePage.h"
 #include "bridge/SharedState.h"
+#include "commands/cdda/CdMusic.h"
 #include "commands/mixer/MixerCommand.h"
 #include "commands/stream/StreamChannel.h"
 #include "elements/Sound.h"
@@ -56,8 +57,9 @@ void CVOLUMEPAGE::Fill()
   boxes[STREAM].SetCheck(!IsStreamSoundEnabled());
   boxes[SOUND].SetCheck(!IsSoundEnabled());
   boxes[VOICE].SetCheck(!g_TextSystem.IsVoiceEnabled());
-  // A fade sets the stream's volume itself.
+  // A fade sets the stream's or the CD line's volume itself.
   if (AnyStreamFades()) sliders[STREAM].m_Enable.Set(false);
+  if (g_CdAudio.IsFading()) sliders[CD].m_Enable.Set(false);
 }
 
 bool CVOLUMEPAGE::OnScroll()
