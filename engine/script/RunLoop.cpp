@@ -137,7 +137,7 @@ int RunMenuItemScript(CSCRIPT*)
 
 void DebuggerStatementHook(CSCRIPT* script)
 {
-  if (!g_DebugBuild || !g_DebugStepping) return;
+  if (!g_DebugBuild || !g_DebugStepping || g_Debugger.noPause.load()) return;
   CDEBUGGER& d = g_Debugger;
   SCRIPT* statement = script->GetStatement(script->position);
   d.currentScript = script;
@@ -146,7 +146,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.RefreshSystemInfo();
   // A step ends where it began; anywhere else a breakpoint still stops the script.
   const int32_t state = d.runState.load();
-  if ((state == CDEBUGGER::STEP_OVER && script == d.stepOverScript.load()) ||
+  // A step-over anchor that died with its script ends the step at the next breakable statement.
+  CSCRIPT* anchor = d.stepOverScript.load();
+  if ((state == CDEBUGGER::STEP_OVER && (anchor == nullptr || script == anchor)) ||
       (state == CDEBUGGER::STEP_OUT && g_CallStack.depth == d.stepOutDepth) || state == CDEBUGGER::STEP_IN) {
     d.runState = CDEBUGGER::PAUSED;
   } else if (state != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) {
@@ -160,6 +162,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.treeRefreshRequest = 0;
   CWINDOWREQUEST pause(REQUEST_DEBUGPAUSE);
   pause.argument = kDebugPauseBegin;
+  // The UI thread reads and edits variables and breakpoints only while this thread stands here.
+  d.standingInPause = 1;
+  ++d.pauses;
   g_RequestChannel.Send(pause);
   // The UI thread ends the pause (its run command wakes this wait); a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
@@ -170,6 +175,7 @@ void DebuggerStatementHook(CSCRIPT* script)
     }
     g_RequestChannel.WaitForChange(kPollMs);
   }
+  d.standingInPause = 0;
 }
 
 void ProfilerEnter(CSCRIPT* script)
