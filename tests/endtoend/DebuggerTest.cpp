@@ -1,0 +1,304 @@
+// halvo.exe on games built for debugging, with the debugger window driven from outside as the
+// author drives it: the window and its pages, the queued script messages, the pause with its
+// steps and call stack, breakpoints made on the break page, closing and stopping while paused.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "DebuggerDriver.h"
+#include "GameScript.h"
+#include "script/GlobalCodes.h"
+
+using namespace halvotest;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::vector<std::string> kMessageColumns = {"ｽｸﾘﾌﾟﾄ", "ﾗｲﾝ", "ﾒｯｾｰｼﾞ"};
+const std::vector<std::string> kCallStackColumns = {"ｽｸﾘﾌﾟﾄ", "ﾗｲﾝ", "ｺﾏﾝﾄﾞ", "String"};
+const std::vector<std::string> kBreakColumns = {"ｽｸﾘﾌﾟﾄ", "ﾗｲﾝ", "ｽﾄｯﾌﾟｶｳﾝﾀ", "ｶﾚﾝﾄｶｳﾝﾀ値"};
+const std::vector<std::string> kSystemInfoColumns = {"カテゴリ", "値"};
+const std::vector<std::string> kHardwareColumns = {"カテゴリ", "カテゴリ or 値", "カテゴリ or 値"};
+
+Statement OnLine(Statement s, int line1)
+{
+  s.line = line1 - 1;
+  return s;
+}
+
+void WaitForever(ScriptWriter& s, int line1)
+{
+  s.Add(OnLine(WaitMs(50), line1));
+  s.Add(OnLine(stmt::Jump(-1), line1 + 1));
+}
+
+// Script name and line of each call-stack row.
+Rows Places(DebuggerDriver& d, HWND list)
+{
+  Rows places;
+  for (const auto& row : d.Table(list)) places.push_back({row[0], row[1]});
+  return places;
+}
+
+bool WaitForPlaces(DebuggerDriver& d, HWND list, const Rows& expected, DWORD timeoutMs = 8000)
+{
+  const DWORD start = GetTickCount();
+  do {
+    if (IsWindowVisible(d.Window()) && Places(d, list) == expected) return true;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+std::string Describe(const Rows& rows)
+{
+  std::string text;
+  for (const auto& row : rows) {
+    text += "[";
+    for (const auto& cell : row) text += cell + "|";
+    text += "]";
+  }
+  return text;
+}
+
+class DebuggerTest : public ::testing::Test {
+protected:
+  HWND Start(const ScriptWriter& main, bool debug, const std::vector<std::pair<std::string, ScriptWriter>>& others = {})
+  {
+    // The scripts are written as the debug flag says: set before them.
+    GameBuilder game;
+    game.global.debugFlag = debug ? 1 : 0;
+    game.hvi.Caption("デバッガ");
+    game.hvi.displayMode = 3;
+    game.hvi.Script(HviWriter::SCRIPT_START, "main");
+    for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
+    game.Script("main.spt", main);
+    for (const auto& other : others) game.Script(other.first + ".spt", other.second);
+    if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
+    return game_.WaitForWindow();
+  }
+  void PressAlt2(HWND window)
+  {
+    SetForegroundWindow(window);
+    Sleep(200);
+    lumentest::KeyDown(VK_MENU);
+    PressKey('2');
+    lumentest::KeyUp(VK_MENU);
+    Sleep(200);
+  }
+  TempFolder folder_{"debugger"};
+  GameProcess game_;
+};
+
+// main.spt: a pause asked for on line 10 stands on the call of line 11; sub.spt (lines 20-22)
+// counts in g1; line 12 counts the passes in g0 and shows them in the caption; then round again.
+ScriptWriter CallingMain()
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 10));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("sub.spt")}}), 11));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      12));
+  s.Add(OnLine(Caption("n%d g%d", {Global(0), Global(1)}), 13));
+  s.Add(OnLine(WaitMs(100), 14));
+  s.Add(OnLine(stmt::Jump(-5), 15));
+  return s;
+}
+
+ScriptWriter Sub()
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 20));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 1), item::Global(0, 1), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      21));
+  s.Add(OnLine(stmt::Return(), 22));
+  return s;
+}
+
+}  // namespace
+
+TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(Caption("ready"));
+  WaitForever(s, 3);
+  HWND window = Start(s, false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "ready"));
+  EXPECT_EQ(DebuggerDriver::Find(game_.Id(), 1000), nullptr);
+  PressAlt2(window);
+  EXPECT_EQ(DebuggerDriver::Find(game_.Id(), 500), nullptr);
+  CloseAndQuit(game_, window);
+}
+
+TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  for (int line = 1; line <= 3; ++line)
+    s.Add(OnLine(stmt::Evaluate(
+                     {item::Global(0, 0), item::Global(0, 1), item::Int(0), item::Op(OP_DIVIDE), item::Op(OP_ASSIGN)}),
+                 line));
+  s.Add(OnLine(Caption("divided"), 4));
+  WaitForever(s, 5);
+  HWND window = Start(s, true);
+  ASSERT_NE(window, nullptr);
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(WaitForCaption(window, "divided"));
+  EXPECT_FALSE(IsWindowVisible(debugger));
+  RECT rect{};
+  GetWindowRect(debugger, &rect);
+  EXPECT_EQ(rect.left, 646);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right - rect.left, 634);
+  EXPECT_EQ(rect.bottom - rect.top, 766);
+  EXPECT_EQ(d.TabCount(), 11);
+  HWND messages = d.ListByColumns(kMessageColumns);
+  ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(d.Rows(messages), 0) << "nobody sees them yet";
+
+  PressAlt2(window);
+  EXPECT_TRUE(IsWindowVisible(debugger));
+  ASSERT_TRUE(d.WaitForRows(messages, 3));
+  const Rows expected = {
+      {"main.spt", "1", "Divide by Zero"}, {"main.spt", "2", "Divide by Zero"}, {"main.spt", "3", "Divide by Zero"}};
+  EXPECT_EQ(d.Table(messages), expected) << Describe(d.Table(messages));
+
+  // The hardware page: the device type and the machine's memory.
+  HWND hardware = d.ListByColumns(kHardwareColumns);
+  ASSERT_NE(hardware, nullptr);
+  const Rows hw = d.Table(hardware);
+  bool hal = false, total = false;
+  for (const auto& row : hw) {
+    if (row[0] == "DeviceType") hal = row[1] == "Hal";
+    if (row[1] == "TotalSystem") total = std::stoull(row[2].empty() ? "0" : row[2]) > (1ull << 30);
+  }
+  EXPECT_TRUE(hal) << Describe(hw);
+  EXPECT_TRUE(total) << Describe(hw);
+  CloseAndQuit(game_, window);
+}
+
+TEST_F(DebuggerTest, StepsFromAPauseOnACallAndTheCallStack)
+{
+  HWND window = Start(CallingMain(), true, {{"sub", Sub()}});
+  ASSERT_NE(window, nullptr);
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_NE(stack, nullptr);
+  // The pause shows the window, standing on the call.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(4));
+  d.Focus(stack);
+
+  // F7: over the call, which ran whole.
+  PressKey(VK_F7);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "12"}})) << Describe(d.Table(stack));
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForCaption(window, "n1 g1")) << WindowCaption(window);
+
+  // The next pass: F6 into the callee's first line, Shift+F6 back out to line 12.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}})) << Describe(d.Table(stack));
+  d.Focus(stack);
+  PressKey(VK_F6);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}, {"sub.spt", "21"}})) << Describe(d.Table(stack));
+  PressKey(VK_F6, true);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "12"}})) << Describe(d.Table(stack));
+  EXPECT_EQ(WindowCaption(window), "n1 g1") << "the callee ran, line 12 not yet";
+
+  // Closing the window while paused runs on; the next pause shows it again.
+  PostMessageA(debugger, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForCaption(window, "n2 g2")) << WindowCaption(window);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}})) << Describe(d.Table(stack));
+
+  // Stop while paused: the run ends, the end script (none) runs and the program ends with 0.
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+TEST_F(DebuggerTest, BreakpointsMadeOnTheBreakPage)
+{
+  HWND window = Start(CallingMain(), true, {{"sub", Sub()}});
+  ASSERT_NE(window, nullptr);
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  HWND breaks = d.ListByColumns(kBreakColumns);
+  ASSERT_NE(breaks, nullptr);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}}));
+  EXPECT_EQ(d.Table(breaks), Rows({{"追加", "", "", ""}}));
+  ASSERT_TRUE(d.ClickTab(5));
+
+  // The add row edited: its script cell, then the line cell of the row it became.
+  ASSERT_TRUE(d.DoubleClickCell(breaks, 0, 0));
+  HWND editor = d.Editor();
+  ASSERT_NE(editor, nullptr);
+  SetWindowTextA(editor, "SUB.SPT");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(d.WaitForRows(breaks, 2));
+  ASSERT_TRUE(d.DoubleClickCell(breaks, 0, 1));
+  editor = d.Editor();
+  ASSERT_NE(editor, nullptr);
+  SetWindowTextA(editor, "21");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(d.Table(breaks), Rows({{"SUB.SPT", "21", "", ""}, {"追加", "", "", ""}})) << Describe(d.Table(breaks));
+
+  // 10065: the current position, line 11.
+  PostMessageA(debugger, WM_COMMAND, 10065, 0);
+  ASSERT_TRUE(d.WaitForRows(breaks, 3));
+  EXPECT_EQ(d.Table(breaks)[1], std::vector<std::string>({"main.spt", "11", "", ""}));
+
+  // Run: the breakpoint in the callee stops it (letter case ignored).
+  d.Focus(breaks);
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}, {"sub.spt", "21"}})) << Describe(d.Table(stack));
+
+  // Delete removes the selected breakpoint; the add row stays.
+  ASSERT_TRUE(d.ClickTab(5));
+  d.DoubleClickCell(breaks, 0, 0);
+  PressKey(VK_ESCAPE);
+  PressKey(VK_DELETE);
+  EXPECT_TRUE(d.WaitForRows(breaks, 2)) << Describe(d.Table(breaks));
+  EXPECT_EQ(d.Table(breaks)[0][0], "main.spt");
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+TEST_F(DebuggerTest, SystemInfoShowsTheLockWhileTheTabIsShown)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_SYSTEM_LOCK, {Global(0)}));
+  s.Add(Caption("locked"));
+  WaitForever(s, 4);
+  HWND window = Start(s, true);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "locked"));
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  PressAlt2(window);
+  ASSERT_TRUE(d.ClickTab(9));
+  HWND info = d.ListByColumns(kSystemInfoColumns);
+  ASSERT_NE(info, nullptr);
+  const DWORD start = GetTickCount();
+  while (d.Cell(info, 0, 1) != "true" && GetTickCount() - start < 2000) Sleep(20);
+  EXPECT_EQ(d.Cell(info, 0, 0), "SystemLock");
+  EXPECT_EQ(d.Cell(info, 0, 1), "true");
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  PostMessageA(debugger, WM_COMMAND, 10033, 0);  // Break: a pause, then Stop ends the program
+  Sleep(300);
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
