@@ -90,10 +90,13 @@ TEST_F(DisplayChangeHostTest, GameGoesToFullScreenAndComesBackToItsWindow)
   ASSERT_NE(window, nullptr);
   HANDLE toggle = OpenToggle(game);
   ASSERT_NE(toggle, nullptr);
-  const Frame windowed = FrameOf(window);
-  ASSERT_EQ(windowed.client.cx, 800);
-  ASSERT_NE(windowed.menu, nullptr);
-  ASSERT_TRUE(windowed.style & WS_CAPTION);
+  // On a loaded machine the start-up may still be giving the window its menu bar and size.
+  Frame windowed;
+  ASSERT_TRUE(WaitForFrame(
+      window,
+      [](const Frame& f) { return f.client.cx == 800 && f.client.cy == 600 && f.menu && (f.style & WS_CAPTION); },
+      windowed))
+      << Describe(windowed);
 
   Frame seen;
   SetEvent(toggle);

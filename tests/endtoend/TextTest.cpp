@@ -174,6 +174,18 @@ bool WaitForBox(DWORD processId, const char* caption, DWORD timeoutMs = 20000)
   return search.found;
 }
 
+// The window's pixels once the region holds ink: the box can come up before the window has
+// painted the frame presented just before it, on a loaded machine.
+lumentest::BackBufferPixels ReadOnceInked(HWND window, int left, int top, int right, int bottom, int ink)
+{
+  lumentest::BackBufferPixels p = lumentest::ReadWindowClient(window);
+  for (int i = 0; i < 60 && InkIn(p, left, top, right, bottom) <= ink; ++i) {
+    Sleep(50);
+    p = lumentest::ReadWindowClient(window);
+  }
+  return p;
+}
+
 class TextGameTest : public ::testing::Test {
 protected:
   // One run up to the result box; answers what it asks and reads the two frames.
@@ -185,11 +197,11 @@ protected:
     ASSERT_TRUE(WaitForBox(process.Id(), "次へ"));
     HWND window = process.WaitForWindow();
     ASSERT_NE(window, nullptr);
-    ExpectFirstLine(lumentest::ReadWindowClient(window));
+    ExpectFirstLine(ReadOnceInked(window, kOriginX, kFirstY, kOriginX + 72, kFirstY + 32, 60));
     ASSERT_TRUE(Answer(process, "次へ", IDOK).found) << "the player's click";
     EXPECT_EQ(Answer(process, "既読", IDOK).text, readFlag) << "second line";
     ASSERT_TRUE(WaitForBox(process.Id(), "次へ"));
-    const lumentest::BackBufferPixels p = lumentest::ReadWindowClient(window);
+    const lumentest::BackBufferPixels p = ReadOnceInked(window, kOriginX, kSecondY, kOriginX + 72, kSecondY + 24, 60);
     EXPECT_GT(InkIn(p, kOriginX, kSecondY, kOriginX + 72, kSecondY + 24), 60) << "次の行";
     // The GDI back buffer keeps the first line: a game's hooks draw their message window over it.
     ASSERT_TRUE(Answer(process, "次へ", IDOK).found);

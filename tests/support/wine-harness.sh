@@ -13,7 +13,9 @@ state="$dir/state.env"
 base_env() {
   export WINEPREFIX="$dir/prefix" WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # No crash debugger: a crashing program ends with its exception code instead of leaving a
+  # winedbg behind that holds later tests at exit.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
   export ALSA_CONFIG_PATH="$dir/asound.conf"
   export XDG_CACHE_HOME="$dir/cache"
 }
@@ -69,16 +71,24 @@ up() {
   # The lock serialises concurrent starts; nothing started here may inherit it, or it would be
   # held for as long as the wineserver or Xvfb lives and the next start would wait forever.
   exec 9>"$dir/lock"; flock 9
+  local given=${DISPLAY:-}
   if [ -f "$state" ]; then
     # shellcheck disable=SC1090
     . "$state"
-    if [ -z "${XVFB_PID:-}" ] || kill -0 "$XVFB_PID" 2>/dev/null; then
+    # A state left by a machine that has since lost its display (a reboot, another session's
+    # clean-up) is started afresh.
+    local screen=${DISPLAY#*:} server
+    server=$(tr -dc 0-9 <"/tmp/.X${screen%%.*}-lock" 2>/dev/null || true)
+    if { [ -z "${XVFB_PID:-}" ] || kill -0 "$XVFB_PID" 2>/dev/null; } &&
+       { [ -z "$server" ] || kill -0 "$server" 2>/dev/null; }; then
       base_env; export DISPLAY
       setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- &
       return
     fi
   fi
   : >"$state"
+  DISPLAY=$given
+  unset XVFB_PID
   base_env; write_alsa_conf
   if [ -n "${DISPLAY:-}" ]; then echo "DISPLAY=$DISPLAY" >>"$state"; else start_xvfb; fi
   . "$state"; export DISPLAY

@@ -71,6 +71,8 @@ TEST_F(TimerTest, ANeverStartedTimerCountsFromItsInitialValue)
 }
 
 // On the system's tick: a wait of 200 ms reads at least the wait less the tick's granularity.
+// Under Wine the tick is a shared word the server refreshes (every 16 ms, later on a loaded
+// machine): the end may read a stale tick, so the window allows 50 ms.
 TEST_F(TimerTest, ElapsedAfterAWaitLiesInItsWindow)
 {
   ScriptWriter w;
@@ -84,7 +86,7 @@ TEST_F(TimerTest, ElapsedAfterAWaitLiesInItsWindow)
   EXPECT_EQ(Run("wait.spt"), COMMAND_END);
   EXPECT_GE(Int(1), 0);
   EXPECT_LE(Int(1), Int(0));
-  EXPECT_GE(Int(0), 200 - 20);
+  EXPECT_GE(Int(0), 200 - 50);
   EXPECT_LT(Int(0), 200 + 10000);  // a loaded machine may stall; the lower bound is the point
 }
 
