@@ -3,6 +3,7 @@
 #include <ddraw.h>
 #include <cstdio>
 #include "core/cDebugLog.h"
+#include "game/Environment.h"
 #include "graphics/cDgraphics.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
@@ -263,7 +264,12 @@ bool CDEBUGGERWINDOW::CreatePages()
         SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
       }
     }
-    if (p != PAGE_SYSTEM_INFO && p != PAGE_HARDWARE) m_Pages[p].m_Subclass.Set(DebuggerListProc);
+    if (tree) {
+      m_Trees[p - PAGE_GLOBAL].Attach(m_Pages[p].GetHandle());
+      m_Pages[p].m_Subclass.Set(DebuggerTreeProc);
+    } else if (p != PAGE_SYSTEM_INFO && p != PAGE_HARDWARE) {
+      m_Pages[p].m_Subclass.Set(DebuggerListProc);
+    }
   }
   for (const char* name : kSystemInfoRows) AddRow(m_Pages[PAGE_SYSTEM_INFO].GetHandle(), &name, 1);
   FillHardwarePage();
@@ -295,6 +301,8 @@ void CDEBUGGERWINDOW::Destroy()
   }
   m_Accelerators = nullptr;
   if (HWND window = m_Window.GetHandle()) {
+    // The records go with their items, while the notifications still reach this window.
+    for (CVARIABLETREE& tree : m_Trees) tree.DeleteAll();
     m_Editor.m_Subclass.Set(nullptr);
     m_Tabs.m_Subclass.Set(nullptr);
     for (CWINDOWCONTROL& page : m_Pages) page.m_Subclass.Set(nullptr);
@@ -345,16 +353,82 @@ void CDEBUGGERWINDOW::ShowPage(int page)
   if (page == PAGE_SYSTEM_INFO) RefreshSystemInfo();
 }
 
-void CDEBUGGERWINDOW::OnNotify(NMHDR* header)
+LRESULT CDEBUGGERWINDOW::OnNotify(NMHDR* header)
 {
-  if (!header) return;
+  if (!header) return 0;
   if (header->hwndFrom == m_Tabs.GetHandle() && header->code == TCN_SELCHANGE) {
     ShowPage(GetSelectedPage());
-    return;
+    return 0;
   }
   if (header->hwndFrom == m_Pages[PAGE_PROFILER].GetHandle() && header->code == LVN_COLUMNCLICK) {
     SortProfilerByColumn(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+    return 0;
   }
+  for (int t = 0; t < 2; ++t) {
+    if (header->hwndFrom == m_Headers[t].GetHandle() &&
+        (header->code == HDN_ITEMCHANGEDA || header->code == HDN_ITEMCHANGEDW))
+      InvalidateRect(m_Trees[t].GetHandle(), nullptr, TRUE);
+    if (header->hwndFrom != m_Trees[t].GetHandle()) continue;
+    if (header->code == TVN_DELETEITEMA || header->code == TVN_DELETEITEMW) {
+      CVARIABLETREE::OnDeleteItem(reinterpret_cast<NMTREEVIEWA*>(header));
+      return 0;
+    }
+    if (header->code == NM_CUSTOMDRAW) {
+      // Storage is read only while the script thread stands in the pause.
+      return m_Trees[t].OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header), m_Headers[t].GetHandle(),
+                                     m_Font.GetHandle(), g_Debugger.hexDisplay.load() != 0,
+                                     g_Debugger.IsStandingInPause());
+    }
+  }
+  return 0;
+}
+
+CVARIABLETREE* CDEBUGGERWINDOW::TreeOf(HWND window)
+{
+  for (CVARIABLETREE& tree : m_Trees)
+    if (tree.GetHandle() == window) return &tree;
+  return nullptr;
+}
+
+void CDEBUGGERWINDOW::FillTree(CVARIABLETREE& tree, const CVARIABLEFRAME* frame, bool clear)
+{
+  if (!g_Debugger.IsStandingInPause()) return;
+  bool shown[kTreeKinds];
+  for (int k = 0; k < kTreeKinds; ++k) shown[k] = HasMenuCheckMark(kTreeKindTable[k].menuId);
+  tree.Fill(frame, clear, shown);
+}
+
+void CDEBUGGERWINDOW::RefreshGlobalTree() { FillTree(m_Trees[0], &g_Environment.globals, false); }
+
+void CDEBUGGERWINDOW::RefreshLocalTree()
+{
+  const CSCRIPT* script = g_CallStack.Innermost();
+  if (script) FillTree(m_Trees[1], &script->locals, true);
+}
+
+void CDEBUGGERWINDOW::BeginValueEdit(CVARIABLETREE& tree, HTREEITEM item)
+{
+  VARIABLE_INFO* record = tree.RecordOf(item);
+  if (!record || record->readOnly || !g_Debugger.IsStandingInPause()) return;
+  const int t = &tree == &m_Trees[0] ? 0 : 1;
+  RECT text{};
+  if (!TreeItemRect(tree.GetHandle(), item, true, text)) return;
+  RECT value{};
+  SendMessageA(m_Headers[t].GetHandle(), HDM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&value));
+  RECT client{};
+  GetClientRect(tree.GetHandle(), &client);
+  POINT corner{value.left, text.top};
+  const int width = (value.right < client.right ? value.right : client.right) - value.left;
+  MapWindowPoints(tree.GetHandle(), m_Window.GetHandle(), &corner, 1);
+  m_Editor.editedInfo = record;
+  m_Editor.editedTree = &tree;
+  m_Editor.editedRow = -1;
+  m_Editor.m_String.Set(record->GetValueText(g_Debugger.hexDisplay.load() != 0));
+  MoveWindow(m_Editor.GetHandle(), corner.x, corner.y, width, text.bottom - text.top + 2, TRUE);
+  SendMessageA(m_Editor.GetHandle(), EM_SETSEL, 0, 65536);
+  ShowWindow(m_Editor.GetHandle(), SW_SHOW);
+  SetFocus(m_Editor.GetHandle());
+  EnableWindow(m_Tabs.GetHandle(), FALSE);
 }
 
 void CDEBUGGERWINDOW::Serve(bool all)
@@ -729,6 +803,22 @@ void CDEBUGGERWINDOW::BeginBreakCellEdit()
 void CDEBUGGERWINDOW::EndEdit(bool commit)
 {
   if (!IsWindowVisible(m_Editor.GetHandle())) return;
+  if (CVARIABLETREE* tree = m_Editor.editedTree) {
+    const char* text = m_Editor.m_String.Get();
+    // A refused text keeps the editor open.
+    if (commit && (!g_Debugger.IsStandingInPause() ||
+                   !m_Editor.editedInfo->Commit(text ? text : "", g_Debugger.hexDisplay.load() != 0))) {
+      MessageBeep(MB_OK);
+      return;
+    }
+    m_Editor.editedInfo = nullptr;
+    m_Editor.editedTree = nullptr;
+    ShowWindow(m_Editor.GetHandle(), SW_HIDE);
+    EnableWindow(m_Tabs.GetHandle(), TRUE);
+    InvalidateRect(tree->GetHandle(), nullptr, TRUE);
+    SetFocus(tree->GetHandle());
+    return;
+  }
   if (commit && m_Editor.editedRow >= 0 && g_Debugger.IsStandingInPause()) {
     const char* text = m_Editor.m_String.Get();
     g_Debugger.breakTable.SetCell(m_Editor.editedRow, m_Editor.editedColumn, text ? text : "");
@@ -797,6 +887,11 @@ LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerTabProc(HWND window, UINT message, WPA
 {
   CDEBUGGERWINDOW& w = g_DebuggerWindow;
   if (message == WM_KEYDOWN && w.HandleShortcutKey(wParam)) return 1;
+  // The pages on the tab control notify it, their parent.
+  if (message == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && header->hwndFrom != window) return w.OnNotify(header);
+  }
   return w.m_Tabs.m_Subclass.CallOld(window, message, wParam, lParam);
 }
 
@@ -815,6 +910,58 @@ LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerListProc(HWND window, UINT message, WP
   if (message == WM_LBUTTONDBLCLK && breakList) w.BeginBreakCellEdit();
   return control ? control->m_Subclass.CallOld(window, message, wParam, lParam)
                  : DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerTreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  CDEBUGGERWINDOW& w = g_DebuggerWindow;
+  CVARIABLETREE* tree = w.TreeOf(window);
+  CWINDOWCONTROL* control = w.ControlOf(window);
+  if (!tree || !control) return DefWindowProcA(window, message, wParam, lParam);
+  const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      // Selects only: a click never expands or collapses.
+      SetFocus(window);
+      if (HTREEITEM item = tree->ItemAt(at)) TreeSelect(window, item);
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      SetFocus(window);
+      HTREEITEM item = tree->ItemAt(at);
+      if (!item) return 0;
+      TreeSelect(window, item);
+      if (TreeStep(window, item, TVGN_CHILD)) TreeExpand(window, item, TVE_TOGGLE);
+      else w.BeginValueEdit(*tree, item);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      if (w.HandleShortcutKey(wParam)) return 0;
+      HTREEITEM selected = tree->GetSelected();
+      switch (wParam) {
+        case VK_RETURN:
+          if (selected) TreeExpand(window, selected, TVE_TOGGLE);
+          break;
+        case VK_RIGHT:
+          if (selected) TreeExpand(window, selected, TVE_EXPAND);
+          break;
+        case VK_LEFT:
+          if (selected) TreeExpand(window, selected, TVE_COLLAPSE);
+          break;
+        case VK_DOWN:
+        case VK_UP: {
+          HTREEITEM next = selected
+                               ? TreeStep(window, selected, wParam == VK_DOWN ? TVGN_NEXTVISIBLE : TVGN_PREVIOUSVISIBLE)
+                               : TreeStep(window, nullptr, TVGN_FIRSTVISIBLE);
+          if (next) TreeSelect(window, next);
+          break;
+        }
+        case VK_TAB: SetFocus(w.m_Tabs.GetHandle()); break;
+        default: break;
+      }
+      return 0;
+    }
+    default: return control->m_Subclass.CallOld(window, message, wParam, lParam);
+  }
 }
 
 LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,16 +4,19 @@
 #pragma once
 #include <windows.h>
 #include <vector>
+#include "debugger/VariableTree.h"
 #include "graphics/gdi/cGdiObject.h"
 #include "script/Debugger.h"
 #include "window/cEditBox.h"
 #include "window/cTabControl.h"
 #include "window/cWindow.h"
 
-// The in-place editor of the break cells.
+// The in-place editor of tree values and break cells.
 class DEBUGEDITBOX : public CEDITBOX {
 public:
-  int editedRow = -1;
+  VARIABLE_INFO* editedInfo = nullptr;  // a value edit: the row and its tree
+  CVARIABLETREE* editedTree = nullptr;
+  int editedRow = -1;  // a break-cell edit
   int editedColumn = -1;
 };
 
@@ -38,8 +41,8 @@ public:
   // The feeds' side, UI thread.
   void UpdateCallStack() override;
   void EnablePauseViews(bool enable) override;
-  void RefreshGlobalTree() override {}
-  void RefreshLocalTree() override {}
+  void RefreshGlobalTree() override;
+  void RefreshLocalTree() override;
   void ShowPause() override;
 
   // A command of menu 118 (or of the keys).
@@ -56,12 +59,17 @@ public:
   static INT_PTR CALLBACK DebuggerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK DebuggerTabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK DebuggerListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK DebuggerTreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK DebuggerEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
   bool CreatePages();
   void Layout();
-  void OnNotify(NMHDR* header);
+  // The notifications of the tab control and of the pages on it; the result for the sender.
+  LRESULT OnNotify(NMHDR* header);
+  CVARIABLETREE* TreeOf(HWND window);
+  void FillTree(CVARIABLETREE& tree, const CVARIABLEFRAME* frame, bool clear);
+  void BeginValueEdit(CVARIABLETREE& tree, HTREEITEM item);
   void ShowPage(int page);
   // What the feeds queued; with all, every waiting profiler value too.
   void Serve(bool all);
@@ -82,6 +90,7 @@ private:
   CTABCONTROL m_Tabs;
   CWINDOWCONTROL m_Pages[kDebugPages];  // pages 2 and 3: the trees
   CWINDOWCONTROL m_Headers[2];          // over the trees of pages 2 and 3
+  CVARIABLETREE m_Trees[2];
   DEBUGEDITBOX m_Editor;
   CGDIFONT m_Font;
   HACCEL m_Accelerators = nullptr;

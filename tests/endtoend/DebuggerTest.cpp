@@ -7,6 +7,7 @@
 #include "DebuggerDriver.h"
 #include "GameScript.h"
 #include "script/GlobalCodes.h"
+#include "script/Variable.h"
 
 using namespace halvotest;
 
@@ -301,4 +302,56 @@ TEST_F(DebuggerTest, SystemInfoShowsTheLockWhileTheTabIsShown)
   PostMessageA(debugger, WM_COMMAND, 10035, 0);
   ASSERT_TRUE(game_.WaitForExit());
   EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+// The Local tree's editor on a local int i: a committed text lands in the variable, a refused one
+// keeps the editor open, Escape writes nothing.
+TEST_F(DebuggerTest, LocalTreeEditsTheVariable)
+{
+  ScriptWriter s;
+  const int i = s.Local(KIND_INT, Decl::Var("i"));
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(5), item::Op(OP_ASSIGN)}), 2));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 3));
+  s.Add(OnLine(Caption("i=%d", {{item::Local(KIND_INT, i)}}), 4));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 5));
+  s.Add(OnLine(Caption("i=%d", {{item::Local(KIND_INT, i)}}), 6));
+  WaitForever(s, 7);
+  HWND window = Start(s, true);
+  ASSERT_NE(window, nullptr);
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(3));
+  HWND local = d.Tree(1);
+  ASSERT_NE(local, nullptr);
+  ASSERT_TRUE(d.DoubleClickTreeRow(local, 0));
+  HWND editor = d.Editor();
+  ASSERT_NE(editor, nullptr);
+  // Another process's edit box answers its text only to the message.
+  char text[64] = {};
+  SendMessageA(editor, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "5");
+  // Refused: the editor stays; Escape closes it with nothing written.
+  SetWindowTextA(editor, "abc");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(IsWindowVisible(editor));
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(editor));
+  ASSERT_TRUE(d.DoubleClickTreeRow(local, 0));
+  SetWindowTextA(d.Editor(), "7");
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(IsWindowVisible(editor));
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForCaption(window, "i=7")) << WindowCaption(window);
+  // The next pause: "1.9" is 1.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "6"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.DoubleClickTreeRow(local, 0));
+  SetWindowTextA(d.Editor(), "1.9");
+  PressKey(VK_RETURN);
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForCaption(window, "i=1")) << WindowCaption(window);
+  CloseAndQuit(game_, window);
 }

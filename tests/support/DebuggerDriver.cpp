@@ -209,6 +209,28 @@ bool DebuggerDriver::DoubleClickCell(HWND list, int row, int column)
   return ClickAt(list, POINT{left + 8, (bounds.top + bounds.bottom) / 2}, true);
 }
 
+HWND DebuggerDriver::Tree(int index) const
+{
+  std::vector<HWND> trees = Children(window_, WC_TREEVIEWA);
+  return index >= 0 && index < static_cast<int>(trees.size()) ? trees[static_cast<size_t>(index)] : nullptr;
+}
+
+bool DebuggerDriver::DoubleClickTreeRow(HWND tree, int row)
+{
+  auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+  for (int i = 0; i < row && item; ++i)
+    item = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
+  if (!item) return false;
+  // The message takes the item in the rectangle it fills.
+  RECT rect{};
+  std::memcpy(&rect, &item, sizeof item);
+  if (!RemoteCopy(&rect, sizeof rect, 0)) return false;
+  if (!SendMessageA(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(Remote(0)))) return false;
+  if (!RemoteRead(&rect, sizeof rect, 0)) return false;
+  return ClickAt(tree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, true);
+}
+
 HWND DebuggerDriver::Editor() const
 {
   for (HWND edit : Children(window_, "Edit"))

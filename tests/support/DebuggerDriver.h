@@ -38,6 +38,10 @@ public:
   bool Focus(HWND list);
   // A double click on the cell (the row's rectangle at the column's cumulative left edge).
   bool DoubleClickCell(HWND list, int row, int column);
+  // The variable trees: 0 the Global page's, 1 the Local page's.
+  HWND Tree(int index) const;
+  // A double click on the row-th visible row of the tree (from 0); false when there is none.
+  bool DoubleClickTreeRow(HWND tree, int row);
   // The in-place editor, when it shows.
   HWND Editor() const;
 
