@@ -34,7 +34,14 @@ bool CBREAKTABLE::SetCell(int row, int column, const char* text)
   BREAKPOINT& b = m_Rows[static_cast<size_t>(row)];
   b.cells[column] = text ? text : "";
   if (column == BREAKPOINT::LINE) b.line = std::atoi(b.cells[column].GetString());
+  UpdateLineMask();
   return true;
+}
+
+void CBREAKTABLE::UpdateLineMask()
+{
+  m_LineMask = 0;
+  for (const BREAKPOINT& b : m_Rows) m_LineMask |= uint64_t{1} << (static_cast<uint32_t>(b.line) & 63);
 }
 
 bool CBREAKTABLE::Add(const char* scriptName, int line)
@@ -45,6 +52,7 @@ bool CBREAKTABLE::Add(const char* scriptName, int line)
   b.cells[BREAKPOINT::LINE].Format("%d", line);
   b.line = line;
   m_Rows.push_back(b);
+  UpdateLineMask();
   return true;
 }
 
@@ -52,12 +60,14 @@ bool CBREAKTABLE::Delete(int row)
 {
   if (row < 0 || row >= GetCount()) return false;
   m_Rows.erase(m_Rows.begin() + row);
+  UpdateLineMask();
   return true;
 }
 
 bool CBREAKTABLE::Check(const char* scriptName, int32_t sourceLine)
 {
   const int32_t line = sourceLine + 1;
+  if (((m_LineMask >> (static_cast<uint32_t>(line) & 63)) & 1) == 0) return false;
   for (BREAKPOINT& b : m_Rows) {
     // Lines from 1: a line cell that is no number (0) never matches.
     if (b.line != line || line <= 0 || b.cells[BREAKPOINT::SCRIPT] != (scriptName ? scriptName : "")) continue;

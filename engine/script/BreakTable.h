@@ -39,7 +39,11 @@ public:
   bool Add(const char* scriptName, int line);
   // The add row stays; false for it and outside the breakpoints.
   bool Delete(int row);
-  void Clear() { m_Rows.clear(); }
+  void Clear()
+  {
+    m_Rows.clear();
+    m_LineMask = 0;
+  }
 
   // Whether a breakpoint stops the statement at the 0-based source line of the named script;
   // counts the hits of rows that have both counters, up to INT_MAX.
@@ -48,7 +52,10 @@ public:
   void ResetReachedCounters();
 
 private:
+  void UpdateLineMask();
   std::vector<BREAKPOINT> m_Rows;
+  // A bit per line number modulo 64 that some row names: most statements are passed by one test.
+  uint64_t m_LineMask = 0;
 };
 
 // The first cell of the add row.

@@ -143,7 +143,8 @@ void CDEBUGGER::RefreshLocalTree()
 void CDEBUGGER::RefreshSystemInfo()
 {
   if (!IsOn() || selectedPage.load() != PAGE_SYSTEM_INFO) return;
-  const DWORD now = timeGetTime();
+  // At every statement: the tick count costs a few nanoseconds, the multimedia clock a hundred.
+  const DWORD now = GetTickCount();
   if (now - systemInfoRefreshTime < kRefreshMs) return;
   systemInfoRefreshTime = now;
   Wake(WAKE_SYSTEM_INFO);
@@ -152,7 +153,7 @@ void CDEBUGGER::RefreshSystemInfo()
 void CDEBUGGER::RefreshHardwareMemory()
 {
   if (!IsOn()) return;
-  const DWORD now = timeGetTime();
+  const DWORD now = GetTickCount();
   if (now - hardwareRefreshTime < kRefreshMs) return;
   hardwareRefreshTime = now;
   Wake(WAKE_MEMORY);
@@ -241,7 +242,7 @@ bool CDEBUGGER::IsNoBreakStatement(int32_t code)
 
 bool CDEBUGGER::CheckBreakpoint(CSCRIPT* script)
 {
-  if (!IsOn() || !script || breakTable.GetCount() == 0) return false;
+  if (!script || breakTable.GetCount() == 0 || !IsOn()) return false;
   const SCRIPT* statement = script->GetStatement(script->position);
   return statement && breakTable.Check(script->GetName(), statement->line);
 }

@@ -140,8 +140,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   if (!g_DebugBuild || !g_DebugStepping || g_Debugger.noPause.load()) return;
   CDEBUGGER& d = g_Debugger;
   SCRIPT* statement = script->GetStatement(script->position);
-  d.currentScript = script;
-  d.currentStatement = statement;
+  // Read by the UI thread only once the pause's request has passed: no ordering needed here.
+  d.currentScript.store(script, std::memory_order_relaxed);
+  d.currentStatement.store(statement, std::memory_order_relaxed);
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
   // A step ends where it began; anywhere else a breakpoint still stops the script.
