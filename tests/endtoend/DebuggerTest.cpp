@@ -2,6 +2,8 @@
 // author drives it: the window and its pages, the queued script messages, the pause with its
 // steps and call stack, breakpoints made on the break page, closing and stopping while paused.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 #include "DebuggerDriver.h"
@@ -64,7 +66,8 @@ std::string Describe(const Rows& rows)
 
 class DebuggerTest : public ::testing::Test {
 protected:
-  HWND Start(const ScriptWriter& main, bool debug, const std::vector<std::pair<std::string, ScriptWriter>>& others = {})
+  HWND Start(const ScriptWriter& main, bool debug, const std::vector<std::pair<std::string, ScriptWriter>>& others = {},
+             const std::vector<std::pair<int, Decl>>& globals = {})
   {
     // The scripts are written as the debug flag says: set before them.
     GameBuilder game;
@@ -73,6 +76,7 @@ protected:
     game.hvi.displayMode = 3;
     game.hvi.Script(HviWriter::SCRIPT_START, "main");
     for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
+    for (const auto& g : globals) game.global.globals.Add(g.first, g.second);
     game.Script("main.spt", main);
     for (const auto& other : others) game.Script(other.first + ".spt", other.second);
     if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
@@ -353,5 +357,64 @@ TEST_F(DebuggerTest, LocalTreeEditsTheVariable)
   PressKey(VK_RETURN);
   PressKey(VK_F5);
   EXPECT_TRUE(WaitForCaption(window, "i=1")) << WindowCaption(window);
+  CloseAndQuit(game_, window);
+}
+
+namespace {
+
+// The text the editor opens with on the row-th visible row of the tree; empty when it did not open.
+std::string EditorTextOnRow(DebuggerDriver& d, HWND tree, int row)
+{
+  if (!d.DoubleClickTreeRow(tree, row)) return "";
+  HWND editor = d.Editor();
+  if (!editor) return "";
+  char text[64] = {};
+  SendMessageA(editor, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  PressKey(VK_ESCAPE);
+  return text;
+}
+
+int TreeItems(HWND tree) { return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0)); }
+
+bool WaitForTreeItems(HWND tree, int count)
+{
+  const DWORD start = GetTickCount();
+  while (TreeItems(tree) != count && GetTickCount() - start < 5000) Sleep(20);
+  return TreeItems(tree) == count;
+}
+
+}  // namespace
+
+// The Global tree of g0-g2, a 2 x 3 int array and a bool: six element rows below the array's
+// node; the Int filter taken off removes the int nodes, put back appends them after the bool.
+TEST_F(DebuggerTest, GlobalTreeShowsArraysAndFollowsTheFilter)
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
+  s.Add(OnLine(Caption("paused"), 3));
+  WaitForever(s, 4);
+  HWND window = Start(s, true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}, {KIND_BOOL, Decl::Var("flag")}});
+  ASSERT_NE(window, nullptr);
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "3"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(2));
+  HWND global = d.Tree(0);
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(TreeItems(global), 3 + 1 + 6 + 1) << "g0-g2, the array's node and its six elements, the bool";
+  EXPECT_EQ(EditorTextOnRow(d, global, 0), "0") << "g0 first";
+  EXPECT_EQ(EditorTextOnRow(d, global, 4), "false") << "the bool after the ints";
+
+  PostMessageA(debugger, WM_COMMAND, 10080, 0);  // Int(&I) off
+  ASSERT_TRUE(WaitForTreeItems(global, 1));
+  EXPECT_EQ(EditorTextOnRow(d, global, 0), "false");
+  PostMessageA(debugger, WM_COMMAND, 10080, 0);  // back on: appended last
+  ASSERT_TRUE(WaitForTreeItems(global, 11));
+  EXPECT_EQ(EditorTextOnRow(d, global, 0), "false");
+  EXPECT_EQ(EditorTextOnRow(d, global, 1), "0");
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);  // Run: the quit question comes between statements
   CloseAndQuit(game_, window);
 }
