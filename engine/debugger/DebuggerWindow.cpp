@@ -1,6 +1,7 @@
 #include "debugger/DebuggerWindow.h"
 #include <commctrl.h>
 #include <ddraw.h>
+#include <algorithm>
 #include <cstdio>
 #include "core/cDebugLog.h"
 #include "game/Environment.h"
@@ -121,14 +122,6 @@ void SelectRow(HWND list, int row)
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   item.state = LVIS_SELECTED | LVIS_FOCUSED;
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-int CALLBACK CompareProfilerRowsProc(LPARAM first, LPARAM second, LPARAM column)
-{
-  HWND list = g_DebuggerWindow.GetPage(PAGE_PROFILER);
-  const CSTRING a = GetListCell(list, static_cast<int>(first), static_cast<int>(column));
-  const CSTRING b = GetListCell(list, static_cast<int>(second), static_cast<int>(column));
-  return CompareProfilerCells(a.GetString(), b.GetString(), static_cast<int>(column));
 }
 
 void Report(const char* what)
@@ -643,8 +636,31 @@ void CDEBUGGERWINDOW::ServeProfiler(bool all)
 
 void CDEBUGGERWINDOW::SortProfilerByColumn(int column)
 {
-  SendMessageA(GetPage(PAGE_PROFILER), LVM_SORTITEMSEX, static_cast<WPARAM>(column),
-               reinterpret_cast<LPARAM>(CompareProfilerRowsProc));
+  // The rows are read out, ordered and put back: each keeps its table index.
+  HWND list = GetPage(PAGE_PROFILER);
+  if (!list || column < 0 || column >= PROFILE_ROW::COLUMNS) return;
+  struct SORTROW {
+    LPARAM tag;
+    std::vector<CSTRING> cells;
+  };
+  std::vector<SORTROW> rows;
+  for (int r = 0; r < RowCount(list); ++r) {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = r;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    rows.push_back({item.lParam, {}});
+    for (int c = 0; c < PROFILE_ROW::COLUMNS; ++c) rows.back().cells.push_back(GetListCell(list, r, c));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [column](const SORTROW& a, const SORTROW& b) {
+    return CompareProfilerCells(a.cells[column].GetString(), b.cells[column].GetString(), column) < 0;
+  });
+  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  for (const SORTROW& row : rows) {
+    const char* cells[PROFILE_ROW::COLUMNS];
+    for (int c = 0; c < PROFILE_ROW::COLUMNS; ++c) cells[c] = row.cells[c].GetString();
+    AddRow(list, cells, PROFILE_ROW::COLUMNS, row.tag);
+  }
 }
 
 bool CDEBUGGERWINDOW::HasMenuCheckMark(int id) const

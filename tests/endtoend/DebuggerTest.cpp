@@ -67,13 +67,14 @@ std::string Describe(const Rows& rows)
 class DebuggerTest : public ::testing::Test {
 protected:
   HWND Start(const ScriptWriter& main, bool debug, const std::vector<std::pair<std::string, ScriptWriter>>& others = {},
-             const std::vector<std::pair<int, Decl>>& globals = {})
+             const std::vector<std::pair<int, Decl>>& globals = {}, bool profiler = false)
   {
     // The scripts are written as the debug flag says: set before them.
     GameBuilder game;
     game.global.debugFlag = debug ? 1 : 0;
     game.hvi.Caption("デバッガ");
     game.hvi.displayMode = 3;
+    game.hvi.featureFlags[2] = profiler ? 1 : 0;
     game.hvi.Script(HviWriter::SCRIPT_START, "main");
     for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
     for (const auto& g : globals) game.global.globals.Add(g.first, g.second);
@@ -416,5 +417,64 @@ TEST_F(DebuggerTest, GlobalTreeShowsArraysAndFollowsTheFilter)
   EXPECT_EQ(EditorTextOnRow(d, global, 0), "false");
   EXPECT_EQ(EditorTextOnRow(d, global, 1), "0");
   PostMessageA(debugger, WM_COMMAND, 10034, 0);  // Run: the quit question comes between statements
+  CloseAndQuit(game_, window);
+}
+
+namespace {
+
+// A script that calls f.spt n times (g0 counts), with line numbers for nothing in particular.
+ScriptWriter Calling(int n)
+{
+  ScriptWriter w;
+  w.Add(stmt::Function());
+  w.Add(stmt::Evaluate({item::Global(0, 0), item::Int(0), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("f.spt")}}));
+  w.Add(stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::If({item::Global(0, 0), item::Int(n), item::Op(OP_LESS)}, 2));
+  w.Add(stmt::Jump(-3));
+  return w;
+}
+
+}  // namespace
+
+// The profiler from halvo.hvi: f.spt called 50 times from a.spt and 20 from b.spt gives two rows
+// with those counts; the maximum header sorts by number.
+TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
+{
+  ScriptWriter f;
+  f.Add(stmt::Function());
+  f.Add(WaitMs(1));
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("a.spt")}}), 2));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("b.spt")}}), 3));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 4));
+  s.Add(OnLine(Caption("paused"), 5));
+  WaitForever(s, 6);
+  HWND window = Start(s, true, {{"f", f}, {"a", Calling(50)}, {"b", Calling(20)}}, {}, true);
+  ASSERT_NE(window, nullptr);
+  HWND debugger = DebuggerDriver::Find(game_.Id());
+  ASSERT_NE(debugger, nullptr);
+  DebuggerDriver d(game_.Id(), debugger);
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "5"}}, 20000)) << Describe(d.Table(stack));
+  HWND profiler =
+      d.ListByColumns({"スクリプト名", "呼び出し元", "タイム", "最大値", "最小値", "平均値", "呼び出し回数"});
+  ASSERT_NE(profiler, nullptr);
+  ASSERT_TRUE(d.ClickTab(8));
+  const Rows rows = d.Table(profiler);
+  std::string fromA, fromB;
+  for (const auto& row : rows) {
+    if (row[0] == "f.spt" && row[1] == "a.spt") fromA = row[6];
+    if (row[0] == "f.spt" && row[1] == "b.spt") fromB = row[6];
+    EXPECT_GE(std::atof(row[3].c_str()), std::atof(row[4].c_str())) << "max >= min: " << Describe({row});
+  }
+  EXPECT_EQ(fromA, "50") << Describe(rows);
+  EXPECT_EQ(fromB, "20") << Describe(rows);
+  ASSERT_TRUE(d.ClickColumnHeader(profiler, 3));
+  const Rows sorted = d.Table(profiler);
+  for (size_t i = 1; i < sorted.size(); ++i)
+    EXPECT_LE(std::atof(sorted[i - 1][3].c_str()), std::atof(sorted[i][3].c_str())) << Describe(sorted);
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);
   CloseAndQuit(game_, window);
 }

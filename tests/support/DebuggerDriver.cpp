@@ -209,6 +209,17 @@ bool DebuggerDriver::DoubleClickCell(HWND list, int row, int column)
   return ClickAt(list, POINT{left + 8, (bounds.top + bounds.bottom) / 2}, true);
 }
 
+bool DebuggerDriver::ClickColumnHeader(HWND list, int column)
+{
+  HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  RECT rect{};
+  if (!header || !RemoteCopy(&rect, sizeof rect, 0)) return false;
+  if (!SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(Remote(0))))
+    return false;
+  if (!RemoteRead(&rect, sizeof rect, 0)) return false;
+  return ClickAt(header, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, false);
+}
+
 HWND DebuggerDriver::Tree(int index) const
 {
   std::vector<HWND> trees = Children(window_, WC_TREEVIEWA);

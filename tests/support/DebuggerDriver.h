@@ -38,6 +38,8 @@ public:
   bool Focus(HWND list);
   // A double click on the cell (the row's rectangle at the column's cumulative left edge).
   bool DoubleClickCell(HWND list, int row, int column);
+  // A click on the list's column header.
+  bool ClickColumnHeader(HWND list, int column);
   // The variable trees: 0 the Global page's, 1 the Local page's.
   HWND Tree(int index) const;
   // A double click on the row-th visible row of the tree (from 0); false when there is none.
