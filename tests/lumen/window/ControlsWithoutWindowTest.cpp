@@ -6,10 +6,13 @@
 #include "window/cButton.h"
 #include "window/cComboBox.h"
 #include "window/cEditBox.h"
+#include "window/cHeaderControl.h"
+#include "window/cListView.h"
 #include "window/cRichEdit.h"
 #include "window/cSlider.h"
 #include "window/cStatic.h"
 #include "window/cTabControl.h"
+#include "window/cTreeView.h"
 
 namespace {
 
@@ -30,6 +33,15 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
   CEDITBOX box;
   CCOMBOBOX combo;
   CTABCONTROL tabs;
+  CTREEVIEW tree;
+  CTREEITEM detached;
+  CTREEITEM treeItem;
+  treeItem.SetTree(&tree);
+  bool stop = false;
+  CHEADERCONTROL headerControl;
+  CLISTVIEW list;
+  const auto isDetached = [](const CTREEITEM& item) { return !item.GetTree() && !item.GetHandle(); };
+  const auto zeroRect = [](const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; };
   const NoWindowCase cases[] = {
       {"rich edit load", [&] { return !edit.LoadFile("notes.rtf"); }},
       {"rich edit save", [&] { return !edit.SaveFile("notes.rtf"); }},
@@ -121,6 +133,102 @@ TEST(ControlsWithoutWindow, AnswerTheirInvalidValues)
        [&] {
          const RECT r = tabs.m_Rect.Get();
          return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 && !tabs.OnNotify(0, &header);
+       }},
+      {"tree view",
+       [&] {
+         tree.DeleteAll();
+         return isDetached(tree.m_Root.Get()) && isDetached(tree.m_SelectItem.Get()) &&
+                isDetached(tree.m_FirstVisible.Get()) && tree.m_Count.Get() == 0 && tree.m_VisibleCount.Get() == 0 &&
+                tree.m_ImageList.Get() == nullptr && tree.m_ImageList.Set(nullptr) == nullptr &&
+                !tree.OnNotify(0, &header);
+       }},
+      {"tree item operations",
+       [&] {
+         for (CTREEITEM* item : {&detached, &treeItem}) {
+           if (!isDetached(item->AddChild("a", 1)) || item->AddChildChecked("a", 1) ||
+               item->DeleteChildren(nullptr, nullptr, true) ||
+               item->Walk([](CTREEITEM, void*, bool*) { return true; }, true, nullptr, &stop, true) || item->Sort() ||
+               item->SortWith([](LPARAM, LPARAM, LPARAM) { return 0; }, 0) || item->EndEdit() || item->ToggleExpand() ||
+               item->MovePrev() || item->MoveNext() || item->MovePrevVisible() || item->MoveNextVisible() ||
+               item->MoveToChild() || item->MoveToParent())
+             return false;
+         }
+         return true;
+       }},
+      {"tree item values",
+       [&] {
+         detached.m_State.Set(TVIS_BOLD);
+         detached.m_Select.Set(true);
+         detached.m_Edit.Set(true);
+         detached.m_Expand.Set(true);
+         detached.m_Check.Set(true);
+         detached.m_User.Set(5);
+         detached.m_Image.Set(1, 2);
+         return detached.m_State.Get() == 0 && !detached.m_Select.Get() && !detached.m_Expand.Get() &&
+                !detached.m_Check.Get() && zeroRect(detached.m_FullRect.Get()) && zeroRect(detached.m_TextRect.Get()) &&
+                detached.m_String.Get() == nullptr && !detached.m_String.Set("a") && detached.m_User.Get() == 0 &&
+                detached.m_Image.m_Select.Get() == -1 && detached.m_Image.m_NoSelect.Get() == -1;
+       }},
+      {"tree item neighbours",
+       [&] {
+         return isDetached(treeItem.m_Parent.Get()) && isDetached(treeItem.m_Child.Get()) &&
+                isDetached(treeItem.m_Child.GetAt(0)) && treeItem.m_Child.m_Count.Get() == 0 &&
+                isDetached(treeItem.m_Next.Get()) && isDetached(treeItem.m_Prev.Get()) &&
+                isDetached(treeItem.m_NextVisible.Get()) && isDetached(treeItem.m_PrevVisible.Get()) &&
+                treeItem.m_Depth.Get() == 0 && treeItem.m_ItemCount.Get() == 0;
+       }},
+      {"header items",
+       [&] {
+         CHEADERITEM item(&headerControl, 0);
+         return headerControl.m_Items.Add("a").GetIndex() == -1 &&
+                headerControl.m_Items.Insert("a", 5).GetOwner() == nullptr &&
+                headerControl.m_Items.GetAt(0).GetIndex() == -1 && headerControl.m_Items.m_Count.Get() == 0 &&
+                !headerControl.m_Items.DeleteAll() && !headerControl.OnNotify(0, &header) && !item.Delete();
+       }},
+      {"header item values",
+       [&] {
+         CHEADERITEM item(&headerControl, 0);
+         return item.m_String.Get() == nullptr && !item.m_String.Set("a") && item.m_Width.Get() == 0 &&
+                !item.m_Width.Set(5) && zeroRect(item.m_Rect.Get()) && item.m_Left.Get() == 0 &&
+                item.m_Right.Get() == 0;
+       }},
+      {"list view columns",
+       [&] {
+         CLISTCOLUMN column(&list, 0);
+         return list.m_Columns.Add("a", 10).GetIndex() == -1 && list.m_Columns.GetCount() == 0 &&
+                list.m_Columns.GetAt(0).GetIndex() == -1 && !list.m_Columns.Delete(0) &&
+                list.m_Columns.HitTest() == -1 && column.m_Width.Get() == 0 && !column.m_Width.Set(5) &&
+                column.m_String.Get() == nullptr && !column.m_String.Set("a") && column.m_Left.Get() == 0 &&
+                column.m_Right.Get() == 0 && !column.Delete();
+       }},
+      {"list view items",
+       [&] {
+         return !list.m_Items.Add("a", 1).m_Valid.Get() && !list.m_Items.Insert(0, "a", 1).m_Valid.Get() &&
+                list.m_Items.m_Count.Get() == 0 && !list.m_Items.GetAt(0).m_Valid.Get() &&
+                !list.m_Items.GetTop().m_Valid.Get() && !list.m_Items.GetLast().m_Valid.Get() &&
+                !list.m_Items.GetSelected().m_Valid.Get() && !list.m_Items.Find("a", 0, 0).m_Valid.Get() &&
+                !list.m_Items.SelectAll() && !list.m_Items.Delete(0) && !list.m_Items.DeleteSelected() &&
+                !list.m_Items.DeleteAll() && !list.m_Items.Swap(0, 1);
+       }},
+      {"list view item values",
+       [&] {
+         CLISTITEM item(&list, 0);
+         CLISTSUBITEM cell = item.GetSubItem(1);
+         const POINT at = item.m_Pos.Get();
+         return item.m_ItemIndex.Get() == -1 && !item.m_Valid.Get() && item.m_String.Get() == nullptr &&
+                !item.m_String.Set("a") && item.m_Tag.Get() == 0 && !item.m_Tag.Set(1) && item.m_Image.Get() == -1 &&
+                !item.m_Image.Set(1) && !item.m_Select.Get() && !item.m_Select.Set(true) && !item.m_Focus.Get() &&
+                !item.m_Focus.Set(true) && !item.m_Check.Get() && !item.m_Check.Set(true) && at.x == 0 && at.y == 0 &&
+                zeroRect(item.m_Rect.Get()) && !item.SetSubItemText(1, "a") && !item.Delete() && !cell.m_Valid.Get() &&
+                cell.m_Index.Get() == -1 && cell.m_SubIndex.Get() == -1 && cell.m_String.Get() == nullptr &&
+                !cell.m_String.Set("a");
+       }},
+      {"list view itself",
+       [&] {
+         return list.m_ViewStyle.Get() == 0 && !list.m_ViewStyle.Set(LVS_REPORT) && list.m_ListExStyle.Get() == 0 &&
+                !list.m_ListExStyle.Set(1) && !list.m_ListExStyle.Add(1) && list.m_ImageList.Get() == nullptr &&
+                !list.Scroll(0, 10) && !list.SortItems([](LPARAM, LPARAM, LPARAM) { return 0; }, 0) &&
+                !list.OnNotify(0, &header);
        }},
   };
   for (const NoWindowCase& c : cases) EXPECT_TRUE(c.answersInvalid()) << c.name;
