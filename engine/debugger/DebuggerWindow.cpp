@@ -84,44 +84,38 @@ const int kFilterItems[] = {IDM_DEBUG_SPRITE, IDM_DEBUG_SOUND,   IDM_DEBUG_BUTTO
 constexpr int kHeaderHeight = 21;
 constexpr int kTreeOffset = 17;
 
-// The list page's rows.
-int RowCount(HWND list) { return list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0; }
+int RowCount(CLISTVIEW& list) { return list.m_Items.m_Count.Get(); }
 
-void SetCell(HWND list, int row, int column, const char* text)
+void SetCell(CLISTVIEW& list, int row, int column, const char* text)
 {
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<char*>(text ? text : "");
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  list.m_Items.GetAt(row).m_SubItems.SetText(column, text ? text : "");
 }
 
 // A row at the end with its cells; its index, -1 when the list refused it.
-int AddRow(HWND list, const char* const* cells, int count, LPARAM tag = 0)
+int AddRow(CLISTVIEW& list, const char* const* cells, int count, LPARAM tag = 0)
 {
-  LVITEMA item{};
-  item.mask = LVIF_TEXT | LVIF_PARAM;
-  item.iItem = RowCount(list);
-  item.pszText = const_cast<char*>(count > 0 && cells[0] ? cells[0] : "");
-  item.lParam = tag;
-  const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+  CLISTITEM item = list.m_Items.Add(count > 0 && cells[0] ? cells[0] : "", tag);
+  const int row = item.m_ItemIndex.Get();
   if (row < 0) return -1;
-  for (int c = 1; c < count; ++c) SetCell(list, row, c, cells[c]);
+  for (int c = 1; c < count; ++c) item.m_SubItems.SetText(c, cells[c] ? cells[c] : "");
   return row;
 }
 
-void ScrollToEnd(HWND list) { SendMessageA(list, LVM_SCROLL, 0, 65535); }
+void ScrollToEnd(CLISTVIEW& list) { list.Scroll(0, 65535); }
 
-int SelectedRow(HWND list)
+int SelectedRow(CLISTVIEW& list) { return list.m_Items.GetSelected().m_ItemIndex.Get(); }
+
+void SelectRow(CLISTVIEW& list, int row)
 {
-  return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  CLISTITEM item = list.m_Items.GetAt(row);
+  item.m_Select.Set(true);
+  item.m_Focus.Set(true);
 }
 
-void SelectRow(HWND list, int row)
+CSTRING GetListCell(CLISTVIEW& list, int row, int column)
 {
-  LVITEMA item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  const char* text = list.m_Items.GetAt(row).GetSubItem(column).m_String.Get();
+  return CSTRING(text ? text : "");
 }
 
 void Report(const char* what)
@@ -135,18 +129,16 @@ void WakeScriptThread() { g_RequestChannel.Notify(); }
 
 }  // namespace
 
-CSTRING GetListCell(HWND list, int row, int column)
+HWND CDEBUGGERWINDOW::GetPage(int page) const
 {
-  CSTRING text("");
-  if (!list || row < 0) return text;
-  char buffer[4096] = {};
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = buffer;
-  item.cchTextMax = sizeof buffer;
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  text = buffer;
-  return text;
+  if (page == PAGE_GLOBAL || page == PAGE_LOCAL) return m_TreeWindows[page - PAGE_GLOBAL].GetHandle();
+  return page >= 0 && page < kDebugPages ? m_Lists[page].GetHandle() : nullptr;
+}
+
+CLISTVIEW* CDEBUGGERWINDOW::ListOf(int page)
+{
+  if (page < 0 || page >= kDebugPages || page == PAGE_GLOBAL || page == PAGE_LOCAL) return nullptr;
+  return m_Lists[page].GetHandle() ? &m_Lists[page] : nullptr;
 }
 
 CDEBUGGERWINDOW::~CDEBUGGERWINDOW() { Destroy(); }
@@ -236,35 +228,29 @@ bool CDEBUGGERWINDOW::CreatePages()
       }
       info.rect.top += kTreeOffset;
       info.style = WS_CHILD | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_FULLROWSELECT;
-      if (!CreateControlWindow(m_Pages[p], info, WC_TREEVIEWA)) {
+      if (!CreateControlWindow(m_TreeWindows[p - PAGE_GLOBAL], info, WC_TREEVIEWA)) {
         Report("a variable tree");
         return false;
       }
     } else {
       info.style = WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | (p == PAGE_MESSAGE ? WS_VISIBLE : 0);
-      if (!CreateControlWindow(m_Pages[p], info, WC_LISTVIEWA)) {
+      CLISTVIEW& list = m_Lists[p];
+      if (!list.Create(info)) {
         Report("a list page");
         return false;
       }
-      HWND list = m_Pages[p].GetHandle();
-      SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, def.listExStyle, def.listExStyle);
-      for (int c = 0; c < 7 && def.columns[c].caption; ++c) {
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(def.columns[c].caption);
-        column.cx = def.columns[c].width;
-        column.iSubItem = c;
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
-      }
+      list.m_ListExStyle.Add(def.listExStyle);
+      for (int c = 0; c < 7 && def.columns[c].caption; ++c)
+        list.m_Columns.Add(def.columns[c].caption, def.columns[c].width);
     }
     if (tree) {
-      m_Trees[p - PAGE_GLOBAL].Attach(m_Pages[p].GetHandle());
-      m_Pages[p].m_Subclass.Set(DebuggerTreeProc);
+      m_Trees[p - PAGE_GLOBAL].Attach(m_TreeWindows[p - PAGE_GLOBAL].GetHandle());
+      m_TreeWindows[p - PAGE_GLOBAL].m_Subclass.Set(DebuggerTreeProc);
     } else if (p != PAGE_SYSTEM_INFO && p != PAGE_HARDWARE) {
-      m_Pages[p].m_Subclass.Set(DebuggerListProc);
+      m_Lists[p].m_Subclass.Set(DebuggerListProc);
     }
   }
-  for (const char* name : kSystemInfoRows) AddRow(m_Pages[PAGE_SYSTEM_INFO].GetHandle(), &name, 1);
+  for (const char* name : kSystemInfoRows) AddRow(m_Lists[PAGE_SYSTEM_INFO], &name, 1);
   FillHardwarePage();
 
   WINDOWCREATEINFO editor;
@@ -298,12 +284,14 @@ void CDEBUGGERWINDOW::Destroy()
     for (CVARIABLETREE& tree : m_Trees) tree.DeleteAll();
     m_Editor.m_Subclass.Set(nullptr);
     m_Tabs.m_Subclass.Set(nullptr);
-    for (CWINDOWCONTROL& page : m_Pages) page.m_Subclass.Set(nullptr);
+    for (CLISTVIEW& list : m_Lists) list.m_Subclass.Set(nullptr);
+    for (CWINDOWCONTROL& tree : m_TreeWindows) tree.m_Subclass.Set(nullptr);
     if (IsWindow(window)) DestroyWindow(window);
   }
   m_Editor.Detach();
   m_Tabs.Detach();
-  for (CWINDOWCONTROL& page : m_Pages) page.Detach();
+  for (CLISTVIEW& list : m_Lists) list.Detach();
+  for (CWINDOWCONTROL& tree : m_TreeWindows) tree.Detach();
   for (CWINDOWCONTROL& header : m_Headers) header.Detach();
   m_Window.Detach();
   m_Font.Delete();
@@ -321,9 +309,9 @@ void CDEBUGGERWINDOW::Layout()
   for (int p = 0; p < kDebugPages; ++p) {
     if (p == PAGE_GLOBAL || p == PAGE_LOCAL) {
       MoveWindow(m_Headers[p - PAGE_GLOBAL].GetHandle(), 4, 4, w, kHeaderHeight, TRUE);
-      MoveWindow(m_Pages[p].GetHandle(), 4, kHeaderHeight, w, h - kTreeOffset, TRUE);
+      MoveWindow(GetPage(p), 4, kHeaderHeight, w, h - kTreeOffset, TRUE);
     } else {
-      MoveWindow(m_Pages[p].GetHandle(), 4, 4, w, h, TRUE);
+      MoveWindow(GetPage(p), 4, 4, w, h, TRUE);
     }
   }
 }
@@ -339,7 +327,7 @@ void CDEBUGGERWINDOW::ShowPage(int page)
   if (page == PAGE_MESSAGE) FlushMessageQueue();
   for (int p = 0; p < kDebugPages; ++p) {
     const int show = p == page ? SW_SHOW : SW_HIDE;
-    ShowWindow(m_Pages[p].GetHandle(), show);
+    ShowWindow(GetPage(p), show);
     if (p == PAGE_GLOBAL || p == PAGE_LOCAL) ShowWindow(m_Headers[p - PAGE_GLOBAL].GetHandle(), show);
   }
   if (page == PAGE_PROFILER) ServeProfiler(true);
@@ -353,7 +341,7 @@ LRESULT CDEBUGGERWINDOW::OnNotify(NMHDR* header)
     ShowPage(GetSelectedPage());
     return 0;
   }
-  if (header->hwndFrom == m_Pages[PAGE_PROFILER].GetHandle() && header->code == LVN_COLUMNCLICK) {
+  if (header->hwndFrom == GetPage(PAGE_PROFILER) && header->code == LVN_COLUMNCLICK) {
     SortProfilerByColumn(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
     return 0;
   }
@@ -430,12 +418,12 @@ void CDEBUGGERWINDOW::Serve(bool all)
   if (bits & WAKE_ROWS) {
     g_Debugger.TakeQueuedRows(m_Rows);
     for (const DEBUGROW& row : m_Rows) {
-      HWND list = GetPage(row.page);
+      CLISTVIEW* list = ListOf(row.page);
       if (!list) continue;
       const char* cells[DEBUGROW::kCells];
       for (int c = 0; c < DEBUGROW::kCells; ++c) cells[c] = row.cells[c].GetString() ? row.cells[c].GetString() : "";
-      AddRow(list, cells, DEBUGROW::kCells);
-      ScrollToEnd(list);
+      AddRow(*list, cells, DEBUGROW::kCells);
+      ScrollToEnd(*list);
     }
     m_Rows.clear();
     // Script messages wait until the message page shows.
@@ -449,13 +437,14 @@ void CDEBUGGERWINDOW::Serve(bool all)
 void CDEBUGGERWINDOW::FlushMessageQueue()
 {
   g_Debugger.TakeQueuedMessages(m_Messages);
-  HWND list = GetPage(PAGE_MESSAGE);
+  CLISTVIEW* list = ListOf(PAGE_MESSAGE);
+  if (!list) return;
   for (const DEBUGMESSAGE& m : m_Messages) {
     const char* cells[] = {m.scriptName.GetString(), m.line.GetString(), m.text.GetString()};
-    AddRow(list, cells, 3);
+    AddRow(*list, cells, 3);
   }
   m_Messages.clear();
-  ScrollToEnd(list);
+  ScrollToEnd(*list);
 }
 
 void CDEBUGGERWINDOW::ShowPause()
@@ -466,9 +455,9 @@ void CDEBUGGERWINDOW::ShowPause()
 
 void CDEBUGGERWINDOW::UpdateCallStack()
 {
-  HWND list = GetPage(PAGE_CALL_STACK);
-  if (!list) return;
-  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  CLISTVIEW* stack = ListOf(PAGE_CALL_STACK);
+  if (!stack) return;
+  stack->m_Items.DeleteAll();
   for (int i = 0; i <= g_CallStack.depth && i < CALLSTACK::kEntries; ++i) {
     const CSCRIPT* script = g_CallStack.entries[i];
     if (!script || script->position == script->statementCount) continue;
@@ -492,7 +481,7 @@ void CDEBUGGERWINDOW::UpdateCallStack()
       }
     }
     const char* cells[] = {script->GetName(), line.GetString(), name, text.GetString()};
-    AddRow(list, cells, 4);
+    AddRow(*stack, cells, 4);
   }
 }
 
@@ -504,22 +493,22 @@ void CDEBUGGERWINDOW::EnablePauseViews(bool enable)
 
 void CDEBUGGERWINDOW::RefreshBreakList()
 {
-  HWND list = GetPage(PAGE_BREAK);
+  CLISTVIEW* list = ListOf(PAGE_BREAK);
   if (!list) return;
-  const int selected = SelectedRow(list);
+  const int selected = SelectedRow(*list);
   const CBREAKTABLE& t = g_Debugger.breakTable;
-  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  list->m_Items.DeleteAll();
   for (int row = 0; row < t.GetRowCount(); ++row) {
     const char* cells[BREAKPOINT::COLUMNS];
     for (int c = 0; c < BREAKPOINT::COLUMNS; ++c) cells[c] = t.GetCellText(row, c);
-    AddRow(list, cells, BREAKPOINT::COLUMNS);
+    AddRow(*list, cells, BREAKPOINT::COLUMNS);
   }
-  if (selected >= 0 && selected < t.GetRowCount()) SelectRow(list, selected);
+  if (selected >= 0 && selected < t.GetRowCount()) SelectRow(*list, selected);
 }
 
 void CDEBUGGERWINDOW::RefreshSystemInfo()
 {
-  HWND list = GetPage(PAGE_SYSTEM_INFO);
+  CLISTVIEW* list = ListOf(PAGE_SYSTEM_INFO);
   if (!list) return;
   const struct {
     int row;
@@ -529,12 +518,12 @@ void CDEBUGGERWINDOW::RefreshSystemInfo()
       {INFO_SYSTEM_PROCESS, g_InputPaused.load()},
       {INFO_CLOSE, g_QuitRequest.load()},
   };
-  for (const auto& f : flags) SetCell(list, f.row, 1, f.value != 0 ? "true" : "false");
+  for (const auto& f : flags) SetCell(*list, f.row, 1, f.value != 0 ? "true" : "false");
 }
 
 void CDEBUGGERWINDOW::FillHardwarePage()
 {
-  HWND list = GetPage(PAGE_HARDWARE);
+  CLISTVIEW& list = m_Lists[PAGE_HARDWARE];
   DISPLAY_DEVICEA device{};
   device.cb = sizeof device;
   const char* driver = "";
@@ -578,8 +567,9 @@ void CDEBUGGERWINDOW::FillHardwarePage()
 
 void CDEBUGGERWINDOW::RefreshHardwareMemory()
 {
-  HWND list = GetPage(PAGE_HARDWARE);
-  if (!list) return;
+  CLISTVIEW* hardware = ListOf(PAGE_HARDWARE);
+  if (!hardware) return;
+  CLISTVIEW& list = *hardware;
   CSTRING figure;
   // A query that failed or cannot run leaves its row empty.
   IDirectDraw7* draw = nullptr;
@@ -612,17 +602,17 @@ void CDEBUGGERWINDOW::RefreshHardwareMemory()
 
 void CDEBUGGERWINDOW::ServeProfiler(bool all)
 {
-  HWND list = GetPage(PAGE_PROFILER);
-  if (!list) return;
+  CLISTVIEW* profiler = ListOf(PAGE_PROFILER);
+  if (!profiler) return;
+  CLISTVIEW& list = *profiler;
   bool cleared = false;
   g_Debugger.profileTable.TakeChanges(all, g_Debugger.microTime.load() != 0, m_ProfileChanges, cleared);
-  if (cleared) SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  if (cleared) list.m_Items.DeleteAll();
   for (const CPROFILETABLE::CHANGE& change : m_ProfileChanges) {
-    LVFINDINFOA find{};
-    find.flags = LVFI_PARAM;
-    find.lParam = change.row;
-    int row =
-        static_cast<int>(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    // Each row carries its table index, wherever a sort put it.
+    int row = -1;
+    for (int r = 0; r < RowCount(list) && row < 0; ++r)
+      if (list.m_Items.GetAt(r).m_Tag.Get() == change.row) row = r;
     const char* cells[PROFILE_ROW::COLUMNS];
     for (int c = 0; c < PROFILE_ROW::COLUMNS; ++c) cells[c] = change.cells[c].GetString();
     if (row < 0) {
@@ -637,25 +627,22 @@ void CDEBUGGERWINDOW::ServeProfiler(bool all)
 void CDEBUGGERWINDOW::SortProfilerByColumn(int column)
 {
   // The rows are read out, ordered and put back: each keeps its table index.
-  HWND list = GetPage(PAGE_PROFILER);
-  if (!list || column < 0 || column >= PROFILE_ROW::COLUMNS) return;
+  CLISTVIEW* profiler = ListOf(PAGE_PROFILER);
+  if (!profiler || column < 0 || column >= PROFILE_ROW::COLUMNS) return;
+  CLISTVIEW& list = *profiler;
   struct SORTROW {
     LPARAM tag;
     std::vector<CSTRING> cells;
   };
   std::vector<SORTROW> rows;
   for (int r = 0; r < RowCount(list); ++r) {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = r;
-    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    rows.push_back({item.lParam, {}});
+    rows.push_back({list.m_Items.GetAt(r).m_Tag.Get(), {}});
     for (int c = 0; c < PROFILE_ROW::COLUMNS; ++c) rows.back().cells.push_back(GetListCell(list, r, c));
   }
   std::stable_sort(rows.begin(), rows.end(), [column](const SORTROW& a, const SORTROW& b) {
     return CompareProfilerCells(a.cells[column].GetString(), b.cells[column].GetString(), column) < 0;
   });
-  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  list.m_Items.DeleteAll();
   for (const SORTROW& row : rows) {
     const char* cells[PROFILE_ROW::COLUMNS];
     for (int c = 0; c < PROFILE_ROW::COLUMNS; ++c) cells[c] = row.cells[c].GetString();
@@ -783,29 +770,20 @@ bool CDEBUGGERWINDOW::HandleShortcutKey(WPARAM key)
 
 void CDEBUGGERWINDOW::BeginBreakCellEdit()
 {
-  HWND list = GetPage(PAGE_BREAK);
+  CLISTVIEW* breaks = ListOf(PAGE_BREAK);
+  if (!breaks || !g_Debugger.IsStandingInPause()) return;
+  CLISTVIEW& list = *breaks;
   const int row = SelectedRow(list);
-  if (row < 0 || !g_Debugger.IsStandingInPause()) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  ScreenToClient(list, &cursor);
-  RECT bounds{};
-  bounds.left = LVIR_BOUNDS;
-  if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds))) return;
-  int left = bounds.left;
-  int column = -1;
-  for (int c = 0; c < BREAKPOINT::COLUMNS; ++c) {
-    const int width = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-    if (cursor.x >= left && cursor.x < left + width) {
-      column = c;
-      break;
-    }
-    left += width;
-  }
-  if (column < 0) return;
-  const int width = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
-  POINT corner{left, bounds.top};
-  MapWindowPoints(list, m_Window.GetHandle(), &corner, 1);
+  if (row < 0) return;
+  const int column = list.m_Columns.HitTest();
+  if (column < 0 || column >= BREAKPOINT::COLUMNS) return;
+  CLISTITEM item = list.m_Items.GetAt(row);
+  item.m_Rect.SetPortion(LVIR_BOUNDS);
+  const CRECT bounds = item.m_Rect.Get();
+  CLISTCOLUMN cell = list.m_Columns.GetAt(column);
+  const int width = cell.m_Width.Get();
+  POINT corner{bounds.left + cell.m_Left.Get(), bounds.top};
+  MapWindowPoints(list.GetHandle(), m_Window.GetHandle(), &corner, 1);
   m_Editor.editedRow = row;
   m_Editor.editedColumn = column;
   m_Editor.m_String.Set(g_Debugger.breakTable.GetCellText(row, column));
@@ -851,8 +829,10 @@ CWINDOWCONTROL* CDEBUGGERWINDOW::ControlOf(HWND window)
 {
   if (window == m_Tabs.GetHandle()) return &m_Tabs;
   if (window == m_Editor.GetHandle()) return &m_Editor;
-  for (CWINDOWCONTROL& page : m_Pages)
-    if (page.GetHandle() == window) return &page;
+  for (CLISTVIEW& list : m_Lists)
+    if (list.GetHandle() && list.GetHandle() == window) return &list;
+  for (CWINDOWCONTROL& tree : m_TreeWindows)
+    if (tree.GetHandle() == window) return &tree;
   return nullptr;
 }
 
@@ -919,7 +899,7 @@ LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerListProc(HWND window, UINT message, WP
   if (message == WM_KEYDOWN) {
     if (w.HandleShortcutKey(wParam)) return 1;
     if (breakList && wParam == VK_DELETE && g_Debugger.IsStandingInPause()) {
-      const int row = SelectedRow(window);
+      const int row = SelectedRow(w.m_Lists[PAGE_BREAK]);
       if (!g_Debugger.breakTable.IsAddRow(row) && g_Debugger.breakTable.Delete(row)) w.RefreshBreakList();
     }
   }

@@ -8,6 +8,7 @@
 #include "graphics/gdi/cGdiObject.h"
 #include "script/Debugger.h"
 #include "window/cEditBox.h"
+#include "window/cListView.h"
 #include "window/cTabControl.h"
 #include "window/cWindow.h"
 
@@ -54,7 +55,7 @@ public:
   void ToggleMenuCheck(int id) { SetMenuCheck(id, !HasMenuCheckMark(id)); }
 
   int GetSelectedPage();
-  HWND GetPage(int page) const { return page >= 0 && page < kDebugPages ? m_Pages[page].GetHandle() : nullptr; }
+  HWND GetPage(int page) const;
 
   static INT_PTR CALLBACK DebuggerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK DebuggerTabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,11 +86,14 @@ private:
   void Dock(bool right);
   void Refresh();
   CWINDOWCONTROL* ControlOf(HWND window);
+  // The list of a list page; null for the tree pages.
+  CLISTVIEW* ListOf(int page);
 
   CWINDOWCONTROL m_Window;
   CTABCONTROL m_Tabs;
-  CWINDOWCONTROL m_Pages[kDebugPages];  // pages 2 and 3: the trees
-  CWINDOWCONTROL m_Headers[2];          // over the trees of pages 2 and 3
+  CLISTVIEW m_Lists[kDebugPages];   // the list pages (not 2 and 3)
+  CWINDOWCONTROL m_TreeWindows[2];  // pages 2 and 3
+  CWINDOWCONTROL m_Headers[2];      // over the trees of pages 2 and 3
   CVARIABLETREE m_Trees[2];
   DEBUGEDITBOX m_Editor;
   CGDIFONT m_Font;
@@ -100,6 +104,3 @@ private:
 };
 
 extern CDEBUGGERWINDOW g_DebuggerWindow;
-
-// The list cell texts the pages hold (UI thread); empty outside the rows.
-CSTRING GetListCell(HWND list, int row, int column);

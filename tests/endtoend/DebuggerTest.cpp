@@ -83,7 +83,7 @@ protected:
     if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
     return game_.WaitForWindow();
   }
-  void PressAlt2(HWND window)
+  static void SendAlt2(HWND window)
   {
     SetForegroundWindow(window);
     Sleep(200);
@@ -91,6 +91,20 @@ protected:
     PressKey('2');
     lumentest::KeyUp(VK_MENU);
     Sleep(200);
+  }
+  // Alt+2 on the game window until the debugger shows (the game window may take a moment to come
+  // to the front after the previous game's end).
+  static bool PressAlt2(HWND window, HWND debugger)
+  {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      SendAlt2(window);
+      const DWORD start = GetTickCount();
+      while (GetTickCount() - start < 1500) {
+        if (IsWindowVisible(debugger)) return true;
+        Sleep(50);
+      }
+    }
+    return false;
   }
   TempFolder folder_{"debugger"};
   GameProcess game_;
@@ -136,7 +150,7 @@ TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(WaitForCaption(window, "ready"));
   EXPECT_EQ(DebuggerDriver::Find(game_.Id(), 1000), nullptr);
-  PressAlt2(window);
+  SendAlt2(window);
   EXPECT_EQ(DebuggerDriver::Find(game_.Id(), 500), nullptr);
   CloseAndQuit(game_, window);
 }
@@ -169,8 +183,7 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
   ASSERT_NE(messages, nullptr);
   EXPECT_EQ(d.Rows(messages), 0) << "nobody sees them yet";
 
-  PressAlt2(window);
-  EXPECT_TRUE(IsWindowVisible(debugger));
+  ASSERT_TRUE(PressAlt2(window, debugger));
   ASSERT_TRUE(d.WaitForRows(messages, 3));
   const Rows expected = {
       {"main.spt", "1", "Divide by Zero"}, {"main.spt", "2", "Divide by Zero"}, {"main.spt", "3", "Divide by Zero"}};
@@ -293,7 +306,7 @@ TEST_F(DebuggerTest, SystemInfoShowsTheLockWhileTheTabIsShown)
   HWND debugger = DebuggerDriver::Find(game_.Id());
   ASSERT_NE(debugger, nullptr);
   DebuggerDriver d(game_.Id(), debugger);
-  PressAlt2(window);
+  ASSERT_TRUE(PressAlt2(window, debugger));
   ASSERT_TRUE(d.ClickTab(9));
   HWND info = d.ListByColumns(kSystemInfoColumns);
   ASSERT_NE(info, nullptr);
