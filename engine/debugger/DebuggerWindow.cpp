@@ -349,6 +349,9 @@ LRESULT CDEBUGGERWINDOW::OnNotify(NMHDR* header)
     if (header->hwndFrom == m_Headers[t].GetHandle() &&
         (header->code == HDN_ITEMCHANGEDA || header->code == HDN_ITEMCHANGEDW))
       InvalidateRect(m_Trees[t].GetHandle(), nullptr, TRUE);
+    if (header->hwndFrom == m_Headers[t].GetHandle() &&
+        (header->code == HDN_ITEMCLICKA || header->code == HDN_ITEMCLICKW) && g_Debugger.IsStandingInPause())
+      m_Trees[t].SortByColumn(reinterpret_cast<NMHEADERA*>(header)->iItem);
     if (header->hwndFrom != m_Trees[t].GetHandle()) continue;
     if (header->code == TVN_DELETEITEMA || header->code == TVN_DELETEITEMW) {
       CVARIABLETREE::OnDeleteItem(reinterpret_cast<NMTREEVIEWA*>(header));

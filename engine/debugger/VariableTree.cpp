@@ -123,6 +123,44 @@ void CVARIABLETREE::OnDeleteItem(const NMTREEVIEWA* notify)
   if (notify) delete reinterpret_cast<VARIABLE_INFO*>(notify->itemOld.lParam);
 }
 
+int CompareVariableRows(const VARIABLE_INFO* a, const VARIABLE_INFO* b, int column)
+{
+  if (!a || !b) return 0;
+  switch (column) {
+    case 2:
+      if (a->kind != b->kind) return a->kind < b->kind ? -1 : 1;
+      return CompareVariableRows(a, b, 0);
+    case 0:
+      if (a->label < b->label) return -1;
+      if (a->label != b->label) return 1;
+      return CompareVariableRows(a, b, 1);
+    case 1:
+      if (a->place < b->place) return -1;
+      return a->place == b->place ? 0 : 1;
+    default: return 0;
+  }
+}
+
+namespace {
+
+int CALLBACK CompareRowsProc(LPARAM first, LPARAM second, LPARAM column)
+{
+  return CompareVariableRows(reinterpret_cast<const VARIABLE_INFO*>(first),
+                             reinterpret_cast<const VARIABLE_INFO*>(second), static_cast<int>(column));
+}
+
+}  // namespace
+
+void CVARIABLETREE::SortByColumn(int column)
+{
+  TVSORTCB sort{};
+  sort.hParent = TVI_ROOT;
+  sort.lpfnCompare = CompareRowsProc;
+  sort.lParam = column;
+  SendMessageA(m_Tree, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+  InvalidateRect(m_Tree, nullptr, TRUE);
+}
+
 void CVARIABLETREE::DeleteAll()
 {
   if (m_Tree) SendMessageA(m_Tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));

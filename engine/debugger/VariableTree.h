@@ -25,6 +25,10 @@ void TreeExpand(HWND tree, HTREEITEM item, UINT action);
 // The item's rectangle (its text only, or the whole row); false when it is not shown.
 bool TreeItemRect(HWND tree, HTREEITEM item, bool textOnly, RECT& rect);
 
+// Orders two rows by a column: type by kind then label, label ignoring case then place, place;
+// missing records and other columns are equal.
+int CompareVariableRows(const VARIABLE_INFO* a, const VARIABLE_INFO* b, int column);
+
 class CVARIABLETREE {
 public:
   void Attach(HWND tree) { m_Tree = tree; }
@@ -35,6 +39,8 @@ public:
   // with clear every item goes first. The selected row is selected again afterwards.
   void Fill(const CVARIABLEFRAME* frame, bool clear, const bool (&shown)[kTreeKinds]);
   void DeleteAll();
+  // The top-level rows ordered by the column (0 label, 1 place, 2 type), their children kept.
+  void SortByColumn(int column);
 
   VARIABLE_INFO* RecordOf(HTREEITEM item) const;
   HTREEITEM ItemAt(POINT client) const;
