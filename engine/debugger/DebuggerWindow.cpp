@@ -6,6 +6,7 @@
 #include "core/cDebugLog.h"
 #include "game/Environment.h"
 #include "graphics/cDgraphics.h"
+#include "presentation/TextSystem.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
@@ -66,7 +67,17 @@ const PAGEDEF kPages[kDebugPages] = {
 // The system-info rows, in order; the first three show flags both threads share.
 const char* const kSystemInfoRows[] = {"SystemLock", "SystemProcess", "Close",        "ButtonMessage", "Menu", "Popup",
                                        "Voice",      "BackLog Voice", "BackLog Size", "BackLog Limit"};
-enum : int { INFO_SYSTEM_LOCK = 0, INFO_SYSTEM_PROCESS = 1, INFO_CLOSE = 2 };
+enum : int {
+  INFO_SYSTEM_LOCK = 0,
+  INFO_SYSTEM_PROCESS = 1,
+  INFO_CLOSE = 2,
+  INFO_MENU = 4,
+  INFO_POPUP = 5,
+  INFO_VOICE = 6,
+  INFO_BACKLOG_VOICE = 7,
+  INFO_BACKLOG_SIZE = 8,
+  INFO_BACKLOG_LIMIT = 9,
+};
 
 // The hardware page's memory rows (column 2 holds the figure).
 enum : int {
@@ -454,6 +465,7 @@ void CDEBUGGERWINDOW::ShowPause()
 {
   Serve(true);
   RefreshBreakList();
+  if (GetSelectedPage() == PAGE_SYSTEM_INFO) RefreshSystemInfo();
 }
 
 void CDEBUGGERWINDOW::UpdateCallStack()
@@ -520,8 +532,19 @@ void CDEBUGGERWINDOW::RefreshSystemInfo()
       {INFO_SYSTEM_LOCK, g_SystemLock.load()},
       {INFO_SYSTEM_PROCESS, g_InputPaused.load()},
       {INFO_CLOSE, g_QuitRequest.load()},
+      {INFO_MENU, IsMenuItemScriptRunning() ? 1 : 0},
+      {INFO_POPUP, IsPopupItemScriptRunning() ? 1 : 0},
   };
   for (const auto& f : flags) SetCell(*list, f.row, 1, f.value != 0 ? "true" : "false");
+  // The text system belongs to the script thread: read while it stands in the pause.
+  if (!g_Debugger.IsStandingInPause()) return;
+  SetCell(*list, INFO_VOICE, 1, g_TextSystem.lineVoice.GetAttached() ? "有効" : "無効");
+  SetCell(*list, INFO_BACKLOG_VOICE, 1, g_TextSystem.backlog.voice.GetAttached() ? "有効" : "無効");
+  CSTRING number;
+  number.Format("%d", static_cast<int>(g_TextSystem.backlog.GetCount()));
+  SetCell(*list, INFO_BACKLOG_SIZE, 1, number.GetString());
+  number.Format("%d", static_cast<int>(g_TextSystem.backlog.GetMaximum()));
+  SetCell(*list, INFO_BACKLOG_LIMIT, 1, number.GetString());
 }
 
 void CDEBUGGERWINDOW::FillHardwarePage()

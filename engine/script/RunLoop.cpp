@@ -36,8 +36,9 @@ constexpr int kFastRun = 1024;
 
 bool s_DumpWritten = false;
 CSCRIPT* s_EndCallRunning = nullptr;
-bool s_PopupRunning = false;
-bool s_MenuRunning = false;
+// Atomic: the debugger's system-info page reads them on the UI thread.
+std::atomic<bool> s_PopupRunning{false};
+std::atomic<bool> s_MenuRunning{false};
 
 // A wheel turn made while a menu or popup script ran is not taken by the script after it.
 void ClearWheelFlags()
@@ -211,6 +212,9 @@ void RepaintScreenAfterErase()
 }
 
 CSCRIPT* GetEndCallRunning() { return s_EndCallRunning; }
+
+bool IsMenuItemScriptRunning() { return s_MenuRunning.load(); }
+bool IsPopupItemScriptRunning() { return s_PopupRunning.load(); }
 
 int RunScript(CSCRIPT* script)
 {

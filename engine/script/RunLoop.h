@@ -38,6 +38,9 @@ bool ApplyPendingDisplayChange();
 bool CheckQuitRequest();
 int RunPopupItemScript(CSCRIPT* script);
 int RunMenuItemScript(CSCRIPT* script);
+// Whether the script of a chosen menu-bar or popup item is running (any thread).
+bool IsMenuItemScriptRunning();
+bool IsPopupItemScriptRunning();
 void DebuggerStatementHook(CSCRIPT* script);
 void ProfilerEnter(CSCRIPT* script);
 void ProfilerLeave(CSCRIPT* script, int result);
