@@ -10,6 +10,7 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/mixer/MixerCommand.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -42,7 +43,7 @@ const GROUPENTRY kCommandGroupList[] = {
     {GROUP_BUTTON, &g_ButtonScript},       {GROUP_SCROLLBAR, &g_ScrollBarScript},
     {GROUP_FILE, &g_FileCommand},          {GROUP_REGISTRY, &g_RegistryCommand},
     {GROUP_SYSTEM, &g_SystemCommand},      {GROUP_MENU, &g_MenuCommand},
-    {GROUP_POPUP, &g_PopupCommand},
+    {GROUP_POPUP, &g_PopupCommand},        {GROUP_MIXER, &g_MixerCommand},
 };
 
 }  // namespace

@@ -239,6 +239,8 @@ bool IsGdiDrawingOn() { return g_Ini.IsOptionOn(CINI::kOptionGdiDrawing); }
 
 bool UsesUserSaveFolder() { return g_Ini.IsOptionOn(CINI::kOptionUserSaveFolder); }
 
+bool LeavesSystemMixerAlone() { return g_Ini.IsOptionOn(CINI::kOptionLeaveMixer); }
+
 bool IsDisplayWindowed()
 {
   if (IsGdiDrawingOn()) return g_GdiGraphics.IsGdiDisplayWindowed();

@@ -47,6 +47,8 @@ public:
   static constexpr int kOptionGlyphQuadFont = 1;
   static constexpr int kOptionGdiDrawing = 4;
   static constexpr int kOptionUserSaveFolder = 5;
+  // Option 0: the commands leave the system mixer's lines alone.
+  static constexpr int kOptionLeaveMixer = 0;
   // The text speeds are six int32: five speeds and the index of the one in use.
   static constexpr int kTextSpeeds = 6;
   static constexpr int kInputRecords = 11;
@@ -82,6 +84,8 @@ public:
   void ApplyTextSettings();
   // The sound device from sound bytes 0 and 1 and dsdrv.inf, and the stream channels.
   void ApplySound();
+  // The mixer's lines unless option 0 says to leave them, and the six volumes.
+  void ApplyMixer();
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
   // for byte 1 = 0.
   unsigned SoundOptions() const;
@@ -132,5 +136,7 @@ extern CINI g_Ini;
 bool IsGlyphQuadFontOn();
 bool IsGdiDrawingOn();
 bool UsesUserSaveFolder();
+// Option 0 of the settings.
+bool LeavesSystemMixerAlone();
 // The display is windowed: the GDI display's flag with GDI drawing, else the Direct3D device's.
 bool IsDisplayWindowed();

@@ -15,6 +15,7 @@ enum STARTUPSTEP {
   STARTUP_DISPLAY,       // the display device made and cleared
   STARTUP_SOUND,         // the sound device made
   STARTUP_TEXT,          // text settings applied
+  STARTUP_MIXER,         // the mixer's lines and the six volumes
   STARTUP_KEYASSIGN,     // the key assignment taken from the settings
   STARTUP_CURSOR,        // the cursor slots hold the arrow
   STARTUP_SHOWN,         // the game window shown

@@ -24,6 +24,7 @@
 #include "audio/cDSound.h"
 #include "audio/cWaveFile.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/mixer/MixerCommand.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ void CINI::Apply()
   ApplyTextSettings();
   LogStartupStep(STARTUP_TEXT);
   // The CD audio, MIDI and mixer steps attach here with their objects.
+  ApplyMixer();
+  LogStartupStep(STARTUP_MIXER);
   g_KeyAssignPage.ApplySettings(*this);
   LogStartupStep(STARTUP_KEYASSIGN);
   // The cursor is the arrow until the scripts change it.
@@ -139,6 +142,8 @@ void CINI::ApplySound()
   g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
   StartStreamChannels();
 }
+
+void CINI::ApplyMixer() { OpenMixerLines(g_MainWindow.GetHandle(), LeavesSystemMixerAlone()); }
 
 void CINI::CheckOtherInstance()
 {

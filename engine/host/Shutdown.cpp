@@ -17,6 +17,7 @@
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/mixer/MixerCommand.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -107,6 +108,7 @@ void CINI::Shutdown()
   ShutdownStep(3, [] { g_StreamChannels[1].Stop(true); });
   ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
   ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
+  ShutdownStep(8, [] { CloseMixerLines(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });

@@ -53,6 +53,16 @@ VARIABLE_DECL* CCOMMAND::DeclOf(int i, int kind) const
   return argument ? argument->decl[kind] : nullptr;
 }
 
+int64_t CCOMMAND::GetArgElements(int i, int kind) const
+{
+  const void* element = ValueOf(i, kind);
+  if (!element) return 0;
+  const VARIABLE_DECL* decl = DeclOf(i, kind);
+  int64_t at = 0;
+  if (!decl || decl->reference || !decl->PositionOf(element, at)) return 1;
+  return decl->count - at;
+}
+
 int32_t CCOMMAND::GetArgInt(int i) const
 {
   const OPERATORRESULT* argument = GetArg(i);

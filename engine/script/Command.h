@@ -92,6 +92,10 @@ public:
   // The colour of the int arguments i to i + 3 (alpha, red, green, blue), each cut to 8 bits.
   CCOLOR& GetArgColour(CCOLOR& result, int i) const;
 
+  // The elements of argument i's kind from its element to the end of its array: 1 for a lone
+  // variable or a reference, 0 without one.
+  int64_t GetArgElements(int i, int kind) const;
+
   // The evaluated argument i, null outside the arguments.
   const OPERATORRESULT* GetArg(int i) const;
   int GetArgCount() const { return static_cast<int>(arguments.GetCount()); }

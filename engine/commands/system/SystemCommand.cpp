@@ -30,14 +30,6 @@ constexpr DWORD kScreenPassMs = 100;
 
 // The elements from the one at p to the end of its declaration; 1 for a value that is no element
 // of a declaration, 0 for none.
-int64_t ElementsFrom(const int32_t* p, const VARIABLE_DECL* decl)
-{
-  if (!p) return 0;
-  int64_t position = 0;
-  if (!decl || decl->reference || !decl->PositionOf(p, position)) return 1;
-  return decl->count - position;
-}
-
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
@@ -137,7 +129,7 @@ int CSYSTEMCOMMAND::SystemGetTime()
   GetLocalTime(&t);
   const int32_t values[kTimeElements] = {t.wYear, t.wMonth,  t.wDay,    t.wDayOfWeek,
                                          t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
-  const int64_t present = ElementsFrom(target, GetArgIntDecl(0));
+  const int64_t present = GetArgElements(0, KIND_INT);
   for (int64_t i = 0; i < present && i < kTimeElements; ++i) target[i] = values[i];
   return resultCode;
 }

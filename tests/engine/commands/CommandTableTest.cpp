@@ -16,6 +16,7 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/mixer/MixerCodes.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
@@ -313,6 +314,7 @@ std::vector<GROUPLIST> GroupLists()
       {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
       {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
       {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
+      {"mixer", GROUP_MIXER, g_CommandTable[GROUP_MIXER], {MIXER_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 

@@ -1,5 +1,6 @@
 // The system commands as scripts run them: the lock and its counter against the run loop's quit
-// and stop checks, the local time and the folders, and the dialogs that nothing serves yet.
+// and stop checks, the local time and the folders, the dialogs that nothing serves yet, the
+// full-screen switch, the effect flag and the debugger's statements.
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "bridge/SharedState.h"
 #include "commands/system/SystemCodes.h"
 #include "game/Environment.h"
+#include "game/Ini.h"
+#include "script/Debugger.h"
 #include "script/Script.h"
 
 using namespace halvotest;
@@ -204,6 +207,159 @@ TEST_F(SystemCommandTest, WithoutAWindowTheSaveScreenClosesAtOnceWithNoSlot)
   EXPECT_EQ(Run("screen.spt", 5000), COMMAND_END);
   EXPECT_EQ(Int(0), -1);
   EXPECT_EQ(g_SaveScreen.state.load(), SAVESCREENSTATE::IDLE);
+}
+
+// A switch is asked of the window thread only when the script wants the other state, on either
+// drawing back end; the answer of SystemIsFullScreen is the display's own.
+TEST_F(SystemCommandTest, SystemSetFullScreenAsksForASwitchOnlyToTheOtherState)
+{
+  for (bool gdi : {false, true}) {
+    SCOPED_TRACE(gdi ? "GDI" : "Direct3D");
+    SetOptions(gdi ? std::initializer_list<int>{CINI::kOptionGdiDrawing} : std::initializer_list<int>{});
+    const bool windowed = IsDisplayWindowed();
+    for (bool full : {false, true}) {
+      SCOPED_TRACE(full ? "full" : "window");
+      UiThread ui;
+      Bool(0) = windowed ? 1 : 0;
+      ScriptWriter w;
+      w.Add(Code(CMD_SYSTEM_SET_FULL_SCREEN, {B(full)}));
+      w.Add(Code(CMD_SYSTEM_IS_FULL_SCREEN, {}));
+      KeepResult(w, KIND_BOOL, 0);
+      const std::string name = std::string(gdi ? "gdi" : "d3d") + (full ? "full.spt" : "window.spt");
+      Save(name, w);
+      EXPECT_EQ(Run(name), COMMAND_END);
+      EXPECT_EQ(ui.DisplayChanges(), full == windowed ? 1 : 0);
+      EXPECT_EQ(Bool(0) != 0, !windowed) << "the display did not change: the fixture only counts";
+      EXPECT_EQ(g_DisplayChangePending.load(), 0) << "the run loop took the change";
+    }
+  }
+  g_Ini.options.Free();
+}
+
+TEST_F(SystemCommandTest, SystemSetFlagASetsTheEffectQualityThatGetFlagAReads)
+{
+  const struct {
+    bool set;
+    int32_t quality;
+  } cases[] = {{true, 1}, {false, 0}, {true, 1}};
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    const std::string name = "flag" + std::to_string(run++) + ".spt";
+    Bool(0) = !c.set;
+    ScriptWriter w;
+    w.Add(Code(CMD_SYSTEM_SET_FLAG_A, {B(c.set)}));
+    w.Add(Code(CMD_SYSTEM_GET_FLAG_A, {}));
+    KeepResult(w, KIND_BOOL, 0);
+    Save(name, w);
+    EXPECT_EQ(Run(name), COMMAND_END);
+    EXPECT_EQ(Bool(0) != 0, c.set);
+    EXPECT_EQ(g_EffectQuality.load(), c.quality);
+  }
+  g_EffectQuality = 0;
+}
+
+class SystemDebuggerStatements : public SystemCommandTest {
+protected:
+  void TearDown() override
+  {
+    g_Debugger.runState = CDEBUGGER::RUN;
+    SystemCommandTest::TearDown();
+    g_DebugStepping = 0;
+    g_DebugTrace = 0;
+    g_DebugBuild = 0;
+    g_Debugger.debugMode = 0;
+    g_Debugger.ClearMessageQueue();
+    g_Debugger.currentScript = nullptr;
+    g_Debugger.currentStatement = nullptr;
+  }
+};
+
+// In a debug build a break or a step pauses the script before a statement until the debugger
+// lets it go on (here the test, as the debugger window's run or step-in); stepping off, or a game
+// built without debugging, runs on.
+TEST_F(SystemDebuggerStatements, BreaksAndStepsPauseOnlyADebugBuild)
+{
+  const struct {
+    const char* name;
+    std::vector<Statement> statements;
+    int32_t stateBefore;
+    int32_t steppingBefore;
+    bool debugBuild;
+    int pausesAt;  // the statement paused before, -1 none
+    int32_t release;
+  } cases[] = {
+      {"BreakIn", {Code(CMD_DEBUG_BREAK_IN, {})}, CDEBUGGER::RUN, 0, true, 1, CDEBUGGER::RUN},
+      {"BreakInWithoutDebugging", {Code(CMD_DEBUG_BREAK_IN, {})}, CDEBUGGER::RUN, 0, false, -1, CDEBUGGER::RUN},
+      {"StepOn", {Code(CMD_DEBUG_STEP_ON, {})}, CDEBUGGER::STEP_IN, 0, true, 1, CDEBUGGER::RUN},
+      // Stepped into, the step off ends the stepping: the next step-in finds no pause.
+      {"StepOff", {Code(CMD_DEBUG_STEP_OFF, {})}, CDEBUGGER::STEP_IN, 1, true, 0, CDEBUGGER::STEP_IN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_DebugStepping = c.steppingBefore;
+    g_DebugBuild = c.debugBuild ? 1 : 0;
+    g_Debugger.runState = c.stateBefore;
+    g_Debugger.currentStatement = nullptr;
+    Int(0) = 0;
+    ScriptWriter w;
+    for (const Statement& st : c.statements) w.Add(st);
+    w.Add(stmt::Evaluate(Assign(G(0), I(1))));
+    w.Add(stmt::Evaluate(Assign(G(0), I(2))));
+    const std::string name = std::string(c.name) + ".spt";
+    Save(name, w, c.debugBuild);
+    Start(name);
+    if (c.pausesAt >= 0) {
+      ASSERT_TRUE(WaitUntil([] { return g_Debugger.runState.load() == CDEBUGGER::PAUSED; }));
+      Sleep(50);
+      EXPECT_EQ(g_Debugger.currentStatement.load(), run_.script->GetStatement(c.pausesAt));
+      EXPECT_EQ(Int(0), 0) << "the script waits";
+      g_Debugger.runState = c.release;
+    }
+    EXPECT_EQ(Finish(), COMMAND_END);
+    EXPECT_EQ(Int(0), 2);
+    g_Debugger.runState = CDEBUGGER::RUN;
+  }
+}
+
+// Trace texts reach the debugger's message queue with the script and its line only while tracing
+// is on and the game is being debugged; more than one argument formats the text.
+TEST_F(SystemDebuggerStatements, TraceTextsReachTheMessageQueueWhileTracing)
+{
+  for (bool debugging : {true, false}) {
+    SCOPED_TRACE(debugging);
+    g_Debugger.debugMode = debugging ? 1 : 0;
+    g_Debugger.ClearMessageQueue();
+    Int(0) = 3;
+    Bool(0) = !debugging;
+    ScriptWriter w;
+    w.Add(Code(CMD_DEBUG_TRACE, {S("before")}));
+    w.Add(Code(CMD_DEBUG_SET_TRACE, {B(true)}));
+    Statement traced = Code(CMD_DEBUG_TRACE, {S("足跡")});
+    traced.line = 6;
+    w.Add(traced);
+    w.Add(Code(CMD_DEBUG_TRACE, {S("x%d"), G(0)}));
+    w.Add(Code(CMD_DEBUG_SET_TRACE, {B(false)}));
+    w.Add(Code(CMD_DEBUG_TRACE, {S("after")}));
+    w.Add(Code(CMD_IS_DEBUG_MODE, {}));
+    KeepResult(w, KIND_BOOL, 0);
+    Save("trace.spt", w);
+    EXPECT_EQ(Run("trace.spt"), COMMAND_END);
+    EXPECT_EQ(Bool(0) != 0, debugging);
+    EXPECT_EQ(g_DebugTrace.load(), 0);
+    if (!debugging) {
+      EXPECT_EQ(g_Debugger.GetQueuedMessageCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(g_Debugger.GetQueuedMessageCount(), 2);
+    DEBUGMESSAGE m;
+    ASSERT_TRUE(g_Debugger.GetQueuedMessage(0, m));
+    EXPECT_STREQ(m.text.GetString(), "足跡");
+    EXPECT_STREQ(m.scriptName.GetString(), run_.script->GetName());
+    EXPECT_STREQ(m.line.GetString(), "7");
+    ASSERT_TRUE(g_Debugger.GetQueuedMessage(1, m));
+    EXPECT_STREQ(m.text.GetString(), "x3");
+  }
 }
 
 }  // namespace
