@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "DebuggerDriver.h"
@@ -106,8 +107,16 @@ protected:
     }
     return false;
   }
+  // The driver of the started game's debugger window; false when none came.
+  bool Attach()
+  {
+    HWND debugger = DebuggerDriver::Find(game_.Id());
+    if (debugger) driver_ = std::make_unique<DebuggerDriver>(game_.Id(), debugger);
+    return debugger != nullptr;
+  }
   TempFolder folder_{"debugger"};
   GameProcess game_;
+  std::unique_ptr<DebuggerDriver> driver_;
 };
 
 // main.spt: a pause asked for on line 10 stands on the call of line 11; sub.spt (lines 20-22)
@@ -166,10 +175,9 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
   s.Add(OnLine(Caption("divided"), 4));
   WaitForever(s, 5);
   HWND window = Start(s, true);
-  ASSERT_NE(window, nullptr);
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
   ASSERT_TRUE(WaitForCaption(window, "divided"));
   EXPECT_FALSE(IsWindowVisible(debugger));
   RECT rect{};
@@ -206,10 +214,9 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
 TEST_F(DebuggerTest, StepsFromAPauseOnACallAndTheCallStack)
 {
   HWND window = Start(CallingMain(), true, {{"sub", Sub()}});
-  ASSERT_NE(window, nullptr);
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
   HWND stack = d.ListByColumns(kCallStackColumns);
   ASSERT_NE(stack, nullptr);
   // The pause shows the window, standing on the call.
@@ -246,10 +253,9 @@ TEST_F(DebuggerTest, StepsFromAPauseOnACallAndTheCallStack)
 TEST_F(DebuggerTest, BreakpointsMadeOnTheBreakPage)
 {
   HWND window = Start(CallingMain(), true, {{"sub", Sub()}});
-  ASSERT_NE(window, nullptr);
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
   HWND stack = d.ListByColumns(kCallStackColumns);
   HWND breaks = d.ListByColumns(kBreakColumns);
   ASSERT_NE(breaks, nullptr);
@@ -301,11 +307,10 @@ TEST_F(DebuggerTest, SystemInfoShowsTheLockWhileTheTabIsShown)
   s.Add(Caption("locked"));
   WaitForever(s, 4);
   HWND window = Start(s, true);
-  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window && Attach());
   ASSERT_TRUE(WaitForCaption(window, "locked"));
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
   ASSERT_TRUE(PressAlt2(window, debugger));
   ASSERT_TRUE(d.ClickTab(9));
   HWND info = d.ListByColumns(kSystemInfoColumns);
@@ -336,10 +341,8 @@ TEST_F(DebuggerTest, LocalTreeEditsTheVariable)
   s.Add(OnLine(Caption("i=%d", {{item::Local(KIND_INT, i)}}), 6));
   WaitForever(s, 7);
   HWND window = Start(s, true);
-  ASSERT_NE(window, nullptr);
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
   HWND stack = d.ListByColumns(kCallStackColumns);
   ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
   ASSERT_TRUE(d.ClickTab(3));
@@ -409,10 +412,9 @@ TEST_F(DebuggerTest, GlobalTreeShowsArraysAndFollowsTheFilter)
   s.Add(OnLine(Caption("paused"), 3));
   WaitForever(s, 4);
   HWND window = Start(s, true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}, {KIND_BOOL, Decl::Var("flag")}});
-  ASSERT_NE(window, nullptr);
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
   HWND stack = d.ListByColumns(kCallStackColumns);
   ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "3"}})) << Describe(d.Table(stack));
   ASSERT_TRUE(d.ClickTab(2));
@@ -465,10 +467,9 @@ TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
   s.Add(OnLine(Caption("paused"), 5));
   WaitForever(s, 6);
   HWND window = Start(s, true, {{"f", f}, {"a", Calling(50)}, {"b", Calling(20)}}, {}, true);
-  ASSERT_NE(window, nullptr);
-  HWND debugger = DebuggerDriver::Find(game_.Id());
-  ASSERT_NE(debugger, nullptr);
-  DebuggerDriver d(game_.Id(), debugger);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
   HWND stack = d.ListByColumns(kCallStackColumns);
   ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "5"}}, 20000)) << Describe(d.Table(stack));
   HWND profiler =
