@@ -1,11 +1,14 @@
 #include "host/BoxRequest.h"
 #include <windows.h>
 #include "bridge/SharedState.h"
+#include "game/Environment.h"
+#include "host/MainWindow.h"
 #include "script/RunLoop.h"
 #include "game/Ini.h"
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"
+#include "video/cMoviePlayer.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ int32_t ServeMessageBox(CWINDOWREQUEST* request)
 
 int32_t ServeQuitConfirm(CWINDOWREQUEST*)
 {
+  // The movie stops before the question, whatever the answer.
+  g_MoviePlayer.Stop();
   const int32_t button = ShowPaused(kQuitConfirmText, kQuitConfirmCaption, MB_ICONQUESTION | MB_YESNO);
   if (button == IDYES) g_ScriptThread.runFlag = 0;
   return button;
@@ -43,6 +48,9 @@ int32_t ServeQuitConfirm(CWINDOWREQUEST*)
 
 void PresentCurrentFrame()
 {
+  // The script thread's waits show the frame the save screen's thumbnail is taken from; the UI
+  // thread's repaint never captures.
+  if (!IsUiThread()) g_Environment.capture.CaptureThumbnailIfRequested();
   if (IsGdiDrawingOn()) {
     g_GdiGraphics.Present();
     return;
