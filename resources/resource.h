@@ -48,6 +48,7 @@
 #define IDM_DEBUG_BUTTON 10092
 #define IDM_DEBUG_HEX 10094
 #define IDM_DEBUG_REFRESH 10096
+
 // The save and load screen: an empty frame its procedure fills.
 #define IDD_SAVELOAD 126
 
