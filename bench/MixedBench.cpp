@@ -3,7 +3,10 @@
 // two values and compared, an int array of 1,000 elements summed through subscripts, and float
 // arithmetic. bench/mixed.lua runs the same program in Lua 5.4; bench/run.sh sets the two side by
 // side. Usage: mixed_bench.exe [calls texts arrayRounds floats]; with HALVO_PROFILE=call (or text,
-// array, float) that part's instruction pointers are sampled for a flat profile.
+// array, float) that part's instruction pointers are sampled for a flat profile. With
+// HALVO_DEBUGGER the scripts are debug builds run statement by statement: "off" with the debugger's
+// hook returning at once, "attached" with the debugger window up on a pumping UI thread and eight
+// breakpoints never reached, "profiler" the same with the profiler on.
 #include <windows.h>
 #include <cstdio>
 #include <process.h>
@@ -18,7 +21,9 @@
 #include "commands/string/StringCodes.h"
 #include "core/cClock.h"
 #include "game/Environment.h"
+#include "debugger/DebuggerWindow.h"
 #include "script/CallStack.h"
+#include "script/Debugger.h"
 #include "script/RunLoop.h"
 #include "script/Script.h"
 #include "game/ScriptReader.h"
@@ -238,6 +243,56 @@ float GlobalFloat(int index)
   return *static_cast<float*>(g_Environment.globals.GetDecl(KIND_FLOAT, index)->ElementAt(0));
 }
 
+// The debugger window on a UI thread of its own, pumping until told to quit.
+struct DEBUGGERUI {
+  HANDLE thread = nullptr;
+  DWORD id = 0;
+  HANDLE ready = nullptr;
+};
+
+unsigned __stdcall DebuggerUi(void* argument)
+{
+  DEBUGGERUI* ui = static_cast<DEBUGGERUI*>(argument);
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue, before anyone posts to it
+  g_DebuggerWindow.Create();
+  SetEvent(ui->ready);
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  g_DebuggerWindow.Destroy();
+  return 0;
+}
+
+// Sets the debugger up as HALVO_DEBUGGER asks; false when it names no mode or the window failed.
+bool StartDebugger(const char* mode, DEBUGGERUI& ui)
+{
+  g_DebugBuild = 1;
+  g_DebugStepping = 1;
+  if (std::strcmp(mode, "off") == 0) {
+    g_Debugger.noPause = 1;
+    return true;
+  }
+  if (std::strcmp(mode, "attached") != 0 && std::strcmp(mode, "profiler") != 0) return false;
+  g_Debugger.debugMode = 1;
+  for (int i = 1; i <= 8; ++i) g_Debugger.breakTable.Add("never.spt", 100000 + i);
+  g_Debugger.SetProfilerOn(std::strcmp(mode, "profiler") == 0);
+  ui.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ui.thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, DebuggerUi, &ui, 0, nullptr));
+  WaitForSingleObject(ui.ready, INFINITE);
+  return g_Debugger.noPause.load() == 0 && g_DebuggerWindow.GetHandle() != nullptr;
+}
+
+void StopDebugger(DEBUGGERUI& ui)
+{
+  if (!ui.thread) return;
+  PostThreadMessageA(GetThreadId(ui.thread), WM_QUIT, 0, 0);
+  WaitForSingleObject(ui.thread, INFINITE);
+  CloseHandle(ui.thread);
+  CloseHandle(ui.ready);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -258,9 +313,13 @@ int main(int argc, char** argv)
   const Bytes bytes = globals.Build();
   SCRIPTREADER reader(bytes.data(), bytes.size());
   if (!g_Environment.globals.Read(reader)) return 1;
-  if (!Add2().Save(folder / "add2.spt", false) || !CallPart(calls).Save(folder / "call.spt", false) ||
-      !TextPart(texts).Save(folder / "text.spt", false) || !ArrayPart(arrayRounds).Save(folder / "array.spt", false) ||
-      !FloatPart(floats).Save(folder / "float.spt", false))
+  const char* debugger = std::getenv("HALVO_DEBUGGER");
+  const bool debug = debugger != nullptr;
+  DEBUGGERUI ui;
+  if (debug && !StartDebugger(debugger, ui)) return 1;
+  if (!Add2().Save(folder / "add2.spt", debug) || !CallPart(calls).Save(folder / "call.spt", debug) ||
+      !TextPart(texts).Save(folder / "text.spt", debug) || !ArrayPart(arrayRounds).Save(folder / "array.spt", debug) ||
+      !FloatPart(floats).Save(folder / "float.spt", debug))
     return 1;
 
   const double callMs = Time(LoadScript(nullptr, "call.spt"), "call");
@@ -274,6 +333,7 @@ int main(int argc, char** argv)
   std::printf("part array %d %.3f %d\n", arrayRounds, arrayMs, GlobalInt(G_ARRAY_SUM));
   std::printf("part float %d %.3f %.2f %.2f %.4f\n", floats, floatMs, GlobalFloat(G_FLOAT_A), GlobalFloat(G_FLOAT_B),
               GlobalFloat(G_FLOAT_C));
+  StopDebugger(ui);
   g_Environment.globals.Release();
   return 0;
 }

@@ -45,6 +45,22 @@ awk 'function rest(  r, i) { r = ""; for (i = 5; i <= NF; ++i) r = r " " $i; ret
        printf "mixed whole / Lua 5.4: %.2f (target <= 1.0)\n", th / tl
      }' <(echo -n "$halvo_runs") <(echo -n "$lua_runs")
 
+# The debugger's hook attached (window up, eight breakpoints never reached) against the same
+# debug-built scripts with the hook returning at once, and the profiler on against it off: fastest of
+# the rounds per part, the modes taking turns.
+dbg_counts="200000 200000 400 200000"
+dbg_runs=""
+for round in $(seq "$rounds"); do
+  for mode in off attached profiler; do
+    dbg_runs+=$(HALVO_DEBUGGER=$mode WINEDEBUG=-all bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/mixed_bench.exe" $dbg_counts | tr -d '\r' | sed "s/^/$mode /")$'\n'
+  done
+done
+echo -n "$dbg_runs" | awk '{ k = $1 " " $3; if (!(k in ms) || $5 < ms[k]) ms[k] = $5; parts[$3] = 1 }
+  END {
+    for (p in parts) printf "debugger attached %-5s / hook off: %.2f (target <= 1.3)\n", p, ms["attached " p] / ms["off " p]
+    printf "debugger profiler call / off: %.2f (target <= 1.5)\n", ms["profiler call"] / ms["attached call"]
+  }'
+
 # Start-up of halvo.exe on a writer-made game against a bare Direct3D 9 program, in this run.
 halvo_exe="Z:$(echo "$build/engine/halvo.exe" | tr / '\\')"   # the program just built, as Wine names it
 bash "$root/tests/support/wine-harness.sh" "$build/harness" run "$build/bench/startup_bench.exe" 11 "$halvo_exe" || status=1

@@ -1,6 +1,7 @@
 // The start-up sequence: REQUEST_START turns the settings into a running engine on the UI thread.
 #include <windows.h>
 #include "script/Debugger.h"
+#include "debugger/DebuggerWindow.h"
 #include "elements/Font.h"
 #include "game/Environment.h"
 #include "game/ErrorReport.h"
@@ -101,6 +102,8 @@ void CINI::Apply()
   // The cursor is the arrow until the scripts change it.
   g_Environment.cursors.LoadArrow();
   LogStartupStep(STARTUP_CURSOR);
+  // The debugger window, hidden, when global.dat asks for debugging.
+  g_DebuggerWindow.Create();
   if (!g_DebugBuild) g_MainWindow.m_Rect.Center(nullptr);
   if (!anotherInstance) {
     g_MainWindow.m_Visible.Set(true);

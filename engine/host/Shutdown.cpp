@@ -4,6 +4,7 @@
 #include "game/Environment.h"
 #include "script/CallStack.h"
 #include "script/Debugger.h"
+#include "debugger/DebuggerWindow.h"
 #include "game/ErrorReport.h"
 #include "script/ExceptionGuard.h"
 #include "game/Ini.h"
@@ -102,6 +103,8 @@ void CINI::Shutdown()
   g_ScriptThread.waitFlag = 1;
   HoldScriptThread();
   g_MainWindow.m_Timer.Set(0);
+  // The script thread holds: no feed reaches the debugger window any more.
+  g_DebuggerWindow.Destroy();
   if (!anotherInstance && startupCompleted) ShutdownStep(13, [] { g_SkipMapList.Save(); });
   ShutdownStep(0, [] { g_ScriptList.DeleteAll(); });
   ShutdownStep(1, [] { g_PluginList.UnloadAll(); });

@@ -38,8 +38,9 @@ constexpr int kFastRun = 1024;
 
 bool s_DumpWritten = false;
 CSCRIPT* s_EndCallRunning = nullptr;
-bool s_PopupRunning = false;
-bool s_MenuRunning = false;
+// Atomic: the debugger's system-info page reads them on the UI thread.
+std::atomic<bool> s_PopupRunning{false};
+std::atomic<bool> s_MenuRunning{false};
 
 // A wheel turn made while a menu or popup script ran is not taken by the script after it.
 void ClearWheelFlags()
@@ -158,16 +159,19 @@ int RunSaveScreenScript(CSCRIPT*)
 
 void DebuggerStatementHook(CSCRIPT* script)
 {
-  if (!g_DebugBuild || !g_DebugStepping) return;
+  if (!g_DebugBuild || !g_DebugStepping || g_Debugger.noPause.load()) return;
   CDEBUGGER& d = g_Debugger;
   SCRIPT* statement = script->GetStatement(script->position);
-  d.currentScript = script;
-  d.currentStatement = statement;
+  // Read by the UI thread only once the pause's request has passed: no ordering needed here.
+  d.currentScript.store(script, std::memory_order_relaxed);
+  d.currentStatement.store(statement, std::memory_order_relaxed);
   d.RefreshHardwareMemory();
   d.RefreshSystemInfo();
   // A step ends where it began; anywhere else a breakpoint still stops the script.
   const int32_t state = d.runState.load();
-  if ((state == CDEBUGGER::STEP_OVER && script == d.stepOverScript.load()) ||
+  // A step-over anchor that died with its script ends the step at the next breakable statement.
+  CSCRIPT* anchor = d.stepOverScript.load();
+  if ((state == CDEBUGGER::STEP_OVER && (anchor == nullptr || script == anchor)) ||
       (state == CDEBUGGER::STEP_OUT && g_CallStack.depth == d.stepOutDepth) || state == CDEBUGGER::STEP_IN) {
     d.runState = CDEBUGGER::PAUSED;
   } else if (state != CDEBUGGER::PAUSED && d.CheckBreakpoint(script)) {
@@ -181,6 +185,9 @@ void DebuggerStatementHook(CSCRIPT* script)
   d.treeRefreshRequest = 0;
   CWINDOWREQUEST pause(REQUEST_DEBUGPAUSE);
   pause.argument = kDebugPauseBegin;
+  // The UI thread reads and edits variables and breakpoints only while this thread stands here.
+  d.standingInPause = 1;
+  ++d.pauses;
   g_RequestChannel.Send(pause);
   // The UI thread ends the pause (its run command wakes this wait); a stop of the program ends it too.
   while (d.runState == CDEBUGGER::PAUSED && IsRunning()) {
@@ -191,6 +198,7 @@ void DebuggerStatementHook(CSCRIPT* script)
     }
     g_RequestChannel.WaitForChange(kPollMs);
   }
+  d.standingInPause = 0;
 }
 
 void ProfilerEnter(CSCRIPT* script)
@@ -225,6 +233,9 @@ void RepaintScreenAfterErase()
 }
 
 CSCRIPT* GetEndCallRunning() { return s_EndCallRunning; }
+
+bool IsMenuItemScriptRunning() { return s_MenuRunning.load(); }
+bool IsPopupItemScriptRunning() { return s_PopupRunning.load(); }
 
 int RunScript(CSCRIPT* script)
 {

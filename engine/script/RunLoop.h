@@ -43,6 +43,9 @@ bool ApplyPendingDisplayChange();
 bool CheckQuitRequest();
 int RunPopupItemScript(CSCRIPT* script);
 int RunMenuItemScript(CSCRIPT* script);
+// Whether the script of a chosen menu-bar or popup item is running (any thread).
+bool IsMenuItemScriptRunning();
+bool IsPopupItemScriptRunning();
 // The save or load script a slot button of the save and load screen handed over
 // (g_SaveScreen.script), run on this thread; told back as SCRIPT_RAN.
 int RunSaveScreenScript(CSCRIPT* script);

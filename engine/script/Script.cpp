@@ -1,5 +1,6 @@
 #include "script/Script.h"
 #include <new>
+#include "script/Debugger.h"
 #include "script/GlobalCodes.h"
 #include "game/Environment.h"
 #include "game/ErrorReport.h"
@@ -29,6 +30,7 @@ void (*g_ScriptGoneHook)(const CSCRIPT* script) = nullptr;
 CSCRIPT::~CSCRIPT()
 {
   if (g_ScriptGoneHook) g_ScriptGoneHook(this);
+  g_Debugger.ForgetScript(this);
   Unload();
 }
 

@@ -1,0 +1,494 @@
+// halvo.exe on games built for debugging, with the debugger window driven from outside as the
+// author drives it: the window and its pages, the queued script messages, the pause with its
+// steps and call stack, breakpoints made on the break page, closing and stopping while paused.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "DebuggerDriver.h"
+#include "GameScript.h"
+#include "script/GlobalCodes.h"
+#include "script/Variable.h"
+
+using namespace halvotest;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::vector<std::string> kMessageColumns = {"ｽｸﾘﾌﾟﾄ", "ﾗｲﾝ", "ﾒｯｾｰｼﾞ"};
+const std::vector<std::string> kCallStackColumns = {"ｽｸﾘﾌﾟﾄ", "ﾗｲﾝ", "ｺﾏﾝﾄﾞ", "String"};
+const std::vector<std::string> kBreakColumns = {"ｽｸﾘﾌﾟﾄ", "ﾗｲﾝ", "ｽﾄｯﾌﾟｶｳﾝﾀ", "ｶﾚﾝﾄｶｳﾝﾀ値"};
+const std::vector<std::string> kSystemInfoColumns = {"カテゴリ", "値"};
+const std::vector<std::string> kHardwareColumns = {"カテゴリ", "カテゴリ or 値", "カテゴリ or 値"};
+
+Statement OnLine(Statement s, int line1)
+{
+  s.line = line1 - 1;
+  return s;
+}
+
+void WaitForever(ScriptWriter& s, int line1)
+{
+  s.Add(OnLine(WaitMs(50), line1));
+  s.Add(OnLine(stmt::Jump(-1), line1 + 1));
+}
+
+// Script name and line of each call-stack row.
+Rows Places(DebuggerDriver& d, HWND list)
+{
+  Rows places;
+  for (const auto& row : d.Table(list)) places.push_back({row[0], row[1]});
+  return places;
+}
+
+bool WaitForPlaces(DebuggerDriver& d, HWND list, const Rows& expected, DWORD timeoutMs = 8000)
+{
+  const DWORD start = GetTickCount();
+  do {
+    if (IsWindowVisible(d.Window()) && Places(d, list) == expected) return true;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+std::string Describe(const Rows& rows)
+{
+  std::string text;
+  for (const auto& row : rows) {
+    text += "[";
+    for (const auto& cell : row) text += cell + "|";
+    text += "]";
+  }
+  return text;
+}
+
+class DebuggerTest : public ::testing::Test {
+protected:
+  HWND Start(const ScriptWriter& main, bool debug, const std::vector<std::pair<std::string, ScriptWriter>>& others = {},
+             const std::vector<std::pair<int, Decl>>& globals = {}, bool profiler = false)
+  {
+    // The scripts are written as the debug flag says: set before them.
+    GameBuilder game;
+    game.global.debugFlag = debug ? 1 : 0;
+    game.hvi.Caption("デバッガ");
+    game.hvi.displayMode = 3;
+    game.hvi.featureFlags[2] = profiler ? 1 : 0;
+    game.hvi.Script(HviWriter::SCRIPT_START, "main");
+    for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
+    for (const auto& g : globals) game.global.globals.Add(g.first, g.second);
+    game.Script("main.spt", main);
+    for (const auto& other : others) game.Script(other.first + ".spt", other.second);
+    if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
+    return game_.WaitForWindow();
+  }
+  static void SendAlt2(HWND window)
+  {
+    SetForegroundWindow(window);
+    Sleep(200);
+    lumentest::KeyDown(VK_MENU);
+    PressKey('2');
+    lumentest::KeyUp(VK_MENU);
+    Sleep(200);
+  }
+  // Alt+2 on the game window until the debugger shows (the game window may take a moment to come
+  // to the front after the previous game's end).
+  static bool PressAlt2(HWND window, HWND debugger)
+  {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      SendAlt2(window);
+      const DWORD start = GetTickCount();
+      while (GetTickCount() - start < 1500) {
+        if (IsWindowVisible(debugger)) return true;
+        Sleep(50);
+      }
+    }
+    return false;
+  }
+  // The driver of the started game's debugger window; false when none came.
+  bool Attach()
+  {
+    HWND debugger = DebuggerDriver::Find(game_.Id());
+    if (debugger) driver_ = std::make_unique<DebuggerDriver>(game_.Id(), debugger);
+    return debugger != nullptr;
+  }
+  TempFolder folder_{"debugger"};
+  GameProcess game_;
+  std::unique_ptr<DebuggerDriver> driver_;
+};
+
+// main.spt: a pause asked for on line 10 stands on the call of line 11; sub.spt (lines 20-22)
+// counts in g1; line 12 counts the passes in g0 and shows them in the caption; then round again.
+ScriptWriter CallingMain()
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 10));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("sub.spt")}}), 11));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      12));
+  s.Add(OnLine(Caption("n%d g%d", {Global(0), Global(1)}), 13));
+  s.Add(OnLine(WaitMs(100), 14));
+  s.Add(OnLine(stmt::Jump(-5), 15));
+  return s;
+}
+
+ScriptWriter Sub()
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 20));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 1), item::Global(0, 1), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      21));
+  s.Add(OnLine(stmt::Return(), 22));
+  return s;
+}
+
+}  // namespace
+
+TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(Caption("ready"));
+  WaitForever(s, 3);
+  HWND window = Start(s, false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "ready"));
+  EXPECT_EQ(DebuggerDriver::Find(game_.Id(), 1000), nullptr);
+  SendAlt2(window);
+  EXPECT_EQ(DebuggerDriver::Find(game_.Id(), 500), nullptr);
+  CloseAndQuit(game_, window);
+}
+
+TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  for (int line = 1; line <= 3; ++line)
+    s.Add(OnLine(stmt::Evaluate(
+                     {item::Global(0, 0), item::Global(0, 1), item::Int(0), item::Op(OP_DIVIDE), item::Op(OP_ASSIGN)}),
+                 line));
+  s.Add(OnLine(Caption("divided"), 4));
+  WaitForever(s, 5);
+  HWND window = Start(s, true);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  ASSERT_TRUE(WaitForCaption(window, "divided"));
+  EXPECT_FALSE(IsWindowVisible(debugger));
+  RECT rect{};
+  GetWindowRect(debugger, &rect);
+  EXPECT_EQ(rect.left, 646);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right - rect.left, 634);
+  EXPECT_EQ(rect.bottom - rect.top, 766);
+  EXPECT_EQ(d.TabCount(), 11);
+  HWND messages = d.ListByColumns(kMessageColumns);
+  ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(d.Rows(messages), 0) << "nobody sees them yet";
+
+  ASSERT_TRUE(PressAlt2(window, debugger));
+  ASSERT_TRUE(d.WaitForRows(messages, 3));
+  const Rows expected = {
+      {"main.spt", "1", "Divide by Zero"}, {"main.spt", "2", "Divide by Zero"}, {"main.spt", "3", "Divide by Zero"}};
+  EXPECT_EQ(d.Table(messages), expected) << Describe(d.Table(messages));
+
+  // The hardware page: the device type and the machine's memory.
+  HWND hardware = d.ListByColumns(kHardwareColumns);
+  ASSERT_NE(hardware, nullptr);
+  const Rows hw = d.Table(hardware);
+  bool hal = false, total = false;
+  for (const auto& row : hw) {
+    if (row[0] == "DeviceType") hal = row[1] == "Hal";
+    if (row[1] == "TotalSystem") total = std::stoull(row[2].empty() ? "0" : row[2]) > (1ull << 30);
+  }
+  EXPECT_TRUE(hal) << Describe(hw);
+  EXPECT_TRUE(total) << Describe(hw);
+  CloseAndQuit(game_, window);
+}
+
+TEST_F(DebuggerTest, StepsFromAPauseOnACallAndTheCallStack)
+{
+  HWND window = Start(CallingMain(), true, {{"sub", Sub()}});
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_NE(stack, nullptr);
+  // The pause shows the window, standing on the call.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(4));
+  d.Focus(stack);
+
+  // F7: over the call, which ran whole.
+  PressKey(VK_F7);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "12"}})) << Describe(d.Table(stack));
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForCaption(window, "n1 g1")) << WindowCaption(window);
+
+  // The next pass: F6 into the callee's first line, Shift+F6 back out to line 12.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}})) << Describe(d.Table(stack));
+  d.Focus(stack);
+  PressKey(VK_F6);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}, {"sub.spt", "21"}})) << Describe(d.Table(stack));
+  PressKey(VK_F6, true);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "12"}})) << Describe(d.Table(stack));
+  EXPECT_EQ(WindowCaption(window), "n1 g1") << "the callee ran, line 12 not yet";
+
+  // Closing the window while paused runs on; the next pause shows it again.
+  PostMessageA(debugger, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForCaption(window, "n2 g2")) << WindowCaption(window);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}})) << Describe(d.Table(stack));
+
+  // Stop while paused: the run ends, the end script (none) runs and the program ends with 0.
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+TEST_F(DebuggerTest, BreakpointsMadeOnTheBreakPage)
+{
+  HWND window = Start(CallingMain(), true, {{"sub", Sub()}});
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  HWND breaks = d.ListByColumns(kBreakColumns);
+  ASSERT_NE(breaks, nullptr);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}}));
+  EXPECT_EQ(d.Table(breaks), Rows({{"追加", "", "", ""}}));
+  ASSERT_TRUE(d.ClickTab(5));
+
+  // The add row edited: its script cell, then the line cell of the row it became.
+  ASSERT_TRUE(d.DoubleClickCell(breaks, 0, 0));
+  HWND editor = d.Editor();
+  ASSERT_NE(editor, nullptr);
+  SetWindowTextA(editor, "SUB.SPT");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(d.WaitForRows(breaks, 2));
+  ASSERT_TRUE(d.DoubleClickCell(breaks, 0, 1));
+  editor = d.Editor();
+  ASSERT_NE(editor, nullptr);
+  SetWindowTextA(editor, "21");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(d.Table(breaks), Rows({{"SUB.SPT", "21", "", ""}, {"追加", "", "", ""}})) << Describe(d.Table(breaks));
+
+  // 10065: the current position, line 11.
+  PostMessageA(debugger, WM_COMMAND, 10065, 0);
+  ASSERT_TRUE(d.WaitForRows(breaks, 3));
+  EXPECT_EQ(d.Table(breaks)[1], std::vector<std::string>({"main.spt", "11", "", ""}));
+
+  // Run: the breakpoint in the callee stops it (letter case ignored).
+  d.Focus(breaks);
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "11"}, {"sub.spt", "21"}})) << Describe(d.Table(stack));
+
+  // Delete removes the selected breakpoint; the add row stays.
+  ASSERT_TRUE(d.ClickTab(5));
+  d.DoubleClickCell(breaks, 0, 0);
+  PressKey(VK_ESCAPE);
+  PressKey(VK_DELETE);
+  EXPECT_TRUE(d.WaitForRows(breaks, 2)) << Describe(d.Table(breaks));
+  EXPECT_EQ(d.Table(breaks)[0][0], "main.spt");
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+TEST_F(DebuggerTest, SystemInfoShowsTheLockWhileTheTabIsShown)
+{
+  ScriptWriter s;
+  s.Add(stmt::Function());
+  s.Add(stmt::Code(CMD_SYSTEM_LOCK, {Global(0)}));
+  s.Add(Caption("locked"));
+  WaitForever(s, 4);
+  HWND window = Start(s, true);
+  ASSERT_TRUE(window && Attach());
+  ASSERT_TRUE(WaitForCaption(window, "locked"));
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  ASSERT_TRUE(PressAlt2(window, debugger));
+  ASSERT_TRUE(d.ClickTab(9));
+  HWND info = d.ListByColumns(kSystemInfoColumns);
+  ASSERT_NE(info, nullptr);
+  const DWORD start = GetTickCount();
+  while (d.Cell(info, 0, 1) != "true" && GetTickCount() - start < 2000) Sleep(20);
+  EXPECT_EQ(d.Cell(info, 0, 0), "SystemLock");
+  EXPECT_EQ(d.Cell(info, 0, 1), "true");
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  PostMessageA(debugger, WM_COMMAND, 10033, 0);  // Break: a pause, then Stop ends the program
+  Sleep(300);
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+// The Local tree's editor on a local int i: a committed text lands in the variable, a refused one
+// keeps the editor open, Escape writes nothing.
+TEST_F(DebuggerTest, LocalTreeEditsTheVariable)
+{
+  ScriptWriter s;
+  const int i = s.Local(KIND_INT, Decl::Var("i"));
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Evaluate({item::Local(KIND_INT, i), item::Int(5), item::Op(OP_ASSIGN)}), 2));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 3));
+  s.Add(OnLine(Caption("i=%d", {{item::Local(KIND_INT, i)}}), 4));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 5));
+  s.Add(OnLine(Caption("i=%d", {{item::Local(KIND_INT, i)}}), 6));
+  WaitForever(s, 7);
+  HWND window = Start(s, true);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(3));
+  HWND local = d.Tree(1);
+  ASSERT_NE(local, nullptr);
+  ASSERT_TRUE(d.DoubleClickTreeRow(local, 0));
+  HWND editor = d.Editor();
+  ASSERT_NE(editor, nullptr);
+  // Another process's edit box answers its text only to the message.
+  char text[64] = {};
+  SendMessageA(editor, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "5");
+  // Refused: the editor stays; Escape closes it with nothing written.
+  SetWindowTextA(editor, "abc");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(IsWindowVisible(editor));
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(editor));
+  ASSERT_TRUE(d.DoubleClickTreeRow(local, 0));
+  SetWindowTextA(d.Editor(), "7");
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(IsWindowVisible(editor));
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForCaption(window, "i=7")) << WindowCaption(window);
+  // The next pause: "1.9" is 1.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "6"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.DoubleClickTreeRow(local, 0));
+  SetWindowTextA(d.Editor(), "1.9");
+  PressKey(VK_RETURN);
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitForCaption(window, "i=1")) << WindowCaption(window);
+  CloseAndQuit(game_, window);
+}
+
+namespace {
+
+// The text the editor opens with on the row-th visible row of the tree; empty when it did not open.
+std::string EditorTextOnRow(DebuggerDriver& d, HWND tree, int row)
+{
+  if (!d.DoubleClickTreeRow(tree, row)) return "";
+  HWND editor = d.Editor();
+  if (!editor) return "";
+  char text[64] = {};
+  SendMessageA(editor, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  PressKey(VK_ESCAPE);
+  return text;
+}
+
+int TreeItems(HWND tree) { return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0)); }
+
+bool WaitForTreeItems(HWND tree, int count)
+{
+  const DWORD start = GetTickCount();
+  while (TreeItems(tree) != count && GetTickCount() - start < 5000) Sleep(20);
+  return TreeItems(tree) == count;
+}
+
+}  // namespace
+
+// The Global tree of g0-g2, a 2 x 3 int array and a bool: six element rows below the array's
+// node; the Int filter taken off removes the int nodes, put back appends them after the bool.
+TEST_F(DebuggerTest, GlobalTreeShowsArraysAndFollowsTheFilter)
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
+  s.Add(OnLine(Caption("paused"), 3));
+  WaitForever(s, 4);
+  HWND window = Start(s, true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}, {KIND_BOOL, Decl::Var("flag")}});
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "3"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(2));
+  HWND global = d.Tree(0);
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(TreeItems(global), 3 + 1 + 6 + 1) << "g0-g2, the array's node and its six elements, the bool";
+  EXPECT_EQ(EditorTextOnRow(d, global, 0), "0") << "g0 first";
+  EXPECT_EQ(EditorTextOnRow(d, global, 4), "false") << "the bool after the ints";
+
+  PostMessageA(debugger, WM_COMMAND, 10080, 0);  // Int(&I) off
+  ASSERT_TRUE(WaitForTreeItems(global, 1));
+  EXPECT_EQ(EditorTextOnRow(d, global, 0), "false");
+  PostMessageA(debugger, WM_COMMAND, 10080, 0);  // back on: appended last
+  ASSERT_TRUE(WaitForTreeItems(global, 11));
+  EXPECT_EQ(EditorTextOnRow(d, global, 0), "false");
+  EXPECT_EQ(EditorTextOnRow(d, global, 1), "0");
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);  // Run: the quit question comes between statements
+  CloseAndQuit(game_, window);
+}
+
+namespace {
+
+// A script that calls f.spt n times (g0 counts), with line numbers for nothing in particular.
+ScriptWriter Calling(int n)
+{
+  ScriptWriter w;
+  w.Add(stmt::Function());
+  w.Add(stmt::Evaluate({item::Global(0, 0), item::Int(0), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("f.spt")}}));
+  w.Add(stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}));
+  w.Add(stmt::If({item::Global(0, 0), item::Int(n), item::Op(OP_LESS)}, 2));
+  w.Add(stmt::Jump(-3));
+  return w;
+}
+
+}  // namespace
+
+// The profiler from halvo.hvi: f.spt called 50 times from a.spt and 20 from b.spt gives two rows
+// with those counts; the maximum header sorts by number.
+TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
+{
+  ScriptWriter f;
+  f.Add(stmt::Function());
+  f.Add(WaitMs(1));
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("a.spt")}}), 2));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("b.spt")}}), 3));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 4));
+  s.Add(OnLine(Caption("paused"), 5));
+  WaitForever(s, 6);
+  HWND window = Start(s, true, {{"f", f}, {"a", Calling(50)}, {"b", Calling(20)}}, {}, true);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "5"}}, 20000)) << Describe(d.Table(stack));
+  HWND profiler =
+      d.ListByColumns({"スクリプト名", "呼び出し元", "タイム", "最大値", "最小値", "平均値", "呼び出し回数"});
+  ASSERT_NE(profiler, nullptr);
+  ASSERT_TRUE(d.ClickTab(8));
+  const Rows rows = d.Table(profiler);
+  std::string fromA, fromB;
+  for (const auto& row : rows) {
+    if (row[0] == "f.spt" && row[1] == "a.spt") fromA = row[6];
+    if (row[0] == "f.spt" && row[1] == "b.spt") fromB = row[6];
+    EXPECT_GE(std::atof(row[3].c_str()), std::atof(row[4].c_str())) << "max >= min: " << Describe({row});
+  }
+  EXPECT_EQ(fromA, "50") << Describe(rows);
+  EXPECT_EQ(fromB, "20") << Describe(rows);
+  ASSERT_TRUE(d.ClickColumnHeader(profiler, 3));
+  const Rows sorted = d.Table(profiler);
+  for (size_t i = 1; i < sorted.size(); ++i)
+    EXPECT_LE(std::atof(sorted[i - 1][3].c_str()), std::atof(sorted[i][3].c_str())) << Describe(sorted);
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);
+  CloseAndQuit(game_, window);
+}
