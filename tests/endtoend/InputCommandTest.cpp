@@ -796,8 +796,9 @@ TEST_F(InputCommandTest, ButtonsShowTheFrameOfTheirStateInTheWindow)
   } steps[] = {
       {"the pointer beside the buttons", [&](HWND w) { PointAt(w, beside.x, beside.y); }, -1, "NNN"},
       {"the pointer over button 2", [&](HWND w) { PointAt(w, onButton2.x, onButton2.y); }, -1, "NNH"},
-      {"a click on it shows its pressed frame", [](HWND) { Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }, -1,
-       "NNP"},
+      {"the left button held down over it: still hovered", [](HWND) { lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN); },
+       -1, "NNH"},
+      {"its release shows the pressed frame", [](HWND) { lumentest::MouseButton(MOUSEEVENTF_LEFTUP); }, -1, "NNP"},
       {"the next update reports it", nullptr, 2, "NNH"},
       {"a click beside every button",
        [&](HWND w) {
