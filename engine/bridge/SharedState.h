@@ -72,5 +72,10 @@ struct SAVESCREENSTATE {
   std::atomic<int32_t> state{IDLE};
   std::atomic<int32_t> saving{0};  // 1: last opened for saving, 0: for loading
   std::atomic<int32_t> slot{-1};   // the slot chosen there, 0-49; -1 none
+  // The save or load script a slot button hands to the script thread, which runs it before its
+  // next statement: HANDED by the UI thread, RUNNING and then RAN by the run loop (RAN also when
+  // the game has no such script), IDLE again once the screen took it and closed.
+  enum SCRIPTSTATE : int32_t { SCRIPT_IDLE = 0, SCRIPT_HANDED = 1, SCRIPT_RUNNING = 2, SCRIPT_RAN = 3 };
+  std::atomic<int32_t> script{SCRIPT_IDLE};
 };
 extern SAVESCREENSTATE g_SaveScreen;

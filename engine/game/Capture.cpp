@@ -57,7 +57,17 @@ void CAPTURESTATE::CaptureScreenIfRequested()
 {
   // Taken whole: a request filed while this one is served waits for the next frame.
   const int32_t request = g_CaptureRequest.exchange(CAPTURE_NONE);
-  if (request == CAPTURE_NONE) return;
+  if (request != CAPTURE_NONE) Serve(request);
+}
+
+void CAPTURESTATE::CaptureThumbnailIfRequested()
+{
+  int32_t thumbnailAsked = CAPTURE_THUMBNAIL;
+  if (g_CaptureRequest.compare_exchange_strong(thumbnailAsked, CAPTURE_NONE)) Serve(CAPTURE_THUMBNAIL);
+}
+
+void CAPTURESTATE::Serve(int32_t request)
+{
   const bool screenshot = request == CAPTURE_SCREENSHOT;
   // Without a folder the request would wait for ever: it is dropped with the report instead.
   if (screenshot && g_Environment.folders.screenshot.IsEmpty()) {

@@ -21,6 +21,11 @@ public:
 
   // Serves a waiting request from the back buffer of the drawing back end in use.
   void CaptureScreenIfRequested();
+  // Serves only a waiting thumbnail: the frame shown again while a script waits for the save
+  // screen is the one the player saves.
+  void CaptureThumbnailIfRequested();
+  // Captures the back buffer for the request taken (CAPTURE_THUMBNAIL or CAPTURE_SCREENSHOT).
+  void Serve(int32_t request);
 
   bool GrabDirect3D();
   bool GrabGdi();

@@ -12,6 +12,7 @@
 #include "graphics/cTexture.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "graphics/gdi/cGdiSprite.h"
+#include "graphics/gdi/cDibCanvas.h"
 
 CENVIRONMENT g_Environment;
 
@@ -279,6 +280,12 @@ bool CENVIRONMENT::LoadGdiImage(CGDISPRITE* sprite, const char* name)
 {
   return Find(CATEGORY_PICTURE, name,
               [&](const char* file, const char* pack) { return g_GdiGraphics.LoadSprite(sprite, file, pack); });
+}
+
+bool CENVIRONMENT::LoadPictureCanvas(CDIBCANVAS* canvas, const char* name)
+{
+  return canvas &&
+         Find(CATEGORY_PICTURE, name, [&](const char* file, const char* pack) { return canvas->Load(file, pack); });
 }
 
 bool CENVIRONMENT::DataFileExists(const char* name)

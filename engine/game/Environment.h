@@ -18,6 +18,7 @@ class COGGSTREAM;
 class CDWAVESTREAM;
 class CTEXTURE;
 class CGDISPRITE;
+class CDIBCANVAS;
 class CRECTLIST;
 class CVARIABLEFRAME;
 
@@ -115,6 +116,8 @@ public:
   // GDI display's soft sprite.
   bool LoadTexture(CTEXTURE* texture, const char* name);
   bool LoadGdiImage(CGDISPRITE* sprite, const char* name);
+  // A picture of the picture category decoded into a DIB (PNG, JPEG or BMP), for saving it.
+  bool LoadPictureCanvas(CDIBCANVAS* canvas, const char* name);
   // Whether the picture category holds the file; nothing is loaded.
   bool DataFileExists(const char* name);
 

@@ -1,6 +1,8 @@
 #include "host/BoxRequest.h"
 #include <windows.h>
 #include "bridge/SharedState.h"
+#include "game/Environment.h"
+#include "host/MainWindow.h"
 #include "script/RunLoop.h"
 #include "game/Ini.h"
 #include "graphics/cDgraphics.h"
@@ -43,6 +45,9 @@ int32_t ServeQuitConfirm(CWINDOWREQUEST*)
 
 void PresentCurrentFrame()
 {
+  // The script thread's waits show the frame the save screen's thumbnail is taken from; the UI
+  // thread's repaint never captures.
+  if (!IsUiThread()) g_Environment.capture.CaptureThumbnailIfRequested();
   if (IsGdiDrawingOn()) {
     g_GdiGraphics.Present();
     return;

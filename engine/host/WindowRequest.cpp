@@ -15,12 +15,19 @@
 #include "window/cWindow.h"
 #include "bridge/SharedState.h"
 #include "game/MenuItems.h"
+#include "dialogs/SaveLoadDialog.h"
+#include "dialogs/SelectDialog.h"
+#include "dialogs/ImageSaveDialog.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
 namespace {
 
 constexpr UINT kFrameTimerMs = 1000;
+
+// The save or load screen asked for while one was up.
+enum NEXTSCREEN { NEXT_NONE, NEXT_SAVE, NEXT_LOAD };
+NEXTSCREEN s_NextScreen = NEXT_NONE;
 const char kDisplayChangeFailed[] = "ﾃﾞｨｽﾌﾟﾚｲﾁｪﾝｼﾞに失敗しました";
 
 int32_t ServeStart(CWINDOWREQUEST*)
@@ -90,15 +97,25 @@ void ChangeDisplay()
 
 void OpenSaveLoadScreen(bool saving)
 {
-  int32_t asked = SAVESCREENSTATE::ASKED;
-  g_SaveScreen.state.compare_exchange_strong(asked, SAVESCREENSTATE::OPEN);
-  g_SaveScreen.saving = saving ? 1 : 0;
-  g_RequestChannel.Notify();
-  // The screen itself comes with the dialogs; until then it closes at once with no slot chosen.
-  g_SaveScreen.slot = -1;
-  int32_t open = SAVESCREENSTATE::OPEN;
-  g_SaveScreen.state.compare_exchange_strong(open, SAVESCREENSTATE::CLOSED);
-  g_RequestChannel.Notify();
+  // One screen at a time: an ask that comes while one is up (its command dispatched by the
+  // screen's own loop) opens its screen once that one has closed.
+  if (g_SaveLoadDialog.IsOpen()) {
+    s_NextScreen = saving ? NEXT_SAVE : NEXT_LOAD;
+    return;
+  }
+  for (;;) {
+    int32_t asked = SAVESCREENSTATE::ASKED;
+    g_SaveScreen.state.compare_exchange_strong(asked, SAVESCREENSTATE::OPEN);
+    g_RequestChannel.Notify();
+    g_SaveLoadDialog.Run(saving);
+    int32_t open = SAVESCREENSTATE::OPEN;
+    g_SaveScreen.state.compare_exchange_strong(open, SAVESCREENSTATE::CLOSED);
+    g_RequestChannel.Notify();
+    if (s_NextScreen == NEXT_NONE) break;
+    saving = s_NextScreen == NEXT_SAVE;
+    s_NextScreen = NEXT_NONE;
+  }
+  g_MainWindow.m_Timer.Set(kFrameTimerMs);
 }
 
 void EndAfterFailedDisplayChange()
@@ -136,6 +153,9 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_DISPLAYCHANGE, ServeDisplayChange);
   g_RequestChannel.SetHandler(REQUEST_RESTOREFRAME, ServeRestoreFrame);
   g_RequestChannel.SetHandler(REQUEST_POPUPMENU, ServePopupMenu);
+  g_RequestChannel.SetHandler(REQUEST_SELECTIONDIALOG, ServeSelectionDialog);
+  g_RequestChannel.SetHandler(REQUEST_FOLDERDIALOG, ServeFolderChooser);
+  g_RequestChannel.SetHandler(REQUEST_IMAGESAVE, ServeImageSave);
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

@@ -1,6 +1,7 @@
 #include "script/RunLoop.h"
 #include <windows.h>
 #include "bridge/TextBoxRequest.h"
+#include "game/Environment.h"
 #include "game/MenuItems.h"
 #include "script/CallStack.h"
 #include "script/Command.h"
@@ -135,6 +136,25 @@ int RunMenuItemScript(CSCRIPT*)
   return r;
 }
 
+int RunSaveScreenScript(CSCRIPT*)
+{
+  int32_t handed = SAVESCREENSTATE::SCRIPT_HANDED;
+  if (!g_SaveScreen.script.compare_exchange_strong(handed, SAVESCREENSTATE::SCRIPT_RUNNING)) return COMMAND_DONE;
+  const SCRIPTNAMES& names = g_Environment.scriptNames;
+  CSTRING name(g_SaveScreen.saving.load() ? names.save : names.load);
+  name.MakeLower();
+  // A game without the script still gets its slot recorded; the screen closes all the same.
+  CSCRIPT* handedScript = name.IsEmpty() ? nullptr : g_ScriptList.Find(name.GetString());
+  bool ran = false;
+  const int r = RunItemScript(handedScript, ran);
+  // A screen opened meanwhile may have handed its own script: that one stays handed.
+  int32_t running = SAVESCREENSTATE::SCRIPT_RUNNING;
+  g_SaveScreen.script.compare_exchange_strong(running, SAVESCREENSTATE::SCRIPT_RAN);
+  g_RequestChannel.Notify();
+  ClearWheelFlags();
+  return r;
+}
+
 void DebuggerStatementHook(CSCRIPT* script)
 {
   if (!g_DebugBuild || !g_DebugStepping) return;
@@ -253,6 +273,11 @@ int RunScript(CSCRIPT* script)
       break;
     }
     r = RunMenuItemScript(script);
+    if (r == COMMAND_SWITCH) {
+      result = r;
+      break;
+    }
+    r = RunSaveScreenScript(script);
     if (r == COMMAND_SWITCH) {
       result = r;
       break;

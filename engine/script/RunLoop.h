@@ -1,6 +1,7 @@
 // The run loop: executes a script statement by statement until it ends, switches to another
 // script or the program stops, serving between statements the display change, the quit request,
-// stop-all, the scripts of chosen menu and popup items, the debugger and the profiler.
+// stop-all, the scripts of chosen menu and popup items and of the save and load screen, the
+// debugger and the profiler.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -38,6 +39,9 @@ bool ApplyPendingDisplayChange();
 bool CheckQuitRequest();
 int RunPopupItemScript(CSCRIPT* script);
 int RunMenuItemScript(CSCRIPT* script);
+// The save or load script a slot button of the save and load screen handed over
+// (g_SaveScreen.script), run on this thread; told back as SCRIPT_RAN.
+int RunSaveScreenScript(CSCRIPT* script);
 void DebuggerStatementHook(CSCRIPT* script);
 void ProfilerEnter(CSCRIPT* script);
 void ProfilerLeave(CSCRIPT* script, int result);

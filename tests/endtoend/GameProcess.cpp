@@ -18,6 +18,8 @@ std::string ProgramFolder()
 struct WindowSearch {
   DWORD pid;
   HWND found;
+  const char* className = kGameClass;
+  const char* caption = nullptr;  // null: any
 };
 
 BOOL CALLBACK FindGameWindow(HWND window, LPARAM lp)
@@ -27,7 +29,8 @@ BOOL CALLBACK FindGameWindow(HWND window, LPARAM lp)
   GetWindowThreadProcessId(window, &pid);
   char cls[64] = {};
   GetClassNameA(window, cls, sizeof cls);
-  if (pid != search->pid || std::string(cls) != kGameClass || !IsWindowVisible(window)) return TRUE;
+  if (pid != search->pid || std::string(cls) != search->className || !IsWindowVisible(window)) return TRUE;
+  if (search->caption && WindowCaption(window) != search->caption) return TRUE;
   search->found = window;
   return FALSE;
 }
@@ -70,6 +73,18 @@ HWND GameProcess::WaitForWindow(DWORD timeoutMs)
     if (!Running()) return nullptr;
     Sleep(20);
   }
+  return nullptr;
+}
+
+HWND GameProcess::WaitForDialog(const char* caption, DWORD timeoutMs) const
+{
+  const DWORD start = GetTickCount();
+  do {
+    WindowSearch search{info_.dwProcessId, nullptr, "#32770", caption};
+    EnumWindows(FindGameWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    Sleep(30);
+  } while (GetTickCount() - start < timeoutMs);
   return nullptr;
 }
 

@@ -21,6 +21,9 @@ public:
   DWORD Id() const { return info_.dwProcessId; }
   // The visible game window of the process, null when none showed in time.
   HWND WaitForWindow(DWORD timeoutMs = 20000);
+  // A visible dialog of the process (a box, a dialog, the folder chooser) with that caption, or
+  // any when caption is null; null when none showed in time.
+  HWND WaitForDialog(const char* caption, DWORD timeoutMs = 10000) const;
   // Waits for the end; false (and the process terminated) on time-out.
   bool WaitForExit(DWORD timeoutMs = 20000);
   DWORD ExitCode() const { return exitCode_; }

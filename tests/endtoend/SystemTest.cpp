@@ -1,6 +1,6 @@
 // halvo.exe end to end on games that steer the engine with the system commands: the caption they
-// set, read from outside; minimising; the save screen asked for with none to show; the quit
-// question held back by a nested lock; the exit without a question.
+// set, read from outside; minimising; the quit question held back by a nested lock; the exit
+// without a question.
 #include <gtest/gtest.h>
 #include <string>
 #include "GameScript.h"
@@ -26,25 +26,21 @@ protected:
   GameProcess game_;
 };
 
-TEST_F(SystemTest, CaptionSaveScreenAndMinimizeAsTheGameAsks)
+TEST_F(SystemTest, CaptionAndMinimizeAsTheGameAsks)
 {
   ScriptWriter s;
   s.Add(stmt::Function());
   s.Add(Caption("x%d", {{item::Int(3)}}));
   s.Add(WaitMs(1000));
-  // No save screen to show: it closes at once, no slot chosen.
-  s.Add(stmt::Code(CMD_OPEN_SYSTEM_SCREEN, {{item::Int(5)}}));
-  s.Add(stmt::Code(CMD_GET_SAVE_SCREEN_SLOT));
-  KeepResult(s, 0, 1);
   s.Add(stmt::Code(CMD_WINDOW_MINIMIZE));
   s.Add(stmt::Code(CMD_IS_WINDOW_MINIMIZED));
   KeepResult(s, 1, 0);
-  s.Add(Caption("min%d slot%d", {Global(0), Global(1)}));
+  s.Add(Caption("min%d", {Global(0)}));
   WaitForever(s);
   HWND window = Start(s);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(WaitForCaption(window, "x3")) << WindowCaption(window);
-  EXPECT_TRUE(WaitForCaption(window, "min1 slot-1")) << WindowCaption(window);
+  EXPECT_TRUE(WaitForCaption(window, "min1")) << WindowCaption(window);
   EXPECT_TRUE(IsIconic(window));
   CloseAndQuit(game_, window);
 }
