@@ -24,3 +24,16 @@
 // The selection dialog.
 #define IDD_SELECT 130
 #define IDC_SELECT_LIST 1016
+
+// The text dialog in three widths and the name dialog, with their controls.
+#define IDD_INPUTDIALOG_WIDE 106
+#define IDD_NAMEDIALOG 121
+#define IDD_INPUTDIALOG_MEDIUM 122
+#define IDD_INPUTDIALOG_NARROW 123
+#define IDC_INPUTDIALOG_TEXT 1001
+#define IDC_INPUTDIALOG_PROMPT 1003
+#define IDC_NAMEDIALOG_FAMILY 1001
+#define IDC_NAMEDIALOG_GIVEN 1076
+// The labels have ids of their own: a static 0xFFFF (-1) is the mark of a message box.
+#define IDC_NAMEDIALOG_FAMILYLABEL 1077
+#define IDC_NAMEDIALOG_GIVENLABEL 1078

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build nasm mingw-w64 libz-mingw-w64-dev wine wine64 xvfb xauth
           fonts-ipafont-gothic locales dpkg-dev googletest python3 x11-utils clang-format)
+# Wine's DirectShow renders movie files through GStreamer: AVI (DIB or MJPEG video, PCM sound).
+packages+=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,10 @@
 #include "commands/CommandGroups.h"
 #include "script/CommandTable.h"
 #include "commands/button/ButtonScript.h"
+#include "commands/cdda/CddaCommand.h"
 #include "commands/cursor/CursorCommand.h"
+#include "commands/editinput/EditBox.h"
+#include "commands/editinput/EditInputCommand.h"
 #include "commands/file/FileCommand.h"
 #include "script/RunLoop.h"
 #include "commands/font/FontCommand.h"
@@ -10,7 +13,9 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/midi/MidiCommand.h"
 #include "commands/mixer/MixerCommand.h"
+#include "commands/movie/MovieCommand.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/registry/RegistryCommand.h"
@@ -23,6 +28,7 @@
 #include "commands/string/StringCommand.h"
 #include "commands/system/SystemCommand.h"
 #include "commands/timer/TimerCommand.h"
+#include "video/cMoviePlayer.h"
 
 namespace {
 
@@ -33,17 +39,32 @@ struct GROUPENTRY {
 
 // A new group gets its line here.
 const GROUPENTRY kCommandGroupList[] = {
-    {GROUP_GLOBAL, &g_GlobalCommand},      {GROUP_SPRITE, &g_SpriteCommand},
-    {GROUP_TIMER, &g_TimerCommand},        {GROUP_INPUT, &g_InputCommand},
-    {GROUP_RECT, &g_RectCommand},          {GROUP_RECTLIST, &g_RectListCommand},
-    {GROUP_STRING, &g_StringCommand},      {GROUP_LISTSTRING, &g_ListStringCommand},
-    {GROUP_FUNCTION, &g_FunctionCommand},  {GROUP_SOUND, &g_SoundCommand},
-    {GROUP_STREAM, &g_StreamSoundCommand}, {GROUP_TEXT, &g_TextCommand},
-    {GROUP_FONT, &g_FontCommand},          {GROUP_CURSOR, &g_MouseCursorCommand},
-    {GROUP_BUTTON, &g_ButtonScript},       {GROUP_SCROLLBAR, &g_ScrollBarScript},
-    {GROUP_FILE, &g_FileCommand},          {GROUP_REGISTRY, &g_RegistryCommand},
-    {GROUP_SYSTEM, &g_SystemCommand},      {GROUP_MENU, &g_MenuCommand},
-    {GROUP_POPUP, &g_PopupCommand},        {GROUP_MIXER, &g_MixerCommand},
+    {GROUP_GLOBAL, &g_GlobalCommand},
+    {GROUP_SPRITE, &g_SpriteCommand},
+    {GROUP_TIMER, &g_TimerCommand},
+    {GROUP_INPUT, &g_InputCommand},
+    {GROUP_RECT, &g_RectCommand},
+    {GROUP_RECTLIST, &g_RectListCommand},
+    {GROUP_STRING, &g_StringCommand},
+    {GROUP_LISTSTRING, &g_ListStringCommand},
+    {GROUP_FUNCTION, &g_FunctionCommand},
+    {GROUP_SOUND, &g_SoundCommand},
+    {GROUP_STREAM, &g_StreamSoundCommand},
+    {GROUP_TEXT, &g_TextCommand},
+    {GROUP_FONT, &g_FontCommand},
+    {GROUP_CURSOR, &g_MouseCursorCommand},
+    {GROUP_BUTTON, &g_ButtonScript},
+    {GROUP_SCROLLBAR, &g_ScrollBarScript},
+    {GROUP_FILE, &g_FileCommand},
+    {GROUP_REGISTRY, &g_RegistryCommand},
+    {GROUP_SYSTEM, &g_SystemCommand},
+    {GROUP_MENU, &g_MenuCommand},
+    {GROUP_POPUP, &g_PopupCommand},
+    {GROUP_MIDI, &g_MidiCommand},
+    {GROUP_CD, &g_CdCommand},
+    {GROUP_MIXER, &g_MixerCommand},
+    {GROUP_MOVIE, &g_MovieCommand},
+    {GROUP_EDITBOX, &g_EditInputCommand},
 };
 
 }  // namespace
@@ -55,6 +76,9 @@ void RegisterCommandGroups()
   // The run loop finds a chosen item's script through its group.
   g_MenuItemScript = [](int menu, int item) { return g_MenuCommand.ItemScript(menu, item); };
   g_PopupItemScript = [](int menu, int item) { return g_PopupCommand.ItemScript(menu, item); };
+  // No repaint after an erase covers a playing movie.
+  g_MoviePlaying = [] { return g_MoviePlayer.IsRunning(); };
+  g_RepaintEditBoxes = RepaintEditBoxes;
 }
 
 bool AreCommandGroupsRegistered()

@@ -26,13 +26,49 @@ BUTTON_OBJ::BUTTON_OBJ()
 {
 }
 
+namespace {
+
+// The first live group; a plain pointer, so that no destructor of its own runs before those of the
+// last groups at exit.
+BUTTON_GROUP* s_LiveGroups = nullptr;
+
+}  // namespace
+
 BUTTON_GROUP::BUTTON_GROUP()
 {
   for (int i = 0; i < 4; ++i) nextKeys[i] = previousKeys[i] = decideKeys[i] = -255;
   Clear();
+  nextLive = s_LiveGroups;
+  if (s_LiveGroups) s_LiveGroups->previousLive = this;
+  s_LiveGroups = this;
 }
 
-BUTTON_GROUP::~BUTTON_GROUP() { Clear(); }
+BUTTON_GROUP::~BUTTON_GROUP()
+{
+  Clear();
+  if (previousLive) previousLive->nextLive = nextLive;
+  else s_LiveGroups = nextLive;
+  if (nextLive) nextLive->previousLive = previousLive;
+}
+
+void ForgetButtonSprite(const SPRITE_OBJ* sprite)
+{
+  for (BUTTON_GROUP* group = s_LiveGroups; group; group = group->nextLive)
+    for (int i = 0, n = static_cast<int>(group->GetCount()); i < n; ++i)
+      if (BUTTON_OBJ* b = group->GetAt(i); b && b->sprite == sprite) b->sprite = nullptr;
+}
+
+void ForgetButtonSound(const SOUND* sound)
+{
+  for (BUTTON_GROUP* group = s_LiveGroups; group; group = group->nextLive) {
+    for (int i = 0, n = static_cast<int>(group->GetCount()); i < n; ++i) {
+      BUTTON_OBJ* b = group->GetAt(i);
+      if (!b) continue;
+      if (b->focusSound == sound) b->focusSound = nullptr;
+      if (b->decideSound == sound) b->decideSound = nullptr;
+    }
+  }
+}
 
 void BUTTON_GROUP::Clear()
 {

@@ -56,6 +56,11 @@ struct BUTTON_GROUP : public CARRAY<BUTTON_OBJ> {
   int32_t keyboardMode = 0;
   int32_t mouseInput = 0;
 
+  // The live groups, linked by their constructor and destructor, so that a sprite or sound that
+  // goes is dropped from every button that draws or plays it.
+  BUTTON_GROUP* nextLive = nullptr;
+  BUTTON_GROUP* previousLive = nullptr;
+
   // An empty group: every key slot -255, then Clear.
   BUTTON_GROUP();
   ~BUTTON_GROUP();
@@ -89,3 +94,8 @@ private:
   int MouseUpdate(bool released);
   void MoveFocus(bool forward);
 };
+
+// A sprite or sound that goes (the frame of its variable released) is dropped from every button of
+// every live group: the buttons draw and play nothing in its place.
+void ForgetButtonSprite(const SPRITE_OBJ* sprite);
+void ForgetButtonSound(const SOUND* sound);

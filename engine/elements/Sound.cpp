@@ -1,4 +1,5 @@
 #include "elements/Sound.h"
+#include "elements/Button.h"
 #include "audio/cSoundTimer.h"
 #include "game/Environment.h"
 
@@ -11,6 +12,7 @@ void (*g_SoundGoneHook)(const SOUND*) = nullptr;
 
 SOUND::~SOUND()
 {
+  ForgetButtonSound(this);
   if (g_SoundGoneHook) g_SoundGoneHook(this);
   KillFade();
 }

@@ -1,4 +1,5 @@
 #include "elements/Sprite.h"
+#include "elements/Button.h"
 #include <cmath>
 #include <map>
 #include <set>
@@ -45,6 +46,7 @@ SPRITE_OBJ::SPRITE_OBJ() { Reset(); }
 
 SPRITE_OBJ::~SPRITE_OBJ()
 {
+  ForgetButtonSprite(this);
   RecallLoans(true);
   LetGoOfLenders();
   ForgetAsTarget();

@@ -5,6 +5,7 @@
 #include "system/cPack.h"
 #include "core/cRect.h"
 #include "audio/cDSound.h"
+#include "audio/cMidi.h"
 #include "core/cTextUtil.h"
 #include "audio/cOggSound.h"
 #include "audio/cSoundStream.h"
@@ -229,7 +230,7 @@ void CENVIRONMENT::BuildFolders()
 }
 
 template <class LOAD>
-bool CENVIRONMENT::Find(int category, const char* name, LOAD load)
+bool CENVIRONMENT::Find(int category, const char* name, LOAD load, bool tryOverride)
 {
   if (!name) return false;
   const CSTRING& archive = archives.Category(category);
@@ -239,7 +240,7 @@ bool CENVIRONMENT::Find(int category, const char* name, LOAD load)
     return load(path.GetString(), nullptr);
   }
   const CSTRING& override = overrides.Category(category);
-  if (!override.IsEmpty()) {
+  if (tryOverride && !override.IsEmpty()) {
     CSTRING path(override);
     path += name;
     if (load(path.GetString(), nullptr)) return true;
@@ -325,6 +326,18 @@ bool CENVIRONMENT::OpenOggStream(COGGSTREAM* stream, const char* name)
   return Find(CATEGORY_STREAM, name, [&](const char* file, const char* pack) {
     return g_DirectSound.OpenOggStream(stream, file, pack, nullptr);
   });
+}
+
+bool CENVIRONMENT::LoadMidi(CMIDI& player, const char* name)
+{
+  return Find(CATEGORY_MIDI, name,
+              [&](const char* file, const char* pack) { return player.Load(file, pack, nullptr); });
+}
+
+bool CENVIRONMENT::LoadMidiSkippingOverride(CMIDI& player, const char* name)
+{
+  return Find(
+      CATEGORY_MIDI, name, [&](const char* file, const char* pack) { return player.Load(file, pack, nullptr); }, false);
 }
 
 bool CENVIRONMENT::LoadVoice(COGGSOUND* buffer, const char* file, const char* archive)

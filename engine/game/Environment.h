@@ -16,6 +16,7 @@ class CDSOUNDBUFFER;
 class COGGSOUND;
 class COGGSTREAM;
 class CDWAVESTREAM;
+class CMIDI;
 class CTEXTURE;
 class CGDISPRITE;
 class CDIBCANVAS;
@@ -112,6 +113,10 @@ public:
   // A voice: without an archive the file is a full path; with one, the voice character whose
   // archive it is may give an override folder tried first.
   bool LoadVoice(COGGSOUND* buffer, const char* file, const char* archive);
+  // A Standard MIDI File of the MIDI category into the player. The fade-in's load passes over the
+  // override folder: with an archive it reads the member, without one the category folder.
+  bool LoadMidi(CMIDI& player, const char* name);
+  bool LoadMidiSkippingOverride(CMIDI& player, const char* name);
   // Pictures of the picture category: a managed A8R8G8B8 texture with its animation trailer, or the
   // GDI display's soft sprite.
   bool LoadTexture(CTEXTURE* texture, const char* name);
@@ -139,7 +144,7 @@ public:
 private:
   // Calls load(file, pack) on the category's places in lookup order; pack is null for a plain file.
   template <class LOAD>
-  bool Find(int category, const char* name, LOAD load);
+  bool Find(int category, const char* name, LOAD load, bool tryOverride = true);
 };
 
 extern CENVIRONMENT g_Environment;

@@ -45,6 +45,9 @@ public:
   // Options: 1 text through the glyph-quad font, 4 draw through GDI, 5 files written at run
   // time go under the user's folder.
   static constexpr int kOptionGlyphQuadFont = 1;
+  // Options 2 and 3: movies through the mixing renderer 7, else 9 (else the old renderer).
+  static constexpr int kOptionMovieVmr7 = 2;
+  static constexpr int kOptionMovieVmr9 = 3;
   static constexpr int kOptionGdiDrawing = 4;
   static constexpr int kOptionUserSaveFolder = 5;
   // Option 0: the commands leave the system mixer's lines alone.
@@ -89,6 +92,10 @@ public:
   // Device options of the sound bytes: software buffers always, 0x08 for byte 0 = 0, global focus
   // for byte 1 = 0.
   unsigned SoundOptions() const;
+  // The CD player for the game window when the CD audio byte is set; the MIDI device always.
+  // Neither stops the game when its device is missing.
+  void ApplyCdAudio();
+  void ApplyMidi();
   void Shutdown();
 
   bool IsFeatureOn(int index) const { return FlagAt(featureFlags, index); }

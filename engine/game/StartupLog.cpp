@@ -6,8 +6,9 @@
 namespace {
 
 const char* const kStepNames[STARTUP_STEPS] = {
-    "entry", "window", "settings", "skipmap",   "folders", "globaldata", "scripts",      "menu",         "display",
-    "sound", "text",   "mixer",    "keyassign", "cursor",  "shown",      "scriptthread", "firstpresent",
+    "entry",     "window",  "settings", "skipmap",      "folders",      "globaldata", "scripts",
+    "menu",      "display", "sound",    "cdaudio",      "midi",         "text",       "mixer",
+    "keyassign", "cursor",  "shown",    "scriptthread", "firstpresent",
 };
 
 // The first present comes from the script thread, the other steps from the UI thread.

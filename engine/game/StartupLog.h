@@ -14,6 +14,8 @@ enum STARTUPSTEP {
   STARTUP_MENU,          // the menu bar built
   STARTUP_DISPLAY,       // the display device made and cleared
   STARTUP_SOUND,         // the sound device made
+  STARTUP_CDAUDIO,       // the CD player opened (or not, without a disc)
+  STARTUP_MIDI,          // the MIDI device opened (or not, without one)
   STARTUP_TEXT,          // text settings applied
   STARTUP_MIXER,         // the mixer's lines and the six volumes
   STARTUP_KEYASSIGN,     // the key assignment taken from the settings

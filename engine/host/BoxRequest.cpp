@@ -8,6 +8,7 @@
 #include "graphics/cDgraphics.h"
 #include "graphics/gdi/cGdiGraphics.h"
 #include "window/cWindow.h"
+#include "video/cMoviePlayer.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ int32_t ServeMessageBox(CWINDOWREQUEST* request)
 
 int32_t ServeQuitConfirm(CWINDOWREQUEST*)
 {
+  // The movie stops before the question, whatever the answer.
+  g_MoviePlayer.Stop();
   const int32_t button = ShowPaused(kQuitConfirmText, kQuitConfirmCaption, MB_ICONQUESTION | MB_YESNO);
   if (button == IDYES) g_ScriptThread.runFlag = 0;
   return button;

@@ -23,6 +23,8 @@
 #include "audio/cDSound.h"
 #include "audio/cWaveFile.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/midi/MidiMusic.h"
+#include "commands/cdda/CdMusic.h"
 #include "commands/mixer/MixerCommand.h"
 
 namespace {
@@ -86,9 +88,12 @@ void CINI::Apply()
   LogStartupStep(STARTUP_DISPLAY);
   ApplySound();
   LogStartupStep(STARTUP_SOUND);
+  ApplyCdAudio();
+  LogStartupStep(STARTUP_CDAUDIO);
+  ApplyMidi();
+  LogStartupStep(STARTUP_MIDI);
   ApplyTextSettings();
   LogStartupStep(STARTUP_TEXT);
-  // The CD audio, MIDI and mixer steps attach here with their objects.
   ApplyMixer();
   LogStartupStep(STARTUP_MIXER);
   g_KeyAssignPage.ApplySettings(*this);
@@ -139,6 +144,13 @@ void CINI::ApplySound()
   g_DirectSound.SetPrimaryFormat(InitPcmFormat(44100, 16, 2));
   StartStreamChannels();
 }
+
+void CINI::ApplyCdAudio()
+{
+  if (cdAudio) StartCdAudio(g_MainWindow.GetHandle());
+}
+
+void CINI::ApplyMidi() { StartMidi(); }
 
 void CINI::ApplyMixer() { OpenMixerLines(g_MainWindow.GetHandle(), LeavesSystemMixerAlone()); }
 

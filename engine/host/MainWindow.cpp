@@ -21,6 +21,8 @@
 #include "window/cWindow.h"
 #include "graphics/gdi/cEffect.h"
 #include "graphics/gdi/cGdiGraphics.h"
+#include "commands/cdda/CdMusic.h"
+#include <mmsystem.h>
 
 CMAINWINDOW g_MainWindowHandler;
 const char kMainWindowTitle[] = "【Halvo Version2.1】";
@@ -171,6 +173,10 @@ LRESULT CMAINWINDOW::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND: OnCommand(); return 0;
     case WM_TIMER: OnTimer(); return 0;
     case WM_USER: HandleWindowRequest(static_cast<int>(wParam), lParam); return 0;
+    case MM_MCINOTIFY:
+      // A track has ended: played again while the scripts asked for it to repeat.
+      if (g_CdAudio.repeat.load() == 1) g_CdAudio.player.OnNotify(static_cast<uint32_t>(lParam));
+      return 0;
     default:
       if (message == kShutdownMessage) {
         RunForwardedShutdown(lParam);
@@ -256,6 +262,9 @@ void CMAINWINDOW::OnExitMenuLoop()
 
 void CMAINWINDOW::OnCommand()
 {
+  // A child control's notice (an edit box taking the focus sends id 0): no menu choice, and the
+  // pause it would end is not its own.
+  if (m_LParam && IsWindow(reinterpret_cast<HWND>(m_LParam))) return;
   const int id = LowWord(static_cast<uintptr_t>(m_WParam));
   switch (id) {
     case IDM_QUIT: g_QuitRequest = 1; break;

@@ -16,7 +16,11 @@
 #include "window/cWindow.h"
 #include "audio/cDSound.h"
 #include "commands/stream/StreamChannel.h"
+#include "commands/midi/MidiMusic.h"
+#include "commands/cdda/CdMusic.h"
 #include "commands/mixer/MixerCommand.h"
+#include "commands/movie/MovieCommand.h"
+#include "video/cMoviePlayer.h"
 
 CFONTSMOOTHING g_FontSmoothing;
 
@@ -105,8 +109,18 @@ void CINI::Shutdown()
   ShutdownStep(3, [] { g_StreamChannels[1].Stop(true); });
   ShutdownStep(4, [] { g_StreamChannels[0].Release(); });
   ShutdownStep(5, [] { g_StreamChannels[1].Release(); });
+  // A running fade ends first, or its tick would reach the closed device.
+  ShutdownStep(6, [] { MidiStopAll(); });
+  ShutdownStep(7, [] { g_Midi.player.Close(); });
+  // A running fade ends whatever the settings say; only a game with CD audio sends MCI a stop.
+  ShutdownStep(14, [this] {
+    g_CdAudio.EndFade();
+    if (cdAudio) g_CdAudio.player.Stop();
+  });
   ShutdownStep(8, [] { CloseMixerLines(); });
   ShutdownStep(9, [] { g_Environment.globals.Release(); });
+  CMOVIECOMMAND::Stop();
+  ShutdownStep(10, [] { g_MoviePlayer.Release(); });
   ShutdownStep(11, [] { g_DirectSound.Release(); });
   ShutdownStep(12, [] { g_DGraphics.Release(); });
   g_FontSmoothing.Restore();

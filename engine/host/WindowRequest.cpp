@@ -18,6 +18,10 @@
 #include "dialogs/SaveLoadDialog.h"
 #include "dialogs/SelectDialog.h"
 #include "dialogs/ImageSaveDialog.h"
+#include "commands/movie/MovieCommand.h"
+#include "commands/cdda/CdMusic.h"
+#include "commands/editinput/EditBox.h"
+#include "dialogs/InputDialog.h"
 
 std::atomic<int32_t> g_PopupMenuShown{0};
 
@@ -61,6 +65,12 @@ int32_t ServePopupMenu(CWINDOWREQUEST*)
 }
 
 }  // namespace
+
+int32_t ServeCdPlay(CWINDOWREQUEST* request)
+{
+  if (request) g_CdAudio.player.PlayLoop(request->argument);
+  return 0;
+}
 
 void RestoreMainWindowFrame()
 {
@@ -156,6 +166,10 @@ void RegisterWindowRequestHandlers()
   g_RequestChannel.SetHandler(REQUEST_SELECTIONDIALOG, ServeSelectionDialog);
   g_RequestChannel.SetHandler(REQUEST_FOLDERDIALOG, ServeFolderChooser);
   g_RequestChannel.SetHandler(REQUEST_IMAGESAVE, ServeImageSave);
+  g_RequestChannel.SetHandler(REQUEST_MOVIEOPEN, HandleMovieOpenRequest);
+  g_RequestChannel.SetHandler(REQUEST_CDPLAY, ServeCdPlay);
+  RegisterEditBoxRequests();
+  RegisterInputDialogRequests();
 }
 
 void HandleWindowRequest(int number, LPARAM lParam) { g_RequestChannel.Serve(number, lParam); }

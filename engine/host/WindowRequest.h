@@ -8,6 +8,8 @@
 #include "host/BoxRequest.h"
 #include "bridge/RequestCodes.h"
 
+class CWINDOWREQUEST;
+
 // Set by the UI thread while the popup menu of REQUEST_POPUPMENU is shown.
 extern std::atomic<int32_t> g_PopupMenuShown;
 
@@ -28,3 +30,6 @@ void ChangeDisplay();
 // opening and closing told to a script that asked for it (g_SaveScreen).
 void OpenSaveLoadScreen(bool saving);
 void EndAfterFailedDisplayChange();
+// REQUEST_CDPLAY: the CD player plays the request's track, repeating (the repeat flag decides at
+// the track's end whether it plays again).
+int32_t ServeCdPlay(CWINDOWREQUEST* request);

@@ -2,6 +2,7 @@
 // the caption and wait, the game around a main script, the caption read back from outside, and
 // keys and clicks sent as a player makes them.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -51,6 +52,25 @@ inline bool WaitForCaption(HWND window, const std::string& caption, DWORD timeou
     Sleep(20);
   } while (GetTickCount() - start < timeoutMs);
   return false;
+}
+
+// The game written into the folder and started; its window, in front once its caption shows,
+// or null after a failure.
+inline HWND StartInFront(GameProcess& process, const TempFolder& folder, const GameBuilder& game,
+                         const std::string& caption)
+{
+  if (!game.WriteTo(folder.Path()) || !process.Start(folder.Path())) {
+    ADD_FAILURE() << "cannot write or start the game";
+    return nullptr;
+  }
+  HWND window = process.WaitForWindow();
+  if (!window || !WaitForCaption(window, caption)) {
+    ADD_FAILURE() << "no game window captioned " << caption;
+    return nullptr;
+  }
+  lumentest::Settle(window);
+  EXPECT_TRUE(lumentest::BringToFront(window));
+  return window;
 }
 
 inline void Tap(WORD key)

@@ -125,16 +125,7 @@ void Wheel(int delta)
 
 class InputCommandTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    // The first injected key of a fresh desktop only syncs the key state: spend it here, on a
-    // window of this process in front.
-    HWND window = lumentest::MakeWindow(100, 100);
-    lumentest::BringToFront(window);
-    lumentest::KeyDown(VK_F12);
-    lumentest::KeyUp(VK_F12);
-    DestroyWindow(window);
-  }
+  static void SetUpTestSuite() { lumentest::SpendFirstInjectedKey(); }
 
   // Starts the game in front with the pointer inside it, once its script runs when it tells
   // (Prologue); null on failure.

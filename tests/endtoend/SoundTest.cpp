@@ -1,7 +1,5 @@
 // halvo.exe end to end with sound: the game starts whatever dsdrv.inf says, and what it plays is
-// captured. The harness's ALSA device is replaced, for this test's own games, by a file plugin over
-// the null device: everything Wine mixes lands in one raw file (float32 stereo at 48 kHz), whose
-// envelope is measured (not its samples: Wine resamples).
+// captured (SoundCapture.h).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "SoundCapture.h"
 #include "SoundWriter.h"
 #include "script/GlobalCodes.h"
 #include "script/Variable.h"
@@ -47,118 +46,6 @@ ScriptWriter WaitingScript()
   return s;
 }
 
-// The Unix path of a Windows path, for the ALSA configuration.
-std::string UnixPath(const std::string& windowsPath)
-{
-  typedef char*(__cdecl * GETUNIX)(const wchar_t*);
-  auto get = reinterpret_cast<GETUNIX>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!get) return std::string();
-  std::wstring wide(windowsPath.begin(), windowsPath.end());
-  char* unix = get(wide.c_str());
-  if (!unix) return std::string();
-  std::string out(unix);
-  HeapFree(GetProcessHeap(), 0, unix);
-  return out;
-}
-
-// The Windows path of a Unix path.
-std::string DosPath(const std::string& unixPath)
-{
-  typedef wchar_t*(__cdecl * GETDOS)(const char*);
-  auto get = reinterpret_cast<GETDOS>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-  if (!get) return std::string();
-  wchar_t* dos = get(unixPath.c_str());
-  if (!dos) return std::string();
-  char narrow[MAX_PATH * 2] = {};
-  WideCharToMultiByte(CP_ACP, 0, dos, -1, narrow, sizeof narrow, nullptr, nullptr);
-  HeapFree(GetProcessHeap(), 0, dos);
-  return narrow;
-}
-
-// Games this process starts play into a capture file of its own while the object lives. The
-// Wine programs it starts read the harness's ALSA configuration (a Windows process cannot hand
-// them an environment of their own), so its default device becomes the file plugin for that time
-// and is put back afterwards; the end-to-end tests run alone, so no other program plays meanwhile.
-class CaptureTo {
-public:
-  CaptureTo(TempFolder& folder, const std::string& name) : folder_(folder), name_(name)
-  {
-    char unixConf[4096] = {};
-    const DWORD n = GetEnvironmentVariableA("ALSA_CONFIG_PATH", unixConf, sizeof unixConf);
-    if (n == 0 || n >= sizeof unixConf) return;
-    conf_ = DosPath(unixConf);
-    saved_ = ReadFileBytes(conf_);
-    if (conf_.empty() || saved_.empty()) return;
-    // A run that ended inside a capture left the file plugin in: the harness's own device again.
-    if (saved_.find("type file") != std::string::npos) {
-      saved_ = "pcm.!default { type null }\nctl.!default { type hw card 0 }\npcm.null { type null }\n";
-    }
-    const std::string capture = UnixPath(folder / name) + "." + std::to_string(GetCurrentProcessId());
-    path_ = DosPath(capture);
-    active_ =
-        WriteFileBytes(conf_, "pcm.!default { type file slave.pcm \"null\" file \"" + capture +
-                                  "\" format \"raw\" }\npcm.null { type null }\nctl.!default { type hw card 0 }\n");
-  }
-  ~CaptureTo()
-  {
-    if (active_) WriteFileBytes(conf_, saved_);
-  }
-  CaptureTo(const CaptureTo&) = delete;
-  CaptureTo& operator=(const CaptureTo&) = delete;
-  bool Active() const { return active_; }
-
-  // Peak magnitude of each 10 ms window of the capture (both channels).
-  std::vector<float> Envelope() const
-  {
-    const Bytes raw = ReadFileBytes(path_);
-    std::vector<float> out;
-    const size_t window = 480 * 2;  // 10 ms of stereo at 48 kHz
-    const size_t samples = raw.size() / 4;
-    for (size_t at = 0; at + window <= samples; at += window) {
-      float peak = 0;
-      for (size_t i = 0; i < window; ++i) {
-        float v;
-        std::memcpy(&v, raw.data() + (at + i) * 4, 4);
-        peak = std::max(peak, std::fabs(v));
-      }
-      out.push_back(peak);
-    }
-    return out;
-  }
-
-private:
-  TempFolder& folder_;
-  std::string name_;
-  std::string conf_, saved_, path_;
-  bool active_ = false;
-};
-
-// Runs of windows louder than the threshold: (first window, length).
-std::vector<std::pair<size_t, size_t>> LoudRuns(const std::vector<float>& e, float threshold)
-{
-  std::vector<std::pair<size_t, size_t>> runs;
-  for (size_t i = 0; i < e.size();) {
-    if (e[i] <= threshold) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < e.size() && e[j] > threshold) ++j;
-    runs.push_back({i, j - i});
-    i = j;
-  }
-  return runs;
-}
-
-float PeakOf(const std::vector<float>& e, size_t from, size_t n)
-{
-  float p = 0;
-  for (size_t i = from; i < from + n && i < e.size(); ++i) p = std::max(p, e[i]);
-  return p;
-}
-
 // The game of the script (the statements added to it) and the files, run by halvo.exe to its
 // end: the envelope of what it played.
 std::vector<float> Heard(ScriptWriter main, const std::vector<Statement>& statements,
@@ -179,16 +66,6 @@ std::vector<float> Heard(ScriptWriter main, const std::vector<Statement>& statem
     return {};
   }
   return capture.Envelope();
-}
-
-// The runs, for the failure messages: [first window + length, peak].
-std::string Describe(const std::vector<std::pair<size_t, size_t>>& runs, const std::vector<float>& e)
-{
-  std::string seen;
-  for (const auto& r : runs)
-    seen += " [" + std::to_string(r.first) + "+" + std::to_string(r.second) + " " +
-            std::to_string(PeakOf(e, r.first, r.second)) + "]";
-  return seen;
 }
 
 }  // namespace

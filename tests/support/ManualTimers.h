@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "SwapIn.h"
 #include "audio/cSoundTimer.h"
 
 namespace halvotest {
@@ -52,15 +53,6 @@ public:
 };
 
 // Puts the manual timers in for the scope's length.
-class UseTimers {
-public:
-  explicit UseTimers(CSOUNDTIMERS& timers) : saved_(g_SoundTimers) { g_SoundTimers = &timers; }
-  ~UseTimers() { g_SoundTimers = saved_; }
-  UseTimers(const UseTimers&) = delete;
-  UseTimers& operator=(const UseTimers&) = delete;
-
-private:
-  CSOUNDTIMERS* saved_;
-};
+using UseTimers = SwapIn<CSOUNDTIMERS, g_SoundTimers>;
 
 }  // namespace halvotest

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "SwapIn.h"
 #include "audio/cMidi.h"
 #include "audio/cMidiOut.h"
 
@@ -66,15 +67,6 @@ private:
 };
 
 // Puts the port in for the scope's length.
-class UseMidiPort {
-public:
-  explicit UseMidiPort(CMIDIOUTPORT& port) : saved_(g_MidiOutPort) { g_MidiOutPort = &port; }
-  ~UseMidiPort() { g_MidiOutPort = saved_; }
-  UseMidiPort(const UseMidiPort&) = delete;
-  UseMidiPort& operator=(const UseMidiPort&) = delete;
-
-private:
-  CMIDIOUTPORT* saved_;
-};
+using UseMidiPort = SwapIn<CMIDIOUTPORT, g_MidiOutPort>;
 
 }  // namespace halvotest

@@ -245,6 +245,24 @@ BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* ca
   return seen;
 }
 
+HWND WaitForDialog(DWORD processId, const char* caption, DWORD timeoutMs)
+{
+  const bool other = processId != GetCurrentProcessId();
+  const std::unique_ptr<void, decltype(&CloseHandle)> process(
+      other ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr, &CloseHandle);
+  const DWORD start = GetTickCount();
+  do {
+    Search s{processId, caption};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+    if (s.found) return s.found;
+    if (other && (!process || WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0)) return nullptr;
+    Sleep(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+std::string TextOfWindow(HWND window) { return TextOf(window); }
+
 BoxAnswerer::BoxAnswerer(DWORD processId, int buttonId, DWORD timeoutMs, const char* caption)
   : thread_([=] { seen_ = AnswerBox(processId, buttonId, timeoutMs, caption); })
 {

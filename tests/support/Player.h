@@ -20,6 +20,13 @@ struct BoxSeen {
 // The search ends as soon as the process (another than this one) has ended.
 BoxSeen AnswerBox(DWORD processId, int buttonId, DWORD timeoutMs, const char* caption = nullptr);
 
+// The visible dialog-class window (#32770) of the process whose caption equals `caption` (any when
+// null), waited for up to timeoutMs; null when none came or the process ended first.
+HWND WaitForDialog(DWORD processId, const char* caption, DWORD timeoutMs = 10000);
+// A window's text read with WM_GETTEXT, which works on another process's controls (GetWindowTextA
+// of another process's edit control gives "").
+std::string TextOfWindow(HWND window);
+
 // Answers one box on a background thread while the test calls something that shows it.
 class BoxAnswerer {
 public:

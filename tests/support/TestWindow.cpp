@@ -130,6 +130,15 @@ bool MouseWheel(int delta)
   return sent;
 }
 
+void SpendFirstInjectedKey()
+{
+  HWND window = MakeWindow(100, 100);
+  BringToFront(window);
+  KeyDown(VK_F12);
+  KeyUp(VK_F12);
+  DestroyWindow(window);
+}
+
 bool BringToFront(HWND window)
 {
   ShowWindow(window, SW_SHOW);

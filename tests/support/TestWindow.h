@@ -41,6 +41,10 @@ bool MouseButton(DWORD flag);
 // A wheel turn of that delta (WHEEL_DELTA forward, -WHEEL_DELTA backward).
 bool MouseWheel(int delta);
 
+// The first injected key of a fresh desktop only syncs the key state: spent on a window of this
+// process in front.
+void SpendFirstInjectedKey();
+
 // The window in front (tried for two seconds); false when it never came.
 bool BringToFront(HWND window);
 // Waits until a new window has stopped moving: the display server places it a moment after it

@@ -1,6 +1,8 @@
 // The command tables: lookup and run by code, and the soundness of every group's table.
 #include "commands/button/ButtonCodes.h"
 #include "commands/cursor/CursorCodes.h"
+#include "commands/cdda/CddaCommand.h"
+#include "commands/editinput/EditInputCommand.h"
 #include "commands/scrollbar/ScrollBarCodes.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -16,7 +18,9 @@
 #include "commands/input/InputCommand.h"
 #include "commands/liststring/ListStringCommand.h"
 #include "commands/menu/MenuCommand.h"
+#include "commands/midi/MidiCommand.h"
 #include "commands/mixer/MixerCodes.h"
+#include "commands/movie/MovieCodes.h"
 #include "commands/popup/PopupCommand.h"
 #include "commands/rect/RectCommand.h"
 #include "commands/rect/RectListCommand.h"
@@ -314,7 +318,11 @@ std::vector<GROUPLIST> GroupLists()
       {"system", GROUP_SYSTEM, g_CommandTable[GROUP_SYSTEM], {SYSTEM_COMMAND_LIST(LISTED_CODE)}},
       {"menu", GROUP_MENU, g_CommandTable[GROUP_MENU], {MENU_COMMAND_LIST(LISTED_CODE)}},
       {"popup", GROUP_POPUP, g_CommandTable[GROUP_POPUP], {POPUP_COMMAND_LIST(LISTED_CODE)}},
+      {"MIDI", GROUP_MIDI, g_CommandTable[GROUP_MIDI], {MIDI_COMMAND_LIST(LISTED_CODE)}},
+      {"CD", GROUP_CD, g_CommandTable[GROUP_CD], {CDDA_COMMAND_LIST(LISTED_CODE)}},
       {"mixer", GROUP_MIXER, g_CommandTable[GROUP_MIXER], {MIXER_COMMAND_LIST(LISTED_CODE)}},
+      {"movie", GROUP_MOVIE, g_CommandTable[GROUP_MOVIE], {MOVIE_COMMAND_LIST(LISTED_CODE)}},
+      {"edit input", GROUP_EDITBOX, g_CommandTable[GROUP_EDITBOX], {EDITINPUT_COMMAND_LIST(LISTED_CODE)}},
   };
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include "game/Environment.h"
 #include "GameBuilder.h"
+#include "MidiWriter.h"
+#include "audio/cMidi.h"
 #include "game/Ini.h"
 #include "core/cLineList.h"
 #include "system/cPack.h"
@@ -170,3 +172,31 @@ TEST_F(EnvironmentTest, TextListAndExistenceLoadersUseTheirCategories)
 }
 
 }  // namespace
+
+// A song found through the override folder, and the fade-in's load that passes over it for the
+// archive member of the same name.
+TEST_F(EnvironmentTest, SongsComeFromTheOverrideFolderButTheFadeInsFromTheArchive)
+{
+  auto song = [](int tracks) {
+    halvotest::SmfWriter w;
+    for (int i = 0; i < tracks; ++i) w.Track().EndOfTrack();
+    return w.Build();
+  };
+  CreateDirectoryA((game_ / "mid").c_str(), nullptr);
+  halvotest::PackWriter pack;
+  pack.Add("a.mid", song(2));
+  ASSERT_TRUE(pack.Save(game_ / "mid\\music.pak"));
+  Put("over\\mid\\a.mid", song(1));
+  HviWriter w;
+  w.Folder(HviWriter::FOLDER_MIDI, "mid").Folder(HviWriter::FOLDER_OVERRIDE_ROOT, "over");
+  w.Line(HviWriter::LIST_ARCHIVES, CENVIRONMENT::CATEGORY_MIDI, "music.pak");
+  w.Line(HviWriter::LIST_OVERRIDES, CENVIRONMENT::CATEGORY_MIDI, "mid");
+  Build(w);
+  CMIDI midi;
+  ASSERT_TRUE(g_Environment.LoadMidi(midi, "a.mid"));
+  EXPECT_EQ(midi.GetTrackCount(), 1);
+  ASSERT_TRUE(g_Environment.LoadMidiSkippingOverride(midi, "a.mid"));
+  EXPECT_EQ(midi.GetTrackCount(), 2);
+  EXPECT_FALSE(g_Environment.LoadMidi(midi, "b.mid"));
+  EXPECT_EQ(midi.GetTrackCount(), 0);
+}

@@ -123,7 +123,8 @@ TEST_F(SelectDirTest, OpensAtTheInitialFolderAndOkGivesThePath)
     HWND dialog = WaitForDialog(nullptr, true);
     if (!dialog) return;
     HWND tree = TreeOf(dialog);
-    for (int i = 0; i < 100 && SelectedTreeText(tree) != "target"; ++i) Sleep(20);
+    // The chooser fills its tree (every drive) before it selects: seconds on a loaded machine.
+    for (int i = 0; i < 500 && SelectedTreeText(tree) != "target"; ++i) Sleep(20);
     selected = SelectedTreeText(tree);
     // A click lands only once the chooser is in front; another program's window may come first.
     for (int attempt = 0; attempt < 3 && IsWindow(dialog); ++attempt) {

@@ -172,4 +172,36 @@ TEST_F(ButtonScriptTest, ReleaseClearsTheGroupsFromTheArgumentToTheEnd)
   EXPECT_EQ(Buttons().capacity, 0);
 }
 
+// A button drawn with a function's sprite and playing its sounds: when the function's frame is
+// released the button keeps none of them, and the next update draws and plays nothing of theirs.
+TEST_F(ButtonScriptTest, ASpriteOrSoundOfAReleasedFrameIsDroppedFromItsButton)
+{
+  ScriptWriter f;
+  f.Flags(0, 1, 0);
+  const Expr sprite = {item::Local(KIND_SPRITE, f.Local(KIND_SPRITE, Decl::Var("face")))};
+  const Expr sound = {item::Local(KIND_SOUND, f.Local(KIND_SOUND, Decl::Var("beep")))};
+  f.Add(stmt::Function());
+  f.Add(Code(CMD_BUTTON_CLEAR, {Group()}));
+  f.Add(Code(CMD_BUTTON_ADD, {Group(), sprite, I(0), I(0)}));
+  f.Add(Code(CMD_BUTTON_SET_SOUNDS, {Group(), I(0), sound, sound}));
+  f.Add(Code(CMD_BUTTON_ADD, {Group(), V(KIND_SPRITE, 0), I(20), I(0)}));
+  Save("frame.spt", f);
+  ASSERT_EQ(Statements({Code(CMD_CALL, {I(1), S("frame.spt")})}), COMMAND_END);
+  EXPECT_EQ(g_ScriptList.Find("frame.spt"), nullptr) << "released after the call";
+  ASSERT_EQ(Buttons().count, 2);
+  EXPECT_EQ(Buttons().Button(0)->sprite, nullptr);
+  EXPECT_EQ(Buttons().Button(0)->focusSound, nullptr);
+  EXPECT_EQ(Buttons().Button(0)->decideSound, nullptr);
+  EXPECT_EQ(Buttons().Button(1)->sprite, &Sprite(0)) << "a global sprite stays";
+  ASSERT_EQ(Statements({Code(CMD_BUTTON_SET_NEXT_KEYS, {Group(), I(kNext), I(-255), I(-255), I(-255)}),
+                        Code(CMD_BUTTON_SET_DECIDE_KEYS, {Group(), I(-255), I(-255), I(-255), I(kDecide)}),
+                        Code(CMD_BUTTON_RESET, {Group()})}),
+            COMMAND_END);
+  // Focused, then chosen: neither the focus sound nor the decide sound of the gone frame plays.
+  Key(kNext);
+  EXPECT_EQ(Update(), -1);
+  Key(kDecide);
+  EXPECT_EQ(Update(), 0);
+}
+
 }  // namespace

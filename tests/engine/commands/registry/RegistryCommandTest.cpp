@@ -234,12 +234,7 @@ TEST_F(RegistryCommandTest, EveryRootNumberNamesItsKey)
 // Root numbers outside 0-3: the range report for argument 1, then false when the player goes on.
 TEST_F(RegistryCommandTest, RootsOutsideTheTableAreReported)
 {
-  g_Ini.startupCompleted = 1;
-  g_Ini.featureFlags.Allocate(4, __FILE__, __LINE__);
-  *g_Ini.featureFlags.GetAt(CINI::kFeatureAskToContinue) = true;
-  TempFolder reports("reports");
-  g_Ini.userFolder = reports.Path().c_str();
-  SetOptions({CINI::kOptionUserSaveFolder});
+  const ErrorsAskToGoOn asking;
   for (int code : {CMD_REG_OPEN, CMD_REG_CREATE, CMD_REG_DELETE_KEY}) {
     for (int root : {4, -1}) {
       SCOPED_TRACE(std::to_string(code) + " root " + std::to_string(root));
@@ -249,16 +244,10 @@ TEST_F(RegistryCommandTest, RootsOutsideTheTableAreReported)
       KeepResult(w, KIND_BOOL, 0);
       const std::string name = "root" + std::to_string(code) + "_" + std::to_string(root + 1) + ".spt";
       Save(name, w);
-      Start(name);
-      const BoxSeen box = AnswerBox(GetCurrentProcessId(), IDYES, 10000, "ランタイムエラー");
-      EXPECT_EQ(Finish(), COMMAND_END);
-      ASSERT_TRUE(box.found);
-      EXPECT_EQ(box.text.rfind("1 番目の引数は設定範囲を超えています。", 0), 0u) << box.text;
+      ExpectGoingOnFromTheError(name, "1 番目の引数は設定範囲を超えています。");
       EXPECT_EQ(Bool(0), 0);
     }
   }
-  g_Ini.options.Free();
-  g_Ini.userFolder.Clear();
 }
 
 }  // namespace
