@@ -1,7 +1,8 @@
 // halvo.exe end to end: the input group's waits and tests on real keys, clicks and wheel turns
-// sent with SendInput to the game window in front, the key and button queues, the pointer, and
-// the key assignment from halvo.hvi. Each game waits for a go code in its key queue, runs the
-// statements of its case with an idle script counting the passes, and reports in a box.
+// sent with SendInput to the game window in front, the key and button queues, the pointer, the
+// key assignment from halvo.hvi, and the buttons' frames read back from the window. Each game
+// waits for a go code in its key queue, runs the statements of its case with an idle script
+// counting the passes, and reports in a box.
 #include <gtest/gtest.h>
 #include <functional>
 #include <random>
@@ -9,6 +10,8 @@
 #include <vector>
 #include "GameBuilder.h"
 #include "GameProcess.h"
+#include "GdiPixels.h"
+#include "PictureFiles.h"
 #include "PictureWriter.h"
 #include "TestWindow.h"
 #include "bridge/InputEvents.h"
@@ -16,6 +19,8 @@
 #include "commands/cursor/CursorCodes.h"
 #include "commands/input/InputCodes.h"
 #include "commands/scrollbar/ScrollBarCodes.h"
+#include "commands/sprite/SpriteCodes.h"
+#include "graphics/cTextureStages.h"
 #include "script/Variable.h"
 
 using namespace halvotest;
@@ -687,6 +692,145 @@ TEST_F(InputCommandTest, EveryClickOnAButtonIsOneChoice)
   Sleep(kHoldMs);
   StopLoop(window);
   EXPECT_EQ(Report(window), "0 " + std::to_string(kClicks) + " 0");
+}
+
+}  // namespace
+
+namespace {
+
+// Three buttons of a picture whose three frames (normal, hover, pressed) each have a colour of
+// their own, lying top left, where no box of the game covers them.
+constexpr int kStep = VK_F22;     // pressed: one update, presented, its result in a box
+constexpr int kDisable = VK_F21;  // pressed: button 1 disabled
+constexpr int kCell = 40, kButtonsY = 20;
+constexpr uint32_t kFrameColours[3] = {0x3060D0, 0x30C060, 0xE04030};
+constexpr int kColourTolerance = 4;
+
+int ButtonX(int i) { return 20 + 60 * i; }
+
+Picture ButtonPicture()
+{
+  Picture p;
+  p.width = 3 * kCell;
+  p.height = kCell;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) p.pixels.push_back(0xFF000000u | kFrameColours[x / kCell]);
+  return p;
+}
+
+GameBuilder ButtonGame()
+{
+  const Expr buttons = {item::Global(KIND_BUTTON, 0)};
+  const Expr picture = {item::Global(KIND_SPRITE, 0)};
+  ScriptWriter s;
+  Prologue(s);
+  s.Add(stmt::Code(CMD_SPRITE_LOAD, {picture, {item::Str("button.png")}}));
+  s.Add(stmt::Code(CMD_SPRITE_SET_BLEND, {picture, Int(BLENDPRESET_COPY)}));
+  for (int i = 0; i < 3; ++i) s.Add(stmt::Code(CMD_BUTTON_ADD, {buttons, picture, Int(ButtonX(i)), Int(kButtonsY)}));
+  s.Add(stmt::Code(CMD_BUTTON_SET_NEXT_KEYS, {buttons, Int(VK_DOWN), Int(-255), Int(-255), Int(-255)}));
+  s.Add(stmt::Code(CMD_BUTTON_SET_DECIDE_KEYS, {buttons, Int(VK_RETURN), Int(-255), Int(-255), Int(-255)}));
+  s.Add(stmt::Code(CMD_BUTTON_RESET, {buttons}));
+  const int loop = s.Add(stmt::Code(CMD_WAIT_MS, {Int(10)}));
+  s.Add(stmt::Code(CMD_INPUT_POP_DOWN));
+  Keep(s, 0, G_TAKEN);
+  s.Add(stmt::If(Compare(G_TAKEN, kDisable, OP_EQUAL), 2));
+  s.Add(stmt::Code(CMD_BUTTON_SET_ENABLED, {buttons, Int(1), {item::Bool(false)}}));
+  s.Add(stmt::If(Compare(G_TAKEN, kStep, OP_EQUAL), 6));
+  s.Add(stmt::Code(CMD_BUTTON_UPDATE, {buttons}));
+  Keep(s, 0, G_A);
+  s.Add(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(false)}}));
+  s.Add(stmt::Code(CMD_SHOW_MESSAGE, {{item::Str("ボタン")}, {item::Str("%d")}, G(G_A)}));
+  s.Add(stmt::Jump(loop - s.Count()));
+  GameBuilder game = InputGame(s);
+  game.hvi.Folder(HviWriter::FOLDER_PICTURE, "graph");
+  std::vector<TrailerFrame> frames(3);
+  for (int i = 0; i < 3; ++i) frames[i].u = static_cast<uint16_t>(i * kCell);
+  game.File("graph\\button.png", Joined(PngFile(ButtonPicture()), AnimTrailer(kCell, kCell, frames)));
+  return game;
+}
+
+// Where a button's frame is wrong in the window: every pixel of its cell but a two-pixel rim.
+std::string WrongFrames(const lumentest::BackBufferPixels& shown, const char* frames)
+{
+  std::string wrong;
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t expected = kFrameColours[std::string("NHP").find(frames[i])];
+    for (int y = kButtonsY + 2; y < kButtonsY + kCell - 2 && wrong.empty(); ++y)
+      for (int x = ButtonX(i) + 2; x < ButtonX(i) + kCell - 2 && wrong.empty(); ++x) {
+        const uint32_t seen = y < shown.height && x < shown.width ? shown.At(x, y) : 0xDEADBEEF;
+        if (!NearColour(seen, expected, kColourTolerance))
+          wrong = "button " + std::to_string(i) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                  "): " + Hex(seen) + ", expected " + Hex(expected);
+      }
+    if (!wrong.empty()) break;
+  }
+  return wrong;
+}
+
+void PressByInput(WORD key)
+{
+  lumentest::KeyDown(key);
+  lumentest::KeyUp(key);
+}
+
+// One update a step: what the player did before it, what it returns, and the frame of each
+// button the window shows after it (N normal, H hover, P pressed).
+TEST_F(InputCommandTest, ButtonsShowTheFrameOfTheirStateInTheWindow)
+{
+  const POINT beside{300, 200};
+  const POINT onButton2{ButtonX(2) + kCell / 2, kButtonsY + kCell / 2};
+  const struct {
+    const char* name;
+    std::function<void(HWND)> input;
+    int result;
+    const char* frames;
+  } steps[] = {
+      {"the pointer beside the buttons", [&](HWND w) { PointAt(w, beside.x, beside.y); }, -1, "NNN"},
+      {"the pointer over button 2", [&](HWND w) { PointAt(w, onButton2.x, onButton2.y); }, -1, "NNH"},
+      {"the left button held down over it: still hovered", [](HWND) { lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN); },
+       -1, "NNH"},
+      {"its release shows the pressed frame", [](HWND) { lumentest::MouseButton(MOUSEEVENTF_LEFTUP); }, -1, "NNP"},
+      {"the next update reports it", nullptr, 2, "NNH"},
+      {"a click beside every button",
+       [&](HWND w) {
+         PointAt(w, beside.x, beside.y);
+         Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+       },
+       -2, "NNN"},
+      {"next from no focus", [](HWND) { Press(VK_DOWN); }, -1, "HNN"},
+      {"next", [](HWND) { Press(VK_DOWN); }, -1, "NHN"},
+      {"next again", [](HWND) { Press(VK_DOWN); }, -1, "NNH"},
+      {"decide after three nexts", [](HWND) { Press(VK_RETURN); }, 2, "NNP"},
+      {"next wraps to the first", [](HWND) { Press(VK_DOWN); }, -1, "HNN"},
+      {"next skips the disabled button 1",
+       [](HWND) {
+         PressByInput(kDisable);
+         Press(VK_DOWN);
+       },
+       -1, "NNH"},
+      {"decide", [](HWND) { Press(VK_RETURN); }, 2, "NNP"},
+  };
+  HWND window = Start(ButtonGame());
+  ASSERT_TRUE(window);
+  Go(window);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(BringToFront(window));
+    if (step.input) step.input(window);
+    // Sent as input, behind the step's own: the update sees all of it.
+    PressByInput(kStep);
+    const BoxSeen box = Answer(process_, "ボタン", IDOK, 5000);
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.text, std::to_string(step.result));
+    // The script waits for the next step: the frame stays on the screen.
+    std::string wrong = WrongFrames(lumentest::ReadWindowClient(window), step.frames);
+    for (int i = 0; i < 40 && !wrong.empty(); ++i) {
+      Sleep(50);
+      wrong = WrongFrames(lumentest::ReadWindowClient(window), step.frames);
+    }
+    EXPECT_EQ(wrong, "") << step.frames;
+  }
+  CloseAndQuit(process_, window);
 }
 
 }  // namespace
