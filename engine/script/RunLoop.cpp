@@ -140,6 +140,8 @@ int RunMenuItemScript(CSCRIPT*)
 
 int RunSaveScreenScript(CSCRIPT*)
 {
+  // Runs before every statement: a plain read, the exchange only once a script was handed over.
+  if (g_SaveScreen.script.load(std::memory_order_relaxed) != SAVESCREENSTATE::SCRIPT_HANDED) return COMMAND_DONE;
   int32_t handed = SAVESCREENSTATE::SCRIPT_HANDED;
   if (!g_SaveScreen.script.compare_exchange_strong(handed, SAVESCREENSTATE::SCRIPT_RUNNING)) return COMMAND_DONE;
   const SCRIPTNAMES& names = g_Environment.scriptNames;
