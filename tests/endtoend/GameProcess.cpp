@@ -78,14 +78,7 @@ HWND GameProcess::WaitForWindow(DWORD timeoutMs)
 
 HWND GameProcess::WaitForDialog(const char* caption, DWORD timeoutMs) const
 {
-  const DWORD start = GetTickCount();
-  do {
-    WindowSearch search{info_.dwProcessId, nullptr, "#32770", caption};
-    EnumWindows(FindGameWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) return search.found;
-    Sleep(30);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
+  return halvotest::WaitForDialog(info_.dwProcessId, caption, timeoutMs);
 }
 
 bool GameProcess::WaitForExit(DWORD timeoutMs)
