@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include "DebuggerDriver.h"
 #include "GameScript.h"
+#include "commands/liststring/ListStringCodes.h"
+#include "commands/string/StringCodes.h"
 #include "script/GlobalCodes.h"
 #include "script/Variable.h"
 
@@ -79,6 +82,7 @@ protected:
     game.hvi.Script(HviWriter::SCRIPT_START, "main");
     for (int i = 0; i < 3; ++i) game.global.globals.Add(0, Decl::Var("g" + std::to_string(i)));
     for (const auto& g : globals) game.global.globals.Add(g.first, g.second);
+    if (adjust_) adjust_(game);
     game.Script("main.spt", main);
     for (const auto& other : others) game.Script(other.first + ".spt", other.second);
     if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
@@ -114,6 +118,8 @@ protected:
     if (debugger) driver_ = std::make_unique<DebuggerDriver>(game_.Id(), debugger);
     return debugger != nullptr;
   }
+  // Settings of a case's own, applied to the game before it is written.
+  std::function<void(GameBuilder&)> adjust_;
   TempFolder folder_{"debugger"};
   GameProcess game_;
   std::unique_ptr<DebuggerDriver> driver_;
@@ -491,4 +497,128 @@ TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
     EXPECT_LE(std::atof(sorted[i - 1][3].c_str()), std::atof(sorted[i][3].c_str())) << Describe(sorted);
   PostMessageA(debugger, WM_COMMAND, 10034, 0);
   CloseAndQuit(game_, window);
+}
+
+namespace {
+
+// The pause stands at the places, the call stack enabled again: a pause begun after the last Run.
+bool WaitForPauseAt(DebuggerDriver& d, HWND stack, const Rows& expected, DWORD timeoutMs = 8000)
+{
+  const DWORD start = GetTickCount();
+  do {
+    if (IsWindowEnabled(stack) && IsWindowVisible(d.Window()) && Places(d, stack) == expected) return true;
+    Sleep(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+// A double click on the break page's cell, the text typed into the editor and Enter.
+bool EditBreakCell(DebuggerDriver& d, HWND breaks, int row, int column, const char* text)
+{
+  if (!d.DoubleClickCell(breaks, row, column)) return false;
+  HWND editor = d.Editor();
+  if (!editor) return false;
+  SetWindowTextA(editor, text);
+  PressKey(VK_RETURN);
+  return !IsWindowVisible(editor);
+}
+
+// The lines of a text file; none when it cannot be read.
+std::vector<std::string> FileLines(const std::string& path)
+{
+  std::vector<std::string> lines;
+  std::string line;
+  for (uint8_t c : ReadFileBytes(path)) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> CountedLines(int from, int to)
+{
+  std::vector<std::string> lines;
+  for (int i = from; i <= to; ++i) lines.push_back("i=" + std::to_string(i));
+  return lines;
+}
+
+// main.spt: paused first on line 3; then round and round, g0 counting the passes, "i=%d" added to
+// the saved list on line 8 and the list saved on line 9.
+ScriptWriter SavingLoop()
+{
+  const Expr log = {item::Global(KIND_LISTSTRING, 0)};
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
+  s.Add(OnLine(stmt::Code(CMD_LIST_STR_SAVE, {log, {item::Str("log.txt")}}), 3));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      4));
+  s.Add(OnLine(stmt::Code(CMD_STR_FORMAT, {{item::Str("i=%d")}, Global(0)}), 5));
+  s.Add(OnLine(stmt::Code(CMD_PUSH_RESULT), 6));
+  s.Add(OnLine(stmt::Evaluate({item::Global(KIND_STRING, 0), item::Result(KIND_STRING), item::Op(OP_ASSIGN)}), 7));
+  s.Add(OnLine(stmt::Code(CMD_LIST_STR_ADD, {log, {item::Global(KIND_STRING, 0)}}), 8));
+  s.Add(OnLine(stmt::Code(CMD_LIST_STR_SAVE, {log, {item::Str("log.txt")}}), 9));
+  s.Add(OnLine(WaitMs(20), 10));
+  s.Add(OnLine(stmt::Jump(-7), 11));
+  return s;
+}
+
+}  // namespace
+
+// One breakpoint on the line that adds to the saved list, its counters set on the page case by
+// case: each stop stands at the hit the counters name, and the file then holds exactly the lines
+// added before it.
+TEST_F(DebuggerTest, BreakpointCountersOnASavingLoop)
+{
+  HWND window = Start(SavingLoop(), true, {}, {{KIND_STRING, Decl::Var("line")}, {KIND_LISTSTRING, Decl::Var("log")}});
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  HWND breaks = d.ListByColumns(kBreakColumns);
+  ASSERT_TRUE(stack && breaks);
+  ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "3"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(5));
+  ASSERT_TRUE(EditBreakCell(d, breaks, 0, 0, "main.spt"));
+  ASSERT_TRUE(EditBreakCell(d, breaks, 0, 1, "8"));
+  const std::string file = folder_.Path() + "log.txt";
+
+  struct BREAKCASE {
+    const char* what;
+    const char* stopCounter;
+    const char* currentCounter;
+    int stops[2];  // the hits of the next two stops, counted from the pause the case starts in
+    const char* currentAtStop;
+  };
+  const BREAKCASE cases[] = {
+      {"a plain row stops at every hit", "", "", {1, 2}, ""},
+      {"stop counter 3 from 0: the third hit, and after Run three hits later", "3", "0", {3, 6}, "3"},
+      {"a stop counter without a current count stops at every hit", "3", "", {1, 2}, ""},
+  };
+  int hit = 0;  // the hit the pause stands on
+  for (const BREAKCASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(EditBreakCell(d, breaks, 0, 2, c.stopCounter));
+    ASSERT_TRUE(EditBreakCell(d, breaks, 0, 3, c.currentCounter));
+    EXPECT_EQ(d.Table(breaks)[0], std::vector<std::string>({"main.spt", "8", c.stopCounter, c.currentCounter}));
+    const int from = hit;
+    for (int stop : c.stops) {
+      d.Focus(breaks);
+      PressKey(VK_F5);
+      ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "8"}})) << Describe(d.Table(stack));
+      hit = from + stop;
+      EXPECT_EQ(FileLines(file), CountedLines(1, hit - 1)) << "stopped at hit " << hit;
+      EXPECT_EQ(d.Cell(breaks, 0, 3), c.currentAtStop);
+    }
+  }
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
 }
