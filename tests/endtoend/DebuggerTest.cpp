@@ -622,3 +622,84 @@ TEST_F(DebuggerTest, BreakpointCountersOnASavingLoop)
   ASSERT_TRUE(game_.WaitForExit());
   EXPECT_EQ(game_.ExitCode(), 0u);
 }
+
+// A local bool, float and string and a global string, edited in the trees' editor pause by pause:
+// each committed text changes what the script shows next; a refused text keeps the editor open
+// and, like Escape after typing, changes nothing.
+TEST_F(DebuggerTest, TreeEditsOfEachKindChangeWhatTheScriptShowsNext)
+{
+  ScriptWriter s;
+  const int b = s.Local(KIND_BOOL, Decl::Var("b"));
+  const int f = s.Local(KIND_FLOAT, Decl::Var("f"));
+  const int t = s.Local(KIND_STRING, Decl::Var("t"));
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      2));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 3));
+  s.Add(OnLine(Caption("n%d b=%d f=%f t=%s g=%s", {Global(0),
+                                                   {item::Local(KIND_BOOL, b)},
+                                                   {item::Local(KIND_FLOAT, f)},
+                                                   {item::Local(KIND_STRING, t)},
+                                                   {item::Global(KIND_STRING, 0)}}),
+               4));
+  s.Add(OnLine(stmt::Jump(-3), 5));
+  HWND window = Start(s, true, {}, {{KIND_STRING, Decl::Var("gs")}});
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_NE(stack, nullptr);
+  ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
+
+  enum { GLOBAL_TREE = 0, LOCAL_TREE = 1 };
+  enum { ENTER, ESCAPE, REFUSED };  // how the edit ends
+  struct EDITCASE {
+    int tree;
+    int row;  // locals by kind: the bool, the float, the string; globals: g0-g2, then the string
+    const char* text;
+    int end;
+    const char* shows;  // the values the script shows next: "b=... f=... t=... g=..."
+  };
+  const EDITCASE cases[] = {
+      {LOCAL_TREE, 0, "true", ENTER, "b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, "false", ENTER, "b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, "1", ENTER, "b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, "0", ENTER, "b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, "TRUE", ENTER, "b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, "yes", REFUSED, "b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, "false", ESCAPE, "b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, "1.5", ENTER, "b=1 f=1.500000 t= g="},
+      {LOCAL_TREE, 1, "abc", REFUSED, "b=1 f=1.500000 t= g="},
+      {LOCAL_TREE, 1, "2.5", ESCAPE, "b=1 f=1.500000 t= g="},
+      {LOCAL_TREE, 2, "abc", ENTER, "b=1 f=1.500000 t=abc g="},
+      {LOCAL_TREE, 2, "xyz", ESCAPE, "b=1 f=1.500000 t=abc g="},
+      {GLOBAL_TREE, 3, "def", ENTER, "b=1 f=1.500000 t=abc g=def"},
+  };
+  int pass = 0;
+  int shownTree = -1;
+  for (const EDITCASE& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.tree != shownTree) {
+      ASSERT_TRUE(d.ClickTab(c.tree == GLOBAL_TREE ? 2 : 3));
+      shownTree = c.tree;
+    }
+    HWND tree = d.Tree(c.tree);
+    ASSERT_TRUE(d.DoubleClickTreeRow(tree, c.row));
+    HWND editor = d.Editor();
+    ASSERT_NE(editor, nullptr);
+    SetWindowTextA(editor, c.text);
+    if (c.end == REFUSED) {
+      PressKey(VK_RETURN);
+      EXPECT_TRUE(IsWindowVisible(editor)) << "a refused text keeps the editor open";
+    }
+    PressKey(c.end == ENTER ? VK_RETURN : VK_ESCAPE);
+    EXPECT_FALSE(IsWindowVisible(editor));
+    PressKey(VK_F5);
+    ++pass;
+    EXPECT_TRUE(WaitForCaption(window, "n" + std::to_string(pass) + " " + c.shows)) << WindowCaption(window);
+    ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
+  }
+  PostMessageA(d.Window(), WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
+}
