@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 #include "DebuggerDriver.h"
@@ -702,4 +703,40 @@ TEST_F(DebuggerTest, TreeEditsOfEachKindChangeWhatTheScriptShowsNext)
   PostMessageA(d.Window(), WM_COMMAND, 10035, 0);
   ASSERT_TRUE(game_.WaitForExit());
   EXPECT_EQ(game_.ExitCode(), 0u);
+}
+
+// Micro time from halvo.hvi: the profiler's times show fractions of a millisecond, six decimals.
+TEST_F(DebuggerTest, ProfilerWithMicroTimeShowsSixDecimals)
+{
+  ScriptWriter f;
+  f.Add(stmt::Function());
+  f.Add(WaitMs(1));
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("a.spt")}}), 2));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 3));
+  s.Add(OnLine(Caption("paused"), 4));
+  WaitForever(s, 5);
+  adjust_ = [](GameBuilder& game) { game.hvi.featureFlags[3] = 1; };
+  HWND window = Start(s, true, {{"f", f}, {"a", Calling(5)}}, {}, true);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
+  HWND profiler =
+      d.ListByColumns({"スクリプト名", "呼び出し元", "タイム", "最大値", "最小値", "平均値", "呼び出し回数"});
+  ASSERT_NE(profiler, nullptr);
+  ASSERT_TRUE(d.ClickTab(8));
+  const Rows rows = d.Table(profiler);
+  ASSERT_FALSE(rows.empty());
+  const std::regex sixDecimals("[0-9]+\\.[0-9]{6}");
+  bool calledFromA = false;
+  for (const auto& row : rows) {
+    calledFromA = calledFromA || (row[0] == "f.spt" && row[1] == "a.spt");
+    for (int column : {2, 3, 4})
+      EXPECT_TRUE(std::regex_match(row[static_cast<size_t>(column)], sixDecimals)) << Describe({row});
+  }
+  EXPECT_TRUE(calledFromA) << Describe(rows);
+  PostMessageA(d.Window(), WM_COMMAND, 10034, 0);
+  CloseAndQuit(game_, window);
 }
