@@ -740,3 +740,51 @@ TEST_F(DebuggerTest, ProfilerWithMicroTimeShowsSixDecimals)
   PostMessageA(d.Window(), WM_COMMAND, 10034, 0);
   CloseAndQuit(game_, window);
 }
+
+// Auto mode (10051): activating the debugger window pauses the script at its next statement,
+// activating the game window lets it run on; the caption counts the passes.
+TEST_F(DebuggerTest, AutoModePausesWhileTheDebuggerIsActive)
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(
+      stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
+      2));
+  s.Add(OnLine(Caption("n%d", {Global(0)}), 3));
+  s.Add(OnLine(WaitMs(20), 4));
+  s.Add(OnLine(stmt::Jump(-3), 5));
+  HWND window = Start(s, true);
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_NE(stack, nullptr);
+  ASSERT_TRUE(WaitForCaption(window, "n3"));
+  ASSERT_TRUE(PressAlt2(window, debugger));
+  ClickInto(window);
+  PostMessageA(debugger, WM_COMMAND, 10051, 0);
+  Sleep(300);
+  // Whether the caption still counts, over a few passes of the loop; polled, since the display
+  // server may deliver the activation a moment after the window came to the front.
+  const auto counts = [&](bool expected) {
+    const DWORD start = GetTickCount();
+    do {
+      const std::string before = WindowCaption(window);
+      Sleep(300);
+      if ((WindowCaption(window) != before) == expected) return true;
+    } while (GetTickCount() - start < 5000);
+    return false;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ClickInto(debugger);
+    EXPECT_TRUE(counts(false)) << "the debugger active: a pause";
+    // The pause stands on whichever statement of the loop came next.
+    EXPECT_TRUE(IsWindowEnabled(stack));
+    EXPECT_EQ(d.Rows(stack), 1);
+    EXPECT_EQ(d.Cell(stack, 0, 0), "main.spt");
+    ClickInto(window);
+    EXPECT_TRUE(counts(true)) << "the game window active: the script runs";
+  }
+  CloseAndQuit(game_, window);
+}

@@ -259,4 +259,18 @@ void PressKey(WORD key, bool shift)
   Sleep(150);
 }
 
+void ClickInto(HWND window)
+{
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT middle{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  ClientToScreen(window, &middle);
+  SetCursorPos(middle.x, middle.y);
+  Sleep(100);
+  lumentest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(30);
+  lumentest::MouseButton(MOUSEEVENTF_LEFTUP);
+  Sleep(200);
+}
+
 }  // namespace halvotest

@@ -61,5 +61,7 @@ private:
 
 // The key sent as the player types it (SendInput), with Shift held when asked.
 void PressKey(WORD key, bool shift = false);
+// A click in the middle of the window's client area, as the player activates a window by it.
+void ClickInto(HWND window);
 
 }  // namespace halvotest
