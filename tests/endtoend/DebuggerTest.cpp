@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
+#include "ChildProcess.h"
 #include "DebuggerDriver.h"
 #include "GameScript.h"
+#include "RemoteLibrary.h"
 #include "commands/liststring/ListStringCodes.h"
 #include "commands/string/StringCodes.h"
 #include "script/GlobalCodes.h"
@@ -787,4 +790,47 @@ TEST_F(DebuggerTest, AutoModePausesWhileTheDebuggerIsActive)
     EXPECT_TRUE(counts(true)) << "the game window active: the script runs";
   }
   CloseAndQuit(game_, window);
+}
+
+// With all but 100 of the game process's GDI objects held (by a library the test loads into the
+// game), 1,000 repaints of the Global tree, whose columns the debugger draws itself, leave the 100
+// creatable: no paint keeps an object.
+TEST_F(DebuggerTest, TreeRepaintsKeepNoGdiObject)
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
+  s.Add(OnLine(Caption("paused"), 3));
+  WaitForever(s, 4);
+  HWND window = Start(s, true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}});
+  ASSERT_TRUE(window && Attach());
+  DebuggerDriver& d = *driver_;
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "3"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(2));
+  HWND tree = d.Tree(0);
+  ASSERT_TRUE(tree && IsWindowVisible(tree));
+  ASSERT_TRUE(d.DoubleClickTreeRow(tree, 3)) << "the array's node expanded: its rows painted too";
+
+  RemoteLibrary gdi(game_.Id(), ProgramBeside("gdi_reserve.dll"));
+  ASSERT_TRUE(gdi.Loaded());
+  DWORD held = 0, creatable = 0;
+  ASSERT_TRUE(gdi.Call("ReserveGdiObjects", 100, held));
+  ASSERT_GT(held, 0u) << "the GDI table never filled";
+  ASSERT_TRUE(gdi.Call("CountCreatableGdiObjects", 1000, creatable));
+  ASSERT_EQ(creatable, 100u);
+  // The first rows, with the array's node and its first element: a whole tree's repaint takes
+  // about 10 ms under Wine, these about 3.
+  RECT rows{};
+  GetClientRect(tree, &rows);
+  rows.bottom = std::min<LONG>(rows.bottom, 80);
+  for (int i = 0; i < 1000; ++i) RedrawWindow(tree, &rows, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE);
+  ASSERT_TRUE(gdi.Call("CountCreatableGdiObjects", 1000, creatable));
+  EXPECT_EQ(creatable, 100u);
+  DWORD released = 0;
+  ASSERT_TRUE(gdi.Call("ReleaseGdiObjects", 0, released));
+  EXPECT_EQ(released, held);
+  PostMessageA(d.Window(), WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game_.WaitForExit());
+  EXPECT_EQ(game_.ExitCode(), 0u);
 }
