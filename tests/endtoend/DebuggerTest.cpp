@@ -627,12 +627,14 @@ TEST_F(DebuggerTest, BreakpointCountersOnASavingLoop)
   EXPECT_EQ(game_.ExitCode(), 0u);
 }
 
-// A local bool, float and string and a global string, edited in the trees' editor pause by pause:
-// each committed text changes what the script shows next; a refused text keeps the editor open
-// and, like Escape after typing, changes nothing.
+// A local int, bool, float and string and a global string, edited in the trees' editor pause by
+// pause: each committed text changes what the script shows next; a refused text keeps the editor
+// open and, like Escape after typing, changes nothing. In hexadecimal display an int row opens
+// with its "0x%08x" text and takes such a text back.
 TEST_F(DebuggerTest, TreeEditsOfEachKindChangeWhatTheScriptShowsNext)
 {
   ScriptWriter s;
+  const int i = s.Local(KIND_INT, Decl::Var("i"));
   const int b = s.Local(KIND_BOOL, Decl::Var("b"));
   const int f = s.Local(KIND_FLOAT, Decl::Var("f"));
   const int t = s.Local(KIND_STRING, Decl::Var("t"));
@@ -641,11 +643,12 @@ TEST_F(DebuggerTest, TreeEditsOfEachKindChangeWhatTheScriptShowsNext)
       stmt::Evaluate({item::Global(0, 0), item::Global(0, 0), item::Int(1), item::Op(OP_ADD), item::Op(OP_ASSIGN)}),
       2));
   s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 3));
-  s.Add(OnLine(Caption("n%d b=%d f=%f t=%s g=%s", {Global(0),
-                                                   {item::Local(KIND_BOOL, b)},
-                                                   {item::Local(KIND_FLOAT, f)},
-                                                   {item::Local(KIND_STRING, t)},
-                                                   {item::Global(KIND_STRING, 0)}}),
+  s.Add(OnLine(Caption("n%d i=%d b=%d f=%f t=%s g=%s", {Global(0),
+                                                        {item::Local(KIND_INT, i)},
+                                                        {item::Local(KIND_BOOL, b)},
+                                                        {item::Local(KIND_FLOAT, f)},
+                                                        {item::Local(KIND_STRING, t)},
+                                                        {item::Global(KIND_STRING, 0)}}),
                4));
   s.Add(OnLine(stmt::Jump(-3), 5));
   HWND window = Start(s, true, {}, {{KIND_STRING, Decl::Var("gs")}});
@@ -659,38 +662,54 @@ TEST_F(DebuggerTest, TreeEditsOfEachKindChangeWhatTheScriptShowsNext)
   enum { ENTER, ESCAPE, REFUSED };  // how the edit ends
   struct EDITCASE {
     int tree;
-    int row;  // locals by kind: the bool, the float, the string; globals: g0-g2, then the string
+    int row;  // locals by kind: the int, the bool, the float, the string; globals: g0-g2, the string
+    bool hex;
+    const char* opens;  // the editor's text when it opens; null: not looked at
     const char* text;
     int end;
-    const char* shows;  // the values the script shows next: "b=... f=... t=... g=..."
+    const char* shows;  // the values the script shows next: "i=... b=... f=... t=... g=..."
   };
   const EDITCASE cases[] = {
-      {LOCAL_TREE, 0, "true", ENTER, "b=1 f=0.000000 t= g="},
-      {LOCAL_TREE, 0, "false", ENTER, "b=0 f=0.000000 t= g="},
-      {LOCAL_TREE, 0, "1", ENTER, "b=1 f=0.000000 t= g="},
-      {LOCAL_TREE, 0, "0", ENTER, "b=0 f=0.000000 t= g="},
-      {LOCAL_TREE, 0, "TRUE", ENTER, "b=1 f=0.000000 t= g="},
-      {LOCAL_TREE, 0, "yes", REFUSED, "b=1 f=0.000000 t= g="},
-      {LOCAL_TREE, 0, "false", ESCAPE, "b=1 f=0.000000 t= g="},
-      {LOCAL_TREE, 1, "1.5", ENTER, "b=1 f=1.500000 t= g="},
-      {LOCAL_TREE, 1, "abc", REFUSED, "b=1 f=1.500000 t= g="},
-      {LOCAL_TREE, 1, "2.5", ESCAPE, "b=1 f=1.500000 t= g="},
-      {LOCAL_TREE, 2, "abc", ENTER, "b=1 f=1.500000 t=abc g="},
-      {LOCAL_TREE, 2, "xyz", ESCAPE, "b=1 f=1.500000 t=abc g="},
-      {GLOBAL_TREE, 3, "def", ENTER, "b=1 f=1.500000 t=abc g=def"},
+      {LOCAL_TREE, 0, false, "0", "7", ENTER, "i=7 b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, false, "7", "", ENTER, "i=0 b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, true, "0x00000000", "0x0000002a", ENTER, "i=42 b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 0, true, "0x0000002a", "5", ENTER, "i=5 b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, "false", "true", ENTER, "i=5 b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, "true", "false", ENTER, "i=5 b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, nullptr, "1", ENTER, "i=5 b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, nullptr, "0", ENTER, "i=5 b=0 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, nullptr, "TRUE", ENTER, "i=5 b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, nullptr, "yes", REFUSED, "i=5 b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 1, false, nullptr, "false", ESCAPE, "i=5 b=1 f=0.000000 t= g="},
+      {LOCAL_TREE, 2, false, "0.000000", "1.5", ENTER, "i=5 b=1 f=1.500000 t= g="},
+      {LOCAL_TREE, 2, false, nullptr, "abc", REFUSED, "i=5 b=1 f=1.500000 t= g="},
+      {LOCAL_TREE, 2, false, nullptr, "2.5", ESCAPE, "i=5 b=1 f=1.500000 t= g="},
+      {LOCAL_TREE, 3, false, "", "abc", ENTER, "i=5 b=1 f=1.500000 t=abc g="},
+      {LOCAL_TREE, 3, false, "abc", "xyz", ESCAPE, "i=5 b=1 f=1.500000 t=abc g="},
+      {GLOBAL_TREE, 3, false, "", "def", ENTER, "i=5 b=1 f=1.500000 t=abc g=def"},
   };
   int pass = 0;
   int shownTree = -1;
+  bool hex = false;
   for (const EDITCASE& c : cases) {
     SCOPED_TRACE(c.text);
     if (c.tree != shownTree) {
       ASSERT_TRUE(d.ClickTab(c.tree == GLOBAL_TREE ? 2 : 3));
       shownTree = c.tree;
     }
+    if (c.hex != hex) {
+      PostMessageA(d.Window(), WM_COMMAND, 10094, 0);  // hexadecimal display on or off
+      hex = c.hex;
+    }
     HWND tree = d.Tree(c.tree);
     ASSERT_TRUE(d.DoubleClickTreeRow(tree, c.row));
     HWND editor = d.Editor();
     ASSERT_NE(editor, nullptr);
+    char opened[64] = {};
+    SendMessageA(editor, WM_GETTEXT, sizeof opened, reinterpret_cast<LPARAM>(opened));
+    if (c.opens) {
+      EXPECT_STREQ(opened, c.opens);
+    }
     SetWindowTextA(editor, c.text);
     if (c.end == REFUSED) {
       PressKey(VK_RETURN);
