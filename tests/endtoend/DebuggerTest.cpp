@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <d3d9.h>
 #include <memory>
 #include <string>
 #include <vector>
+#include "AdapterAnswers.h"
 #include "DebuggerDriver.h"
 #include "GameScript.h"
 #include "script/GlobalCodes.h"
@@ -164,6 +166,23 @@ TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
   CloseAndQuit(game_, window);
 }
 
+namespace {
+
+// The rows after the heading row, up to the next heading (a row with column 0 alone).
+Rows RowsUnder(const Rows& table, const std::string& heading)
+{
+  Rows rows;
+  bool under = false;
+  for (const auto& row : table) {
+    const bool isHeading = !row[0].empty() && row[1].empty() && row[2].empty();
+    if (isHeading) under = row[0] == heading;
+    else if (under) rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
 TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
 {
   ScriptWriter s;
@@ -197,17 +216,32 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
       {"main.spt", "1", "Divide by Zero"}, {"main.spt", "2", "Divide by Zero"}, {"main.spt", "3", "Divide by Zero"}};
   EXPECT_EQ(d.Table(messages), expected) << Describe(d.Table(messages));
 
-  // The hardware page: the device type and the machine's memory.
+  // The hardware page: the device type, the machine's memory, and the adapter's modes and formats
+  // as this process's own Direct3D object answers.
   HWND hardware = d.ListByColumns(kHardwareColumns);
   ASSERT_NE(hardware, nullptr);
   const Rows hw = d.Table(hardware);
-  bool hal = false, total = false;
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
+  std::string deviceType, totalSystem;
   for (const auto& row : hw) {
-    if (row[0] == "DeviceType") hal = row[1] == "Hal";
-    if (row[1] == "TotalSystem") total = std::stoull(row[2].empty() ? "0" : row[2]) > (1ull << 30);
+    if (row[0] == "DeviceType") deviceType = row[1];
+    if (row[1] == "TotalSystem") totalSystem = row[2];
   }
-  EXPECT_TRUE(hal) << Describe(hw);
-  EXPECT_TRUE(total) << Describe(hw);
+  EXPECT_EQ(deviceType, "Hal") << Describe(hw);
+  EXPECT_EQ(totalSystem, std::to_string(memory.ullTotalPhys)) << Describe(hw);
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  ASSERT_NE(d3d, nullptr);
+  D3DDISPLAYMODE current{};
+  EXPECT_EQ(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &current), D3D_OK);
+  const Rows modes = DisplayModeRows(d3d, current.Format);
+  const Rows formats = FormatRows(d3d, D3DDEVTYPE_HAL, current.Format);
+  d3d->Release();
+  EXPECT_FALSE(modes.empty());
+  EXPECT_EQ(formats.size(), 28u);
+  EXPECT_EQ(RowsUnder(hw, "DisplayMode"), modes) << Describe(hw);
+  EXPECT_EQ(RowsUnder(hw, "AdapterFormat"), formats) << Describe(hw);
   CloseAndQuit(game_, window);
 }
 
