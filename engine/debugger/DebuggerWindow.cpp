@@ -555,9 +555,8 @@ void CDEBUGGERWINDOW::RefreshHardwareMemory()
   CLISTVIEW* list = ListOf(PAGE_HARDWARE);
   if (!list) return;
   // The device belongs to the script thread: asked only while it stands in the pause.
-  IDirect3DDevice9* device = g_Debugger.IsStandingInPause() ? g_DGraphics.GetDevice() : nullptr;
   CSTRING figures[CHARDWAREPAGE::kMemoryRows];
-  CHARDWAREPAGE::ReadMemory(device, figures);
+  CHARDWAREPAGE::ReadMemory(g_DGraphics.GetDevice(), g_Debugger.IsStandingInPause(), figures);
   for (int i = 0; i < CHARDWAREPAGE::kMemoryRows; ++i) {
     if (!figures[i].IsEmpty())
       SetCell(*list, CHARDWAREPAGE::ROW_TOTAL_VIDEO + i, CHARDWAREPAGE::kFigureColumn, figures[i].GetString());

@@ -509,14 +509,15 @@ CSTRING CHARDWAREPAGE::PrimaryDriver()
   return CSTRING("");
 }
 
-void CHARDWAREPAGE::ReadMemory(IDirect3DDevice9* device, CSTRING (&figures)[kMemoryRows])
+void CHARDWAREPAGE::ReadMemory(IDirect3DDevice9* device, bool askDevice, CSTRING (&figures)[kMemoryRows])
 {
   for (CSTRING& figure : figures) figure.Clear();
   CSTRING& totalVideo = figures[ROW_TOTAL_VIDEO - ROW_TOTAL_VIDEO];
   CSTRING& freeVideo = figures[ROW_FREE_VIDEO - ROW_TOTAL_VIDEO];
   // A DirectDraw object of its own at each refresh: the figures are the driver's of the moment.
   IDirectDraw7* draw = nullptr;
-  if (SUCCEEDED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&draw), IID_IDirectDraw7, nullptr)) && draw) {
+  if (device && SUCCEEDED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&draw), IID_IDirectDraw7, nullptr)) &&
+      draw) {
     DDSCAPS2 caps{};
     caps.dwCaps = DDSCAPS_VIDEOMEMORY;
     DWORD total = 0, free = 0;
@@ -526,7 +527,7 @@ void CHARDWAREPAGE::ReadMemory(IDirect3DDevice9* device, CSTRING (&figures)[kMem
     }
     draw->Release();
   }
-  if (device) figures[ROW_FREE_TEXTURE - ROW_TOTAL_VIDEO].Format("%u", device->GetAvailableTextureMem());
+  if (device && askDevice) figures[ROW_FREE_TEXTURE - ROW_TOTAL_VIDEO].Format("%u", device->GetAvailableTextureMem());
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   if (GlobalMemoryStatusEx(&status)) {

@@ -53,8 +53,9 @@ public:
   // The description of the primary display device; empty when none carries the flag.
   static CSTRING PrimaryDriver();
   // The memory figures of rows 2 to 6, in row order; a figure whose query failed or did not run
-  // stays empty, and its row keeps what it showed. The device is asked only when given.
-  static void ReadMemory(IDirect3DDevice9* device, CSTRING (&figures)[kMemoryRows]);
+  // stays empty, and its row keeps what it showed. Without a device the video and texture figures
+  // are not asked for; the device itself only with askDevice.
+  static void ReadMemory(IDirect3DDevice9* device, bool askDevice, CSTRING (&figures)[kMemoryRows]);
 
 private:
   template <size_t N>

@@ -168,16 +168,11 @@ TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
 
 namespace {
 
-// The rows after the heading row, up to the next heading (a row with column 0 alone).
-Rows RowsUnder(const Rows& table, const std::string& heading)
+// The three cells of the list's rows from `from` up to `to`.
+Rows RowsOf(DebuggerDriver& d, HWND list, int from, int to)
 {
   Rows rows;
-  bool under = false;
-  for (const auto& row : table) {
-    const bool isHeading = !row[0].empty() && row[1].empty() && row[2].empty();
-    if (isHeading) under = row[0] == heading;
-    else if (under) rows.push_back(row);
-  }
+  for (int r = from; r < to; ++r) rows.push_back({d.Cell(list, r, 0), d.Cell(list, r, 1), d.Cell(list, r, 2)});
   return rows;
 }
 
@@ -216,21 +211,11 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
       {"main.spt", "1", "Divide by Zero"}, {"main.spt", "2", "Divide by Zero"}, {"main.spt", "3", "Divide by Zero"}};
   EXPECT_EQ(d.Table(messages), expected) << Describe(d.Table(messages));
 
-  // The hardware page: the device type, the machine's memory, and the adapter's modes and formats
-  // as this process's own Direct3D object answers.
+  // The hardware page: the device type, the machine's memory, and (its last rows) the adapter's
+  // modes and formats as this process's own Direct3D object answers them. Only those rows are
+  // read: each cell is a round trip to the game's window thread.
   HWND hardware = d.ListByColumns(kHardwareColumns);
   ASSERT_NE(hardware, nullptr);
-  const Rows hw = d.Table(hardware);
-  MEMORYSTATUSEX memory{};
-  memory.dwLength = sizeof memory;
-  ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
-  std::string deviceType, totalSystem;
-  for (const auto& row : hw) {
-    if (row[0] == "DeviceType") deviceType = row[1];
-    if (row[1] == "TotalSystem") totalSystem = row[2];
-  }
-  EXPECT_EQ(deviceType, "Hal") << Describe(hw);
-  EXPECT_EQ(totalSystem, std::to_string(memory.ullTotalPhys)) << Describe(hw);
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(d3d, nullptr);
   D3DDISPLAYMODE current{};
@@ -239,9 +224,23 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
   const Rows formats = FormatRows(d3d, D3DDEVTYPE_HAL, current.Format);
   d3d->Release();
   EXPECT_FALSE(modes.empty());
-  EXPECT_EQ(formats.size(), 28u);
-  EXPECT_EQ(RowsUnder(hw, "DisplayMode"), modes) << Describe(hw);
-  EXPECT_EQ(RowsUnder(hw, "AdapterFormat"), formats) << Describe(hw);
+  ASSERT_EQ(formats.size(), 28u);
+  Rows tail = {{"DisplayMode", "", ""}};
+  tail.insert(tail.end(), modes.begin(), modes.end());
+  tail.push_back({"AdapterFormat", "", ""});
+  tail.insert(tail.end(), formats.begin(), formats.end());
+  const int count = d.Rows(hardware);
+  ASSERT_GT(count, static_cast<int>(tail.size()) + 8);
+  EXPECT_EQ(RowsOf(d, hardware, count - static_cast<int>(tail.size()), count), tail);
+
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
+  const Rows head = RowsOf(d, hardware, 0, 8);
+  EXPECT_EQ(head[2][1], "TotalVideo");
+  EXPECT_FALSE(head[2][2].empty()) << "the device's driver tells its video memory";
+  EXPECT_EQ(head[5], (std::vector<std::string>{"", "TotalSystem", std::to_string(memory.ullTotalPhys)}));
+  EXPECT_EQ(head[7], (std::vector<std::string>{"DeviceType", "Hal", ""}));
   CloseAndQuit(game_, window);
 }
 

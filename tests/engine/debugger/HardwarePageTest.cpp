@@ -301,7 +301,8 @@ TEST(HardwarePage, MemoryFigures)
 {
   CSTRING figures[CHARDWAREPAGE::kMemoryRows];
   figures[CHARDWAREPAGE::ROW_FREE_TEXTURE - CHARDWAREPAGE::ROW_TOTAL_VIDEO] = "stale";
-  CHARDWAREPAGE::ReadMemory(nullptr, figures);
+  figures[CHARDWAREPAGE::ROW_TOTAL_VIDEO - CHARDWAREPAGE::ROW_TOTAL_VIDEO] = "stale";
+  CHARDWAREPAGE::ReadMemory(nullptr, true, figures);
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   ASSERT_TRUE(GlobalMemoryStatusEx(&status));
@@ -310,4 +311,6 @@ TEST(HardwarePage, MemoryFigures)
   EXPECT_FALSE(figures[CHARDWAREPAGE::ROW_FREE_SYSTEM - CHARDWAREPAGE::ROW_TOTAL_VIDEO].IsEmpty());
   EXPECT_TRUE(figures[CHARDWAREPAGE::ROW_FREE_TEXTURE - CHARDWAREPAGE::ROW_TOTAL_VIDEO].IsEmpty())
       << "no device: no figure, the row keeps its text";
+  EXPECT_TRUE(figures[CHARDWAREPAGE::ROW_TOTAL_VIDEO - CHARDWAREPAGE::ROW_TOTAL_VIDEO].IsEmpty());
+  EXPECT_TRUE(figures[CHARDWAREPAGE::ROW_FREE_VIDEO - CHARDWAREPAGE::ROW_TOTAL_VIDEO].IsEmpty());
 }
