@@ -465,7 +465,8 @@ void CHARDWAREPAGE::Build(const char* driver, const D3DCAPS9& caps, IDirect3D9* 
 void CHARDWAREPAGE::BuildFromGraphics()
 {
   IDirect3D9* d3d = g_DGraphics.GetDirect3D();
-  // The adapter's format is the desktop's, whichever back buffer the device took.
+  // The adapter's format is the desktop's, whichever back buffer the device took; unknown, the
+  // modes and formats cannot be asked for.
   D3DDISPLAYMODE current{};
   if (d3d && FAILED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &current))) current.Format = D3DFMT_UNKNOWN;
   Build(PrimaryDriver().GetString(), g_DGraphics.GetCaps(), d3d, current.Format);
@@ -473,7 +474,7 @@ void CHARDWAREPAGE::BuildFromGraphics()
 
 void CHARDWAREPAGE::AddDisplayModeRows(IDirect3D9* d3d, D3DFORMAT adapterFormat)
 {
-  if (!d3d) return;
+  if (!d3d || adapterFormat == D3DFMT_UNKNOWN) return;
   const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, adapterFormat);
   CSTRING size, rate;
   for (UINT i = 0; i < count; ++i) {
@@ -487,7 +488,7 @@ void CHARDWAREPAGE::AddDisplayModeRows(IDirect3D9* d3d, D3DFORMAT adapterFormat)
 
 void CHARDWAREPAGE::AddFormatRows(IDirect3D9* d3d, D3DDEVTYPE type, D3DFORMAT adapterFormat)
 {
-  if (!d3d) return;
+  if (!d3d || adapterFormat == D3DFMT_UNKNOWN) return;
   CSTRING text;
   for (const auto& f : kFormats) {
     const bool target = SUCCEEDED(d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, type, adapterFormat, D3DUSAGE_RENDERTARGET,

@@ -28,8 +28,8 @@ public:
   // The formats checked for the "AdapterFormat" rows.
   static constexpr int kFormatCount = 28;
 
-  // Every row of the page in order. Without a Direct3D object the display-mode and format groups
-  // stay empty; the capability rows show what the caps hold.
+  // Every row of the page in order. Without a Direct3D object or an adapter format the display-mode
+  // and format groups stay empty; the capability rows show what the caps hold.
   void Build(const char* driver, const D3DCAPS9& caps, IDirect3D9* d3d, D3DFORMAT adapterFormat);
   // The same from the graphics library: its caps, its Direct3D object and the current display
   // mode's format.

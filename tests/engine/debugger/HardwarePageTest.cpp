@@ -294,6 +294,12 @@ TEST(HardwarePage, DisplayModesAndFormatsAreTheAdaptersOwn)
   }
   EXPECT_TRUE(target && notTarget) << "the comparison needs both answers";
   EXPECT_EQ(p.groups.at("AdapterFormat"), formats);
+
+  // An adapter format nobody could read asks for nothing.
+  page.Build("", caps, d3d, D3DFMT_UNKNOWN);
+  const Page unknown = Read(page);
+  EXPECT_TRUE(unknown.groups.at("DisplayMode").empty());
+  EXPECT_TRUE(unknown.groups.at("AdapterFormat").empty());
   d3d->Release();
 }
 
