@@ -159,6 +159,17 @@ ScriptWriter Sub()
   return s;
 }
 
+// main.spt: a pause asked for on line 2 stands on line 3; then it waits for ever.
+ScriptWriter PausingMain()
+{
+  ScriptWriter s;
+  s.Add(OnLine(stmt::Function(), 1));
+  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
+  s.Add(OnLine(Caption("paused"), 3));
+  WaitForever(s, 4);
+  return s;
+}
+
 }  // namespace
 
 TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
@@ -449,12 +460,8 @@ bool WaitForTreeItems(HWND tree, int count)
 // node; the Int filter taken off removes the int nodes, put back appends them after the bool.
 TEST_F(DebuggerTest, GlobalTreeShowsArraysAndFollowsTheFilter)
 {
-  ScriptWriter s;
-  s.Add(OnLine(stmt::Function(), 1));
-  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
-  s.Add(OnLine(Caption("paused"), 3));
-  WaitForever(s, 4);
-  HWND window = Start(s, true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}, {KIND_BOOL, Decl::Var("flag")}});
+  HWND window =
+      Start(PausingMain(), true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}, {KIND_BOOL, Decl::Var("flag")}});
   ASSERT_TRUE(window && Attach());
   DebuggerDriver& d = *driver_;
   HWND debugger = d.Window();
@@ -495,10 +502,15 @@ ScriptWriter Calling(int n)
 
 }  // namespace
 
-// The profiler from halvo.hvi: f.spt called 50 times from a.spt and 20 from b.spt gives two rows
-// with those counts; the maximum header sorts by number.
-TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
+// The profiler from halvo.hvi, with its micro time off and on: f.spt called 50 times from a.spt
+// and 20 from b.spt gives two rows with those counts, their times in whole milliseconds or with six
+// decimals; the maximum header sorts by number.
+class DebuggerProfilerTest : public DebuggerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DebuggerProfilerTest, RowsPerCallerAndTheirSort)
 {
+  const bool microTime = GetParam();
+  adjust_ = [microTime](GameBuilder& game) { game.hvi.featureFlags[3] = microTime ? 1 : 0; };
   ScriptWriter f;
   f.Add(stmt::Function());
   f.Add(WaitMs(1));
@@ -520,11 +532,14 @@ TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
   ASSERT_NE(profiler, nullptr);
   ASSERT_TRUE(d.ClickTab(8));
   const Rows rows = d.Table(profiler);
+  const std::regex time(microTime ? "[0-9]+\\.[0-9]{6}" : "[0-9]+");
   std::string fromA, fromB;
   for (const auto& row : rows) {
     if (row[0] == "f.spt" && row[1] == "a.spt") fromA = row[6];
     if (row[0] == "f.spt" && row[1] == "b.spt") fromB = row[6];
     EXPECT_GE(std::atof(row[3].c_str()), std::atof(row[4].c_str())) << "max >= min: " << Describe({row});
+    for (size_t column : {2, 3, 4})
+      EXPECT_TRUE(std::regex_match(row[column], time)) << "time, maximum, minimum: " << Describe({row});
   }
   EXPECT_EQ(fromA, "50") << Describe(rows);
   EXPECT_EQ(fromB, "20") << Describe(rows);
@@ -535,6 +550,8 @@ TEST_F(DebuggerTest, ProfilerRowsPerCallerAndTheirSort)
   PostMessageA(debugger, WM_COMMAND, 10034, 0);
   CloseAndQuit(game_, window);
 }
+
+INSTANTIATE_TEST_SUITE_P(MicroTime, DebuggerProfilerTest, ::testing::Bool());
 
 namespace {
 
@@ -547,6 +564,14 @@ bool WaitForPauseAt(DebuggerDriver& d, HWND stack, const Rows& expected, DWORD t
     Sleep(20);
   } while (GetTickCount() - start < timeoutMs);
   return false;
+}
+
+// Stop (10035) while paused: the run ends, the end script (none) runs and the program ends with 0.
+void StopWhilePaused(GameProcess& game, HWND debugger)
+{
+  PostMessageA(debugger, WM_COMMAND, 10035, 0);
+  ASSERT_TRUE(game.WaitForExit());
+  EXPECT_EQ(game.ExitCode(), 0u);
 }
 
 // A double click on the break page's cell, the text typed into the editor and Enter.
@@ -655,9 +680,7 @@ TEST_F(DebuggerTest, BreakpointCountersOnASavingLoop)
       EXPECT_EQ(d.Cell(breaks, 0, 3), c.currentAtStop);
     }
   }
-  PostMessageA(debugger, WM_COMMAND, 10035, 0);
-  ASSERT_TRUE(game_.WaitForExit());
-  EXPECT_EQ(game_.ExitCode(), 0u);
+  StopWhilePaused(game_, debugger);
 }
 
 // A local int, bool, float and string and a global string, edited in the trees' editor pause by
@@ -755,45 +778,7 @@ TEST_F(DebuggerTest, TreeEditsOfEachKindChangeWhatTheScriptShowsNext)
     EXPECT_TRUE(WaitForCaption(window, "n" + std::to_string(pass) + " " + c.shows)) << WindowCaption(window);
     ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
   }
-  PostMessageA(d.Window(), WM_COMMAND, 10035, 0);
-  ASSERT_TRUE(game_.WaitForExit());
-  EXPECT_EQ(game_.ExitCode(), 0u);
-}
-
-// Micro time from halvo.hvi: the profiler's times show fractions of a millisecond, six decimals.
-TEST_F(DebuggerTest, ProfilerWithMicroTimeShowsSixDecimals)
-{
-  ScriptWriter f;
-  f.Add(stmt::Function());
-  f.Add(WaitMs(1));
-  ScriptWriter s;
-  s.Add(OnLine(stmt::Function(), 1));
-  s.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("a.spt")}}), 2));
-  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 3));
-  s.Add(OnLine(Caption("paused"), 4));
-  WaitForever(s, 5);
-  adjust_ = [](GameBuilder& game) { game.hvi.featureFlags[3] = 1; };
-  HWND window = Start(s, true, {{"f", f}, {"a", Calling(5)}}, {}, true);
-  ASSERT_TRUE(window && Attach());
-  DebuggerDriver& d = *driver_;
-  HWND stack = d.ListByColumns(kCallStackColumns);
-  ASSERT_TRUE(WaitForPauseAt(d, stack, {{"main.spt", "4"}})) << Describe(d.Table(stack));
-  HWND profiler =
-      d.ListByColumns({"スクリプト名", "呼び出し元", "タイム", "最大値", "最小値", "平均値", "呼び出し回数"});
-  ASSERT_NE(profiler, nullptr);
-  ASSERT_TRUE(d.ClickTab(8));
-  const Rows rows = d.Table(profiler);
-  ASSERT_FALSE(rows.empty());
-  const std::regex sixDecimals("[0-9]+\\.[0-9]{6}");
-  bool calledFromA = false;
-  for (const auto& row : rows) {
-    calledFromA = calledFromA || (row[0] == "f.spt" && row[1] == "a.spt");
-    for (int column : {2, 3, 4})
-      EXPECT_TRUE(std::regex_match(row[static_cast<size_t>(column)], sixDecimals)) << Describe({row});
-  }
-  EXPECT_TRUE(calledFromA) << Describe(rows);
-  PostMessageA(d.Window(), WM_COMMAND, 10034, 0);
-  CloseAndQuit(game_, window);
+  StopWhilePaused(game_, d.Window());
 }
 
 // Auto mode (10051): activating the debugger window pauses the script at its next statement,
@@ -849,12 +834,7 @@ TEST_F(DebuggerTest, AutoModePausesWhileTheDebuggerIsActive)
 // creatable: no paint keeps an object.
 TEST_F(DebuggerTest, TreeRepaintsKeepNoGdiObject)
 {
-  ScriptWriter s;
-  s.Add(OnLine(stmt::Function(), 1));
-  s.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 2));
-  s.Add(OnLine(Caption("paused"), 3));
-  WaitForever(s, 4);
-  HWND window = Start(s, true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}});
+  HWND window = Start(PausingMain(), true, {}, {{KIND_INT, Decl::Array("grid", {2, 3})}});
   ASSERT_TRUE(window && Attach());
   DebuggerDriver& d = *driver_;
   HWND stack = d.ListByColumns(kCallStackColumns);
@@ -882,7 +862,5 @@ TEST_F(DebuggerTest, TreeRepaintsKeepNoGdiObject)
   DWORD released = 0;
   ASSERT_TRUE(gdi.Call("ReleaseGdiObjects", 0, released));
   EXPECT_EQ(released, held);
-  PostMessageA(d.Window(), WM_COMMAND, 10035, 0);
-  ASSERT_TRUE(game_.WaitForExit());
-  EXPECT_EQ(game_.ExitCode(), 0u);
+  StopWhilePaused(game_, d.Window());
 }
