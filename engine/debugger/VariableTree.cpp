@@ -2,6 +2,8 @@
 #include <cstring>
 #include "core/cLineList.h"
 #include "core/cRect.h"
+#include "elements/Button.h"
+#include "elements/Sound.h"
 #include "elements/Sprite.h"
 #include "script/VariableFrame.h"
 #include "resource.h"
@@ -46,6 +48,13 @@ void FormatRect(CSTRING& text, const RECT& r)
 {
   text.Format("{ %d, %d, %d, %d, }", static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
               static_cast<int>(r.bottom));
+}
+
+// The sound's "mode" row: a looping sound reads "loop" while it plays.
+const char* SoundMode(SOUND& sound)
+{
+  if (sound.IsLooping()) return "loop";
+  return sound.IsPlaying() ? "play" : "stop";
 }
 
 VARIABLE_INFO* Element(const VARIABLE_DECL& decl, int rowKind, int i)
@@ -235,16 +244,170 @@ void CVARIABLETREE::AddElement(HTREEITEM parent, const VARIABLE_DECL& decl, int 
       record->valueText = AfterLastBackslash(static_cast<SPRITE_OBJ*>(element)->GetFileName());
       record->readOnly = true;
       break;
+    case VARIABLE_INFO::SOUND:
+      record->valueText = AfterLastBackslash(static_cast<SOUND*>(element)->GetFileName());
+      record->readOnly = true;
+      break;
     default: record->readOnly = true; break;
   }
   HTREEITEM item = Add(parent, record);
   if (item) AddDetails(item, decl, rowKind, i);
 }
 
+VARIABLE_INFO* CVARIABLETREE::NextRow(ROWCURSOR& rows, int depth)
+{
+  HTREEITEM parent = depth == 0 ? rows.element : rows.at[0];
+  if (!parent) return nullptr;
+  HTREEITEM item = nullptr;
+  VARIABLE_INFO* record = nullptr;
+  if (rows.add) {
+    record = new VARIABLE_INFO;
+    item = Add(parent, record);
+    if (!item) record = nullptr;  // freed by the refused insertion
+  } else {
+    item = rows.at[depth] ? TreeStep(m_Tree, rows.at[depth], TVGN_NEXT) : TreeStep(m_Tree, parent, TVGN_CHILD);
+    record = RecordOf(item);
+  }
+  rows.at[depth] = item;
+  if (depth == 0) rows.at[1] = nullptr;
+  return record;
+}
+
+void CVARIABLETREE::FixedRow(ROWCURSOR& rows, int depth, int32_t rowKind, const char* owner, const char* label,
+                             const char* text)
+{
+  if (VARIABLE_INFO* record = NextRow(rows, depth)) record->SetText(rowKind, owner, label, text);
+}
+
+// Every row a fixed text, taken again at each refresh.
+void CVARIABLETREE::SpriteRows(ROWCURSOR& rows, SPRITE_OBJ& sprite, const char* owner)
+{
+  CSTRING text;
+  FixedRow(rows, 0, VARIABLE_INFO::STRING, owner, "name", AfterLastBackslash(sprite.GetFileName()));
+  FixedRow(rows, 0, VARIABLE_INFO::BOOL, owner, "anime", sprite.animated ? "true" : "false");
+  FixedRow(rows, 0, VARIABLE_INFO::INT, owner, "total frame", text.Format("%d", sprite.GetTotalFrames()));
+  const struct {
+    const char* label;
+    const char* first;
+    int firstValue;
+    const char* second;
+    int secondValue;
+  } pairs[] = {
+      {"texture size", "width", sprite.GetTextureWidth(), "height", sprite.GetTextureHeight()},
+      {"image size", "width", sprite.GetImageWidth(), "height", sprite.GetImageHeight()},
+      {"pos", "x", sprite.GetX(), "y", sprite.GetY()},
+  };
+  for (const auto& p : pairs) {
+    FixedRow(rows, 0, VARIABLE_INFO::GROUP, owner, p.label, text.Format("{ %d %d }", p.firstValue, p.secondValue));
+    FixedRow(rows, 1, VARIABLE_INFO::INT, owner, p.first, text.Format("%d", p.firstValue));
+    FixedRow(rows, 1, VARIABLE_INFO::INT, owner, p.second, text.Format("%d", p.secondValue));
+  }
+}
+
+// The format rows read the element's buffer when drawn; a refresh rewrites only "mode".
+void CVARIABLETREE::SoundRows(ROWCURSOR& rows, SOUND& sound, const char* owner)
+{
+  const struct {
+    const char* label;
+    int32_t field;
+  } formats[] = {
+      {"sampling rate", VARIABLE_INFO::SAMPLE_RATE},
+      {"bit rate", VARIABLE_INFO::BITS_PER_SAMPLE},
+      {"channel", VARIABLE_INFO::CHANNELS},
+      {"time", VARIABLE_INFO::LENGTH_MS},
+  };
+  VARIABLE_INFO* name = NextRow(rows, 0);
+  if (name && rows.add) name->SetText(VARIABLE_INFO::STRING, owner, "name", AfterLastBackslash(sound.GetFileName()));
+  for (const auto& f : formats) {
+    VARIABLE_INFO* record = NextRow(rows, 0);
+    if (!record || !rows.add) continue;
+    record->SetText(VARIABLE_INFO::INT, owner, f.label, nullptr);
+    record->sound = &sound;
+    record->field = f.field;
+  }
+  FixedRow(rows, 0, VARIABLE_INFO::INT, owner, "mode", SoundMode(sound));
+}
+
+void CVARIABLETREE::ButtonRows(ROWCURSOR& rows, BUTTON_GROUP& group, const char* owner)
+{
+  CSTRING text;
+  VARIABLE_INFO* num = NextRow(rows, 0);
+  // The number shown so far, read back from the row.
+  const int shown = num && !rows.add ? num->valueText.ToInt() : -1;
+  if (num) num->SetText(VARIABLE_INFO::INT, owner, "num", text.Format("%d", group.count));
+  VARIABLE_INFO* object = NextRow(rows, 0);
+  HTREEITEM objectItem = rows.at[0];
+  if (!object) return;
+  if (rows.add) {
+    object->SetText(VARIABLE_INFO::GROUP, owner, "object", nullptr);
+    AddButtonObjects(objectItem, group, owner);
+    return;
+  }
+  if (shown != group.count) {
+    DeleteChildren(objectItem);
+    AddButtonObjects(objectItem, group, owner);
+    return;
+  }
+  HTREEITEM button = TreeStep(m_Tree, objectItem, TVGN_CHILD);
+  for (int j = 0; j < group.count && button; ++j, button = TreeStep(m_Tree, button, TVGN_NEXT)) {
+    ROWCURSOR buttonRows = Rows(button, false);
+    ButtonObjectRows(buttonRows, group, j, owner);
+  }
+}
+
+void CVARIABLETREE::AddButtonObjects(HTREEITEM object, BUTTON_GROUP& group, const char* owner)
+{
+  // The count is read again before each button.
+  for (int j = 0; j < group.count; ++j) {
+    auto* record = new VARIABLE_INFO;
+    record->kind = VARIABLE_INFO::BUTTON_OBJECT;
+    record->ownerName = owner ? owner : "";
+    record->label.Format("[ %d ]", j);
+    record->readOnly = true;
+    HTREEITEM button = Add(object, record);
+    if (!button) continue;
+    ROWCURSOR buttonRows = Rows(button, true);
+    ButtonObjectRows(buttonRows, group, j, owner);
+  }
+}
+
+// The flag, forced frame and position rows read the button by group and index when drawn; the
+// fixed texts are taken again at each refresh, "sprite" then a string row.
+void CVARIABLETREE::ButtonObjectRows(ROWCURSOR& rows, BUTTON_GROUP& group, int button, const char* owner)
+{
+  const BUTTON_OBJ* b = group.Button(button);
+  const auto reference = [&](int depth, int32_t rowKind, const char* label, int32_t field) {
+    VARIABLE_INFO* record = NextRow(rows, depth);
+    if (!record || !rows.add) return;
+    record->SetText(rowKind, owner, label, nullptr);
+    record->buttons = &group;
+    record->index = button;
+    record->field = field;
+  };
+  CSTRING text;
+  FixedRow(rows, 0, rows.add ? VARIABLE_INFO::GROUP : VARIABLE_INFO::STRING, owner, "sprite",
+           b && b->sprite ? "ok" : "null");
+  reference(0, VARIABLE_INFO::BOOL, "enable", VARIABLE_INFO::BUTTON_VISIBLE);
+  reference(0, VARIABLE_INFO::INT, "fixed", VARIABLE_INFO::BUTTON_FORCED_FRAME);
+  FixedRow(rows, 0, VARIABLE_INFO::BOOL, owner, "on sound", b && b->focusSound ? "true" : "false");
+  FixedRow(rows, 0, VARIABLE_INFO::BOOL, owner, "click sound", b && b->decideSound ? "true" : "false");
+  FixedRow(rows, 0, VARIABLE_INFO::GROUP, owner, "pos", text.Format("{ %d %d }", b ? b->x : 0, b ? b->y : 0));
+  reference(1, VARIABLE_INFO::INT, "x", VARIABLE_INFO::BUTTON_X);
+  reference(1, VARIABLE_INFO::INT, "y", VARIABLE_INFO::BUTTON_Y);
+}
+
 void CVARIABLETREE::AddDetails(HTREEITEM element, const VARIABLE_DECL& decl, int rowKind, int i)
 {
   void* storage = decl.ElementAt(i);
-  if (rowKind == VARIABLE_INFO::RECT) {
+  const char* owner = decl.name;
+  ROWCURSOR rows = Rows(element, true);
+  if (rowKind == VARIABLE_INFO::SPRITE) {
+    SpriteRows(rows, *static_cast<SPRITE_OBJ*>(storage), owner);
+  } else if (rowKind == VARIABLE_INFO::SOUND) {
+    SoundRows(rows, *static_cast<SOUND*>(storage), owner);
+  } else if (rowKind == VARIABLE_INFO::BUTTON) {
+    ButtonRows(rows, *static_cast<BUTTON_GROUP*>(storage), owner);
+  } else if (rowKind == VARIABLE_INFO::RECT) {
     CRECT& rect = *static_cast<CRECT*>(storage);
     for (int f = 0; f < 4; ++f) {
       auto* row = new VARIABLE_INFO;
@@ -293,9 +456,23 @@ void CVARIABLETREE::UpdateDeclaration(HTREEITEM node, const VARIABLE_DECL& decl,
     if (!record) continue;
     switch (rowKind) {
       case VARIABLE_INFO::RECT: FormatRect(record->valueText, *static_cast<CRECT*>(storage)); break;
-      case VARIABLE_INFO::SPRITE:
-        record->valueText = AfterLastBackslash(static_cast<SPRITE_OBJ*>(storage)->GetFileName());
+      case VARIABLE_INFO::SPRITE: {
+        auto* sprite = static_cast<SPRITE_OBJ*>(storage);
+        record->valueText = AfterLastBackslash(sprite->GetFileName());
+        ROWCURSOR rows = Rows(element, false);
+        SpriteRows(rows, *sprite, decl.name);
         break;
+      }
+      case VARIABLE_INFO::SOUND: {
+        ROWCURSOR rows = Rows(element, false);
+        SoundRows(rows, *static_cast<SOUND*>(storage), decl.name);
+        break;
+      }
+      case VARIABLE_INFO::BUTTON: {
+        ROWCURSOR rows = Rows(element, false);
+        ButtonRows(rows, *static_cast<BUTTON_GROUP*>(storage), decl.name);
+        break;
+      }
       case VARIABLE_INFO::LISTSTRING:
       case VARIABLE_INFO::RECTLIST: {
         const int count = rowKind == VARIABLE_INFO::LISTSTRING ? static_cast<CLINELIST*>(storage)->GetCount()

@@ -8,6 +8,9 @@
 
 class CVARIABLEFRAME;
 struct VARIABLE_DECL;
+struct SPRITE_OBJ;
+struct SOUND;
+struct BUTTON_GROUP;
 
 // The kinds the trees show, in the order they are built, with the menu item that shows each.
 constexpr int kTreeKinds = 10;
@@ -51,6 +54,24 @@ public:
   static void OnDeleteItem(const NMTREEVIEWA* notify);
 
 private:
+  // Steps through the detail rows below an element in the order they are listed: appending them
+  // (add) or visiting those already there (update), by position. Depth 0 rows hang below the
+  // element, depth 1 rows below the last row of depth 0.
+  struct ROWCURSOR {
+    HTREEITEM element;
+    bool add;
+    HTREEITEM at[2];
+  };
+  static ROWCURSOR Rows(HTREEITEM element, bool add) { return {element, add, {nullptr, nullptr}}; }
+  // The cursor's next row at the depth and its record; null when there is none.
+  VARIABLE_INFO* NextRow(ROWCURSOR& rows, int depth);
+  void FixedRow(ROWCURSOR& rows, int depth, int32_t rowKind, const char* owner, const char* label, const char* text);
+  void SpriteRows(ROWCURSOR& rows, SPRITE_OBJ& sprite, const char* owner);
+  void SoundRows(ROWCURSOR& rows, SOUND& sound, const char* owner);
+  void ButtonRows(ROWCURSOR& rows, BUTTON_GROUP& group, const char* owner);
+  void AddButtonObjects(HTREEITEM object, BUTTON_GROUP& group, const char* owner);
+  void ButtonObjectRows(ROWCURSOR& rows, BUTTON_GROUP& group, int button, const char* owner);
+
   HTREEITEM Add(HTREEITEM parent, VARIABLE_INFO* record);
   bool HasTopLevelKind(int rowKind) const;
   HTREEITEM FindDeclaration(const VARIABLE_DECL& decl, int rowKind) const;
