@@ -224,22 +224,17 @@ bool CDEBUGGERWINDOW::CreatePages()
       WINDOWCREATEINFO header = info;
       header.rect.bottom = header.rect.top + kHeaderHeight;
       header.style = WS_CHILD | HDS_BUTTONS;
-      CWINDOWCONTROL& h = m_Headers[p - PAGE_GLOBAL];
-      if (!CreateControlWindow(h, header, WC_HEADERA)) {
+      CHEADERCONTROL& h = m_Headers[p - PAGE_GLOBAL];
+      if (!h.Create(header)) {
         Report("a variable header");
         return false;
       }
       SendMessageA(h.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_Font.GetHandle()), FALSE);
-      for (int c = 0; c < 7 && def.columns[c].caption; ++c) {
-        HDITEMA item{};
-        item.mask = HDI_TEXT | HDI_WIDTH;
-        item.pszText = const_cast<char*>(def.columns[c].caption);
-        item.cxy = def.columns[c].width;
-        SendMessageA(h.GetHandle(), HDM_INSERTITEMA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
-      }
+      for (int c = 0; c < 7 && def.columns[c].caption; ++c)
+        h.m_Items.Insert(def.columns[c].caption, def.columns[c].width);
       info.rect.top += kTreeOffset;
       info.style = WS_CHILD | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_FULLROWSELECT;
-      if (!CreateControlWindow(m_TreeWindows[p - PAGE_GLOBAL], info, WC_TREEVIEWA)) {
+      if (!m_TreeWindows[p - PAGE_GLOBAL].Create(info)) {
         Report("a variable tree");
         return false;
       }
@@ -255,7 +250,7 @@ bool CDEBUGGERWINDOW::CreatePages()
         list.m_Columns.Add(def.columns[c].caption, def.columns[c].width);
     }
     if (tree) {
-      m_Trees[p - PAGE_GLOBAL].Attach(m_TreeWindows[p - PAGE_GLOBAL].GetHandle());
+      m_Trees[p - PAGE_GLOBAL].Attach(&m_TreeWindows[p - PAGE_GLOBAL]);
       m_TreeWindows[p - PAGE_GLOBAL].m_Subclass.Set(DebuggerTreeProc);
     } else if (p != PAGE_SYSTEM_INFO && p != PAGE_HARDWARE) {
       m_Lists[p].m_Subclass.Set(DebuggerListProc);
@@ -370,9 +365,8 @@ LRESULT CDEBUGGERWINDOW::OnNotify(NMHDR* header)
     }
     if (header->code == NM_CUSTOMDRAW) {
       // Storage is read only while the script thread stands in the pause.
-      return m_Trees[t].OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header), m_Headers[t].GetHandle(),
-                                     m_Font.GetHandle(), g_Debugger.hexDisplay.load() != 0,
-                                     g_Debugger.IsStandingInPause());
+      return m_Trees[t].OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header), m_Headers[t], m_Font.GetHandle(),
+                                     g_Debugger.hexDisplay.load() != 0, g_Debugger.IsStandingInPause());
     }
   }
   return 0;
@@ -401,15 +395,14 @@ void CDEBUGGERWINDOW::RefreshLocalTree()
   if (script) FillTree(m_Trees[1], &script->locals, true);
 }
 
-void CDEBUGGERWINDOW::BeginValueEdit(CVARIABLETREE& tree, HTREEITEM item)
+void CDEBUGGERWINDOW::BeginValueEdit(CVARIABLETREE& tree, CTREEITEM& item)
 {
   VARIABLE_INFO* record = tree.RecordOf(item);
   if (!record || record->readOnly || !g_Debugger.IsStandingInPause()) return;
   const int t = &tree == &m_Trees[0] ? 0 : 1;
-  RECT text{};
-  if (!TreeItemRect(tree.GetHandle(), item, true, text)) return;
-  RECT value{};
-  SendMessageA(m_Headers[t].GetHandle(), HDM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&value));
+  const RECT text = item.m_TextRect.Get();
+  if (text.bottom <= text.top) return;
+  const RECT value = m_Headers[t].m_Items.GetAt(3).m_Rect.Get();
   RECT client{};
   GetClientRect(tree.GetHandle(), &client);
   POINT corner{value.left, text.top};
@@ -945,36 +938,30 @@ LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerTreeProc(HWND window, UINT message, WP
     case WM_LBUTTONDOWN:
       // Selects only: a click never expands or collapses.
       SetFocus(window);
-      if (HTREEITEM item = tree->ItemAt(at)) TreeSelect(window, item);
+      tree->ItemAt(at).m_Select.Set(true);
       return 0;
     case WM_LBUTTONDBLCLK: {
       SetFocus(window);
-      HTREEITEM item = tree->ItemAt(at);
-      if (!item) return 0;
-      TreeSelect(window, item);
-      if (TreeStep(window, item, TVGN_CHILD)) TreeExpand(window, item, TVE_TOGGLE);
+      CTREEITEM item = tree->ItemAt(at);
+      if (!item.GetHandle()) return 0;
+      item.m_Select.Set(true);
+      if (item.m_Child.Get().GetHandle()) item.ToggleExpand();
       else w.BeginValueEdit(*tree, item);
       return 0;
     }
     case WM_KEYDOWN: {
       if (w.HandleShortcutKey(wParam)) return 0;
-      HTREEITEM selected = tree->GetSelected();
+      CTREEITEM selected = tree->GetSelected();
       switch (wParam) {
-        case VK_RETURN:
-          if (selected) TreeExpand(window, selected, TVE_TOGGLE);
-          break;
-        case VK_RIGHT:
-          if (selected) TreeExpand(window, selected, TVE_EXPAND);
-          break;
-        case VK_LEFT:
-          if (selected) TreeExpand(window, selected, TVE_COLLAPSE);
-          break;
+        case VK_RETURN: selected.ToggleExpand(); break;
+        case VK_RIGHT: selected.m_Expand.Set(true); break;
+        case VK_LEFT: selected.m_Expand.Set(false); break;
         case VK_DOWN:
         case VK_UP: {
-          HTREEITEM next = selected
-                               ? TreeStep(window, selected, wParam == VK_DOWN ? TVGN_NEXTVISIBLE : TVGN_PREVIOUSVISIBLE)
-                               : TreeStep(window, nullptr, TVGN_FIRSTVISIBLE);
-          if (next) TreeSelect(window, next);
+          CTREEITEM next = !selected.GetHandle() ? tree->GetView()->m_FirstVisible.Get()
+                           : wParam == VK_DOWN   ? selected.m_NextVisible.Get()
+                                                 : selected.m_PrevVisible.Get();
+          next.m_Select.Set(true);
           break;
         }
         case VK_TAB: SetFocus(w.m_Tabs.GetHandle()); break;

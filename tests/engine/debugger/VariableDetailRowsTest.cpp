@@ -49,8 +49,6 @@ protected:
     tables.Add(KIND_BUTTON, Decl::Var("buttons"));
     ReadGlobals(tables);
 
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
     WNDCLASSA parentClass{};
     parentClass.lpfnWndProc = TreeParentProc;
     parentClass.hInstance = GetModuleHandleA(nullptr);
@@ -59,15 +57,19 @@ protected:
     parent_ = CreateWindowA(parentClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr,
                             parentClass.hInstance, nullptr);
     ASSERT_NE(parent_, nullptr);
-    HWND tree = CreateWindowA(WC_TREEVIEWA, "", WS_CHILD | TVS_HASBUTTONS, 0, 0, 400, 300, parent_, nullptr,
-                              parentClass.hInstance, nullptr);
-    ASSERT_NE(tree, nullptr);
-    tree_.Attach(tree);
+    WINDOWCREATEINFO info;
+    info.instance = parentClass.hInstance;
+    info.parent = parent_;
+    info.rect = RECT{0, 0, 400, 300};
+    info.style = WS_CHILD | TVS_HASBUTTONS;
+    ASSERT_TRUE(view_.Create(info));
+    tree_.Attach(&view_);
   }
   void TearDown() override
   {
     tree_.DeleteAll();
     if (parent_) DestroyWindow(parent_);
+    view_.Detach();
     Sprite(0).Reset();
     RunLoopTest::TearDown();
     g_DGraphics.Release();
@@ -100,23 +102,20 @@ protected:
     for (bool& s : shown) s = true;
     tree_.Fill(&g_Environment.globals, false, shown);
   }
-  HTREEITEM Step(HTREEITEM item, UINT code) const { return TreeStep(tree_.GetHandle(), item, code); }
-  // The first child of the item (the top level for null) labelled so.
-  HTREEITEM Child(HTREEITEM item, const char* label) const
+  // The item at the path of labels from the top level; detached when there is none.
+  CTREEITEM At(const std::vector<const char*>& path) const
   {
-    for (HTREEITEM c = item ? Step(item, TVGN_CHILD) : Step(nullptr, TVGN_ROOT); c; c = Step(c, TVGN_NEXT)) {
-      const VARIABLE_INFO* record = tree_.RecordOf(c);
-      if (record && record->label == label) return c;
-    }
-    return nullptr;
-  }
-  // The item at the path of labels from the top level.
-  HTREEITEM At(const std::vector<const char*>& path) const
-  {
-    HTREEITEM item = nullptr;
-    for (const char* label : path) {
-      item = Child(item, label);
-      if (!item) return nullptr;
+    CTREEITEM item;
+    for (size_t i = 0; i < path.size(); ++i) {
+      // A plain item for the first top-level one, not the root item that stands for them all.
+      CTREEITEM c = i == 0 ? CTREEITEM::Named(&view_, view_.m_Root.Get().GetHandle()) : item.m_Child.Get();
+      while (c.GetHandle()) {
+        const VARIABLE_INFO* record = tree_.RecordOf(c);
+        if (record && record->label == path[i]) break;
+        c = c.m_Next.Get();
+      }
+      item = c;
+      if (!item.GetHandle()) break;
     }
     return item;
   }
@@ -132,16 +131,12 @@ protected:
     return Row(path).GetValueText(hex);
   }
   std::string Type(const std::vector<const char*>& path) const { return Row(path).GetTypeName(); }
-  int Children(HTREEITEM item) const
-  {
-    int n = 0;
-    for (HTREEITEM c = Step(item, TVGN_CHILD); c; c = Step(c, TVGN_NEXT)) ++n;
-    return n;
-  }
+  HTREEITEM Handle(const std::vector<const char*>& path) const { return At(path).GetHandle(); }
+  int Children(const std::vector<const char*>& path) const { return At(path).m_Child.m_Count.Get(); }
   // Every row below the item refuses an edit and keeps its value text.
-  void ExpectReadOnly(HTREEITEM item) const
+  void ExpectReadOnly(CTREEITEM item) const
   {
-    for (HTREEITEM c = Step(item, TVGN_CHILD); c; c = Step(c, TVGN_NEXT)) {
+    for (CTREEITEM c = item.m_Child.Get(); c.GetHandle(); c = c.m_Next.Get()) {
       VARIABLE_INFO* record = tree_.RecordOf(c);
       ASSERT_NE(record, nullptr);
       const std::string before = record->GetValueText(false);
@@ -159,6 +154,7 @@ protected:
   static Expr Group() { return V(KIND_BUTTON, 0); }
 
   UiThread ui_;
+  mutable CTREEVIEW view_;
   CVARIABLETREE tree_;
   HWND parent_ = nullptr;
   HWND window_ = nullptr;
@@ -224,14 +220,14 @@ TEST_F(VariableDetailRows, SpriteRowsShowTheFileNameSizesAndPositionAndFollowThe
   ExpectReadOnly(At({"sp0"}));
 
   // A refresh rewrites every row in place; a name without a backslash shows nothing.
-  const HTREEITEM node = At({"sp0"});
-  const HTREEITEM pos = At({"sp0", "pos"});
+  const HTREEITEM node = Handle({"sp0"});
+  const HTREEITEM pos = Handle({"sp0", "pos"});
   ASSERT_EQ(Statements({Code(CMD_SPRITE_LOAD, {V(KIND_SPRITE, 0), S("b.png")}),
                         Code(CMD_SPRITE_SET_POSITION, {V(KIND_SPRITE, 0), I(1), I(2)})}),
             COMMAND_END);
   Fill();
-  EXPECT_EQ(At({"sp0"}), node);
-  EXPECT_EQ(At({"sp0", "pos"}), pos);
+  EXPECT_EQ(Handle({"sp0"}), node);
+  EXPECT_EQ(Handle({"sp0", "pos"}), pos);
   EXPECT_EQ(Value({"sp0"}), "");
   EXPECT_EQ(Value({"sp0", "name"}), "");
   EXPECT_EQ(Value({"sp0", "anime"}), "false");
@@ -239,7 +235,7 @@ TEST_F(VariableDetailRows, SpriteRowsShowTheFileNameSizesAndPositionAndFollowThe
   EXPECT_EQ(Value({"sp0", "image size", "height"}), "5");
   EXPECT_EQ(Value({"sp0", "pos"}), "{ 1 2 }");
   EXPECT_EQ(Value({"sp0", "pos", "y"}), "2");
-  EXPECT_EQ(Children(node), 6);
+  EXPECT_EQ(Children({"sp0"}), 6);
 }
 
 TEST_F(VariableDetailRows, SoundRowsReadTheBufferAndTheModeFollowsThePlay)
@@ -268,7 +264,7 @@ TEST_F(VariableDetailRows, SoundRowsReadTheBufferAndTheModeFollowsThePlay)
     EXPECT_EQ(Value({"se", r.label}), r.value) << r.label;
     EXPECT_EQ(Value({"se", r.label}, true), r.hex) << r.label;
   }
-  EXPECT_EQ(Children(At({"se"})), 6);
+  EXPECT_EQ(Children({"se"}), 6);
   ExpectReadOnly(At({"se"}));
 
   // A looping sound shows "loop" while it plays; played once, "play".
@@ -278,7 +274,7 @@ TEST_F(VariableDetailRows, SoundRowsReadTheBufferAndTheModeFollowsThePlay)
   ASSERT_EQ(Statements({Code(CMD_SOUND_PLAY, {Sound(), B(false)})}), COMMAND_END);
   Fill();
   EXPECT_EQ(Value({"se", "mode"}), "play");
-  EXPECT_EQ(Children(At({"se"})), 6);
+  EXPECT_EQ(Children({"se"}), 6);
 }
 
 TEST_F(VariableDetailRows, ButtonRowsFollowTheGroupByIndexAndRebuildWhenTheCountChanges)
@@ -294,8 +290,8 @@ TEST_F(VariableDetailRows, ButtonRowsFollowTheGroupByIndexAndRebuildWhenTheCount
   EXPECT_EQ(Type({"buttons"}), "button");
   EXPECT_EQ(Value({"buttons", "num"}), "2");
   EXPECT_EQ(Type({"buttons", "object"}), "");
-  const HTREEITEM object = At({"buttons", "object"});
-  ASSERT_EQ(Children(object), 2);
+  const HTREEITEM object = Handle({"buttons", "object"});
+  ASSERT_EQ(Children({"buttons", "object"}), 2);
   const struct {
     const char* button;
     std::vector<const char*> row;
@@ -326,15 +322,15 @@ TEST_F(VariableDetailRows, ButtonRowsFollowTheGroupByIndexAndRebuildWhenTheCount
 
   // The same count: the button nodes stay, their texts are taken again and "sprite" reads as a
   // string; the flag and position rows read the button as it is.
-  const HTREEITEM first = At(path("[ 0 ]", {}));
+  const HTREEITEM first = Handle(path("[ 0 ]", {}));
   ASSERT_EQ(Statements({Code(CMD_SOUND_LOAD, {Sound(), S("tone.wav")}),
                         Code(CMD_BUTTON_SET_SOUNDS, {Group(), I(0), Sound(), Sound()}),
                         Code(CMD_BUTTON_SET_VISIBLE, {Group(), I(1), B(false)}),
                         Code(CMD_BUTTON_SET_POSITION, {Group(), I(1), I(5), I(6)})}),
             COMMAND_END);
   Fill();
-  EXPECT_EQ(At(path("[ 0 ]", {})), first);
-  EXPECT_EQ(Children(object), 2);
+  EXPECT_EQ(Handle(path("[ 0 ]", {})), first);
+  EXPECT_EQ(Children({"buttons", "object"}), 2);
   EXPECT_EQ(Type(path("[ 0 ]", {"sprite"})), "string");
   EXPECT_EQ(Type(path("[ 1 ]", {"sprite"})), "string");
   EXPECT_EQ(Value(path("[ 0 ]", {"on sound"})), "true");
@@ -347,12 +343,12 @@ TEST_F(VariableDetailRows, ButtonRowsFollowTheGroupByIndexAndRebuildWhenTheCount
   // A group that gained a button: "object" is built again with one node more.
   ASSERT_EQ(Statements({Code(CMD_BUTTON_ADD, {Group(), V(KIND_SPRITE, 0), I(50), I(60)})}), COMMAND_END);
   Fill();
-  EXPECT_EQ(At({"buttons", "object"}), object);
+  EXPECT_EQ(Handle({"buttons", "object"}), object);
   EXPECT_EQ(Value({"buttons", "num"}), "3");
-  ASSERT_EQ(Children(object), 3);
+  ASSERT_EQ(Children({"buttons", "object"}), 3);
   EXPECT_EQ(Type(path("[ 0 ]", {"sprite"})), "") << "added afresh";
   EXPECT_EQ(Value(path("[ 2 ]", {"pos", "y"})), "60");
-  EXPECT_EQ(Children(At(path("[ 2 ]", {}))), 6);
+  EXPECT_EQ(Children(path("[ 2 ]", {})), 6);
 
   // Buttons gone before the next fill: their rows read nothing instead of freed storage.
   VARIABLE_INFO& x = Row(path("[ 2 ]", {"pos", "x"}));
@@ -362,5 +358,5 @@ TEST_F(VariableDetailRows, ButtonRowsFollowTheGroupByIndexAndRebuildWhenTheCount
   EXPECT_STREQ(enable.GetValueText(false), "");
   Fill();
   EXPECT_EQ(Value({"buttons", "num"}), "0");
-  EXPECT_EQ(Children(object), 0);
+  EXPECT_EQ(Children({"buttons", "object"}), 0);
 }
