@@ -95,12 +95,13 @@ protected:
     g_SoundEnabled = 1;
   }
 
-  // Every kind shown, the tree kept between fills as the Global tree is.
-  void Fill()
+  // Every kind shown, the tree kept between fills as the Global tree is (or emptied first, as
+  // the Local tree is).
+  void Fill(bool clear = false)
   {
     bool shown[kTreeKinds];
     for (bool& s : shown) s = true;
-    tree_.Fill(&g_Environment.globals, false, shown);
+    tree_.Fill(&g_Environment.globals, clear, shown);
   }
   // The item at the path of labels from the top level; detached when there is none.
   CTREEITEM At(const std::vector<const char*>& path) const
@@ -359,4 +360,40 @@ TEST_F(VariableDetailRows, ButtonRowsFollowTheGroupByIndexAndRebuildWhenTheCount
   Fill();
   EXPECT_EQ(Value({"buttons", "num"}), "0");
   EXPECT_EQ(Children({"buttons", "object"}), 0);
+}
+
+TEST_F(VariableDetailRows, SortKeepsTheSubtreesAndARebuildSelectsTheSameRowAgain)
+{
+  StartSound();
+  ASSERT_TRUE(WriteFileBytes(folder_ / "tone.wav", WaveWriter(22050, 16, 1).Build(RampSamples16(2205, 1))));
+  ASSERT_EQ(Statements({Code(CMD_SOUND_LOAD, {Sound(), S("tone.wav")}),
+                        Code(CMD_BUTTON_ADD, {Group(), V(KIND_SPRITE, 0), I(1), I(2)})}),
+            COMMAND_END);
+  Fill();
+  // By type: the kinds in order, each kind's rows by label; the rows below stay where they were.
+  tree_.SortByColumn(2);
+  const VARIABLE_INFO* previous = nullptr;
+  int top = 0;
+  for (CTREEITEM c = CTREEITEM::Named(&view_, view_.m_Root.Get().GetHandle()); c.GetHandle(); c = c.m_Next.Get()) {
+    const VARIABLE_INFO* record = tree_.RecordOf(c);
+    ASSERT_NE(record, nullptr);
+    if (previous) {
+      EXPECT_LE(CompareVariableRows(previous, record, 2), 0) << record->label.GetString();
+    }
+    previous = record;
+    ++top;
+  }
+  EXPECT_GT(top, 10);
+  EXPECT_EQ(Children({"se"}), 6);
+  EXPECT_EQ(Children({"buttons", "object", "[ 0 ]"}), 6);
+
+  // Emptied and built again: the row of the same owner and label is selected again.
+  CTREEITEM mode = At({"se", "mode"});
+  mode.m_Select.Set(true);
+  Fill(true);
+  const VARIABLE_INFO* selected = tree_.RecordOf(tree_.GetSelected());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->label, "mode");
+  EXPECT_EQ(selected->ownerName, "se");
+  EXPECT_EQ(tree_.GetSelected().GetHandle(), Handle({"se", "mode"}));
 }
