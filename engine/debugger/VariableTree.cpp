@@ -1,5 +1,4 @@
 #include "debugger/VariableTree.h"
-#include <cstring>
 #include "core/cLineList.h"
 #include "core/cRect.h"
 #include "elements/Button.h"
