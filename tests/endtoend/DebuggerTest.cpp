@@ -561,12 +561,24 @@ bool WaitForTable(DebuggerDriver& d, HWND list, const Rows& expected, DWORD time
 
 int SelectedListRow(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
 
+// The debugger tests on games of GdiDebugGame.
+class DebuggerGdiTest : public DebuggerTest {
+protected:
+  // The game started, its window, and the driver of its debugger window; null when either is missing.
+  HWND StartAttached(const GameBuilder& game)
+  {
+    if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
+    HWND window = game_.WaitForWindow();
+    return window && Attach() ? window : nullptr;
+  }
+};
+
 }  // namespace
 
 // main.spt and sub.spt tell text lines their skip-map tables list (sub's under its name in capitals);
 // free.spt has no table; many tables of scripts that never run stand around them. Each pause reads
 // the skip page: the counts of lines read, the entry of the current line and the line itself.
-TEST_F(DebuggerTest, SkipPageFollowsTheLinesRead)
+TEST_F(DebuggerGdiTest, SkipPageFollowsTheLinesRead)
 {
   ScriptWriter main;
   GameBuilder game = GdiDebugGame(main);
@@ -611,9 +623,8 @@ TEST_F(DebuggerTest, SkipPageFollowsTheLinesRead)
     initial.push_back(SkipRow(name + ".src", name + ".spt", i == 1 ? 1 : 0, 1));
   }
   game.File("skip.map", skip.Build());
-  ASSERT_TRUE(game.WriteTo(folder_.Path()) && game_.Start(folder_.Path()));
-  HWND window = game_.WaitForWindow();
-  ASSERT_TRUE(window && Attach());
+  HWND window = StartAttached(game);
+  ASSERT_NE(window, nullptr);
   DebuggerDriver& d = *driver_;
   HWND debugger = d.Window();
   HWND stack = d.ListByColumns(kCallStackColumns);
@@ -671,7 +682,7 @@ int OffThePicture(const lumentest::BackBufferPixels& shown, const Picture& pictu
 
 // Refresh (10096) while paused on the GDI display: the game window, painted over from outside,
 // shows the game's back buffer again; outside a pause it does nothing.
-TEST_F(DebuggerTest, RefreshRepaintsTheGameWindowFromTheGdiBackBuffer)
+TEST_F(DebuggerGdiTest, RefreshRepaintsTheGameWindowFromTheGdiBackBuffer)
 {
   ScriptWriter main;
   GameBuilder game = GdiDebugGame(main);
@@ -694,9 +705,8 @@ TEST_F(DebuggerTest, RefreshRepaintsTheGameWindowFromTheGdiBackBuffer)
   main.Add(OnLine(Caption("running"), 10));
   WaitForever(main, 11);
   game.Script("main.spt", main);
-  ASSERT_TRUE(game.WriteTo(folder_.Path()) && game_.Start(folder_.Path()));
-  HWND window = game_.WaitForWindow();
-  ASSERT_TRUE(window && Attach());
+  HWND window = StartAttached(game);
+  ASSERT_NE(window, nullptr);
   DebuggerDriver& d = *driver_;
   HWND debugger = d.Window();
   HWND stack = d.ListByColumns(kCallStackColumns);
