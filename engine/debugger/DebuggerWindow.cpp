@@ -1,10 +1,10 @@
 #include "debugger/DebuggerWindow.h"
 #include <commctrl.h>
-#include <ddraw.h>
 #include <algorithm>
 #include <cstdio>
 #include "core/cDebugLog.h"
 #include "core/cTextUtil.h"
+#include "debugger/HardwarePage.h"
 #include "game/Environment.h"
 #include "game/Ini.h"
 #include "graphics/cDgraphics.h"
@@ -80,15 +80,6 @@ enum : int {
   INFO_BACKLOG_VOICE = 7,
   INFO_BACKLOG_SIZE = 8,
   INFO_BACKLOG_LIMIT = 9,
-};
-
-// The hardware page's memory rows (column 2 holds the figure).
-enum : int {
-  HW_TOTAL_VIDEO = 2,
-  HW_FREE_VIDEO = 3,
-  HW_FREE_TEXTURE = 4,
-  HW_TOTAL_SYSTEM = 5,
-  HW_FREE_SYSTEM = 6,
 };
 
 const int kFilterItems[] = {IDM_DEBUG_SPRITE, IDM_DEBUG_SOUND,   IDM_DEBUG_BUTTON, IDM_DEBUG_INT,
@@ -574,80 +565,26 @@ void CDEBUGGERWINDOW::RefreshSystemInfo()
 
 void CDEBUGGERWINDOW::FillHardwarePage()
 {
-  CLISTVIEW& list = m_Lists[PAGE_HARDWARE];
-  DISPLAY_DEVICEA device{};
-  device.cb = sizeof device;
-  const char* driver = "";
-  for (DWORD i = 0; EnumDisplayDevicesA(nullptr, i, &device, 0); ++i) {
-    if (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) {
-      driver = device.DeviceString;
-      break;
-    }
-  }
-  const char* top[] = {"Driver", driver};
-  AddRow(list, top, 2);
-  const char* memory[] = {"Memory"};
-  AddRow(list, memory, 1);
-  for (const char* name : {"TotalVideo", "FreeVideo", "FreeTexture", "TotalSystem", "FreeSystem"}) {
-    const char* row[] = {"", name, ""};
-    AddRow(list, row, 3);
-  }
-  const D3DCAPS9& caps = g_DGraphics.GetCaps();
-  const char* const types[] = {"", "Hal", "Ref", "Soft", "NullRef"};
-  const int type = static_cast<int>(caps.DeviceType);
-  const char* deviceType[] = {"DeviceType", type >= 1 && type <= 4 ? types[type] : ""};
-  AddRow(list, deviceType, 2);
-  CSTRING a, b;
-  const char* headingModes[] = {"DisplayMode"};
-  AddRow(list, headingModes, 1);
-  IDirect3D9* d3d = g_DGraphics.GetDirect3D();
-  D3DDISPLAYMODE current{};
-  if (d3d && SUCCEEDED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &current))) {
-    const UINT modes = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, current.Format);
-    for (UINT i = 0; i < modes; ++i) {
-      D3DDISPLAYMODE mode{};
-      if (FAILED(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, current.Format, i, &mode))) continue;
-      a.Format("%ux%u", mode.Width, mode.Height);
-      b.Format("%u", mode.RefreshRate);
-      const char* row[] = {"", a.GetString(), b.GetString()};
-      AddRow(list, row, 3);
-    }
+  CHARDWAREPAGE page;
+  page.BuildFromGraphics();
+  for (const HARDWAREROW& row : page.GetRows()) {
+    const char* cells[HARDWAREROW::kCells];
+    for (int c = 0; c < HARDWAREROW::kCells; ++c) cells[c] = row.cells[c].GetString();
+    AddRow(m_Lists[PAGE_HARDWARE], cells, HARDWAREROW::kCells);
   }
   RefreshHardwareMemory();
 }
 
 void CDEBUGGERWINDOW::RefreshHardwareMemory()
 {
-  CLISTVIEW* hardware = ListOf(PAGE_HARDWARE);
-  if (!hardware) return;
-  CLISTVIEW& list = *hardware;
-  CSTRING figure;
-  // A query that failed or cannot run leaves its row empty.
-  IDirectDraw7* draw = nullptr;
-  if (SUCCEEDED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&draw), IID_IDirectDraw7, nullptr)) && draw) {
-    DDSCAPS2 caps{};
-    caps.dwCaps = DDSCAPS_VIDEOMEMORY;
-    DWORD total = 0, free = 0;
-    if (SUCCEEDED(draw->GetAvailableVidMem(&caps, &total, &free))) {
-      figure.Format("%lu", static_cast<unsigned long>(total));
-      SetCell(list, HW_TOTAL_VIDEO, 2, figure.GetString());
-      figure.Format("%lu", static_cast<unsigned long>(free));
-      SetCell(list, HW_FREE_VIDEO, 2, figure.GetString());
-    }
-    draw->Release();
-  }
+  CLISTVIEW* list = ListOf(PAGE_HARDWARE);
+  if (!list) return;
   // The device belongs to the script thread: asked only while it stands in the pause.
-  if (IDirect3DDevice9* device = g_DGraphics.GetDevice(); device && g_Debugger.IsStandingInPause()) {
-    figure.Format("%u", device->GetAvailableTextureMem());
-    SetCell(list, HW_FREE_TEXTURE, 2, figure.GetString());
-  }
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (GlobalMemoryStatusEx(&status)) {
-    figure.Format("%llu", static_cast<unsigned long long>(status.ullTotalPhys));
-    SetCell(list, HW_TOTAL_SYSTEM, 2, figure.GetString());
-    figure.Format("%llu", static_cast<unsigned long long>(status.ullAvailPhys));
-    SetCell(list, HW_FREE_SYSTEM, 2, figure.GetString());
+  CSTRING figures[CHARDWAREPAGE::kMemoryRows];
+  CHARDWAREPAGE::ReadMemory(g_DGraphics.GetDevice(), g_Debugger.IsStandingInPause(), figures);
+  for (int i = 0; i < CHARDWAREPAGE::kMemoryRows; ++i) {
+    if (!figures[i].IsEmpty())
+      SetCell(*list, CHARDWAREPAGE::ROW_TOTAL_VIDEO + i, CHARDWAREPAGE::kFigureColumn, figures[i].GetString());
   }
 }
 

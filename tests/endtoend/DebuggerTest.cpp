@@ -5,9 +5,11 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdio>
+#include <d3d9.h>
 #include <memory>
 #include <string>
 #include <vector>
+#include "AdapterAnswers.h"
 #include "DebuggerDriver.h"
 #include "GameScript.h"
 #include "GdiPixels.h"
@@ -173,6 +175,18 @@ TEST_F(DebuggerTest, WithoutTheDebugFlagThereIsNoWindowAndAlt2DoesNothing)
   CloseAndQuit(game_, window);
 }
 
+namespace {
+
+// The three cells of the list's rows from `from` up to `to`.
+Rows RowsOf(DebuggerDriver& d, HWND list, int from, int to)
+{
+  Rows rows;
+  for (int r = from; r < to; ++r) rows.push_back({d.Cell(list, r, 0), d.Cell(list, r, 1), d.Cell(list, r, 2)});
+  return rows;
+}
+
+}  // namespace
+
 TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
 {
   ScriptWriter s;
@@ -206,17 +220,36 @@ TEST_F(DebuggerTest, HiddenWindowQueuesScriptMessagesUntilAlt2ShowsIt)
       {"main.spt", "1", "Divide by Zero"}, {"main.spt", "2", "Divide by Zero"}, {"main.spt", "3", "Divide by Zero"}};
   EXPECT_EQ(d.Table(messages), expected) << Describe(d.Table(messages));
 
-  // The hardware page: the device type and the machine's memory.
+  // The hardware page: the device type, the machine's memory, and (its last rows) the adapter's
+  // modes and formats as this process's own Direct3D object answers them. Only those rows are
+  // read: each cell is a round trip to the game's window thread.
   HWND hardware = d.ListByColumns(kHardwareColumns);
   ASSERT_NE(hardware, nullptr);
-  const Rows hw = d.Table(hardware);
-  bool hal = false, total = false;
-  for (const auto& row : hw) {
-    if (row[0] == "DeviceType") hal = row[1] == "Hal";
-    if (row[1] == "TotalSystem") total = std::stoull(row[2].empty() ? "0" : row[2]) > (1ull << 30);
-  }
-  EXPECT_TRUE(hal) << Describe(hw);
-  EXPECT_TRUE(total) << Describe(hw);
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  ASSERT_NE(d3d, nullptr);
+  D3DDISPLAYMODE current{};
+  EXPECT_EQ(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &current), D3D_OK);
+  const Rows modes = DisplayModeRows(d3d, current.Format);
+  const Rows formats = FormatRows(d3d, D3DDEVTYPE_HAL, current.Format);
+  d3d->Release();
+  EXPECT_FALSE(modes.empty());
+  ASSERT_EQ(formats.size(), 28u);
+  Rows tail = {{"DisplayMode", "", ""}};
+  tail.insert(tail.end(), modes.begin(), modes.end());
+  tail.push_back({"AdapterFormat", "", ""});
+  tail.insert(tail.end(), formats.begin(), formats.end());
+  const int count = d.Rows(hardware);
+  ASSERT_GT(count, static_cast<int>(tail.size()) + 8);
+  EXPECT_EQ(RowsOf(d, hardware, count - static_cast<int>(tail.size()), count), tail);
+
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
+  const Rows head = RowsOf(d, hardware, 0, 8);
+  EXPECT_EQ(head[2][1], "TotalVideo");
+  EXPECT_FALSE(head[2][2].empty()) << "the device's driver tells its video memory";
+  EXPECT_EQ(head[5], (std::vector<std::string>{"", "TotalSystem", std::to_string(memory.ullTotalPhys)}));
+  EXPECT_EQ(head[7], (std::vector<std::string>{"DeviceType", "Hal", ""}));
   CloseAndQuit(game_, window);
 }
 
