@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include "core/cDebugLog.h"
+#include "core/cTextUtil.h"
 #include "debugger/HardwarePage.h"
 #include "game/Environment.h"
+#include "game/Ini.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "presentation/TextSystem.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
@@ -178,6 +181,9 @@ void CDEBUGGERWINDOW::Create()
   g_Debugger.view = this;
   EnablePauseViews(false);
   RefreshBreakList();
+  // Before the script thread starts, the map is this thread's to read.
+  g_Debugger.skipMap = &g_SkipMapList;
+  g_Debugger.UpdateSkipList(nullptr);
   PostMessageA(dialog, WM_SIZE, 0, 0);
 }
 
@@ -418,6 +424,10 @@ void CDEBUGGERWINDOW::Serve(bool all)
     for (const DEBUGROW& row : m_Rows) {
       CLISTVIEW* list = ListOf(row.page);
       if (!list) continue;
+      if (row.replace) {
+        RewriteSkipRow(*list, row);
+        continue;
+      }
       const char* cells[DEBUGROW::kCells];
       for (int c = 0; c < DEBUGROW::kCells; ++c) cells[c] = row.cells[c].GetString() ? row.cells[c].GetString() : "";
       AddRow(*list, cells, DEBUGROW::kCells);
@@ -430,6 +440,21 @@ void CDEBUGGERWINDOW::Serve(bool all)
   if ((bits & WAKE_PROFILER) || all) ServeProfiler(all);
   if (bits & WAKE_SYSTEM_INFO) RefreshSystemInfo();
   if (bits & WAKE_MEMORY) RefreshHardwareMemory();
+}
+
+void CDEBUGGERWINDOW::RewriteSkipRow(CLISTVIEW& list, const DEBUGROW& row)
+{
+  const char* name = row.cells[1].GetString() ? row.cells[1].GetString() : "";
+  for (int r = 0; r < RowCount(list); ++r) {
+    if (CompareNoCase(GetListCell(list, r, 1).GetString(), name) != 0) continue;
+    SelectRow(list, r);
+    for (int c = 0; c < DEBUGROW::kCells; ++c) SetCell(list, r, c, row.cells[c].GetString());
+    // The row to the top of the list.
+    CLISTITEM item = list.m_Items.GetAt(r);
+    item.m_Rect.SetPortion(LVIR_BOUNDS);
+    list.Scroll(0, item.m_Rect.Get().top - 16);
+    return;
+  }
 }
 
 void CDEBUGGERWINDOW::FlushMessageQueue()
@@ -629,6 +654,11 @@ void CDEBUGGERWINDOW::Dock(bool right)
 void CDEBUGGERWINDOW::Refresh()
 {
   if (!g_Debugger.IsStandingInPause()) return;
+  // A repaint, no frame of the script's: no frame wait on this thread.
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.PresentWithoutWait();
+    return;
+  }
   const RECT whole{0, 0, 0, 0};
   g_DGraphics.Present(false, whole);
 }

@@ -77,6 +77,8 @@ private:
   // What the feeds queued; with all, every waiting profiler value too.
   void Serve(bool all);
   void FlushMessageQueue();
+  // The skip row of the script the row names: its cells rewritten, selected and brought to the top.
+  void RewriteSkipRow(CLISTVIEW& list, const DEBUGROW& row);
   void RefreshBreakList();
   void RefreshSystemInfo();
   void RefreshHardwareMemory();
