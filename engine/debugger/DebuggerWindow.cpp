@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include "core/cDebugLog.h"
+#include "core/cTextUtil.h"
 #include "debugger/HardwarePage.h"
 #include "game/Environment.h"
+#include "game/Ini.h"
 #include "graphics/cDgraphics.h"
+#include "graphics/gdi/cGdiGraphics.h"
 #include "presentation/TextSystem.h"
 #include "script/CallStack.h"
 #include "script/RunLoop.h"
@@ -178,6 +181,9 @@ void CDEBUGGERWINDOW::Create()
   g_Debugger.view = this;
   EnablePauseViews(false);
   RefreshBreakList();
+  // Before the script thread starts, the map is this thread's to read.
+  g_Debugger.skipMap = &g_SkipMapList;
+  g_Debugger.UpdateSkipList(nullptr);
   PostMessageA(dialog, WM_SIZE, 0, 0);
 }
 
@@ -215,22 +221,17 @@ bool CDEBUGGERWINDOW::CreatePages()
       WINDOWCREATEINFO header = info;
       header.rect.bottom = header.rect.top + kHeaderHeight;
       header.style = WS_CHILD | HDS_BUTTONS;
-      CWINDOWCONTROL& h = m_Headers[p - PAGE_GLOBAL];
-      if (!CreateControlWindow(h, header, WC_HEADERA)) {
+      CHEADERCONTROL& h = m_Headers[p - PAGE_GLOBAL];
+      if (!h.Create(header)) {
         Report("a variable header");
         return false;
       }
       SendMessageA(h.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_Font.GetHandle()), FALSE);
-      for (int c = 0; c < 7 && def.columns[c].caption; ++c) {
-        HDITEMA item{};
-        item.mask = HDI_TEXT | HDI_WIDTH;
-        item.pszText = const_cast<char*>(def.columns[c].caption);
-        item.cxy = def.columns[c].width;
-        SendMessageA(h.GetHandle(), HDM_INSERTITEMA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
-      }
+      for (int c = 0; c < 7 && def.columns[c].caption; ++c)
+        h.m_Items.Insert(def.columns[c].caption, def.columns[c].width);
       info.rect.top += kTreeOffset;
       info.style = WS_CHILD | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_FULLROWSELECT;
-      if (!CreateControlWindow(m_TreeWindows[p - PAGE_GLOBAL], info, WC_TREEVIEWA)) {
+      if (!m_TreeWindows[p - PAGE_GLOBAL].Create(info)) {
         Report("a variable tree");
         return false;
       }
@@ -246,7 +247,7 @@ bool CDEBUGGERWINDOW::CreatePages()
         list.m_Columns.Add(def.columns[c].caption, def.columns[c].width);
     }
     if (tree) {
-      m_Trees[p - PAGE_GLOBAL].Attach(m_TreeWindows[p - PAGE_GLOBAL].GetHandle());
+      m_Trees[p - PAGE_GLOBAL].Attach(&m_TreeWindows[p - PAGE_GLOBAL]);
       m_TreeWindows[p - PAGE_GLOBAL].m_Subclass.Set(DebuggerTreeProc);
     } else if (p != PAGE_SYSTEM_INFO && p != PAGE_HARDWARE) {
       m_Lists[p].m_Subclass.Set(DebuggerListProc);
@@ -361,9 +362,8 @@ LRESULT CDEBUGGERWINDOW::OnNotify(NMHDR* header)
     }
     if (header->code == NM_CUSTOMDRAW) {
       // Storage is read only while the script thread stands in the pause.
-      return m_Trees[t].OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header), m_Headers[t].GetHandle(),
-                                     m_Font.GetHandle(), g_Debugger.hexDisplay.load() != 0,
-                                     g_Debugger.IsStandingInPause());
+      return m_Trees[t].OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header), m_Headers[t], m_Font.GetHandle(),
+                                     g_Debugger.hexDisplay.load() != 0, g_Debugger.IsStandingInPause());
     }
   }
   return 0;
@@ -392,15 +392,14 @@ void CDEBUGGERWINDOW::RefreshLocalTree()
   if (script) FillTree(m_Trees[1], &script->locals, true);
 }
 
-void CDEBUGGERWINDOW::BeginValueEdit(CVARIABLETREE& tree, HTREEITEM item)
+void CDEBUGGERWINDOW::BeginValueEdit(CVARIABLETREE& tree, CTREEITEM& item)
 {
   VARIABLE_INFO* record = tree.RecordOf(item);
   if (!record || record->readOnly || !g_Debugger.IsStandingInPause()) return;
   const int t = &tree == &m_Trees[0] ? 0 : 1;
-  RECT text{};
-  if (!TreeItemRect(tree.GetHandle(), item, true, text)) return;
-  RECT value{};
-  SendMessageA(m_Headers[t].GetHandle(), HDM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&value));
+  const RECT text = item.m_TextRect.Get();
+  if (text.bottom <= text.top) return;
+  const RECT value = m_Headers[t].m_Items.GetAt(3).m_Rect.Get();
   RECT client{};
   GetClientRect(tree.GetHandle(), &client);
   POINT corner{value.left, text.top};
@@ -425,6 +424,10 @@ void CDEBUGGERWINDOW::Serve(bool all)
     for (const DEBUGROW& row : m_Rows) {
       CLISTVIEW* list = ListOf(row.page);
       if (!list) continue;
+      if (row.replace) {
+        RewriteSkipRow(*list, row);
+        continue;
+      }
       const char* cells[DEBUGROW::kCells];
       for (int c = 0; c < DEBUGROW::kCells; ++c) cells[c] = row.cells[c].GetString() ? row.cells[c].GetString() : "";
       AddRow(*list, cells, DEBUGROW::kCells);
@@ -437,6 +440,21 @@ void CDEBUGGERWINDOW::Serve(bool all)
   if ((bits & WAKE_PROFILER) || all) ServeProfiler(all);
   if (bits & WAKE_SYSTEM_INFO) RefreshSystemInfo();
   if (bits & WAKE_MEMORY) RefreshHardwareMemory();
+}
+
+void CDEBUGGERWINDOW::RewriteSkipRow(CLISTVIEW& list, const DEBUGROW& row)
+{
+  const char* name = row.cells[1].GetString() ? row.cells[1].GetString() : "";
+  for (int r = 0; r < RowCount(list); ++r) {
+    if (CompareNoCase(GetListCell(list, r, 1).GetString(), name) != 0) continue;
+    SelectRow(list, r);
+    for (int c = 0; c < DEBUGROW::kCells; ++c) SetCell(list, r, c, row.cells[c].GetString());
+    // The row to the top of the list.
+    CLISTITEM item = list.m_Items.GetAt(r);
+    item.m_Rect.SetPortion(LVIR_BOUNDS);
+    list.Scroll(0, item.m_Rect.Get().top - 16);
+    return;
+  }
 }
 
 void CDEBUGGERWINDOW::FlushMessageQueue()
@@ -636,6 +654,11 @@ void CDEBUGGERWINDOW::Dock(bool right)
 void CDEBUGGERWINDOW::Refresh()
 {
   if (!g_Debugger.IsStandingInPause()) return;
+  // A repaint, no frame of the script's: no frame wait on this thread.
+  if (IsGdiDrawingOn()) {
+    g_GdiGraphics.PresentWithoutWait();
+    return;
+  }
   const RECT whole{0, 0, 0, 0};
   g_DGraphics.Present(false, whole);
 }
@@ -882,36 +905,30 @@ LRESULT CALLBACK CDEBUGGERWINDOW::DebuggerTreeProc(HWND window, UINT message, WP
     case WM_LBUTTONDOWN:
       // Selects only: a click never expands or collapses.
       SetFocus(window);
-      if (HTREEITEM item = tree->ItemAt(at)) TreeSelect(window, item);
+      tree->ItemAt(at).m_Select.Set(true);
       return 0;
     case WM_LBUTTONDBLCLK: {
       SetFocus(window);
-      HTREEITEM item = tree->ItemAt(at);
-      if (!item) return 0;
-      TreeSelect(window, item);
-      if (TreeStep(window, item, TVGN_CHILD)) TreeExpand(window, item, TVE_TOGGLE);
+      CTREEITEM item = tree->ItemAt(at);
+      if (!item.GetHandle()) return 0;
+      item.m_Select.Set(true);
+      if (item.m_Child.Get().GetHandle()) item.ToggleExpand();
       else w.BeginValueEdit(*tree, item);
       return 0;
     }
     case WM_KEYDOWN: {
       if (w.HandleShortcutKey(wParam)) return 0;
-      HTREEITEM selected = tree->GetSelected();
+      CTREEITEM selected = tree->GetSelected();
       switch (wParam) {
-        case VK_RETURN:
-          if (selected) TreeExpand(window, selected, TVE_TOGGLE);
-          break;
-        case VK_RIGHT:
-          if (selected) TreeExpand(window, selected, TVE_EXPAND);
-          break;
-        case VK_LEFT:
-          if (selected) TreeExpand(window, selected, TVE_COLLAPSE);
-          break;
+        case VK_RETURN: selected.ToggleExpand(); break;
+        case VK_RIGHT: selected.m_Expand.Set(true); break;
+        case VK_LEFT: selected.m_Expand.Set(false); break;
         case VK_DOWN:
         case VK_UP: {
-          HTREEITEM next = selected
-                               ? TreeStep(window, selected, wParam == VK_DOWN ? TVGN_NEXTVISIBLE : TVGN_PREVIOUSVISIBLE)
-                               : TreeStep(window, nullptr, TVGN_FIRSTVISIBLE);
-          if (next) TreeSelect(window, next);
+          CTREEITEM next = !selected.GetHandle() ? tree->GetView()->m_FirstVisible.Get()
+                           : wParam == VK_DOWN   ? selected.m_NextVisible.Get()
+                                                 : selected.m_PrevVisible.Get();
+          next.m_Select.Set(true);
           break;
         }
         case VK_TAB: SetFocus(w.m_Tabs.GetHandle()); break;

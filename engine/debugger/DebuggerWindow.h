@@ -8,8 +8,10 @@
 #include "graphics/gdi/cGdiObject.h"
 #include "script/Debugger.h"
 #include "window/cEditBox.h"
+#include "window/cHeaderControl.h"
 #include "window/cListView.h"
 #include "window/cTabControl.h"
+#include "window/cTreeView.h"
 #include "window/cWindow.h"
 
 // The in-place editor of tree values and break cells.
@@ -70,11 +72,13 @@ private:
   LRESULT OnNotify(NMHDR* header);
   CVARIABLETREE* TreeOf(HWND window);
   void FillTree(CVARIABLETREE& tree, const CVARIABLEFRAME* frame, bool clear);
-  void BeginValueEdit(CVARIABLETREE& tree, HTREEITEM item);
+  void BeginValueEdit(CVARIABLETREE& tree, CTREEITEM& item);
   void ShowPage(int page);
   // What the feeds queued; with all, every waiting profiler value too.
   void Serve(bool all);
   void FlushMessageQueue();
+  // The skip row of the script the row names: its cells rewritten, selected and brought to the top.
+  void RewriteSkipRow(CLISTVIEW& list, const DEBUGROW& row);
   void RefreshBreakList();
   void RefreshSystemInfo();
   void RefreshHardwareMemory();
@@ -91,9 +95,9 @@ private:
 
   CWINDOWCONTROL m_Window;
   CTABCONTROL m_Tabs;
-  CLISTVIEW m_Lists[kDebugPages];   // the list pages (not 2 and 3)
-  CWINDOWCONTROL m_TreeWindows[2];  // pages 2 and 3
-  CWINDOWCONTROL m_Headers[2];      // over the trees of pages 2 and 3
+  CLISTVIEW m_Lists[kDebugPages];  // the list pages (not 2 and 3)
+  CTREEVIEW m_TreeWindows[2];      // pages 2 and 3
+  CHEADERCONTROL m_Headers[2];     // over the trees of pages 2 and 3
   CVARIABLETREE m_Trees[2];
   DEBUGEDITBOX m_Editor;
   CGDIFONT m_Font;

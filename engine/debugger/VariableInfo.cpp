@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include "core/cLineList.h"
 #include "core/cRect.h"
+#include "elements/Button.h"
+#include "elements/Sound.h"
 
 namespace {
 
@@ -19,6 +21,30 @@ int32_t* EntryField(CRECT* rect, int32_t field)
     case VARIABLE_INFO::RIGHT: return reinterpret_cast<int32_t*>(&rect->right);
     case VARIABLE_INFO::BOTTOM: return reinterpret_cast<int32_t*>(&rect->bottom);
     default: return nullptr;
+  }
+}
+
+// A field of a sound's buffer or of a button; false when the button is gone or the field is none
+// of theirs.
+bool OwnerField(const VARIABLE_INFO& row, int32_t& value)
+{
+  if (const SOUND* sound = row.sound) {
+    switch (row.field) {
+      case VARIABLE_INFO::SAMPLE_RATE: value = sound->GetSampleRate(); return true;
+      case VARIABLE_INFO::BITS_PER_SAMPLE: value = sound->GetBits(); return true;
+      case VARIABLE_INFO::CHANNELS: value = sound->GetChannels(); return true;
+      case VARIABLE_INFO::LENGTH_MS: value = sound->GetLength(); return true;
+      default: return false;
+    }
+  }
+  const BUTTON_OBJ* button = row.buttons ? row.buttons->Button(row.index) : nullptr;
+  if (!button) return false;
+  switch (row.field) {
+    case VARIABLE_INFO::BUTTON_VISIBLE: value = button->visible; return true;
+    case VARIABLE_INFO::BUTTON_FORCED_FRAME: value = button->forcedFrame; return true;
+    case VARIABLE_INFO::BUTTON_X: value = button->x; return true;
+    case VARIABLE_INFO::BUTTON_Y: value = button->y; return true;
+    default: return false;
   }
 }
 
@@ -71,6 +97,12 @@ const char* VARIABLE_INFO::GetValueText(bool hex)
       return displayText.Format("{ %d %d %d %d }", static_cast<int>(rect->left), static_cast<int>(rect->top),
                                 static_cast<int>(rect->right), static_cast<int>(rect->bottom));
     entryField = EntryField(rect, field);
+  }
+  if (sound || buttons) {
+    int32_t value = 0;
+    if (!OwnerField(*this, value)) return displayText = "";
+    if (field == BUTTON_VISIBLE) return displayText = value ? "true" : "false";
+    return displayText.Format(hex ? "0x%08x" : "%d", value);
   }
   if (int32_t* i = intRef ? intRef : entryField) return displayText.Format(hex ? "0x%08x" : "%d", *i);
   if (boolRef) return displayText = *boolRef ? "true" : "false";

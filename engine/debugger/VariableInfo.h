@@ -1,7 +1,8 @@
 // The record behind every row of the variable trees: what its four columns show and where an
 // edit of its value goes. Storage is read and written only while the script thread stands in the
-// debugger's pause; in between, a row shows the text taken then. Lines and rect-list entries are
-// reached by owner and index against the owner's current count, never through a kept pointer.
+// debugger's pause; in between, a row shows the text taken then. Lines, rect-list entries and
+// buttons are reached by owner and index against the owner's current count, never through a kept
+// pointer; a sound's format fields through the sound element itself.
 #pragma once
 #include <cstdint>
 #include "core/cString.h"
@@ -9,6 +10,8 @@
 
 class CLINELIST;
 class CRECTLIST;
+struct SOUND;
+struct BUTTON_GROUP;
 
 struct VARIABLE_INFO {
   // Row kinds: the Type column's names.
@@ -26,8 +29,23 @@ struct VARIABLE_INFO {
     LISTSTRING = 9,
     RECTLIST = 10,
   };
-  // Which field of a rect-list entry a row shows (-1: the whole entry as text).
-  enum ENTRYFIELD : int32_t { WHOLE_ENTRY = -1, LEFT = 0, TOP = 1, RIGHT = 2, BOTTOM = 3 };
+  // Which field of its owner a row shows: of a rect-list entry (-1: the whole entry as text), of
+  // a sound's buffer, of a button.
+  enum FIELD : int32_t {
+    WHOLE_ENTRY = -1,
+    LEFT = 0,
+    TOP = 1,
+    RIGHT = 2,
+    BOTTOM = 3,
+    SAMPLE_RATE,
+    BITS_PER_SAMPLE,
+    CHANNELS,
+    LENGTH_MS,
+    BUTTON_VISIBLE,
+    BUTTON_FORCED_FRAME,
+    BUTTON_X,
+    BUTTON_Y,
+  };
 
   VARIABLE_INFO();
 
@@ -36,8 +54,10 @@ struct VARIABLE_INFO {
   BOOLVALUE* boolRef = nullptr;
   float* floatRef = nullptr;
   CSTRING* stringRef = nullptr;
-  CLINELIST* lines = nullptr;    // a line row: its list and line index
-  CRECTLIST* entries = nullptr;  // an entry row: its list, entry index and field
+  CLINELIST* lines = nullptr;       // a line row: its list and line index
+  CRECTLIST* entries = nullptr;     // an entry row: its list, entry index and field
+  const ::SOUND* sound = nullptr;   // a format row of a sound element: the element and field
+  BUTTON_GROUP* buttons = nullptr;  // a button's row: its group, button index and field
   int32_t index = -1;
   int32_t field = WHOLE_ENTRY;
   int32_t kind = INT;

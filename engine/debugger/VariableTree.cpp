@@ -1,7 +1,8 @@
 #include "debugger/VariableTree.h"
-#include <cstring>
 #include "core/cLineList.h"
 #include "core/cRect.h"
+#include "elements/Button.h"
+#include "elements/Sound.h"
 #include "elements/Sprite.h"
 #include "script/VariableFrame.h"
 #include "resource.h"
@@ -48,6 +49,13 @@ void FormatRect(CSTRING& text, const RECT& r)
               static_cast<int>(r.bottom));
 }
 
+// The sound's "mode" row: a looping sound reads "loop" while it plays.
+const char* SoundMode(SOUND& sound)
+{
+  if (sound.IsLooping()) return "loop";
+  return sound.IsPlaying() ? "play" : "stop";
+}
+
 VARIABLE_INFO* Element(const VARIABLE_DECL& decl, int rowKind, int i)
 {
   auto* record = new VARIABLE_INFO;
@@ -59,68 +67,105 @@ VARIABLE_INFO* Element(const VARIABLE_DECL& decl, int rowKind, int i)
 
 }  // namespace
 
-HTREEITEM TreeStep(HWND tree, HTREEITEM item, UINT code)
+namespace {
+
+// The search records of the walks over the top level.
+struct KIND_SEARCH {
+  bool found = false;
+  int32_t rowKind = 0;
+};
+
+struct VARIABLE_SEARCH {
+  CTREEITEM item;
+  const char* name = nullptr;
+  const char* place = nullptr;
+  int32_t rowKind = 0;
+  bool found = false;
+};
+
+VARIABLE_INFO* UserRecord(const CTREEITEM& item)
 {
-  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+  CTREEITEM named = item;
+  return item.GetHandle() ? reinterpret_cast<VARIABLE_INFO*>(named.m_User.Get()) : nullptr;
 }
 
-void TreeSelect(HWND tree, HTREEITEM item)
+bool MatchKindNode(CTREEITEM item, void* value, bool* stop)
 {
-  SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  auto* search = static_cast<KIND_SEARCH*>(value);
+  const VARIABLE_INFO* record = UserRecord(item);
+  if (record && record->kind == search->rowKind) search->found = *stop = true;
+  return true;
 }
 
-void TreeExpand(HWND tree, HTREEITEM item, UINT action)
+// Label, place and kind: same-named variables of two kinds stay apart.
+bool MatchDeclarationNode(CTREEITEM item, void* value, bool* stop)
 {
-  SendMessageA(tree, TVM_EXPAND, action, reinterpret_cast<LPARAM>(item));
+  auto* search = static_cast<VARIABLE_SEARCH*>(value);
+  const VARIABLE_INFO* record = UserRecord(item);
+  if (!record || record->kind != search->rowKind || record->label != search->name || record->place != search->place)
+    return true;
+  search->item = item;
+  search->found = *stop = true;
+  return true;
 }
 
-bool TreeItemRect(HWND tree, HTREEITEM item, bool textOnly, RECT& rect)
+// Every match is selected in turn: the last one visited stays selected.
+bool ReselectVariableRow(CTREEITEM item, void* value, bool*)
 {
-  // The message takes the item in the rectangle it fills.
-  std::memcpy(&rect, &item, sizeof item);
-  return SendMessageA(tree, TVM_GETITEMRECT, textOnly ? TRUE : FALSE, reinterpret_cast<LPARAM>(&rect)) != 0;
+  const auto* kept = static_cast<const VARIABLE_INFO*>(value);
+  const VARIABLE_INFO* record = UserRecord(item);
+  if (record && record->label == kept->label && record->place == kept->place && record->ownerName == kept->ownerName)
+    item.m_Select.Set(true);
+  return true;
 }
 
-VARIABLE_INFO* CVARIABLETREE::RecordOf(HTREEITEM item) const
+// Takes the record off the item just before the item goes; the tree frees it once the deletion
+// is over, so nothing reached through the item can find a freed record.
+bool DeleteVariableInfo(CTREEITEM item, void* gone)
 {
-  if (!item) return nullptr;
-  TVITEMA tv{};
-  tv.mask = TVIF_PARAM | TVIF_HANDLE;
-  tv.hItem = item;
-  if (!SendMessageA(m_Tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv))) return nullptr;
-  return reinterpret_cast<VARIABLE_INFO*>(tv.lParam);
+  if (VARIABLE_INFO* record = UserRecord(item)) {
+    item.m_User.Set(0);
+    static_cast<std::vector<VARIABLE_INFO*>*>(gone)->push_back(record);
+  }
+  return true;
 }
 
-HTREEITEM CVARIABLETREE::GetSelected() const
+}  // namespace
+
+VARIABLE_INFO* CVARIABLETREE::RecordOf(const CTREEITEM& item) const { return UserRecord(item); }
+
+CTREEITEM CVARIABLETREE::GetSelected() const { return m_View ? m_View->m_SelectItem.Get() : CTREEITEM(); }
+
+CTREEITEM CVARIABLETREE::ItemAt(POINT client) const
 {
-  return reinterpret_cast<HTREEITEM>(SendMessageA(m_Tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (!m_View) return CTREEITEM();
+  CTREEITEM item = m_View->m_FirstVisible.Get();
+  for (int n = m_View->m_VisibleCount.Get(); n >= 0 && item.GetHandle(); --n) {
+    const RECT row = item.m_FullRect.Get();
+    if (PtInRect(&row, client)) return item;
+    if (!item.MoveNextVisible()) break;
+  }
+  return CTREEITEM();
 }
 
-HTREEITEM CVARIABLETREE::ItemAt(POINT client) const
+CTREEITEM CVARIABLETREE::Add(CTREEITEM& parent, VARIABLE_INFO* record)
 {
-  TVHITTESTINFO hit{};
-  hit.pt = client;
-  return reinterpret_cast<HTREEITEM>(SendMessageA(m_Tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-}
-
-HTREEITEM CVARIABLETREE::Add(HTREEITEM parent, VARIABLE_INFO* record)
-{
-  TVINSERTSTRUCTA insert{};
-  insert.hParent = parent ? parent : TVI_ROOT;
-  insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-  insert.item.pszText = const_cast<char*>("");
-  insert.item.lParam = reinterpret_cast<LPARAM>(record);
-  HTREEITEM item =
-      reinterpret_cast<HTREEITEM>(SendMessageA(m_Tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+  CTREEITEM item = parent.AddChild("", reinterpret_cast<LPARAM>(record));
   // Refused: no item owns the record.
-  if (!item) delete record;
+  if (!item.GetHandle()) delete record;
   return item;
 }
 
 void CVARIABLETREE::OnDeleteItem(const NMTREEVIEWA* notify)
 {
   if (notify) delete reinterpret_cast<VARIABLE_INFO*>(notify->itemOld.lParam);
+}
+
+void CVARIABLETREE::Delete(CTREEITEM& item, bool includeSelf)
+{
+  item.DeleteChildrenIf(DeleteVariableInfo, &m_Gone, includeSelf);
+  for (VARIABLE_INFO* record : m_Gone) delete record;
+  m_Gone.clear();
 }
 
 int CompareVariableRows(const VARIABLE_INFO* a, const VARIABLE_INFO* b, int column)
@@ -153,73 +198,56 @@ int CALLBACK CompareRowsProc(LPARAM first, LPARAM second, LPARAM column)
 
 void CVARIABLETREE::SortByColumn(int column)
 {
-  TVSORTCB sort{};
-  sort.hParent = TVI_ROOT;
-  sort.lpfnCompare = CompareRowsProc;
-  sort.lParam = column;
-  SendMessageA(m_Tree, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
-  InvalidateRect(m_Tree, nullptr, TRUE);
+  if (!m_View) return;
+  m_View->m_Root.Get().SortWith(CompareRowsProc, column);
+  InvalidateRect(GetHandle(), nullptr, TRUE);
 }
 
 void CVARIABLETREE::DeleteAll()
 {
-  if (m_Tree) SendMessageA(m_Tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  if (!m_View || !ExistingWindow(m_View)) return;
+  CTREEITEM root = m_View->m_Root.Get();
+  Delete(root, true);
 }
 
-void CVARIABLETREE::DeleteChildren(HTREEITEM item)
+bool CVARIABLETREE::HasTopLevelKind(CTREEITEM& root, int rowKind) const
 {
-  HTREEITEM child = TreeStep(m_Tree, item, TVGN_CHILD);
-  while (child) {
-    HTREEITEM next = TreeStep(m_Tree, child, TVGN_NEXT);
-    SendMessageA(m_Tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
-    child = next;
-  }
+  KIND_SEARCH search;
+  search.rowKind = rowKind;
+  bool stop = false;
+  root.Walk(MatchKindNode, false, &search, &stop, true);
+  return search.found;
 }
 
-int CVARIABLETREE::CountChildren(HTREEITEM item) const
+CTREEITEM CVARIABLETREE::FindDeclaration(CTREEITEM& root, const VARIABLE_DECL& decl, int rowKind) const
 {
-  int n = 0;
-  for (HTREEITEM child = TreeStep(m_Tree, item, TVGN_CHILD); child; child = TreeStep(m_Tree, child, TVGN_NEXT)) ++n;
-  return n;
+  VARIABLE_SEARCH search;
+  search.name = decl.name;
+  search.place = decl.place;
+  search.rowKind = rowKind;
+  bool stop = false;
+  root.Walk(MatchDeclarationNode, false, &search, &stop, true);
+  return search.found ? search.item : CTREEITEM();
 }
 
-bool CVARIABLETREE::HasTopLevelKind(int rowKind) const
-{
-  for (HTREEITEM item = TreeStep(m_Tree, nullptr, TVGN_ROOT); item; item = TreeStep(m_Tree, item, TVGN_NEXT)) {
-    const VARIABLE_INFO* record = RecordOf(item);
-    if (record && record->kind == rowKind) return true;
-  }
-  return false;
-}
-
-HTREEITEM CVARIABLETREE::FindDeclaration(const VARIABLE_DECL& decl, int rowKind) const
-{
-  // Label, place and kind: same-named variables of two kinds stay apart.
-  for (HTREEITEM item = TreeStep(m_Tree, nullptr, TVGN_ROOT); item; item = TreeStep(m_Tree, item, TVGN_NEXT)) {
-    const VARIABLE_INFO* record = RecordOf(item);
-    if (record && record->kind == rowKind && record->label == decl.name && record->place == decl.place) return item;
-  }
-  return nullptr;
-}
-
-void CVARIABLETREE::AddDeclaration(const VARIABLE_DECL& decl, int rowKind)
+void CVARIABLETREE::AddDeclaration(CTREEITEM& root, const VARIABLE_DECL& decl, int rowKind)
 {
   auto* r0 = new VARIABLE_INFO;
   r0->kind = rowKind;
   r0->label = decl.name;
   r0->place = decl.place;
   if (decl.count == 1) {
-    AddElement(nullptr, decl, rowKind, 0, r0);
+    AddElement(root, decl, rowKind, 0, r0);
     return;
   }
   // An array node holds no reference: nothing to edit in it.
   r0->readOnly = true;
-  HTREEITEM array = Add(nullptr, r0);
-  if (!array) return;
+  CTREEITEM array = Add(root, r0);
+  if (!array.GetHandle()) return;
   for (int i = 0; i < decl.count; ++i) AddElement(array, decl, rowKind, i, Element(decl, rowKind, i));
 }
 
-void CVARIABLETREE::AddElement(HTREEITEM parent, const VARIABLE_DECL& decl, int rowKind, int i, VARIABLE_INFO* record)
+void CVARIABLETREE::AddElement(CTREEITEM& parent, const VARIABLE_DECL& decl, int rowKind, int i, VARIABLE_INFO* record)
 {
   void* element = decl.ElementAt(i);
   switch (rowKind) {
@@ -235,16 +263,169 @@ void CVARIABLETREE::AddElement(HTREEITEM parent, const VARIABLE_DECL& decl, int 
       record->valueText = AfterLastBackslash(static_cast<SPRITE_OBJ*>(element)->GetFileName());
       record->readOnly = true;
       break;
+    case VARIABLE_INFO::SOUND:
+      record->valueText = AfterLastBackslash(static_cast<SOUND*>(element)->GetFileName());
+      record->readOnly = true;
+      break;
     default: record->readOnly = true; break;
   }
-  HTREEITEM item = Add(parent, record);
-  if (item) AddDetails(item, decl, rowKind, i);
+  CTREEITEM item = Add(parent, record);
+  if (item.GetHandle()) AddDetails(item, decl, rowKind, i);
 }
 
-void CVARIABLETREE::AddDetails(HTREEITEM element, const VARIABLE_DECL& decl, int rowKind, int i)
+VARIABLE_INFO* CVARIABLETREE::NextRow(ROWCURSOR& rows, int depth)
+{
+  CTREEITEM& parent = depth == 0 ? rows.element : rows.at[0];
+  if (!parent.GetHandle()) return nullptr;
+  CTREEITEM& at = rows.at[depth];
+  VARIABLE_INFO* record = nullptr;
+  if (rows.add) {
+    record = new VARIABLE_INFO;
+    at = Add(parent, record);
+    if (!at.GetHandle()) record = nullptr;  // freed by the refused insertion
+  } else {
+    at = at.GetHandle() ? at.m_Next.Get() : parent.m_Child.Get();
+    record = RecordOf(at);
+  }
+  if (depth == 0) rows.at[1] = CTREEITEM();
+  return record;
+}
+
+void CVARIABLETREE::FixedRow(ROWCURSOR& rows, int depth, int32_t rowKind, const char* owner, const char* label,
+                             const char* text)
+{
+  if (VARIABLE_INFO* record = NextRow(rows, depth)) record->SetText(rowKind, owner, label, text);
+}
+
+// Every row a fixed text, taken again at each refresh.
+void CVARIABLETREE::SpriteRows(ROWCURSOR& rows, SPRITE_OBJ& sprite, const char* owner)
+{
+  CSTRING text;
+  FixedRow(rows, 0, VARIABLE_INFO::STRING, owner, "name", AfterLastBackslash(sprite.GetFileName()));
+  FixedRow(rows, 0, VARIABLE_INFO::BOOL, owner, "anime", sprite.animated ? "true" : "false");
+  FixedRow(rows, 0, VARIABLE_INFO::INT, owner, "total frame", text.Format("%d", sprite.GetTotalFrames()));
+  const struct {
+    const char* label;
+    const char* first;
+    int firstValue;
+    const char* second;
+    int secondValue;
+  } pairs[] = {
+      {"texture size", "width", sprite.GetTextureWidth(), "height", sprite.GetTextureHeight()},
+      {"image size", "width", sprite.GetImageWidth(), "height", sprite.GetImageHeight()},
+      {"pos", "x", sprite.GetX(), "y", sprite.GetY()},
+  };
+  for (const auto& p : pairs) {
+    FixedRow(rows, 0, VARIABLE_INFO::GROUP, owner, p.label, text.Format("{ %d %d }", p.firstValue, p.secondValue));
+    FixedRow(rows, 1, VARIABLE_INFO::INT, owner, p.first, text.Format("%d", p.firstValue));
+    FixedRow(rows, 1, VARIABLE_INFO::INT, owner, p.second, text.Format("%d", p.secondValue));
+  }
+}
+
+// The format rows read the element's buffer when drawn; a refresh rewrites only "mode".
+void CVARIABLETREE::SoundRows(ROWCURSOR& rows, SOUND& sound, const char* owner)
+{
+  const struct {
+    const char* label;
+    int32_t field;
+  } formats[] = {
+      {"sampling rate", VARIABLE_INFO::SAMPLE_RATE},
+      {"bit rate", VARIABLE_INFO::BITS_PER_SAMPLE},
+      {"channel", VARIABLE_INFO::CHANNELS},
+      {"time", VARIABLE_INFO::LENGTH_MS},
+  };
+  VARIABLE_INFO* name = NextRow(rows, 0);
+  if (name && rows.add) name->SetText(VARIABLE_INFO::STRING, owner, "name", AfterLastBackslash(sound.GetFileName()));
+  for (const auto& f : formats) {
+    VARIABLE_INFO* record = NextRow(rows, 0);
+    if (!record || !rows.add) continue;
+    record->SetText(VARIABLE_INFO::INT, owner, f.label, nullptr);
+    record->sound = &sound;
+    record->field = f.field;
+  }
+  FixedRow(rows, 0, VARIABLE_INFO::INT, owner, "mode", SoundMode(sound));
+}
+
+void CVARIABLETREE::ButtonRows(ROWCURSOR& rows, BUTTON_GROUP& group, const char* owner)
+{
+  CSTRING text;
+  VARIABLE_INFO* num = NextRow(rows, 0);
+  // The number shown so far, read back from the row.
+  const int shown = num && !rows.add ? num->valueText.ToInt() : -1;
+  if (num) num->SetText(VARIABLE_INFO::INT, owner, "num", text.Format("%d", group.count));
+  VARIABLE_INFO* object = NextRow(rows, 0);
+  CTREEITEM objectItem = rows.at[0];
+  if (!object) return;
+  if (rows.add) {
+    object->SetText(VARIABLE_INFO::GROUP, owner, "object", nullptr);
+    AddButtonObjects(objectItem, group, owner);
+    return;
+  }
+  if (shown != group.count) {
+    Delete(objectItem, false);
+    AddButtonObjects(objectItem, group, owner);
+    return;
+  }
+  CTREEITEM button = objectItem.m_Child.Get();
+  for (int j = 0; j < group.count && button.GetHandle(); ++j, button = button.m_Next.Get()) {
+    ROWCURSOR buttonRows = Rows(button, false);
+    ButtonObjectRows(buttonRows, group, j, owner);
+  }
+}
+
+void CVARIABLETREE::AddButtonObjects(CTREEITEM& object, BUTTON_GROUP& group, const char* owner)
+{
+  // The count is read again before each button.
+  for (int j = 0; j < group.count; ++j) {
+    auto* record = new VARIABLE_INFO;
+    record->kind = VARIABLE_INFO::BUTTON_OBJECT;
+    record->ownerName = owner ? owner : "";
+    record->label.Format("[ %d ]", j);
+    record->readOnly = true;
+    CTREEITEM button = Add(object, record);
+    if (!button.GetHandle()) continue;
+    ROWCURSOR buttonRows = Rows(button, true);
+    ButtonObjectRows(buttonRows, group, j, owner);
+  }
+}
+
+// The flag, forced frame and position rows read the button by group and index when drawn; the
+// fixed texts are taken again at each refresh, "sprite" then a string row.
+void CVARIABLETREE::ButtonObjectRows(ROWCURSOR& rows, BUTTON_GROUP& group, int button, const char* owner)
+{
+  const BUTTON_OBJ* b = group.Button(button);
+  const auto reference = [&](int depth, int32_t rowKind, const char* label, int32_t field) {
+    VARIABLE_INFO* record = NextRow(rows, depth);
+    if (!record || !rows.add) return;
+    record->SetText(rowKind, owner, label, nullptr);
+    record->buttons = &group;
+    record->index = button;
+    record->field = field;
+  };
+  CSTRING text;
+  FixedRow(rows, 0, rows.add ? VARIABLE_INFO::GROUP : VARIABLE_INFO::STRING, owner, "sprite",
+           b && b->sprite ? "ok" : "null");
+  reference(0, VARIABLE_INFO::BOOL, "enable", VARIABLE_INFO::BUTTON_VISIBLE);
+  reference(0, VARIABLE_INFO::INT, "fixed", VARIABLE_INFO::BUTTON_FORCED_FRAME);
+  FixedRow(rows, 0, VARIABLE_INFO::BOOL, owner, "on sound", b && b->focusSound ? "true" : "false");
+  FixedRow(rows, 0, VARIABLE_INFO::BOOL, owner, "click sound", b && b->decideSound ? "true" : "false");
+  FixedRow(rows, 0, VARIABLE_INFO::GROUP, owner, "pos", text.Format("{ %d %d }", b ? b->x : 0, b ? b->y : 0));
+  reference(1, VARIABLE_INFO::INT, "x", VARIABLE_INFO::BUTTON_X);
+  reference(1, VARIABLE_INFO::INT, "y", VARIABLE_INFO::BUTTON_Y);
+}
+
+void CVARIABLETREE::AddDetails(CTREEITEM& element, const VARIABLE_DECL& decl, int rowKind, int i)
 {
   void* storage = decl.ElementAt(i);
-  if (rowKind == VARIABLE_INFO::RECT) {
+  const char* owner = decl.name;
+  ROWCURSOR rows = Rows(element, true);
+  if (rowKind == VARIABLE_INFO::SPRITE) {
+    SpriteRows(rows, *static_cast<SPRITE_OBJ*>(storage), owner);
+  } else if (rowKind == VARIABLE_INFO::SOUND) {
+    SoundRows(rows, *static_cast<SOUND*>(storage), owner);
+  } else if (rowKind == VARIABLE_INFO::BUTTON) {
+    ButtonRows(rows, *static_cast<BUTTON_GROUP*>(storage), owner);
+  } else if (rowKind == VARIABLE_INFO::RECT) {
     CRECT& rect = *static_cast<CRECT*>(storage);
     for (int f = 0; f < 4; ++f) {
       auto* row = new VARIABLE_INFO;
@@ -269,8 +450,8 @@ void CVARIABLETREE::AddDetails(HTREEITEM element, const VARIABLE_DECL& decl, int
       row->entries = list;
       row->index = j;
       row->readOnly = true;
-      HTREEITEM entry = Add(element, row);
-      for (int f = 0; entry && f < 4; ++f) {
+      CTREEITEM entry = Add(element, row);
+      for (int f = 0; entry.GetHandle() && f < 4; ++f) {
         auto* part = new VARIABLE_INFO;
         part->kind = VARIABLE_INFO::INT;
         part->ownerName = decl.name;
@@ -284,24 +465,38 @@ void CVARIABLETREE::AddDetails(HTREEITEM element, const VARIABLE_DECL& decl, int
   }
 }
 
-void CVARIABLETREE::UpdateDeclaration(HTREEITEM node, const VARIABLE_DECL& decl, int rowKind)
+void CVARIABLETREE::UpdateDeclaration(CTREEITEM& node, const VARIABLE_DECL& decl, int rowKind)
 {
-  HTREEITEM element = decl.count == 1 ? node : TreeStep(m_Tree, node, TVGN_CHILD);
-  for (int i = 0; i < decl.count && element; ++i, element = TreeStep(m_Tree, element, TVGN_NEXT)) {
+  CTREEITEM element = decl.count == 1 ? node : node.m_Child.Get();
+  for (int i = 0; i < decl.count && element.GetHandle(); ++i, element = element.m_Next.Get()) {
     VARIABLE_INFO* record = RecordOf(element);
     void* storage = decl.ElementAt(i);
     if (!record) continue;
     switch (rowKind) {
       case VARIABLE_INFO::RECT: FormatRect(record->valueText, *static_cast<CRECT*>(storage)); break;
-      case VARIABLE_INFO::SPRITE:
-        record->valueText = AfterLastBackslash(static_cast<SPRITE_OBJ*>(storage)->GetFileName());
+      case VARIABLE_INFO::SPRITE: {
+        auto* sprite = static_cast<SPRITE_OBJ*>(storage);
+        record->valueText = AfterLastBackslash(sprite->GetFileName());
+        ROWCURSOR rows = Rows(element, false);
+        SpriteRows(rows, *sprite, decl.name);
         break;
+      }
+      case VARIABLE_INFO::SOUND: {
+        ROWCURSOR rows = Rows(element, false);
+        SoundRows(rows, *static_cast<SOUND*>(storage), decl.name);
+        break;
+      }
+      case VARIABLE_INFO::BUTTON: {
+        ROWCURSOR rows = Rows(element, false);
+        ButtonRows(rows, *static_cast<BUTTON_GROUP*>(storage), decl.name);
+        break;
+      }
       case VARIABLE_INFO::LISTSTRING:
       case VARIABLE_INFO::RECTLIST: {
         const int count = rowKind == VARIABLE_INFO::LISTSTRING ? static_cast<CLINELIST*>(storage)->GetCount()
                                                                : static_cast<CRECTLIST*>(storage)->GetCount();
-        if (CountChildren(element) == (count < 0 ? 0 : count)) break;
-        DeleteChildren(element);
+        if (element.m_Child.m_Count.Get() == (count < 0 ? 0 : count)) break;
+        Delete(element, false);
         AddDetails(element, decl, rowKind, i);
         break;
       }
@@ -312,7 +507,7 @@ void CVARIABLETREE::UpdateDeclaration(HTREEITEM node, const VARIABLE_DECL& decl,
 
 void CVARIABLETREE::Fill(const CVARIABLEFRAME* frame, bool clear, const bool (&shown)[kTreeKinds])
 {
-  if (!m_Tree || !frame) return;
+  if (!m_View || !ExistingWindow(m_View) || !frame) return;
   VARIABLE_INFO kept;
   const VARIABLE_INFO* selected = RecordOf(GetSelected());
   const bool keep = selected != nullptr;
@@ -323,37 +518,33 @@ void CVARIABLETREE::Fill(const CVARIABLEFRAME* frame, bool clear, const bool (&s
     kept.selectionSaved = true;
   }
   if (clear) DeleteAll();
+  // The root item once, for every builder.
+  CTREEITEM root = m_View->m_Root.Get();
   for (int k = 0; k < kTreeKinds; ++k) {
     const TREEKIND& kind = kTreeKindTable[k];
-    const bool found = HasTopLevelKind(kind.rowKind);
+    const bool found = HasTopLevelKind(root, kind.rowKind);
     for (int d = 0; d < frame->GetCount(kind.frameKind); ++d) {
       const VARIABLE_DECL* decl = frame->GetDecl(kind.frameKind, d);
       if (!decl || decl->reference) continue;
-      HTREEITEM node = found || !shown[k] ? FindDeclaration(*decl, kind.rowKind) : nullptr;
+      CTREEITEM node = found || !shown[k] ? FindDeclaration(root, *decl, kind.rowKind) : CTREEITEM();
       if (!shown[k]) {
-        if (node) SendMessageA(m_Tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(node));
-      } else if (node) {
+        if (node.GetHandle()) Delete(node, true);
+      } else if (node.GetHandle()) {
         UpdateDeclaration(node, *decl, kind.rowKind);
       } else {
-        AddDeclaration(*decl, kind.rowKind);
+        AddDeclaration(root, *decl, kind.rowKind);
       }
     }
   }
-  if (keep) Reselect(TreeStep(m_Tree, nullptr, TVGN_ROOT), kept);
-  InvalidateRect(m_Tree, nullptr, TRUE);
-}
-
-void CVARIABLETREE::Reselect(HTREEITEM from, const VARIABLE_INFO& kept)
-{
-  for (HTREEITEM item = from; item; item = TreeStep(m_Tree, item, TVGN_NEXT)) {
-    const VARIABLE_INFO* record = RecordOf(item);
-    if (record && record->label == kept.label && record->place == kept.place && record->ownerName == kept.ownerName)
-      TreeSelect(m_Tree, item);
-    Reselect(TreeStep(m_Tree, item, TVGN_CHILD), kept);
+  if (keep) {
+    bool stop = false;
+    m_View->m_Root.Get().Walk(ReselectVariableRow, true, &kept, &stop, true);
   }
+  InvalidateRect(GetHandle(), nullptr, TRUE);
 }
 
-LRESULT CVARIABLETREE::OnCustomDraw(NMTVCUSTOMDRAW* draw, HWND header, HFONT font, bool hex, bool readStorage)
+LRESULT CVARIABLETREE::OnCustomDraw(NMTVCUSTOMDRAW* draw, CHEADERCONTROL& header, HFONT font, bool hex,
+                                    bool readStorage)
 {
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
@@ -361,26 +552,27 @@ LRESULT CVARIABLETREE::OnCustomDraw(NMTVCUSTOMDRAW* draw, HWND header, HFONT fon
     case CDDS_ITEMPOSTPAINT: break;
     default: return CDRF_DODEFAULT;
   }
-  auto* item = reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec);
+  CTREEITEM item = Named(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec));
   VARIABLE_INFO* record = reinterpret_cast<VARIABLE_INFO*>(draw->nmcd.lItemlParam);
-  RECT text{};
-  if (!TreeItemRect(m_Tree, item, true, text)) return CDRF_DODEFAULT;
+  const RECT text = item.m_TextRect.Get();
+  // Not shown: the control gave no rectangle.
+  if (text.bottom <= text.top) return CDRF_DODEFAULT;
   HDC dc = draw->nmcd.hdc;
   // Only stock and system objects: nothing is created per paint, and the DC goes back as it came.
   const int saved = SaveDC(dc);
   if (font) SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  const bool disabled = !IsWindowEnabled(m_Tree);
-  const bool selected = item == GetSelected();
+  const bool disabled = !IsWindowEnabled(GetHandle());
+  const bool selected = item.GetHandle() == GetSelected().GetHandle();
   RECT row = draw->nmcd.rc;
   row.left = text.left;
   FillRect(dc, &row, GetSysColorBrush(disabled ? COLOR_MENU : COLOR_WINDOW));
-  const int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-  RECT last{};
-  if (columns > 0)
-    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(columns - 1), reinterpret_cast<LPARAM>(&last));
+  const int columns = header.m_Items.m_Count.Get();
   RECT band = row;
-  if (columns > 0 && band.right > last.right) band.right = last.right;
+  if (columns > 0) {
+    const RECT last = header.m_Items.GetAt(columns - 1).m_Rect.Get();
+    if (band.right > last.right) band.right = last.right;
+  }
   if (selected) {
     FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
@@ -388,8 +580,7 @@ LRESULT CVARIABLETREE::OnCustomDraw(NMTVCUSTOMDRAW* draw, HWND header, HFONT fon
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   }
   for (int c = 0; record && c < columns && c < 4; ++c) {
-    RECT cell{};
-    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&cell));
+    RECT cell = header.m_Items.GetAt(c).m_Rect.Get();
     cell.top = text.top;
     cell.bottom = text.bottom;
     if (c == 0) cell.left = text.left;

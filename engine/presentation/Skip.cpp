@@ -214,14 +214,26 @@ SKIPMAP* CSKIPMAPLIST::GetTable(int index)
   return index >= 0 && index < m_TableCount ? m_Tables.GetAt(index) : nullptr;
 }
 
-SKIPMAP* CSKIPMAPLIST::FindByName(const char* name)
+SKIPMAP* CSKIPMAPLIST::FindByName(const char* name) { return GetTable(FindSkipTable(name)); }
+
+int CSKIPMAPLIST::FindSkipTable(const char* name)
 {
-  if (!name) return nullptr;
-  for (int32_t i = 0; i < m_TableCount; ++i) {
-    SKIPMAP* table = m_Tables.GetAt(i);
-    if (CompareNoCase(table->GetScriptName(), name) == 0) return table;
-  }
-  return nullptr;
+  if (!name) return -1;
+  for (int32_t i = 0; i < m_TableCount; ++i)
+    if (CompareNoCase(m_Tables.GetAt(i)->GetScriptName(), name) == 0) return i;
+  return -1;
+}
+
+bool CSKIPMAPLIST::GetSkipTable(int index, int32_t key, DEBUGSKIPTABLE& table)
+{
+  const SKIPMAP* map = GetTable(index);
+  if (!map) return false;
+  table.sourceName = map->GetSourceName();
+  table.scriptName = map->GetScriptName();
+  table.count = map->entryCount;
+  table.read = map->CountSetFlags();
+  table.current = map->FindKeyIndex(key);
+  return true;
 }
 
 SKIPMAPDATA* CSKIPMAPLIST::FindEntry(const char* name, int32_t key)

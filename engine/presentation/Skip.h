@@ -5,6 +5,7 @@
 #include <cstdint>
 #include "core/cArray.h"
 #include "core/cString.h"
+#include "script/Debugger.h"
 
 class CSCRIPT;
 class SCRIPTREADER;
@@ -40,12 +41,13 @@ struct SKIPMAP {
   int CountSetFlags() const;
 };
 
-class CSKIPMAPLIST {
+// The debugger's skip page reads the map through CDEBUGSKIPMAP, on the script thread.
+class CSKIPMAPLIST final : public CDEBUGSKIPMAP {
 public:
   static constexpr int32_t kVersion = 100;
 
   CSKIPMAPLIST();
-  ~CSKIPMAPLIST();
+  ~CSKIPMAPLIST() override;
   CSKIPMAPLIST(const CSKIPMAPLIST&) = delete;
   CSKIPMAPLIST& operator=(const CSKIPMAPLIST&) = delete;
 
@@ -63,6 +65,8 @@ public:
   void Release();
 
   SKIPMAP* FindByName(const char* name);
+  int FindSkipTable(const char* name) override;
+  bool GetSkipTable(int index, int32_t key, DEBUGSKIPTABLE& table) override;
   SKIPMAPDATA* FindEntry(const char* name, int32_t key);
   int32_t GetFlag(const char* name, int32_t key);
   void SetFlag(const char* name, int32_t key, int32_t value);

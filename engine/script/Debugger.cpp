@@ -1,6 +1,8 @@
 #include "script/Debugger.h"
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include "core/cTextUtil.h"
 #include "game/Environment.h"
 #include "script/CallStack.h"
 #include "script/CommandTable.h"
@@ -111,9 +113,65 @@ void CDEBUGGER::AddVoiceRow(int voiceCharacter, int voiceNumber, int displayChar
   Wake(WAKE_ROWS);
 }
 
-void CDEBUGGER::UpdateSkipList(CSCRIPT*)
+namespace {
+
+const char* TextOf(const CSTRING& s) { return s.GetString() ? s.GetString() : ""; }
+
+// The cells of a skip row: current is the 1-based index of the current line's entry (0: none),
+// line the 1-based line, 0 for none.
+DEBUGROW SkipRow(const DEBUGSKIPTABLE& table, int current, int line)
+{
+  DEBUGROW row;
+  row.page = PAGE_SKIP;
+  row.cells[0] = table.sourceName;
+  row.cells[1] = table.scriptName;
+  row.cells[2] = table.read == table.count ? "true" : "false";
+  row.cells[3].Format("%4d / %4d", table.read, table.count);
+  row.cells[4].Format("%4d / %4d", current, table.count);
+  if (line > 0) row.cells[5].Format("%4d", line);
+  return row;
+}
+
+}  // namespace
+
+void CDEBUGGER::UpdateSkipList(CSCRIPT* script)
 {
   if (!IsOn()) return;
+  CDEBUGSKIPMAP* map = skipMap.load();
+  if (!map) return;
+  DEBUGSKIPTABLE table;
+  if (!script) {
+    std::vector<DEBUGROW> rows;
+    for (int i = 0; map->GetSkipTable(i, 0, table); ++i) rows.push_back(SkipRow(table, 0, 0));
+    if (rows.empty()) return;
+    {
+      QUEUELOCK lock(m_QueueLock);
+      m_RowQueue.insert(m_RowQueue.end(), rows.begin(), rows.end());
+    }
+    Wake(WAKE_ROWS);
+    return;
+  }
+  const SCRIPT* statement = script->GetStatement(script->position);
+  const int index = statement ? map->FindSkipTable(script->GetName()) : -1;
+  if (index < 0 || !map->GetSkipTable(index, statement->line, table)) return;
+  DEBUGROW row = SkipRow(table, table.current + 1, statement->line + 1);
+  row.replace = true;
+  QueueSkipRow(row);
+}
+
+void CDEBUGGER::QueueSkipRow(const DEBUGROW& row)
+{
+  {
+    QUEUELOCK lock(m_QueueLock);
+    // Lines read faster than the window serves them: only the newest state of a row waits, last,
+    // as the row to be selected.
+    auto waiting = std::find_if(m_RowQueue.rbegin(), m_RowQueue.rend(), [&row](const DEBUGROW& r) {
+      return r.replace && r.page == row.page && CompareNoCase(TextOf(r.cells[1]), TextOf(row.cells[1])) == 0;
+    });
+    if (waiting != m_RowQueue.rend()) m_RowQueue.erase(std::next(waiting).base());
+    m_RowQueue.push_back(row);
+  }
+  Wake(WAKE_ROWS);
 }
 
 void CDEBUGGER::UpdateCallStack()

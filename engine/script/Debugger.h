@@ -40,11 +40,34 @@ enum DEBUGPAGE : int32_t {
 };
 constexpr int kDebugPages = 11;
 
-// One row a feed adds to a page other than the message page (system messages, voices).
+// One row a feed adds to a page other than the message page (system messages, voices, skip).
 struct DEBUGROW {
   static constexpr int kCells = 7;
   int32_t page = PAGE_SYSTEM_MESSAGE;
+  // Instead of a new row: the skip page's row of the script named in cell 1 takes these cells,
+  // is selected and comes to the top.
+  bool replace = false;
   CSTRING cells[kCells];
+};
+
+// One skip-map table as the skip page shows it.
+struct DEBUGSKIPTABLE {
+  CSTRING sourceName;
+  CSTRING scriptName;
+  int32_t count = 0;     // entries
+  int32_t read = 0;      // entries read
+  int32_t current = -1;  // the index of the entry asked for; -1 when the table has none
+};
+
+// The skip map as the skip page reads it. The map lives above the interpreter and belongs to the
+// script thread: the feed reads it there, and the window gets only the cells.
+class CDEBUGSKIPMAP {
+public:
+  virtual ~CDEBUGSKIPMAP() = default;
+  // Table `index` in map order, with the index of the entry whose key is `key`; false past the last.
+  virtual bool GetSkipTable(int index, int32_t key, DEBUGSKIPTABLE& table) = 0;
+  // The table of the script (the names compared without letter case); -1 when none.
+  virtual int FindSkipTable(const char* scriptName) = 0;
 };
 
 // Posted to the debugger window when a feed queued something for it, once until it is served;
@@ -90,7 +113,8 @@ public:
   // Rows for the system-message and voice pages, queued for the window.
   void AddSystemMessage(const char* sourceName, const char* text, int line);
   void AddVoiceRow(int voiceCharacter, int voiceNumber, int displayCharacter, const char* scriptName, int line);
-  // Nothing: the skip page is not built.
+  // Skip page, on the thread that owns the skip map: with a script, the row of its table rewritten
+  // with its current line; with null, one row per table.
   void UpdateSkipList(CSCRIPT* script);
   // UI thread, while the script thread stands in the pause: through the window, when it exists.
   void UpdateCallStack();
@@ -165,11 +189,13 @@ public:
   std::atomic<int32_t> selectedPage{PAGE_MESSAGE};  // written by the window
   std::atomic<int32_t> windowVisible{0};            // written by the window
   std::atomic<CDEBUGGERVIEW*> view{nullptr};
+  std::atomic<CDEBUGSKIPMAP*> skipMap{nullptr};  // set with the window
   CBREAKTABLE breakTable;
   CPROFILETABLE profileTable;
 
 private:
   void Wake(uint32_t bits);
+  void QueueSkipRow(const DEBUGROW& row);
   CRITICAL_SECTION m_QueueLock;
   CLISTTEMPLATE<DEBUGMESSAGE> m_MessageQueue;
   std::vector<DEBUGROW> m_RowQueue;

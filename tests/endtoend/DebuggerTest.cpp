@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <cstdio>
 #include <d3d9.h>
 #include <algorithm>
 #include <functional>
@@ -15,9 +16,17 @@
 #include "ChildProcess.h"
 #include "DebuggerDriver.h"
 #include "GameScript.h"
+#include "GdiPixels.h"
+#include "PictureFiles.h"
+#include "PictureWriter.h"
 #include "RemoteLibrary.h"
+#include "commands/font/FontCodes.h"
 #include "commands/liststring/ListStringCodes.h"
+#include "commands/sprite/SpriteCodes.h"
 #include "commands/string/StringCodes.h"
+#include "commands/text/TextCodes.h"
+#include "graphics/cTextureStages.h"
+#include "presentation/TextSystem.h"
 #include "script/GlobalCodes.h"
 #include "script/Variable.h"
 
@@ -863,4 +872,250 @@ TEST_F(DebuggerTest, TreeRepaintsKeepNoGdiObject)
   ASSERT_TRUE(gdi.Call("ReleaseGdiObjects", 0, released));
   EXPECT_EQ(released, held);
   StopWhilePaused(game_, d.Window());
+}
+
+namespace {
+
+const std::vector<std::string> kSkipColumns = {"ソース名", "スクリプト名", "All", "個数", "カレント", "ライン"};
+
+// A game built for debugging on the GDI display (640 x 480) with int globals g0-g2 and a font,
+// whose main script begins by making the font the text's.
+GameBuilder GdiDebugGame(ScriptWriter& main)
+{
+  GameBuilder game;
+  game.global.debugFlag = 1;
+  game.hvi.Caption("デバッガ");
+  game.hvi.displayMode = 1;
+  game.hvi.options[4] = 1;     // GDI drawing
+  game.hvi.textSpeeds[5] = 5;  // the speed without per-character waits
+  game.hvi.Script(HviWriter::SCRIPT_START, "main");
+  for (int i = 0; i < 3; ++i) game.global.globals.Add(KIND_INT, Decl::Var("g" + std::to_string(i)));
+  game.global.globals.Add(KIND_FONT, Decl::Var("font"));
+  main.Add(OnLine(stmt::Function(), 1));
+  main.Add(OnLine(stmt::Code(CMD_FONT_CREATE, {{item::Global(KIND_FONT, 0)},
+                                               {item::Int(24)},
+                                               {item::Str("ＭＳ ゴシック")},
+                                               {item::Bool(false)},
+                                               {item::Bool(false)}}),
+                  2));
+  main.Add(OnLine(stmt::Code(CMD_TEXT_SET_FONT, {{item::Int(0)}, {item::Global(KIND_FONT, 0)}}), 3));
+  return game;
+}
+
+// A text line that goes on without waiting for the player.
+Statement TextOnLine(const std::string& text, int line1)
+{
+  TextLine line = TextLine::Of(text);
+  line.ops.insert(line.ops.end() - 1, TextOp{TextOpNoWait, 0, ""});
+  return OnLine(stmt::Text(line), line1);
+}
+
+// A skip-map table's row as the page shows it before any of its lines was read this run.
+std::vector<std::string> SkipRow(const std::string& source, const std::string& script, int read, int count,
+                                 int current = 0, int line1 = 0)
+{
+  char counts[32], now[32], line[16] = "";
+  std::snprintf(counts, sizeof counts, "%4d / %4d", read, count);
+  std::snprintf(now, sizeof now, "%4d / %4d", current, count);
+  if (line1 > 0) std::snprintf(line, sizeof line, "%4d", line1);
+  return {source, script, read == count ? "true" : "false", counts, now, line};
+}
+
+bool WaitForTable(DebuggerDriver& d, HWND list, const Rows& expected, DWORD timeoutMs = 8000)
+{
+  const DWORD start = GetTickCount();
+  do {
+    if (d.Table(list) == expected) return true;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+int SelectedListRow(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
+
+// The debugger tests on games of GdiDebugGame.
+class DebuggerGdiTest : public DebuggerTest {
+protected:
+  // The game started, its window, and the driver of its debugger window; null when either is missing.
+  HWND StartAttached(const GameBuilder& game)
+  {
+    if (!game.WriteTo(folder_.Path()) || !game_.Start(folder_.Path())) return nullptr;
+    HWND window = game_.WaitForWindow();
+    return window && Attach() ? window : nullptr;
+  }
+};
+
+}  // namespace
+
+// main.spt and sub.spt tell text lines their skip-map tables list (sub's under its name in capitals);
+// free.spt has no table; many tables of scripts that never run stand around them. Each pause reads
+// the skip page: the counts of lines read, the entry of the current line and the line itself.
+TEST_F(DebuggerGdiTest, SkipPageFollowsTheLinesRead)
+{
+  ScriptWriter main;
+  GameBuilder game = GdiDebugGame(main);
+  main.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 4));
+  main.Add(OnLine(Caption("one"), 5));
+  main.Add(TextOnLine("一行目", 6));
+  main.Add(TextOnLine("二行目", 7));
+  main.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 8));
+  main.Add(OnLine(Caption("two"), 9));
+  main.Add(TextOnLine("表にない行", 10));
+  main.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("free.spt")}}), 11));
+  main.Add(OnLine(stmt::Code(CMD_CALL, {{item::Int(1)}, {item::Str("sub.spt")}}), 12));
+  main.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 13));
+  main.Add(OnLine(Caption("three"), 14));
+  WaitForever(main, 15);
+  ScriptWriter sub;
+  sub.Add(OnLine(stmt::Function(), 20));
+  sub.Add(TextOnLine("サブ一", 21));
+  sub.Add(TextOnLine("サブ二", 22));
+  sub.Add(OnLine(stmt::Return(), 23));
+  ScriptWriter free;
+  free.Add(OnLine(stmt::Function(), 30));
+  free.Add(TextOnLine("表のない台本", 31));
+  free.Add(OnLine(stmt::Return(), 32));
+  game.Script("main.spt", main).Script("sub.spt", sub).Script("free.spt", free);
+
+  // Keys are the 0-based lines. main lists line 8 too, which never tells text. The first filler
+  // was read in an earlier run.
+  SkipMapWriter skip;
+  Rows initial;
+  skip.Add("main.spt", "main.src", {{5, 0}, {6, 0}, {7, 0}});
+  initial.push_back(SkipRow("main.src", "main.spt", 0, 3));
+  constexpr int kSubRow = 31, kTables = 92;
+  for (int i = 1; i < kTables; ++i) {
+    if (i == kSubRow) {
+      skip.Add("SUB.SPT", "sub.src", {{20, 0}, {21, 0}});
+      initial.push_back(SkipRow("sub.src", "SUB.SPT", 0, 2));
+      continue;
+    }
+    const std::string name = "filler" + std::to_string(i);
+    skip.Add(name + ".spt", name + ".src", {{0, i == 1 ? 1 : 0}});
+    initial.push_back(SkipRow(name + ".src", name + ".spt", i == 1 ? 1 : 0, 1));
+  }
+  game.File("skip.map", skip.Build());
+  HWND window = StartAttached(game);
+  ASSERT_NE(window, nullptr);
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  HWND page = d.ListByColumns(kSkipColumns);
+  ASSERT_NE(page, nullptr);
+
+  // At start: one row per table, in map order, nothing current.
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "5"}})) << Describe(d.Table(stack));
+  ASSERT_TRUE(d.ClickTab(7));
+  EXPECT_TRUE(WaitForTable(d, page, initial)) << Describe(d.Table(page));
+  EXPECT_EQ(initial[1][2], "true") << "a table read whole in an earlier run";
+
+  // Lines 6 and 7 read: two of main's three, the second entry current.
+  Rows expected = initial;
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "9"}})) << Describe(d.Table(stack));
+  expected[0] = SkipRow("main.src", "main.spt", 2, 3, 2, 7);
+  EXPECT_TRUE(WaitForTable(d, page, expected)) << Describe(d.Table(page));
+  EXPECT_EQ(SelectedListRow(page), 0);
+
+  // Line 10 has no entry: current 0 of 3. free.spt has no table and changes nothing; sub.spt read
+  // whole shows true, its row selected and brought to the top.
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "14"}})) << Describe(d.Table(stack));
+  expected[0] = SkipRow("main.src", "main.spt", 2, 3, 0, 10);
+  expected[kSubRow] = SkipRow("sub.src", "SUB.SPT", 2, 2, 2, 22);
+  EXPECT_TRUE(WaitForTable(d, page, expected)) << Describe(d.Table(page));
+  EXPECT_EQ(SelectedListRow(page), kSubRow);
+  EXPECT_EQ(SendMessageA(page, LVM_GETTOPINDEX, 0, 0), kSubRow);
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);
+  CloseAndQuit(game_, window);
+}
+
+namespace {
+
+constexpr int kPictureX = 40, kPictureY = 24, kPictureSize = 8;
+
+// Pixels of the client area off what the game drew (its picture on black), up to the tolerance
+// of each channel.
+int OffThePicture(const lumentest::BackBufferPixels& shown, const Picture& picture, int tolerance)
+{
+  if (shown.width < 640 || shown.height < 480) return 640 * 480;
+  int off = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool inside =
+          x >= kPictureX && x < kPictureX + kPictureSize && y >= kPictureY && y < kPictureY + kPictureSize;
+      const uint32_t expected = inside ? picture.At(x - kPictureX, y - kPictureY) & 0xFFFFFFu : 0u;
+      if (!NearColour(shown.At(x, y), expected, tolerance)) ++off;
+    }
+  return off;
+}
+
+}  // namespace
+
+// Refresh (10096) while paused on the GDI display: the game window, painted over from outside,
+// shows the game's back buffer again; outside a pause it does nothing.
+TEST_F(DebuggerGdiTest, RefreshRepaintsTheGameWindowFromTheGdiBackBuffer)
+{
+  ScriptWriter main;
+  GameBuilder game = GdiDebugGame(main);
+  game.hvi.Folder(HviWriter::FOLDER_PICTURE, "graph");
+  game.hvi.Line(HviWriter::LIST_ARCHIVES, 0, "graph.pak");
+  game.global.globals.Add(KIND_SPRITE, Decl::Var("s"));
+  const Picture picture = PatternPicture(kPictureSize, kPictureSize, false);
+  PackWriter pack;
+  pack.Add("pic.png", Joined(PngFile(picture), AnimTrailer(kPictureSize, kPictureSize, std::vector<TrailerFrame>(1))));
+  game.File("graph\\graph.pak", pack.Build());
+  const Expr sprite = {item::Global(KIND_SPRITE, 0)};
+  main.Add(OnLine(stmt::Code(CMD_SPRITE_LOAD, {sprite, {item::Str("pic.png")}}), 4));
+  main.Add(OnLine(stmt::Code(CMD_SPRITE_SET_BLEND, {sprite, {item::Int(BLENDPRESET_COPY)}}), 5));
+  main.Add(OnLine(stmt::Code(CMD_SPRITE_SET_POSITION, {sprite, {item::Int(kPictureX)}, {item::Int(kPictureY)}}), 6));
+  main.Add(OnLine(stmt::Code(CMD_SPRITE_DRAW,
+                             {sprite, {item::Bool(false)}, {item::Bool(false)}, {item::Bool(false)}, {item::Int(0)}}),
+                  7));
+  main.Add(OnLine(stmt::Code(CMD_SCREEN_PRESENT, {{item::Bool(false)}}), 8));
+  main.Add(OnLine(stmt::Code(CMD_DEBUG_BREAK_IN), 9));
+  main.Add(OnLine(Caption("running"), 10));
+  WaitForever(main, 11);
+  game.Script("main.spt", main);
+  HWND window = StartAttached(game);
+  ASSERT_NE(window, nullptr);
+  DebuggerDriver& d = *driver_;
+  HWND debugger = d.Window();
+  HWND stack = d.ListByColumns(kCallStackColumns);
+  ASSERT_TRUE(WaitForPlaces(d, stack, {{"main.spt", "10"}})) << Describe(d.Table(stack));
+  // GDI copies the picture exactly; 2 a channel for the window's depth conversion.
+  constexpr int kTolerance = 2;
+  EXPECT_EQ(OffThePicture(lumentest::ReadWindowClient(window), picture, kTolerance), 0) << "presented before the pause";
+
+  const auto paintOver = [window] {
+    HDC dc = GetDC(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &client, magenta);
+    DeleteObject(magenta);
+    ReleaseDC(window, dc);
+  };
+  paintOver();
+  Sleep(300);
+  lumentest::BackBufferPixels shown = lumentest::ReadWindowClient(window);
+  ASSERT_GT(shown.width, 0);
+  ASSERT_TRUE(NearColour(shown.At(320, 240), 0xFF00FF, 0)) << Hex(shown.At(320, 240)) << ": nothing repaints by itself";
+
+  PostMessageA(debugger, WM_COMMAND, 10096, 0);
+  int off = 640 * 480;
+  for (int tries = 0; tries < 40 && off != 0; ++tries, Sleep(50))
+    off = OffThePicture(lumentest::ReadWindowClient(window), picture, kTolerance);
+  EXPECT_EQ(off, 0) << "pixels off the back buffer after the refresh";
+
+  // Running: the refresh does nothing.
+  PostMessageA(debugger, WM_COMMAND, 10034, 0);
+  ASSERT_TRUE(WaitForCaption(window, "running"));
+  paintOver();
+  PostMessageA(debugger, WM_COMMAND, 10096, 0);
+  Sleep(300);
+  shown = lumentest::ReadWindowClient(window);
+  ASSERT_GT(shown.width, 0);
+  EXPECT_TRUE(NearColour(shown.At(320, 240), 0xFF00FF, 0)) << Hex(shown.At(320, 240));
+  CloseAndQuit(game_, window);
 }

@@ -96,14 +96,20 @@ CGDIDC* CGDIGRAPHICS::GetDrawTargetDC()
 
 bool CGDIGRAPHICS::Present()
 {
+  const bool drawn = PresentWithoutWait();
+  // With GDI the frame wait belongs to the present; the Direct3D present leaves it to its command.
+  if (drawn && m_FrameWait != kNoFrameWait) Sleep(static_cast<DWORD>(m_FrameWait));
+  return drawn;
+}
+
+bool CGDIGRAPHICS::PresentWithoutWait()
+{
   if (!m_BackBuffer || !m_BackBuffer->HasPicture()) return false;
   CWINDC& windowDC = m_FullScreen.m_Window.m_DC;
   if (!windowDC.Begin(false)) return false;
   CGDIDC window;
   window.Attach(windowDC.Get());
   const bool drawn = window.BitBlt(&m_BackBuffer->GetCanvas().GetDC(), 0, 0, m_BackBuffer->GetSoftSpriteFullRect());
-  // With GDI the frame wait belongs to the present; the Direct3D present leaves it to its command.
-  if (drawn && m_FrameWait != kNoFrameWait) Sleep(static_cast<DWORD>(m_FrameWait));
   window.Detach();
   windowDC.End();
   return drawn;

@@ -32,6 +32,8 @@ public:
   bool CreateSpriteFont(CGDISPRITEFONT* font, const char* face, int height, int weight, bool italic);
   // The back buffer into the window at (0, 0), unscaled, then the frame wait.
   bool Present();
+  // The same copy without the wait: a repaint that is no frame of the game's.
+  bool PresentWithoutWait();
   // Between the window and full screen at the display's size; the windowed flag follows.
   bool ToggleFullScreen();
 

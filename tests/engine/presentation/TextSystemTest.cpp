@@ -1,7 +1,9 @@
 // The message-text system through writer-made text statements on the script thread: the phases
 // and the result codes they hand the run loop, the hooks, the speed table, the voice lookup, the
 // backlog, the skip map and the font pointers that must not outlive their variables.
+#include <cctype>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "ChildProcess.h"
@@ -522,4 +524,88 @@ TEST(TextSettings, ApplyTextSettings)
   g_Ini.textSpeeds.Free();
   g_Ini.textFlags.Free();
   g_TextSystem.Reset();
+}
+
+// With the debugger on, each line read queues its script's skip row for the window, computed
+// here on the script thread; lines read before the window served them leave one row, the newest.
+TEST_F(TextSystemTest, ReadLinesQueueTheDebuggersSkipRow)
+{
+  using Cells = std::vector<std::string>;
+  struct LINES {
+    const char* script;  // also the table's name, in its letter case
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    std::vector<int> lines;  // 0-based source lines of the text statements
+    Cells start, row;
+  } cases[] = {
+      {"TWOLINES",
+       {{10, 0}, {11, 0}, {20, 0}},
+       {10, 11},
+       {"TWOLINES.src", "TWOLINES.spt", "false", "   0 /    3", "   0 /    3", ""},
+       {"TWOLINES.src", "TWOLINES.spt", "false", "   2 /    3", "   2 /    3", "  12"}},
+      {"noentry",
+       {{10, 1}, {11, 1}, {20, 0}},
+       {15},
+       {"noentry.src", "noentry.spt", "false", "   2 /    3", "   0 /    3", ""},
+       {"noentry.src", "noentry.spt", "false", "   2 /    3", "   0 /    3", "  16"}},
+      {"allread",
+       {{10, 1}, {11, 1}, {20, 0}},
+       {20},
+       {"allread.src", "allread.spt", "false", "   2 /    3", "   0 /    3", ""},
+       {"allread.src", "allread.spt", "true", "   3 /    3", "   3 /    3", "  21"}},
+      {"empty", {}, {}, {"empty.src", "empty.spt", "true", "   0 /    0", "   0 /    0", ""}, {}},
+  };
+  SkipMapWriter writer;
+  for (const LINES& c : cases) writer.Add(std::string(c.script) + ".spt", std::string(c.script) + ".src", c.entries);
+  const std::string map = folder_.Path() + "\\skip.map";
+  ASSERT_TRUE(writer.Save(map));
+  ASSERT_TRUE(g_SkipMapList.LoadFrom(map.c_str()));
+  g_Debugger.debugMode = 1;
+  g_Debugger.skipMap = &g_SkipMapList;
+  struct Reset {
+    ~Reset()
+    {
+      g_Debugger.debugMode = 0;
+      g_Debugger.skipMap = nullptr;
+      g_Debugger.ClearMessageQueue();
+    }
+  } reset;
+  std::vector<DEBUGROW> rows;
+  const auto cells = [&rows](size_t i) {
+    Cells c;
+    for (int k = 0; k < 6; ++k) c.push_back(rows[i].cells[k].GetString() ? rows[i].cells[k].GetString() : "");
+    return c;
+  };
+
+  // The rows at the window's start: one per table, nothing current.
+  g_Debugger.UpdateSkipList(nullptr);
+  g_Debugger.TakeQueuedRows(rows);
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_FALSE(rows[i].replace);
+    EXPECT_EQ(rows[i].page, PAGE_SKIP);
+    EXPECT_EQ(cells(i), cases[i].start);
+  }
+
+  // The scripts are loaded under names in small letters: the tables are found in any case.
+  for (const LINES& c : cases) {
+    if (c.lines.empty()) continue;
+    SCOPED_TRACE(c.script);
+    std::vector<Statement> body;
+    for (int line : c.lines) {
+      body.push_back(stmt::Text(NoWait("行")));
+      body.back().line = line;
+    }
+    std::string name = c.script;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(RunText(name, body), COMMAND_END);
+    g_Debugger.TakeQueuedRows(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].replace);
+    EXPECT_EQ(cells(0), c.row);
+  }
+
+  // A script without a table queues nothing.
+  EXPECT_EQ(RunText("untabled", {stmt::Text(NoWait("行"))}), COMMAND_END);
+  g_Debugger.TakeQueuedRows(rows);
+  EXPECT_TRUE(rows.empty());
 }
