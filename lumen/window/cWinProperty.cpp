@@ -232,10 +232,28 @@ POINT CWINMOUSEPOS::GetPoint()
   return p;
 }
 
+bool PlacePointer(HWND window, POINT screen)
+{
+  if (!SetCursorPos(screen.x, screen.y)) return false;
+  // Under Wine the window's thread, when it takes pointer motions older than this move, sets the
+  // position back to theirs: from another thread, let it take them and set the position again.
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) return true;
+  constexpr int kTries = 3;       // sets again after the window's thread caught up
+  constexpr DWORD kWaitMs = 100;  // a window thread busy longer is not waited for
+  for (int i = 0; i < kTries; ++i) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result);
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y) return true;
+    SetCursorPos(screen.x, screen.y);
+  }
+  return true;
+}
+
 bool CWINMOUSEPOS::SetPoint(POINT client)
 {
   if (!IsValid()) return false;
-  return ClientToScreen(m_Handle, &client) && SetCursorPos(client.x, client.y);
+  return ClientToScreen(m_Handle, &client) && PlacePointer(m_Handle, client);
 }
 
 bool CWINMOUSEX::Set(int x)

@@ -121,6 +121,9 @@ public:
   void Set(bool foreground);
 };
 
+// Puts the pointer at a screen point where the window's thread then reads it too.
+bool PlacePointer(HWND window, POINT screen);
+
 class CWINMOUSEPOS : public CWINPROPERTY {
 public:
   POINT GetPoint();
