@@ -1,6 +1,7 @@
 // Test windows that record what reaches their procedure, and injected input.
 #include "TestWindow.h"
 #include <cstdio>
+#include "window/cWinProperty.h"
 
 namespace lumentest {
 
@@ -174,6 +175,8 @@ bool PointAt(HWND window, int x, int y)
 {
   POINT p{x, y};
   ClientToScreen(window, &p);
+  // The window's thread takes the motions before this one first: it reads this point after.
+  PlacePointer(window, p);
   return PointAtScreen(p);
 }
 
