@@ -234,17 +234,21 @@ POINT CWINMOUSEPOS::GetPoint()
 
 bool PlacePointer(HWND window, POINT screen)
 {
+  POINT before{};
+  const bool known = GetCursorPos(&before);
   if (!SetCursorPos(screen.x, screen.y)) return false;
-  // Under Wine the window's thread, when it takes pointer motions older than this move, sets the
-  // position back to theirs: from another thread, let it take them and set the position again.
-  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) return true;
+  // Under Wine the window's thread, when it takes the motion to where the pointer was before,
+  // sets the position back there: from another thread, let it take it and set the position
+  // again. A position elsewhere is the player's own move, and stays.
+  if (!known || GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) return true;
   constexpr int kTries = 3;       // sets again after the window's thread caught up
   constexpr DWORD kWaitMs = 100;  // a window thread busy longer is not waited for
   for (int i = 0; i < kTries; ++i) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result);
     POINT now{};
-    if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y) return true;
+    if (!GetCursorPos(&now) || now.x != before.x || now.y != before.y) return true;
+    if (now.x == screen.x && now.y == screen.y) return true;
     SetCursorPos(screen.x, screen.y);
   }
   return true;
