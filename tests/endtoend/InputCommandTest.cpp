@@ -265,6 +265,9 @@ std::vector<Statement> PadTests()
 }
 
 void StopLoop(HWND window) { PostMessageA(window, WM_KEYDOWN, kStop, 0); }
+// The stop code as a key press, after the input sent before it: a posted code is taken before
+// input the window's thread has not taken yet.
+void StopLoopAfterInput() { Press(kStop); }
 void OpenMenu(HWND window) { SendMessageA(window, WM_INITMENU, 0, 0); }
 void CloseMenu(HWND window) { PostMessageA(window, WM_MBUTTONUP, 0, 0); }
 
@@ -667,7 +670,7 @@ TEST_F(InputCommandTest, AScrollBarFollowsARealDragAndStepsOnAClickBesideTheThum
   ASSERT_TRUE(PointAt(window, 150, 110));
   Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   Sleep(kHoldMs);
-  StopLoop(window);
+  StopLoopAfterInput();
   EXPECT_EQ(Report(window), "0 352 90");
 }
 
