@@ -14,18 +14,18 @@ void CREQUESTCHANNEL::Open(HWND window)
 
 void CREQUESTCHANNEL::Close()
 {
-  std::vector<CWINDOWREQUEST*> open;
   {
     std::lock_guard<std::mutex> hold(m_Lock);
     m_Closed = true;
-    open.swap(m_Posted);
+    // Answered under the lock: a sender that sees the channel closed returns and its record goes,
+    // so no write may reach it after the lock is let go. The UI thread never touches these
+    // records again: a message still queued for one finds it no longer posted.
+    for (CWINDOWREQUEST* request : m_Posted) {
+      request->answer = 0;
+      request->state = CWINDOWREQUEST::ANSWERED;
+    }
+    m_Posted.clear();
     ++m_Changes;
-  }
-  // The UI thread never touches these records again: a message still queued for one finds it
-  // no longer posted.
-  for (CWINDOWREQUEST* request : open) {
-    request->answer = 0;
-    request->state = CWINDOWREQUEST::ANSWERED;
   }
   m_Changed.notify_all();
 }

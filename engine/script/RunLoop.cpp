@@ -106,15 +106,15 @@ bool CheckQuitRequest()
 
 int RunPopupItemScript(CSCRIPT*)
 {
-  const int32_t id = g_PopupChoice.load();
+  int32_t id = g_PopupChoice.load();
   if (!IsPopupId(id) || s_PopupRunning) return COMMAND_DONE;
+  // Used up before its script runs, whether it has one or not: the script's own PopupGetChosen
+  // sees only a later choice, which otherwise waits for the next pass.
+  if (!g_PopupChoice.compare_exchange_strong(id, kNoChoice)) return COMMAND_DONE;
   s_PopupRunning = true;
   CSCRIPT* item = g_PopupItemScript ? g_PopupItemScript(MenuOfId(id), ItemOfId(id)) : nullptr;
   bool ran = false;
   const int r = RunItemScript(item, ran);
-  // Used up whether it ran or not; a later choice waits for the next pass.
-  int32_t taken = id;
-  g_PopupChoice.compare_exchange_strong(taken, kNoChoice);
   s_PopupRunning = false;
   ClearWheelFlags();
   return r;

@@ -105,6 +105,9 @@ TEST_F(RunLoopTest, RequestsPostedWhileTheGameShutsDownReturnAtOnce)
   ScriptWriter w;
   w.Add(stmt::Code(CMD_SHOW_MESSAGE, {S("閉じる前"), S("waiting")}));
   w.Add(Set(1, 1));
+  // Holds until the test has closed and asked to quit, so that the question is posted only then.
+  w.Add(stmt::Code(CMD_WAIT_MS, {I(5)}));
+  w.Add(stmt::If(Bin(G(3), I(0), OP_GREATER), -1));
   w.Add(stmt::Code(CMD_SHOW_MESSAGE, {S("閉じる"), S("late")}));
   w.Add(stmt::Code(CMD_SHOW_MESSAGE_EX, {I(0), I(0), S("閉じる"), S("late")}));
   w.Add(Set(2, 1));
@@ -113,9 +116,11 @@ TEST_F(RunLoopTest, RequestsPostedWhileTheGameShutsDownReturnAtOnce)
   const DWORD start = GetTickCount();
   while (!g_InfoBoxRecords.AnyShowing() && GetTickCount() - start < 10000) Sleep(5);
   ASSERT_TRUE(g_InfoBoxRecords.AnyShowing());
-  g_QuitRequest = 1;
   const DWORD closed = GetTickCount();
   g_RequestChannel.Close();  // what the shutdown does first
+  // Only after the close: a question posted before it is one the UI thread may still show.
+  g_QuitRequest = 1;
+  Int(3) = 1;
   EXPECT_EQ(Finish(), COMMAND_END);
   EXPECT_LT(GetTickCount() - closed, 2000u) << "no wait for the open box or a later one";
   EXPECT_EQ(Int(1), 1);

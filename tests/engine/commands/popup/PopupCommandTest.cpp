@@ -32,11 +32,14 @@ protected:
 
 TEST_F(PopupCommandTest, AChoiceReadsAsMenuTimes64PlusItemWhileAPopupScriptRuns)
 {
-  // Item 0's script waits for the next choice and reads it itself.
+  // Item 0's script waits for the next choice and reads it itself; the choice that started it
+  // is used up already (g2).
   ScriptWriter reader;
   reader.Add(stmt::Function());
+  reader.Add(Code(CMD_POPUP_GET_CHOSEN, {}));
+  KeepResult(reader, KIND_INT, 2);
   reader.Add(stmt::Evaluate(Assign(G(9), I(2))));
-  reader.Add(Code(CMD_WAIT_MS, {I(5)}));  // 2
+  reader.Add(Code(CMD_WAIT_MS, {I(5)}));  // 5
   reader.Add(Code(CMD_POPUP_GET_CHOSEN, {}));
   KeepResult(reader, KIND_INT, 1);
   reader.Add(stmt::If(Bin(G(1), I(0), OP_GREATER_EQUAL), -4));
@@ -52,6 +55,7 @@ TEST_F(PopupCommandTest, AChoiceReadsAsMenuTimes64PlusItemWhileAPopupScriptRuns)
   Save("popup.spt", w);
   Int(0) = 0;
   Int(1) = -5;
+  Int(2) = 0;
   Int(9) = 0;
   Start("popup.spt");
   ASSERT_TRUE(WaitUntil([&] { return Int(9) == 1; }));
@@ -63,6 +67,7 @@ TEST_F(PopupCommandTest, AChoiceReadsAsMenuTimes64PlusItemWhileAPopupScriptRuns)
   ASSERT_TRUE(WaitUntil([&] { return Int(9) == 2; }));
   g_PopupChoice = PopupItemId(kMenu, 1);
   EXPECT_EQ(Finish(), COMMAND_END);
+  EXPECT_EQ(Int(2), kNoChoice) << "its own choice is not read again";
   EXPECT_EQ(Int(1), kMenu * 64 + 1) << "not the position alone";
   EXPECT_EQ(g_PopupChoice.load(), kNoChoice);
 }
